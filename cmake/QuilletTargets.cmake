@@ -1,0 +1,45 @@
+# Every source folder is one library whose sources are the folder's own *.cpp files,
+# so adding a file never means editing a shared list.
+function(quillet_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs} ${_hdrs})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# One test binary per tests/ folder: every *_test.cpp in it plus the shared test main.
+# GUI test binaries run on the offscreen platform; the others also run in the sanitizer build.
+function(quillet_test name)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(_env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "${_env}")
+  else()
+    set_tests_properties(${name} PROPERTIES LABELS core ENVIRONMENT "${_env}")
+  endif()
+endfunction()
+
+# Adds a folder only when it has a CMakeLists.txt yet, so folders can arrive one at a time.
+macro(quillet_subdir dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()

@@ -1,0 +1,14 @@
+#include "libs/common/error_slot.h"
+
+namespace common {
+namespace {
+DllErrorInfo g_slot;
+}
+
+void c32SetDLLErrInfo(const QString& text, int id, int flag, int module, int location, int detail) {
+  g_slot = DllErrorInfo{text, id, flag, module, location, detail, true};
+}
+const DllErrorInfo& c32GetDLLErrInfo() { return g_slot; }
+void c32ClearDLLErrInfo() { g_slot = DllErrorInfo{}; }
+
+}  // namespace common

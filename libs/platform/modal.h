@@ -1,0 +1,62 @@
+#pragma once
+// Every modal thing the programs show (message boxes, file dialogs, the colour and font
+// choosers) goes through one interface. The programs install the Qt one at start; tests
+// install a scripted one that answers from a list and fails loudly on a box it did not
+// expect. With none installed (quillet-cli, engine code in tests) a headless one prints
+// message boxes to stderr and answers the default button.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+struct FileDialogRequest {
+  QWidget* owner = nullptr;
+  bool save = false;
+  QString title;             // empty: the dialog's own
+  QString filter;            // pairs "text|pattern|text|pattern|" as the programs write them
+  QString defaultExtension;  // without the dot; appended when the user typed none
+  QString initialPath;       // folder or file name to start with
+  unsigned flags = 0;        // win::OFN_*
+  // An extra check box some save dialogs carry ("Save comment"); empty: none.
+  QString checkBoxText;
+  bool checkBoxState = false;
+};
+
+struct FileDialogResult {
+  QString path;
+  bool checkBoxState = false;
+};
+
+// A font in the terms the programs store it (height in pixels, negative for character height).
+struct FontChoice {
+  QString faceName;
+  int height = 0;
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  uint32_t colour = 0;  // 0x00BBGGRR
+};
+
+class ModalUi {
+ public:
+  virtual ~ModalUi() = default;
+  // Returns win::IDOK, IDCANCEL, IDYES or IDNO.
+  virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) = 0;
+  virtual std::optional<FileDialogResult> FileDialog(const FileDialogRequest& request) = 0;
+  // Colour 0x00BBGGRR; nullopt when cancelled.
+  virtual std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) = 0;
+  virtual bool ChooseFont(QWidget* owner, FontChoice& font) = 0;
+};
+
+ModalUi& Modal();
+void SetModalUi(ModalUi* ui);  // nullptr: back to the headless one
+
+// Splits "text|pattern|text|pattern|" (any separator given) into (text, pattern) pairs.
+QList<std::pair<QString, QString>> ParseFilter(const QString& filter, QChar separator = QLatin1Char('|'));
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The editor's error and question box and its error recording.
+//
+// Message numbers of 20000 and above are the program's own strings; below 20000 they are
+// common strings of the shared library. The main text consumes the caller's arguments
+// first, the second text the ones after it.
+#include "libs/common/format_text.h"
+
+#include <QString>
+#include <initializer_list>
+
+class QWidget;
+
+using common::MsgArg;
+
+// Shows the box and returns the button pressed (win::IDOK, IDYES, IDNO, IDCANCEL).
+// style 0 means an exclamation box with OK.
+int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
+                bool showCodes, std::initializer_list<MsgArg> args = {});
+
+// Records an error in the shared error slot without showing anything.
+void SetErrorInfo(int id, int module, int location, int detail, std::initializer_list<MsgArg> args = {});
+
+// The text of a program string (>= 20000) or a common string (< 20000); empty when unknown.
+QString LoadMessageText(int id, bool* found = nullptr);
+
+// Module and location codes used with ReportError.
+namespace errloc {
+constexpr int kModuleFile = 8801;
+constexpr int kLocOpen = 335;
+constexpr int kLocSave = 441;
+constexpr int kModuleRead = 8802;
+constexpr int kLocReadCallback = 20;
+constexpr int kLocPreviewRead = 24;
+constexpr int kModuleCrop = 8804;
+constexpr int kLocCrop = 41;
+constexpr int kModuleOptimiser = 8821;
+constexpr int kLocOptimiser1 = 290;
+constexpr int kLocOptimiser2 = 695;
+}  // namespace errloc

@@ -1,0 +1,49 @@
+#pragma once
+// The editor's settings, read once at start and written once at exit, and the process-wide
+// state that goes with them.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct QuilletSettings {
+  // The "Data" block: eight 32-bit words (see settings.cpp for the table of meanings).
+  std::array<uint32_t, 8> data{};
+
+  // "PathInfo" strings.
+  QString gpFile, openDir, saveDir, personalCmt;
+  QString insertDir, insertVDir, openVDir, saveVDir;
+  std::array<QString, 4> apsDir;
+
+  // The personal comment in force: "PersonalCmt", or string 22005 when that is empty.
+  QString personalComment;
+  // Save comment blocks (the Save As dialog's check box); on at start.
+  bool saveComments = true;
+  // Help file of the program: its folder plus "Quillet.hlp".
+  QString helpFilePath;
+
+  // Typed views of the "Data" block.
+  int ColorChoice() const { return int(data[1]); }          // 1..8: 16,32,64,128,216,256,256,256
+  int Similarity() const { return int(data[6]); }           // 0..255
+  void SetSimilarity(int v) { data[6] = uint32_t(v); }
+  uint32_t Options() const { return data[7]; }
+  bool Bit(int n) const { return (data[7] >> n) & 1u; }
+  void SetBit(int n, bool on) { data[7] = on ? (data[7] | (1u << n)) : (data[7] & ~(1u << n)); }
+  bool WritePersonalComment() const { return Bit(3); }
+  int PaletteMode() const { return int((data[7] >> 4) & 3u); }  // 1 = 16 colours, 2 = generated, 3 = file
+  void SetPaletteMode(int mode) { data[7] = (data[7] & ~(3u << 4)) | (uint32_t(mode & 3) << 4); }
+  bool SmoothGeneratedPalette() const { return Bit(6); }
+  bool WriteNameExtension() const { return Bit(8); }
+  bool ShowCompatibilityReport() const { return Bit(18); }
+  bool OptimiseAfterSave() const { return Bit(19); }
+  int OptimiserEntryAfterSave() const { return Bit(20) ? 1 : 0; }
+  bool ConfirmPaletteOperations() const { return Bit(24); }
+  void SetConfirmPaletteOperations(bool on) { SetBit(24, on); }
+};
+
+// The one settings object of the process.
+QuilletSettings& Settings();
+
+void LoadSettings();
+void SaveSettings();
+// Back to the state before LoadSettings (tests).
+void ResetSettingsToDefaults();

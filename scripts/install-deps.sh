@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need; prints the one line to run
+# when we are not root. Usage: scripts/install-deps.sh [--tests]
+set -e
+PKGS="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libimagequant-dev libemf2svg-dev"
+if [ "$1" = "--tests" ]; then
+  PKGS="$PKGS libgtest-dev googletest libgmock-dev libbenchmark-dev clang libclang-rt-14-dev gifsicle imagemagick hyperfine xvfb xauth"
+else
+  PKGS="$PKGS libgtest-dev libgmock-dev libbenchmark-dev"
+fi
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "Missing Debian packages. Run this once as root, then try again:"
+  echo "  sudo apt-get install$missing"
+  exit 1
+fi

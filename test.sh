@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs the whole test suite (widgets offscreen).
+# ./test.sh --sanitize also builds build-asan with ASan+UBSan and runs the non-GUI tests there.
+set -e
+cd "$(dirname "$0")"
+scripts/install-deps.sh --tests
+scripts/build.sh build
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+if [ "$1" = "--sanitize" ]; then
+  scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON -DQUILLET_GUI=OFF -DQUILLET_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -L core -j "$(nproc)"
+fi

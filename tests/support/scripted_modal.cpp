@@ -1,0 +1,117 @@
+#include "tests/support/scripted_modal.h"
+
+#include "libs/platform/win_types.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+namespace {
+
+int CancelAnswer(unsigned style) {
+  switch (style & win::MB_TYPEMASK) {
+    case win::MB_YESNO: return win::IDNO;
+    case win::MB_OK: return win::IDOK;
+    default: return win::IDCANCEL;
+  }
+}
+
+// Fails the test on any box at all; ScriptedModal replaces it where a test expects boxes.
+class FailingModal : public platform::ModalUi {
+ public:
+  int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
+    ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    return CancelAnswer(style);
+  }
+  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& r) override {
+    ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
+    return std::nullopt;
+  }
+  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  bool ChooseFont(QWidget*, platform::FontChoice&) override {
+    ADD_FAILURE() << "unexpected font dialog";
+    return false;
+  }
+};
+
+FailingModal g_failing;
+std::vector<void (*)()>& Hooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void RegisterTestHook(void (*hook)()) { Hooks().push_back(hook); }
+
+void InstallTestHooks() {
+  platform::SetModalUi(&g_failing);
+  for (auto hook : Hooks()) hook();
+}
+
+ScriptedModal::ScriptedModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
+
+ScriptedModal::~ScriptedModal() {
+  platform::SetModalUi(m_previous);
+  EXPECT_TRUE(AllUsed()) << "scripted answers left unused: " << m_messageAnswers.size() << " messages, "
+                         << m_fileAnswers.size() << " files";
+}
+
+void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
+void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
+void ScriptedModal::ExpectColor(std::optional<uint32_t> colour) { m_colorAnswers.push_back(colour); }
+void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
+
+bool ScriptedModal::AllUsed() const {
+  return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty();
+}
+
+int ScriptedModal::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
+  m_messages.push_back({text, caption, style});
+  if (m_messageAnswers.empty()) {
+    ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    return CancelAnswer(style);
+  }
+  MessageAnswer a = m_messageAnswers.front();
+  m_messageAnswers.pop_front();
+  EXPECT_TRUE(a.textPart.isEmpty() || text.contains(a.textPart))
+      << "message box \"" << text.toStdString() << "\" where \"" << a.textPart.toStdString() << "\" was expected";
+  return a.answer;
+}
+
+std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platform::FileDialogRequest& request) {
+  m_lastFile = request;
+  if (m_fileAnswers.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
+    return std::nullopt;
+  }
+  FileAnswer a = m_fileAnswers.front();
+  m_fileAnswers.pop_front();
+  if (a.path.isEmpty()) return std::nullopt;
+  return platform::FileDialogResult{a.path, a.check};
+}
+
+std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t) {
+  if (m_colorAnswers.empty()) {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  auto a = m_colorAnswers.front();
+  m_colorAnswers.pop_front();
+  return a;
+}
+
+bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
+  if (m_fontAnswers.empty()) {
+    ADD_FAILURE() << "unexpected font dialog";
+    return false;
+  }
+  auto a = m_fontAnswers.front();
+  m_fontAnswers.pop_front();
+  if (!a) return false;
+  font = *a;
+  return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,76 @@
+#pragma once
+// Scripted answers for message boxes and common dialogs. A box that appears without a
+// scripted answer fails the running test and is answered Cancel/No so nothing blocks.
+//
+//   testsupport::ScriptedModal modal;                 // installs itself, removes itself
+//   modal.ExpectMessage(win::IDYES, "has not been saved");
+//   modal.ExpectFile("/tmp/out.gif");
+#include "libs/platform/modal.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+
+namespace testsupport {
+
+struct ShownMessage {
+  QString text;
+  QString caption;
+  unsigned style;
+};
+
+class ScriptedModal : public platform::ModalUi {
+ public:
+  ScriptedModal();
+  ~ScriptedModal() override;
+
+  // The next message box must contain `textPart` (empty: any) and is answered `answer`.
+  void ExpectMessage(int answer, const QString& textPart = {});
+  // The next file dialog answers `path` (empty: cancelled) and, for a check box, `check`.
+  void ExpectFile(const QString& path, bool check = false);
+  void ExpectColor(std::optional<uint32_t> colour);
+  void ExpectFont(std::optional<platform::FontChoice> font);
+
+  // What was shown, in order, and what the last file dialog was asked.
+  const std::vector<ShownMessage>& Messages() const { return m_messages; }
+  const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
+  // True when every scripted answer was used.
+  bool AllUsed() const;
+
+  int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) override;
+  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& request) override;
+  std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
+  bool ChooseFont(QWidget* owner, platform::FontChoice& font) override;
+
+ private:
+  struct MessageAnswer {
+    int answer;
+    QString textPart;
+  };
+  struct FileAnswer {
+    QString path;
+    bool check;
+  };
+  std::deque<MessageAnswer> m_messageAnswers;
+  std::deque<FileAnswer> m_fileAnswers;
+  std::deque<std::optional<uint32_t>> m_colorAnswers;
+  std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
+  std::vector<ShownMessage> m_messages;
+  platform::FileDialogRequest m_lastFile;
+  platform::ModalUi* m_previous = nullptr;
+};
+
+// Installs the fail-on-any-box default for the whole test binary, and any program hooks
+// (string tables) registered with RegisterTestHook.
+void InstallTestHooks();
+void RegisterTestHook(void (*hook)());
+
+}  // namespace testsupport
+
+namespace testsupport {
+// A static one of these in a test file runs `hook` at the start of the test binary
+// (for example to install the program's string table).
+struct TestHookRegistrar {
+  explicit TestHookRegistrar(void (*hook)()) { RegisterTestHook(hook); }
+};
+}  // namespace testsupport
