@@ -1,0 +1,195 @@
+#include "libs/common/quantiser.h"
+
+#include <libimagequant.h>
+
+#include <cstring>
+
+namespace common {
+
+namespace {
+
+// libimagequant one step slower than its default: noticeably better palettes for
+// photographic frames at a cost the optimiser can afford.
+constexpr int kSpeed = 3;
+
+// Counts of distinct 24-bit colours over all frames, in an open-addressing table that
+// grows by doubling. Keys are 0x00RRGGBB + 1 so that 0 marks an empty slot.
+class CColourCounter {
+ public:
+  CColourCounter() : m_keys(1024, 0), m_counts(1024, 0) {}
+
+  void Add(uint32_t rgb) {
+    const uint32_t key = rgb + 1;
+    size_t mask = m_keys.size() - 1;
+    size_t slot = (key * 2654435761u) & mask;
+    while (m_keys[slot] != 0 && m_keys[slot] != key) slot = (slot + 1) & mask;
+    if (m_keys[slot] == 0) {
+      m_keys[slot] = key;
+      if (++m_used * 2 > m_keys.size()) {
+        ++m_counts[slot];
+        Grow();
+        return;
+      }
+    }
+    ++m_counts[slot];
+  }
+
+  std::vector<liq_histogram_entry> Entries() const {
+    std::vector<liq_histogram_entry> out;
+    out.reserve(m_used);
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (m_keys[i] == 0) continue;
+      const uint32_t rgb = m_keys[i] - 1;
+      liq_histogram_entry e;
+      e.color = liq_color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
+      e.count = m_counts[i];
+      out.push_back(e);
+    }
+    return out;
+  }
+
+ private:
+  void Grow() {
+    std::vector<uint32_t> keys(m_keys.size() * 2, 0), counts(m_keys.size() * 2, 0);
+    const size_t mask = keys.size() - 1;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (m_keys[i] == 0) continue;
+      size_t slot = (m_keys[i] * 2654435761u) & mask;
+      while (keys[slot] != 0) slot = (slot + 1) & mask;
+      keys[slot] = m_keys[i];
+      counts[slot] = m_counts[i];
+    }
+    m_keys.swap(keys);
+    m_counts.swap(counts);
+  }
+
+  std::vector<uint32_t> m_keys;
+  std::vector<uint32_t> m_counts;
+  size_t m_used = 0;
+};
+
+void CountFrame(CColourCounter& counter, const uint8_t* rgb, const uint8_t* mask, size_t pixels) {
+  // Runs of one colour are common in animation frames; count them without probing.
+  uint32_t last = 0xFFFFFFFFu;
+  uint32_t run = 0;
+  for (size_t i = 0; i < pixels; ++i) {
+    if (mask && mask[i] == 0) continue;
+    const uint8_t* p = rgb + i * 3;
+    const uint32_t c = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    if (c == last) {
+      ++run;
+      continue;
+    }
+    for (; run > 0; --run) counter.Add(last);
+    last = c;
+    run = 1;
+  }
+  for (; run > 0; --run) counter.Add(last);
+}
+
+int NearestIndex(const liq_palette& palette, const uint8_t* p) {
+  int best = 0;
+  int bestDistance = -1;
+  for (unsigned i = 0; i < palette.count; ++i) {
+    const liq_color& c = palette.entries[i];
+    const int dr = c.r - p[0], dg = c.g - p[1], db = c.b - p[2];
+    const int d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      best = int(i);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+class CGlobalPalContext {
+ public:
+  ~CGlobalPalContext() {
+    if (m_result) liq_result_destroy(m_result);
+    if (m_attr) liq_attr_destroy(m_attr);
+  }
+  liq_attr* m_attr = nullptr;
+  liq_result* m_result = nullptr;
+  // The palette as built; every mapped frame refers to exactly these entries.
+  liq_palette m_palette{};
+};
+
+void GlobalPalContextDeleter::operator()(CGlobalPalContext* context) const {
+  std::default_delete<CGlobalPalContext>()(context);
+}
+
+int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier supplier, void* state,
+                        platform::CPalette* outPalette, GlobalPalHandle* outContext) {
+  if (colours < 2 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
+  GlobalPalHandle context(new CGlobalPalContext);
+  context->m_attr = liq_attr_create();
+  if (!context->m_attr) return 0;
+  liq_set_max_colors(context->m_attr, colours);
+  liq_set_speed(context->m_attr, kSpeed);
+
+  CColourCounter counter;
+  const uint8_t* rgb = nullptr;
+  const uint8_t* mask = nullptr;
+  int width = 0, height = 0;
+  while (supplier(&rgb, &mask, &width, &height, state) == 1) {
+    if (!rgb || width <= 0 || height <= 0) return 0;
+    CountFrame(counter, rgb, mask, size_t(width) * size_t(height));
+  }
+  std::vector<liq_histogram_entry> entries = counter.Entries();
+  // Frames that are wholly masked still get a (black) palette, so the caller can map them.
+  if (entries.empty()) entries.push_back(liq_histogram_entry{liq_color{0, 0, 0, 255}, 1});
+
+  liq_histogram* histogram = liq_histogram_create(context->m_attr);
+  if (!histogram) return 0;
+  liq_error err = liq_histogram_add_colors(histogram, context->m_attr, entries.data(), int(entries.size()), 0);
+  if (err == LIQ_OK) err = liq_histogram_quantize(histogram, context->m_attr, &context->m_result);
+  liq_histogram_destroy(histogram);
+  if (err != LIQ_OK || !context->m_result) return 0;
+
+  context->m_palette = *liq_get_palette(context->m_result);
+  std::vector<platform::PALETTEENTRY> pal(context->m_palette.count);
+  for (unsigned i = 0; i < context->m_palette.count; ++i) {
+    const liq_color& c = context->m_palette.entries[i];
+    pal[i] = platform::PALETTEENTRY{c.r, c.g, c.b, 0};
+  }
+  if (!outPalette->CreatePalette(pal)) return 0;
+  *outContext = std::move(context);
+  return 1;
+}
+
+int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<uint8_t>* out, int dither, int,
+                       const GlobalPalHandle& context) {
+  if (!out) return 0;
+  out->clear();
+  if (!context || !context->m_result || !rgb || width <= 0 || height <= 0) return 0;
+  const size_t pixels = size_t(width) * size_t(height);
+  std::vector<uint8_t> rgba(pixels * 4);
+  for (size_t i = 0; i < pixels; ++i) {
+    std::memcpy(&rgba[i * 4], rgb + i * 3, 3);
+    rgba[i * 4 + 3] = 255;
+  }
+  liq_image* image = liq_image_create_rgba(context->m_attr, rgba.data(), width, height, 0);
+  if (!image) return 0;
+  out->resize(pixels);
+  liq_set_dithering_level(context->m_result, dither ? 1.0f : 0.0f);
+  liq_error err = liq_write_remapped_image(context->m_result, image, out->data(), pixels);
+  liq_image_destroy(image);
+  if (err != LIQ_OK) {
+    out->clear();
+    return 0;
+  }
+  // The library may refine its palette while remapping; the frames of one run must all
+  // index the palette the caller was given, so such a frame is mapped by nearest colour.
+  const liq_palette* now = liq_get_palette(context->m_result);
+  if (now->count != context->m_palette.count ||
+      std::memcmp(now->entries, context->m_palette.entries, sizeof(liq_color) * now->count) != 0) {
+    for (size_t i = 0; i < pixels; ++i) (*out)[i] = uint8_t(NearestIndex(context->m_palette, rgb + i * 3));
+  }
+  return 1;
+}
+
+void cvt32EndGlobalPal(GlobalPalHandle& context) { context.reset(); }
+
+}  // namespace common
