@@ -1,0 +1,173 @@
+#include "parcelon/package_writer.h"
+
+#include "parcelon/parcelon_strings.h"
+#include "libs/platform/atomic_file.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/win_types.h"
+#include "libs/common/format_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace parcelon {
+namespace {
+
+constexpr qint64 kCopyChunk = 1 << 20;       // bytes per read while appending a file
+constexpr uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the trailer's size fields are 32-bit
+
+// One file that goes into the package, opened and measured before anything is written.
+struct Source {
+  QFile file;
+  uint64_t size = 0;
+};
+
+// Opens a regular, non-empty file that fits a 32-bit size field. A FIFO or a device is
+// refused before it is opened: opening a FIFO would block and a device reports no size.
+std::unique_ptr<Source> OpenSource(const QString& path) {
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  auto source = std::make_unique<Source>();
+  source->file.setFileName(path);
+  if (!source->file.open(QIODevice::ReadOnly)) return nullptr;
+  source->size = uint64_t(source->file.size());
+  if (source->size == 0 || source->size > kMaxEntrySize) return nullptr;
+  return source;
+}
+
+// Appends exactly `count` bytes of `source`; a file that shrank meanwhile is a failure.
+bool AppendFile(platform::AtomicFile& out, QFile& source, uint64_t count) {
+  std::vector<char> buffer(size_t(std::min<uint64_t>(count, kCopyChunk)));
+  if (!source.seek(0)) return false;
+  while (count > 0) {
+    qint64 want = qint64(std::min<uint64_t>(count, buffer.size()));
+    qint64 got = source.read(buffer.data(), want);
+    if (got <= 0 || !out.Write(buffer.data(), size_t(got))) return false;
+    count -= uint64_t(got);
+  }
+  return true;
+}
+
+void Show(int textId, int captionId, unsigned style, const QString& arg = {}) {
+  QString text = platform::LoadString(textId);
+  if (!arg.isNull()) text = common::FormatText(text, {common::MsgArg(arg)});
+  platform::Modal().MessageBox(nullptr, text, platform::LoadString(captionId), style);
+}
+
+// The first input that is the output file itself (also through a link), or empty.
+QString InputThatIsOutput(const QString& output, const std::vector<QString>& inputs) {
+  for (const QString& input : inputs)
+    if (!input.isEmpty() && platform::IsSameFile(output, input)) return input;
+  return {};
+}
+
+// Length of the player part of the template: all of it, or the part in front of old appended
+// data when the user agrees to cut that off. Returns -1 when the build must stop.
+int64_t PlayerLength(Source& player, const PackageJob& job) {
+  if (player.size < kTrailerSize) return -1;
+  PackageTrailer old;
+  if (!player.file.seek(qint64(player.size - kTrailerSize)) ||
+      player.file.read(reinterpret_cast<char*>(&old), kTrailerSize) != qint64(kTrailerSize))
+    return -1;
+  if (!HasTrailerMarker(old)) return int64_t(player.size);
+  if (!TrailerFits(old, player.size)) {
+    // Sizes that do not fit the file are damage, not data: cutting by them would leave
+    // nonsense, so nothing is cut and nothing is written.
+    Show(IDS_OLD_DATA_DAMAGED, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION);
+    return -1;
+  }
+  int answer = platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
+                                            platform::LoadString(IDS_CAPTION_OVERWRITE),
+                                            win::MB_YESNO | win::MB_ICONQUESTION);
+  if (answer != win::IDYES) {
+    if (job.onDeclined) job.onDeclined();
+    return -1;
+  }
+  return int64_t(player.size - AppendedBytes(old));
+}
+
+void SetEntry(uint32_t& present, uint32_t& kind, uint32_t& size, const Source* source, uint32_t entryKind) {
+  present = source ? 1 : 0;
+  if (source) kind = entryKind;
+  size = source ? uint32_t(source->size) : 0;
+}
+
+// Keeps the template's permission bits (the package is a program like the player),
+// within the user's umask, as copying the template would.
+void TakePlayerMode(const QString& playerPath, const QString& outputPath) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(playerPath).constData(), &st) != 0) return;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(QFile::encodeName(QFileInfo(outputPath).canonicalFilePath()).constData(), st.st_mode & 0777 & ~mask);
+}
+
+}  // namespace
+
+uint32_t StyleKindOfName(const QString& name) {
+  if (name.endsWith(QLatin1String(".emf"), Qt::CaseInsensitive)) return kKindEmf;
+  if (name.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) return kKindGif;
+  return 0;
+}
+
+QString TemplatePath(const QString& programFolder) { return programFolder + QStringLiteral("exe.qxe"); }
+QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
+QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
+
+bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
+  const bool styleChosen = job.styleIndex != 0;
+  const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
+  const QString playerPath = TemplatePath(job.programFolder);
+  const QString stylePath = styleKind ? StyleFolder(job.programFolder) + job.styleName : QString();
+  const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
+
+  QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});
+  if (!clash.isEmpty()) {
+    Show(IDS_OUTPUT_IS_INPUT, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, clash);
+    return false;
+  }
+  std::unique_ptr<Source> player = OpenSource(playerPath);
+  if (!player) {
+    Show(IDS_COPY_FAILED, IDS_CAPTION_ERROR, win::MB_OK);
+    return false;
+  }
+  const int64_t playerLength = PlayerLength(*player, job);
+  if (playerLength <= 0) return false;
+
+  std::unique_ptr<Source> style, logo, sound;
+  std::unique_ptr<Source> gif = OpenSource(job.gifPath);
+  if (!gif) return false;
+  if (styleKind && !(style = OpenSource(stylePath))) return false;
+  if (!job.soundPath.isEmpty() && !(sound = OpenSource(job.soundPath))) return false;
+  if (trailer.logoFlag && !(logo = OpenSource(logoPath))) return false;
+
+  const bool withUrl = trailer.urlEnabled && !job.urlText.isEmpty();
+  const bool withMessage = styleChosen && !job.messageText.isEmpty();
+
+  platform::AtomicFile out(job.outputPath);
+  bool ok = out.Open() && AppendFile(out, player->file, uint64_t(playerLength)) && AppendFile(out, gif->file, gif->size);
+  if (ok && style) ok = AppendFile(out, style->file, style->size);
+  if (ok && logo) ok = AppendFile(out, logo->file, logo->size);
+  if (ok && sound) ok = AppendFile(out, sound->file, sound->size);
+  if (ok && withUrl) ok = out.Write(job.urlText.constData(), size_t(job.urlText.size()));
+  if (ok && withMessage) ok = out.Write(job.messageText.constData(), size_t(job.messageText.size()));
+  if (!ok) return false;
+
+  SetTrailerMarker(trailer);
+  trailer.messagePresent = withMessage ? 1 : 0;
+  trailer.messageLength = withMessage ? uint32_t(job.messageText.size()) : 0;
+  SetEntry(trailer.gifPresent, trailer.gifKind, trailer.gifSize, gif.get(), kKindGif);
+  trailer.styleKind = 0;
+  SetEntry(trailer.stylePresent, trailer.styleKind, trailer.styleSize, style.get(), styleKind);
+  SetEntry(trailer.soundPresent, trailer.soundKind, trailer.soundSize, sound.get(), trailer.soundKind);
+  SetEntry(trailer.logoPresent, trailer.logoKind, trailer.logoSize, logo.get(), kKindGif);
+  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) return false;
+  TakePlayerMode(playerPath, job.outputPath);
+  return true;
+}
+
+}  // namespace parcelon
