@@ -7,7 +7,7 @@
 
 struct QuilletSettings {
   // The "Data" block: eight 32-bit words (see settings.cpp for the table of meanings).
-  std::array<uint32_t, 8> data{};
+  std::array<uint32_t, 8> data{10, 5, 32, 128, 200, 15, 0, 0x0186239Au};
 
   // "PathInfo" strings.
   QString gpFile, openDir, saveDir, personalCmt;
