@@ -1,0 +1,163 @@
+#include "quillet/optimise/composite.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace optimise {
+
+namespace {
+
+void DrawFrame(const CompositeFrame& f, int screenWidth, int screenHeight, std::vector<uint32_t>& canvas) {
+  for (int row = 0; row < f.height; ++row) {
+    const int y = f.top + row;
+    if (y < 0 || y >= screenHeight) continue;
+    for (int col = 0; col < f.width; ++col) {
+      const int x = f.left + col;
+      if (x < 0 || x >= screenWidth) continue;
+      const size_t at = size_t(row) * size_t(f.width) + size_t(col);
+      const int index = at < f.pixels.size() ? f.pixels[at] : 0;
+      if (index == f.transparentIndex) continue;
+      const uint32_t rgb = size_t(index) < f.colours.size() ? f.colours[size_t(index)] : 0;
+      canvas[size_t(y) * size_t(screenWidth) + size_t(x)] = 0xFF000000u | (rgb & 0xFFFFFFu);
+    }
+  }
+}
+
+void ClearRect(const CompositeFrame& f, int screenWidth, int screenHeight, std::vector<uint32_t>& canvas) {
+  const int x0 = std::max(f.left, 0), y0 = std::max(f.top, 0);
+  const int x1 = std::min(f.left + f.width, screenWidth), y1 = std::min(f.top + f.height, screenHeight);
+  for (int y = y0; y < y1; ++y)
+    std::fill_n(canvas.begin() + ptrdiff_t(size_t(y) * size_t(screenWidth) + size_t(x0)), std::max(x1 - x0, 0), 0u);
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int err = 0;
+    DGifCloseFile(gif, &err);
+  }
+};
+
+std::vector<uint32_t> Colours(const ColorMapObject* map) {
+  std::vector<uint32_t> out;
+  if (!map) return out;
+  for (int i = 0; i < map->ColorCount; ++i) {
+    const GifColorType& c = map->Colors[i];
+    out.push_back((uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue);
+  }
+  return out;
+}
+
+double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background, double cap) {
+  auto flat = [background](uint32_t p) { return (p >> 24) ? p & 0xFFFFFFu : background; };
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const uint32_t pa = flat(a[i]), pb = flat(b[i]);
+    for (int shift : {16, 8, 0}) {
+      const double d = double(int((pa >> shift) & 0xFF) - int((pb >> shift) & 0xFF));
+      sum += d * d;
+    }
+  }
+  if (a.empty() || sum == 0) return cap;
+  const double mse = sum / (double(a.size()) * 3.0);
+  return std::min(cap, 10.0 * std::log10(255.0 * 255.0 / mse));
+}
+
+}  // namespace
+
+std::vector<ShownImage> CompositeFrames(const CompositeInput& input) {
+  std::vector<ShownImage> out;
+  const size_t area = size_t(std::max(input.screenWidth, 0)) * size_t(std::max(input.screenHeight, 0));
+  std::vector<uint32_t> canvas(area, 0u);
+  for (const CompositeFrame& f : input.frames) {
+    std::vector<uint32_t> before;
+    if (f.disposal == 3) before = canvas;
+    DrawFrame(f, input.screenWidth, input.screenHeight, canvas);
+    out.push_back(ShownImage{canvas, f.delay});
+    if (f.disposal == 2) ClearRect(f, input.screenWidth, input.screenHeight, canvas);
+    if (f.disposal == 3) canvas.swap(before);
+  }
+  return out;
+}
+
+std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images) {
+  std::vector<ShownImage> out;
+  for (ShownImage& image : images) {
+    if (!out.empty() && out.back().pixels == image.pixels) {
+      out.back().delay += image.delay;
+      continue;
+    }
+    out.push_back(std::move(image));
+  }
+  return out;
+}
+
+bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
+  int err = 0;
+  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.toLocal8Bit().constData(), &err));
+  if (!gif) {
+    if (error) *error = QString::fromUtf8(GifErrorString(err));
+    return false;
+  }
+  if (DGifSlurp(gif.get()) != GIF_OK) {
+    if (error) *error = QString::fromUtf8(GifErrorString(gif->Error));
+    return false;
+  }
+  *input = CompositeInput{};
+  input->screenWidth = gif->SWidth;
+  input->screenHeight = gif->SHeight;
+  const std::vector<uint32_t> global = Colours(gif->SColorMap);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    CompositeFrame f;
+    f.left = image.ImageDesc.Left;
+    f.top = image.ImageDesc.Top;
+    f.width = image.ImageDesc.Width;
+    f.height = image.ImageDesc.Height;
+    f.pixels.assign(image.RasterBits, image.RasterBits + size_t(f.width) * size_t(f.height));
+    f.colours = image.ImageDesc.ColorMap ? Colours(image.ImageDesc.ColorMap) : global;
+    GraphicsControlBlock gcb;
+    if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) == GIF_OK) {
+      f.transparentIndex = gcb.TransparentColor;
+      f.disposal = gcb.DisposalMode;
+      f.delay = gcb.DelayTime;
+    }
+    input->frames.push_back(std::move(f));
+  }
+  return true;
+}
+
+double MeanPsnr(const std::vector<ShownImage>& reference, const std::vector<ShownImage>& test, uint32_t background,
+                double cap) {
+  if (reference.empty() || test.empty()) return -1;
+  // Start times; images that start together (delay 0 before them) pair up by rank.
+  auto starts = [](const std::vector<ShownImage>& images) {
+    std::vector<long long> t(images.size());
+    long long now = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+      t[i] = now;
+      now += images[i].delay;
+    }
+    return t;
+  };
+  const std::vector<long long> refStart = starts(reference), testStart = starts(test);
+  double total = 0;
+  for (size_t i = 0; i < reference.size(); ++i) {
+    if (reference[i].pixels.size() != test[0].pixels.size()) return -1;
+    const long long t = refStart[i];
+    size_t rank = 0;
+    while (rank < i && refStart[i - rank - 1] == t) ++rank;
+    // The last test image starting at or before t; among those starting exactly at t the
+    // one of the same rank.
+    size_t last = size_t(std::upper_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
+    size_t pick = last ? last - 1 : 0;
+    size_t first = size_t(std::lower_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
+    if (first < last) pick = std::min(first + rank, last - 1);
+    total += Psnr(reference[i].pixels, test[pick].pixels, background, cap);
+  }
+  return total / double(reference.size());
+}
+
+}  // namespace optimise

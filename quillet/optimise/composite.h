@@ -1,0 +1,49 @@
+#pragma once
+// What a browser shows of an animation, frame by frame: each frame drawn over what the
+// earlier ones left (disposal applied, transparent pixels showing what lies beneath), the
+// canvas starting transparent and disposal 2 clearing to transparent. Used to check that
+// an optimisation changed nothing a viewer sees, and to measure what a lossy one changed.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace optimise {
+
+struct CompositeFrame {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> pixels;     // width × height indices
+  std::vector<uint32_t> colours;   // the frame's palette, 0x00RRGGBB; indices past it are black
+  int transparentIndex = -1;       // -1 = none
+  int disposal = 0;                // 0/1 keep, 2 clear to transparent, 3 restore previous
+  int delay = 0;                   // hundredths of a second
+};
+
+struct CompositeInput {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<CompositeFrame> frames;
+};
+
+// One image as it is on screen; pixels 0xAARRGGBB with alpha 0 (value 0) for transparent.
+struct ShownImage {
+  std::vector<uint32_t> pixels;  // screenWidth × screenHeight
+  int delay = 0;
+};
+
+std::vector<ShownImage> CompositeFrames(const CompositeInput& input);
+
+// Consecutive identical images become one, their delays added: two animations a viewer
+// cannot tell apart give equal timelines.
+std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images);
+
+// Reads a GIF file (giflib) for compositing; false with a reason when it cannot be read.
+bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error);
+
+// Mean PSNR (dB) of `test`'s images against `reference`'s, both flattened over
+// `background` (0x00RRGGBB); each reference image is paired with the test image on screen
+// at the same moment. Identical images count as `cap` dB. Both timelines must have the
+// same screen size; returns -1 otherwise.
+double MeanPsnr(const std::vector<ShownImage>& reference, const std::vector<ShownImage>& test, uint32_t background,
+                double cap = 99.0);
+
+}  // namespace optimise

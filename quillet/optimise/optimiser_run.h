@@ -1,0 +1,29 @@
+#pragma once
+// What one optimisation run carries besides its data: the allocation seam (tests make a
+// chosen allocation fail) and the error recording. One per run; nothing is kept between runs.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace optimise {
+
+class COptimiserRun {
+ public:
+  // Tests: the allocation with this number (0 = the first of the run) fails; -1 never.
+  void SetFailingAllocation(int number) { m_failAt = number; }
+
+  // Gives `buffer` `size` zero bytes; false (with error 1001 recorded at `location`) when
+  // the memory cannot be had.
+  bool Allocate(std::vector<uint8_t>& buffer, size_t size, int location);
+
+  // Records an out-of-memory failure (common string 1001) at `location`.
+  void RecordNoMemory(int location);
+  // Records a failure with the program's own message `id`.
+  void RecordError(int id, int location);
+
+ private:
+  int m_failAt = -1;
+  int m_allocations = 0;
+};
+
+}  // namespace optimise

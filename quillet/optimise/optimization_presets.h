@@ -1,0 +1,13 @@
+#pragma once
+// The six choices of one optimisation run, in the order they are stored (24 bytes).
+#include <cstdint>
+
+struct OptimizationPresets {
+  int32_t globalPalette = 1;    // 1 = quantise all frames to one new global palette
+  int32_t colors = 64;          // colours of that palette, 2..256
+  int32_t dither = 0;           // 1 = dither while mapping frames to it
+  int32_t analyzeColors = 1;    // 1 = drop unused colours, merge palettes (global palette 0 only)
+  int32_t removeRedundant = 1;  // 1 = crop frames to the pixels that change the picture
+  int32_t keepComments = 0;     // 1 = keep comment blocks; 0 = drop them all
+};
+static_assert(sizeof(OptimizationPresets) == 24);
