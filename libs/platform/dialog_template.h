@@ -22,6 +22,7 @@ enum class ControlKind {
   ListBox,
   Progress,
   Frame,         // etched frame / plain static rectangle
+  IconButton,    // picture button; text "bitmap;x,y,w,h" names the piece of a bitmap
   Custom,        // placeholder a custom control is attached to
 };
 

@@ -20,14 +20,18 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVariant>
 
 namespace platform {
 namespace {
 const char kIdProperty[] = "controlId";
+IconButtonFactory g_iconButtonFactory = nullptr;
 
 QString TextOf(const ControlTemplate& c) { return c.text ? QString::fromUtf8(c.text) : QString(); }
 }  // namespace
+
+void SetIconButtonFactory(IconButtonFactory factory) { g_iconButtonFactory = factory; }
 
 void SetControlId(QWidget* widget, int id) { widget->setProperty(kIdProperty, id); }
 
@@ -55,7 +59,10 @@ CDialogBase::CDialogBase(const DialogTemplate& dialogTemplate, QWidget* owner)
   setSizeGripEnabled(false);
   for (const ControlTemplate& control : m_template.controls) {
     QWidget* widget = CreateControl(control);
-    widget->setGeometry(DluToPixels(control.x, control.y, control.cx, control.cy));
+    QRect rect = DluToPixels(control.x, control.y, control.cx, control.cy);
+    // A drop-down list's rectangle includes its dropped list; the control shows one line.
+    if (control.kind == ControlKind::DropList) rect.setHeight(widget->sizeHint().height());
+    widget->setGeometry(rect);
     SetControlId(widget, control.id);
     m_controls[control.id] = widget;
     WireControl(widget, control);
@@ -101,6 +108,13 @@ QWidget* CDialogBase::CreateControl(const ControlTemplate& c) {
       f->setFrameShape(QFrame::Box);
       f->setFrameShadow(QFrame::Sunken);
       return f;
+    }
+    case ControlKind::IconButton: {
+      if (g_iconButtonFactory) return g_iconButtonFactory(text, this);
+      auto* b = new QToolButton(this);
+      b->setAutoRaise(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      return b;
     }
     case ControlKind::Custom: {
       auto* placeholder = new QFrame(this);

@@ -15,6 +15,11 @@ namespace platform {
 // Control ids travel on the widgets themselves, so custom controls can name themselves.
 void SetControlId(QWidget* widget, int id);
 int ControlId(const QWidget* widget);  // 0 when none
+// Picture buttons are made by the factory the common controls install (the text names the
+// bitmap piece); without one a plain flat button stands in.
+using IconButtonFactory = QWidget* (*)(const QString& text, QWidget* parent);
+void SetIconButtonFactory(IconButtonFactory factory);
+
 // Sends (id, code) to the nearest CDialogBase above `from`.
 void NotifyParent(QWidget* from, int code);
 

@@ -1,0 +1,31 @@
+#include "quillet/app/ui/app.h"
+
+#include "libs/platform/ui/qt_modal.h"
+#include "quillet/app/settings.h"
+#include "quillet/app/ui/editor_dlg.h"
+#include "quillet/resources/string_table.h"
+
+#include <QPixmap>
+#include <QTimer>
+
+int InitInstance(const QString& path) {
+  InstallQuilletStrings();
+  platform::InstallQtPlatform();
+  LoadSettings();
+  Settings().saveComments = true;
+  {
+    CEditorDlg dialog(path);
+    // QUILLET_GRAB=out.png: save a picture of the window once it is up, then close it
+    // (how the screenshots of the documentation are made).
+    const QString grab = qEnvironmentVariable("QUILLET_GRAB");
+    if (!grab.isEmpty()) {
+      QTimer::singleShot(300, &dialog, [&dialog, grab] {
+        dialog.grab().save(grab);
+        dialog.EndDialog(2);
+      });
+    }
+    dialog.DoModal();
+  }
+  SaveSettings();
+  return 0;
+}

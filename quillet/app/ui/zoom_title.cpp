@@ -1,0 +1,9 @@
+#include "quillet/app/ui/zoom_title.h"
+
+#include "quillet/app/helpers.h"
+
+#include <QWidget>
+
+void SetZoomTitle(QWidget* window, int zoom) {
+  if (window) window->setWindowTitle(ZoomTitle(window->windowTitle(), zoom));
+}

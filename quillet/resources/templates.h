@@ -1,0 +1,14 @@
+#pragma once
+// The editor's dialog templates: controls with ids, kinds, texts and rectangles in dialog
+// units. Dialogs build themselves from these tables.
+#include "libs/platform/dialog_template.h"
+
+namespace templates {
+
+constexpr int kMainEditor = 102;
+constexpr int kOptions = 141;
+
+const platform::DialogTemplate& MainEditor();
+const platform::DialogTemplate& Options();
+
+}  // namespace templates

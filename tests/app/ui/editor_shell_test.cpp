@@ -1,0 +1,105 @@
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/win_types.h"
+#include "quillet/app/settings.h"
+#include "quillet/resources/string_table.h"
+#include "quillet/resources/templates.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
+  ResetSettingsToDefaults();
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.windowTitle(), "Quillet");
+  EXPECT_EQ(dialog.size(), QSize(348 * 6 / 4, 302 * 13 / 8));
+  for (const platform::ControlTemplate& c : templates::MainEditor().controls) {
+    QWidget* w = dialog.GetDlgItem(c.id);
+    ASSERT_NE(w, nullptr) << c.id;
+    QRect expected(c.x * 6 / 4, c.y * 13 / 8, c.cx * 6 / 4, c.cy * 13 / 8);
+    if (c.kind == platform::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
+    EXPECT_EQ(w->geometry(), expected) << c.id;
+  }
+  // The palette window's client area is the one its layout figures assume, inside a 2-pixel edge.
+  EXPECT_EQ(dialog.GetDlgItem(1045)->size() - QSize(4, 4), QSize(306, 121));
+  const std::pair<int, const char*> tips[] = {
+      {1256, "Open an existing GIF file"}, {40505, "Select & Fill Tool"}, {1207, "Apply transparent index to all images"},
+      {1045, "Palette Window"}, {40622, "Palette Type"}, {1316, "Similarity"}};
+  for (const auto& [id, text] : tips) EXPECT_EQ(dialog.GetDlgItem(id)->toolTip(), text) << id;
+  // Nothing to act on without a document; the similarity controls wait for their tools.
+  for (int id : {12, 10, 1058, 1257, 1263, 1218}) EXPECT_FALSE(dialog.IsItemEnabled(id)) << id;
+  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
+}
+
+TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelowStart) {
+  ResetSettingsToDefaults();
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  const QPoint exitPos = dialog.GetDlgItem(2)->pos();
+  const QPoint palettePos = dialog.GetDlgItem(1045)->pos();
+  const QSize pictureSize = dialog.GetDlgItem(1106)->size();
+  const QPoint openPos = dialog.GetDlgItem(1256)->pos();
+  dialog.resize(dialog.size() + QSize(100, 60));
+  EXPECT_EQ(dialog.GetDlgItem(2)->pos(), exitPos + QPoint(100, 0));
+  EXPECT_EQ(dialog.GetDlgItem(1045)->pos(), palettePos + QPoint(0, 60));
+  EXPECT_EQ(dialog.GetDlgItem(1106)->size(), pictureSize + QSize(100, 60));
+  EXPECT_EQ(dialog.GetDlgItem(1256)->pos(), openPos);
+  EXPECT_EQ(dialog.minimumSize(), dialog.MinimumTrackSize());
+  dialog.resize(dialog.MinimumTrackSize() - QSize(50, 50));
+  EXPECT_GE(dialog.width(), dialog.MinimumTrackSize().width());
+}
+
+TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
+  ResetSettingsToDefaults();
+  ASSERT_TRUE(Settings().ConfirmPaletteOperations());
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  // Drive the modal Options dialog from inside its own loop.
+  auto answer = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* options = qobject_cast<platform::CDialogBase*>(w);
+        if (!options || options->Template().id != templates::kOptions || !options->isVisible()) continue;
+        options->CheckItem(1007, false);
+        options->Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
+      }
+    });
+  };
+  answer(false);
+  dialog.Notify(3, win::BN_CLICKED);
+  EXPECT_TRUE(Settings().ConfirmPaletteOperations());
+  answer(true);
+  dialog.Notify(3, win::BN_CLICKED);
+  EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+}
+
+TEST(EditorShell, HelpWithoutAHelpPageSaysSo) {
+  ResetSettingsToDefaults();
+  Settings().helpFilePath = "/nonexistent/Quillet.hlp";
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "No help is installed");
+  dialog.Notify(9, win::BN_CLICKED);
+}
+
+TEST(EditorShell, ExitEndsTheDialog) {
+  ResetSettingsToDefaults();
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.isVisible());
+  dialog.Notify(2, win::BN_CLICKED);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), win::IDCANCEL);
+}
+
+}  // namespace
