@@ -1,0 +1,62 @@
+#pragma once
+// Reading and writing GIF files as block records (see gif_records.h), over giflib.
+//
+// Reading: action 1 opens the file and lists its blocks (records without buffers), action 3
+// walks the blocks again and, for each, asks the read callback for buffers (phase 1), fills
+// them, and hands the record back (phase 3). Writing: action 4 writes a record list in list
+// order as GIF89a through an atomic file, so a failed write never touches the old file.
+#include "libs/gifcodec/gif_records.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace gifsa {
+
+struct AniGifState;  // what the codec keeps between actions (file bytes, the scan)
+
+struct AniGifContext {
+  AniGifContext();
+  ~AniGifContext();
+  AniGifContext(const AniGifContext&) = delete;
+  AniGifContext& operator=(const AniGifContext&) = delete;
+
+  std::unique_ptr<AniGifState> state;  // the codec's own; freed with the context
+  char path[260] = {};                 // file to read or write, NUL-terminated
+  ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
+                                       // action 4: the records to write
+};
+
+enum AniGifActionCode : int32_t {
+  kAniOpen = 1,   // arg: path (const char*); > 0 on success, list then holds the file's blocks
+  kAniRead = 3,   // arg: ReadCallback, user: passed to it; >= 0 on success
+  kAniWrite = 4,  // arg: ProgressCallback or 0, user: passed to it; > 0 on success
+};
+
+// Read callback phases.
+enum ReadPhase : int32_t {
+  kPhaseBuffers = 1,  // store zero-filled buffers in the record; data without a buffer is skipped
+  kPhaseDone = 3,     // the record is complete
+};
+
+// Returns 1 to go on, -1 to abort the read.
+using ReadCallback = int (*)(AniGifContext* ctx, int32_t phase, GifRecord* record, void* user);
+// Called after each written image with the record index and the record count; 1 goes on.
+using ProgressCallback = int (*)(AniGifContext* ctx, int32_t done, int32_t total, void* user);
+
+intptr_t AniGifAction(AniGifContext* ctx, int32_t action, intptr_t arg, void* user);
+
+// Typed forms.
+int AniGifOpen(AniGifContext& ctx, const char* path);
+int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user);
+int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user);
+
+// The reason of the last failed action on this context, in plain words ("" when none).
+QString AniGifErrorText(const AniGifContext& ctx);
+
+// Pixel budgets checked on the image descriptors before any pixel buffer exists: a frame
+// descriptor can claim 65535 × 65535 pixels in a few bytes.
+constexpr int64_t kMaxFramePixels = int64_t(1) << 28;  // 268 M pixels (16384 × 16384)
+constexpr int64_t kMaxTotalPixels = int64_t(1) << 30;  // 1 GiB of 8-bit pixels per file
+
+}  // namespace gifsa

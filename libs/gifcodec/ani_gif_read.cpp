@@ -1,0 +1,306 @@
+// The read side: giflib's record-level API over the file bytes in memory, so that every
+// buffer is ours, zero-filled and allocated only after the size was checked.
+#include "libs/gifcodec/ani_gif.h"
+#include "libs/gifcodec/ani_gif_state.h"
+
+#include <QFile>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace gifsa {
+namespace {
+
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int len) {
+  auto* state = static_cast<AniGifState*>(gif->UserData);
+  if (len <= 0 || !out) return 0;
+  const int64_t left = state->bytes.size() - state->readPos;
+  const int n = int(std::min<int64_t>(len, std::max<int64_t>(left, 0)));
+  if (n > 0) std::memcpy(out, state->bytes.constData() + state->readPos, size_t(n));
+  state->readPos += n;
+  return n;
+}
+
+QString GiflibText(int code) {
+  const char* text = code ? GifErrorString(code) : nullptr;
+  return text ? QString::fromLatin1(text) : QStringLiteral("the file is damaged");
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int err = 0;
+    DGifCloseFile(gif, &err);
+  }
+};
+using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+
+// Graphic control values waiting for the next image (a plain text block takes them away).
+struct PendingControl {
+  bool present = false;
+  int packed = 0, delay = 0, transparent = 0;
+};
+
+void CopyEntries(const ColorMapObject* map, uint8_t* out, int count) {
+  for (int i = 0; i < count && i < map->ColorCount; ++i) {
+    out[4 * i] = map->Colors[i].Red;
+    out[4 * i + 1] = map->Colors[i].Green;
+    out[4 * i + 2] = map->Colors[i].Blue;
+  }
+}
+
+// One pass over the file. Scanning (callback null) lists the records without buffers and
+// checks the pixel budget; reading fills the caller's buffers.
+class Walker {
+ public:
+  Walker(AniGifContext& ctx, ReadCallback callback, void* user, ChunkList* out)
+      : m_ctx(ctx), m_state(*ctx.state), m_callback(callback), m_user(user), m_out(out) {}
+
+  bool Run();
+
+ private:
+  bool Fail(const QString& why) {
+    m_state.error = why;
+    return false;
+  }
+  bool FailGif() { return Fail(GiflibText(m_gif->Error)); }
+  bool Deliver(GifRecord& record);
+  bool Screen();
+  bool Image();
+  bool DecodePixels(uint8_t* pixels, int width, int height, bool interlaced);
+  bool SkipCode();
+  bool Extension();
+  bool ReadSubBlocks(GifByteType* first, std::vector<uint8_t>& data);
+
+  AniGifContext& m_ctx;
+  AniGifState& m_state;
+  ReadCallback m_callback;
+  void* m_user;
+  ChunkList* m_out;
+  GifPtr m_gif;
+  PendingControl m_control;
+  int64_t m_totalPixels = 0;
+};
+
+bool Walker::Deliver(GifRecord& record) {
+  if (!m_callback) {
+    if (!ChunkAppend(m_out, &record, RecordSize(record.kind))) return Fail(QStringLiteral("out of memory"));
+    return true;
+  }
+  if (m_callback(&m_ctx, kPhaseDone, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+  return true;
+}
+
+bool Walker::Run() {
+  m_state.readPos = 0;
+  int err = 0;
+  m_gif.reset(DGifOpen(&m_state, ReadFromMemory, &err));
+  if (!m_gif) {
+    return Fail(err == D_GIF_ERR_NOT_GIF_FILE ? QStringLiteral("not a GIF file") : GiflibText(err));
+  }
+  if (!Screen()) return false;
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(m_gif.get(), &type) == GIF_ERROR) return FailGif();
+    if (type == IMAGE_DESC_RECORD_TYPE) {
+      if (!Image()) return false;
+    } else if (type == EXTENSION_RECORD_TYPE) {
+      if (!Extension()) return false;
+    } else if (type == TERMINATE_RECORD_TYPE) {
+      GifRecord record;
+      record.trailer = TrailerRecord{};
+      return Deliver(record);
+    } else {
+      return Fail(QStringLiteral("unexpected data between blocks"));
+    }
+  }
+}
+
+bool Walker::Screen() {
+  GifRecord record;
+  record.screen = ScreenRecord{};
+  ScreenRecord& s = record.screen;
+  const ColorMapObject* map = m_gif->SColorMap;
+  s.width = m_gif->SWidth;
+  s.height = m_gif->SHeight;
+  s.globalTableFlag = map ? 1 : 0;
+  s.colorCount = map ? map->ColorCount : 0;
+  s.background = m_gif->SBackGroundColor;
+  s.tableBits = map ? map->BitsPerPixel : 0;
+  if (m_callback) {
+    if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+    if (s.entries && map) CopyEntries(map, s.entries, s.colorCount);
+  }
+  return Deliver(record);
+}
+
+bool Walker::Image() {
+  if (DGifGetImageDesc(m_gif.get()) == GIF_ERROR) return FailGif();
+  const GifImageDesc& d = m_gif->Image;
+  if (d.Width <= 0 || d.Height <= 0) return Fail(QStringLiteral("an image has no pixels"));
+  const int64_t pixels = int64_t(d.Width) * d.Height;
+  m_totalPixels += pixels;
+  if (pixels > kMaxFramePixels || m_totalPixels > kMaxTotalPixels) {
+    return Fail(QStringLiteral("the images are too large"));
+  }
+  GifRecord record;
+  record.image = ImageRecord{};
+  ImageRecord& r = record.image;
+  r.left = d.Left;
+  r.top = d.Top;
+  r.width = d.Width;
+  r.height = d.Height;
+  r.interlaced = d.Interlace ? 1 : 0;
+  if (m_control.present) {
+    r.graphicControl = 1;
+    r.transparencyFlag = m_control.packed & 1;
+    r.userInput = (m_control.packed >> 1) & 1;
+    r.disposal = (m_control.packed >> 2) & 7;
+    r.delay = m_control.delay;
+    r.transparentIndex = m_control.transparent;
+  }
+  m_control = PendingControl{};
+  const ColorMapObject* global = m_gif->SColorMap;
+  const ColorMapObject* local = d.ColorMap;
+  r.encoderWord = (global && global->ColorCount == 2) ? 64 : 4;
+  r.localTableFlag = local ? 1 : 0;
+  r.localCount = local ? local->ColorCount : 0;
+  r.codeBits = local ? local->BitsPerPixel : (global ? global->BitsPerPixel : 8);
+  r.bytesPerPixel = 1;
+  r.stride = r.width;
+  if (!m_callback) {
+    if (!SkipCode()) return false;
+    return Deliver(record);
+  }
+  if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+  if (r.localEntries && local) CopyEntries(local, r.localEntries, r.localCount);
+  if (r.pixels) {
+    if (!DecodePixels(r.pixels, r.width, r.height, r.interlaced != 0)) return false;
+  } else if (!SkipCode()) {
+    return false;
+  }
+  return Deliver(record);
+}
+
+bool Walker::DecodePixels(uint8_t* pixels, int width, int height, bool interlaced) {
+  static const int kStart[4] = {0, 4, 2, 1};
+  static const int kStep[4] = {8, 8, 4, 2};
+  const int passes = interlaced ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = interlaced ? kStart[pass] : 0;
+    const int step = interlaced ? kStep[pass] : 1;
+    for (int y = start; y < height; y += step) {
+      if (DGifGetLine(m_gif.get(), pixels + int64_t(y) * width, width) == GIF_ERROR) return FailGif();
+    }
+  }
+  return true;
+}
+
+bool Walker::SkipCode() {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(m_gif.get(), &codeSize, &block) == GIF_ERROR) return FailGif();
+  while (block) {
+    if (DGifGetCodeNext(m_gif.get(), &block) == GIF_ERROR) return FailGif();
+  }
+  return true;
+}
+
+bool Walker::ReadSubBlocks(GifByteType* block, std::vector<uint8_t>& data) {
+  while (block) {
+    data.insert(data.end(), block + 1, block + 1 + block[0]);
+    if (DGifGetExtensionNext(m_gif.get(), &block) == GIF_ERROR) return FailGif();
+  }
+  return true;
+}
+
+bool EqualsNoCase(const char* a, const char* b) { return qstricmp(a, b) == 0; }
+
+bool Walker::Extension() {
+  int code = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetExtension(m_gif.get(), &code, &block) == GIF_ERROR) return FailGif();
+  GifByteType* first = block;
+  std::vector<uint8_t> head(first ? first + 1 : nullptr, first ? first + 1 + first[0] : nullptr);
+  std::vector<uint8_t> data;
+  if (first && DGifGetExtensionNext(m_gif.get(), &block) == GIF_ERROR) return FailGif();
+  if (!first) block = nullptr;
+  if (!ReadSubBlocks(block, data)) return false;
+
+  GifRecord record;
+  if (code == GRAPHICS_EXT_FUNC_CODE) {
+    // Only the standard 4-byte form carries the fields where we expect them.
+    if (head.size() == 4) m_control = PendingControl{true, head[0], head[1] | (head[2] << 8), head[3]};
+    return true;
+  }
+  if (code == PLAINTEXT_EXT_FUNC_CODE) {
+    m_control = PendingControl{};  // the control values belonged to the text block we drop
+    return true;
+  }
+  if (code == COMMENT_EXT_FUNC_CODE) {
+    head.insert(head.end(), data.begin(), data.end());
+    record.comment = CommentRecord{};
+    record.comment.length = int32_t(head.size());
+    if (m_callback) {
+      if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+      if (record.comment.text && !head.empty()) std::memcpy(record.comment.text, head.data(), head.size());
+    }
+    return Deliver(record);
+  }
+  if (code != APPLICATION_EXT_FUNC_CODE || head.size() != 11) return true;  // unknown: dropped
+  record.application = ApplicationRecord{};
+  ApplicationRecord& a = record.application;
+  std::memcpy(a.identifier, head.data(), 8);
+  std::memcpy(a.authCode, head.data() + 8, 3);
+  if (EqualsNoCase(a.identifier, "NETSCAPE") && EqualsNoCase(a.authCode, "2.0")) {
+    // Only the looping sub-block (id 1, 16-bit count) is data; other NETSCAPE forms have none.
+    if (data.size() >= 3 && data[0] == 1) {
+      data.resize(3);
+    } else {
+      data.clear();
+    }
+  }
+  a.dataSize = int32_t(data.size());
+  if (m_callback) {
+    if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+    if (a.data && !data.empty()) std::memcpy(a.data, data.data(), data.size());
+  }
+  return Deliver(record);
+}
+
+}  // namespace
+
+int AniGifOpen(AniGifContext& ctx, const char* path) {
+  if (ctx.list) {
+    ChunkDestroy(ctx.list);
+    ctx.list = nullptr;
+  }
+  ctx.state = std::make_unique<AniGifState>();
+  if (!path) return ctx.state->error = QStringLiteral("no file name"), 0;
+  if (path != ctx.path) {
+    std::strncpy(ctx.path, path, sizeof(ctx.path) - 1);
+    ctx.path[sizeof(ctx.path) - 1] = 0;
+  }
+  QFile file(QString::fromUtf8(ctx.path));
+  if (!file.open(QIODevice::ReadOnly)) return ctx.state->error = file.errorString(), 0;
+  ctx.state->bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return ctx.state->error = file.errorString(), 0;
+  ChunkList* list = ChunkCreate(16);
+  if (!list) return ctx.state->error = QStringLiteral("out of memory"), 0;
+  Walker scan(ctx, nullptr, nullptr, list);
+  if (!scan.Run()) {
+    ChunkDestroy(list);
+    return 0;
+  }
+  ctx.list = list;
+  return 1;
+}
+
+int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user) {
+  if (!ctx.state || !callback) return -1;
+  Walker read(ctx, callback, user, nullptr);
+  return read.Run() ? 0 : -1;
+}
+
+}  // namespace gifsa

@@ -1,0 +1,199 @@
+// The write side: giflib's sequential encoder feeding an atomic file. giflib ignores many
+// sink failures, so the sink keeps a sticky flag that decides the result.
+#include "libs/gifcodec/ani_gif.h"
+#include "libs/gifcodec/ani_gif_state.h"
+#include "libs/platform/atomic_file.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace gifsa {
+namespace {
+
+struct Sink {
+  platform::AtomicFile* file = nullptr;
+  bool failed = false;
+};
+
+int WriteToSink(GifFileType* gif, const GifByteType* data, int len) {
+  auto* sink = static_cast<Sink*>(gif->UserData);
+  if (sink->failed || len < 0) return 0;
+  if (len > 0 && !sink->file->Write(data, size_t(len))) {
+    sink->failed = true;
+    return 0;
+  }
+  return len;
+}
+
+struct MapDeleter {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+using MapPtr = std::unique_ptr<ColorMapObject, MapDeleter>;
+
+bool IsPowerOfTwo(int n) { return n >= 2 && n <= 256 && (n & (n - 1)) == 0; }
+
+// A giflib colour map from 4-byte entries; entries may be absent (all black).
+MapPtr MakeMap(int count, const uint8_t* entries) {
+  if (!IsPowerOfTwo(count)) return nullptr;
+  MapPtr map(GifMakeMapObject(count, nullptr));
+  if (!map) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    map->Colors[i].Red = entries ? entries[4 * i] : 0;
+    map->Colors[i].Green = entries ? entries[4 * i + 1] : 0;
+    map->Colors[i].Blue = entries ? entries[4 * i + 2] : 0;
+  }
+  return map;
+}
+
+class Writer {
+ public:
+  Writer(AniGifContext& ctx, ProgressCallback progress, void* user)
+      : m_ctx(ctx), m_progress(progress), m_user(user) {}
+  bool Run();
+
+ private:
+  bool Fail(const QString& why) {
+    if (m_ctx.state->error.isEmpty()) m_ctx.state->error = why;
+    return false;
+  }
+  bool Record(const GifRecord& record);
+  bool Screen(const ScreenRecord& s);
+  bool Image(const ImageRecord& r);
+  bool Extension(int code, const uint8_t* head, int headSize, const uint8_t* data, int64_t size);
+
+  AniGifContext& m_ctx;
+  ProgressCallback m_progress;
+  void* m_user;
+  GifFileType* m_gif = nullptr;
+  int m_globalCount = 0;  // entries of the written global table, 0 for none
+  bool m_screenDone = false;
+};
+
+bool Writer::Run() {
+  const int count = ChunkCount(m_ctx.list);
+  if (count == 0 || ChunkGet(m_ctx.list, 0)->kind != kKindScreen) return Fail(QStringLiteral("nothing to write"));
+  platform::AtomicFile file(QString::fromUtf8(m_ctx.path));
+  if (!file.Open()) return Fail(file.ErrorText());
+  Sink sink{&file, false};
+  int err = 0;
+  m_gif = EGifOpen(&sink, WriteToSink, &err);
+  if (!m_gif) return Fail(QStringLiteral("out of memory"));
+  bool ok = true;
+  for (int i = 0; i < count && ok; ++i) {
+    ok = Record(*ChunkGet(m_ctx.list, i));
+    if (ok && m_progress && ChunkGet(m_ctx.list, i)->kind == kKindImage) ok = m_progress(&m_ctx, i + 1, count, m_user) == 1;
+    if (!ok) Fail(QStringLiteral("writing was stopped"));
+  }
+  // EGifCloseFile writes the trailer and frees the encoder whatever happened before.
+  if (EGifCloseFile(m_gif, &err) == GIF_ERROR) ok = Fail(QStringLiteral("cannot finish the file"));
+  m_gif = nullptr;
+  if (sink.failed) return Fail(file.ErrorText());
+  if (!ok) return false;
+  if (!file.Commit()) return Fail(file.ErrorText());
+  return true;
+}
+
+bool Writer::Record(const GifRecord& record) {
+  switch (record.kind) {
+    case kKindScreen: return Screen(record.screen);
+    case kKindImage: return Image(record.image);
+    case kKindComment: {
+      const auto* text = reinterpret_cast<const uint8_t*>(record.comment.text);
+      return Extension(COMMENT_EXT_FUNC_CODE, nullptr, 0, text, text ? record.comment.length : 0);
+    }
+    case kKindApplication: {
+      uint8_t head[11];
+      std::memcpy(head, record.application.identifier, 8);
+      std::memcpy(head + 8, record.application.authCode, 3);
+      const uint8_t* data = record.application.data;
+      return Extension(APPLICATION_EXT_FUNC_CODE, head, 11, data, data ? record.application.dataSize : 0);
+    }
+    default: return true;  // the trailer is written on close; other kinds have no bytes
+  }
+}
+
+bool Writer::Screen(const ScreenRecord& s) {
+  if (m_screenDone) return Fail(QStringLiteral("two screen records"));
+  m_screenDone = true;
+  MapPtr map;
+  if (s.globalTableFlag) {
+    map = MakeMap(s.colorCount, s.entries);
+    if (!map) return Fail(QStringLiteral("invalid global colour table"));
+    m_globalCount = s.colorCount;
+  }
+  const int background = (s.background >= 0 && s.background < m_globalCount) ? s.background : 0;
+  EGifSetGifVersion(m_gif, true);  // before the screen: the sequential API writes 87a otherwise
+  if (EGifPutScreenDesc(m_gif, s.width, s.height, 8, background, map.get()) == GIF_ERROR) {
+    return Fail(QStringLiteral("cannot write the screen descriptor"));
+  }
+  return true;
+}
+
+bool Writer::Extension(int code, const uint8_t* head, int headSize, const uint8_t* data, int64_t size) {
+  // Sub-blocks of at most 255 bytes: EGifPutExtension writes len & 255 as the length.
+  if (EGifPutExtensionLeader(m_gif, code) == GIF_ERROR) return false;
+  if (head && EGifPutExtensionBlock(m_gif, headSize, head) == GIF_ERROR) return false;
+  for (int64_t at = 0; at < size; at += 255) {
+    const int n = int(std::min<int64_t>(255, size - at));
+    if (EGifPutExtensionBlock(m_gif, n, data + at) == GIF_ERROR) return false;
+  }
+  return EGifPutExtensionTrailer(m_gif) != GIF_ERROR;
+}
+
+bool Writer::Image(const ImageRecord& r) {
+  if (!m_screenDone) return Fail(QStringLiteral("image before the screen"));
+  if (r.width <= 0 || r.height <= 0 || !r.pixels || r.stride < r.width) return Fail(QStringLiteral("invalid image"));
+  if (r.graphicControl & 1) {
+    const uint8_t gce[4] = {uint8_t(((r.disposal & 7) << 2) | ((r.userInput & 1) << 1) | (r.transparencyFlag & 1)),
+                            uint8_t(r.delay & 0xFF), uint8_t((r.delay >> 8) & 0xFF), uint8_t(r.transparentIndex)};
+    if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) == GIF_ERROR) return false;
+  }
+  MapPtr local;
+  int tableSize = m_globalCount;
+  if (r.localTableFlag) {
+    local = MakeMap(r.localCount, r.localEntries);
+    if (!local) return Fail(QStringLiteral("invalid local colour table"));
+    tableSize = r.localCount;
+  } else if (m_gif->Image.ColorMap) {
+    // giflib drops the previous image's local map without freeing it when given none.
+    GifFreeMapObject(m_gif->Image.ColorMap);
+    m_gif->Image.ColorMap = nullptr;
+  }
+  if (tableSize == 0) return Fail(QStringLiteral("an image has no colour table"));
+  if (EGifPutImageDesc(m_gif, r.left, r.top, r.width, r.height, r.interlaced != 0, local.get()) == GIF_ERROR) {
+    return Fail(QStringLiteral("cannot write an image descriptor"));
+  }
+  // giflib masks indices to the table and changes the row it is given: copy, and refuse
+  // indices the table cannot hold rather than write other colours than the caller's.
+  std::vector<GifPixelType> row(size_t(r.width));
+  static const int kStart[4] = {0, 4, 2, 1};
+  static const int kStep[4] = {8, 8, 4, 2};
+  const int passes = r.interlaced ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = r.interlaced ? kStart[pass] : 0;
+    const int step = r.interlaced ? kStep[pass] : 1;
+    for (int y = start; y < r.height; y += step) {
+      const uint8_t* src = r.pixels + int64_t(y) * r.stride;
+      for (int x = 0; x < r.width; ++x) {
+        if (src[x] >= tableSize) return Fail(QStringLiteral("a pixel uses a colour beyond its table"));
+        row[size_t(x)] = src[x];
+      }
+      if (EGifPutLine(m_gif, row.data(), r.width) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user) {
+  if (!ctx.state) ctx.state = std::make_unique<AniGifState>();
+  ctx.state->error.clear();
+  Writer writer(ctx, progress, user);
+  return writer.Run() ? 1 : 0;
+}
+
+}  // namespace gifsa

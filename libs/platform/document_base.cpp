@@ -1,0 +1,24 @@
+#include "libs/platform/document_base.h"
+
+#include <QFileInfo>
+
+namespace platform {
+
+bool CDocument::OnNewDocument() {
+  DeleteContents();
+  m_modified = false;
+  m_pathName.clear();
+  return true;
+}
+
+bool CDocument::OnOpenDocument(const QString&) { return false; }
+bool CDocument::OnSaveDocument(const QString&) { return false; }
+
+void CDocument::SetPathName(const QString& path, bool) {
+  m_pathName = path;
+  UpdateTitle();
+}
+
+QString CDocument::GetTitle() const { return m_pathName.isEmpty() ? QString() : QFileInfo(m_pathName).fileName(); }
+
+}  // namespace platform

@@ -1,0 +1,306 @@
+// Reading a GIF file into the document: the codec's read callback gives every record
+// zero-filled heap blocks, the records become nodes, the editor's extensions become the
+// loop count, the node names and the personal comment.
+#include "libs/common/cvt_palette.h"
+#include "libs/gifcodec/ani_gif.h"
+#include "quillet/app/helpers.h"
+#include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/document/name_extension.h"
+#include "quillet/palette/palette_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using gifsa::GifRecord;
+using platform::PALETTEENTRY;
+
+namespace {
+
+constexpr int kMsgCannotOpen = 23001;
+constexpr int kMsgCannotFind = 23035;
+constexpr int kMsgNoMemory = 22002;
+constexpr int kMsgAbort = 23023;
+constexpr int kCommonNoMemory = 1001;
+
+void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
+
+void FreeBuffers(GifRecord& r, bool all) {
+  switch (r.kind) {
+    case gifsa::kKindScreen:
+      std::free(r.screen.entries);
+      r.screen.entries = nullptr;
+      break;
+    case gifsa::kKindImage:
+      std::free(r.image.localEntries);
+      r.image.localEntries = nullptr;
+      if (all) {
+        std::free(r.image.pixels);
+        r.image.pixels = nullptr;
+      }
+      break;
+    case gifsa::kKindComment:
+      if (all) {
+        std::free(r.comment.text);
+        r.comment.text = nullptr;
+      }
+      break;
+    case gifsa::kKindApplication:
+      std::free(r.application.data);
+      r.application.data = nullptr;
+      break;
+    default: break;
+  }
+}
+
+bool IsApp(const gifsa::ApplicationRecord& a, const char* id) {
+  return qstricmp(a.identifier, id) == 0 && qstricmp(a.authCode, "2.0") == 0;
+}
+
+// Phase 1: zero-filled buffers for what the document uses; phase 3: keep the record.
+bool AllocateBuffers(GifRecord& r) {
+  switch (r.kind) {
+    case gifsa::kKindScreen:
+      if (!r.screen.globalTableFlag) return true;
+      return (r.screen.entries = static_cast<uint8_t*>(ZeroBlock(int64_t(r.screen.colorCount) * 4))) != nullptr;
+    case gifsa::kKindImage:
+      r.image.bytesPerPixel = 1;
+      r.image.stride = r.image.width;
+      if (r.image.localTableFlag &&
+          !(r.image.localEntries = static_cast<uint8_t*>(ZeroBlock(int64_t(r.image.localCount) * 4)))) {
+        return false;
+      }
+      return (r.image.pixels = static_cast<uint8_t*>(ZeroBlock(int64_t(r.image.width) * r.image.height))) != nullptr;
+    case gifsa::kKindComment:
+      if (r.comment.length <= 0) return true;
+      return (r.comment.text = static_cast<char*>(ZeroBlock(int64_t(r.comment.length) + 1))) != nullptr;
+    case gifsa::kKindApplication: {
+      int64_t size = 0;
+      if (IsApp(r.application, "NETSCAPE") && r.application.dataSize == 3) size = 4;
+      if (IsApp(r.application, "QXANYGIF")) size = r.application.dataSize;
+      if (size <= 0) return true;
+      return (r.application.data = static_cast<uint8_t*>(ZeroBlock(size))) != nullptr;
+    }
+    default: return true;
+  }
+}
+
+int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
+  auto* list = static_cast<gifsa::ChunkList*>(user);
+  const size_t size = gifsa::RecordSize(record->kind);
+  if (size == 0) return 1;
+  bool ok = true;
+  if (phase == gifsa::kPhaseBuffers) ok = AllocateBuffers(*record);
+  if (phase == gifsa::kPhaseDone) ok = gifsa::ChunkAppend(list, record, size);
+  if (ok) return 1;
+  FreeBuffers(*record, true);
+  SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+  return -1;
+}
+
+}  // namespace
+
+void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
+  const int count = gifsa::ChunkCount(list);
+  for (int i = 0; i < count; ++i) FreeBuffers(*gifsa::ChunkGet(list, i), i >= first);
+  gifsa::ChunkDestroy(list);
+}
+
+// Nodes adopt pixels and comment texts and the pointers are cleared when they do, so what is
+// left in the list belongs to nobody and is freed here.
+void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, 0); }
+
+gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
+  gifsa::AniGifContext ctx;
+  const QByteArray name = path.toUtf8();
+  int detail = 0;
+  gifsa::ChunkList* own = nullptr;
+  if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
+    detail = 1;
+  } else if (!(own = gifsa::ChunkCreate(gifsa::ChunkCount(ctx.list)))) {
+    SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+    detail = 2;
+  } else if (gifsa::AniGifRead(ctx, ReadCallback, own) < 0) {
+    FreeRecordsFrom(own, 0);
+    own = nullptr;
+    detail = 3;
+  }
+  gifsa::ChunkDestroy(ctx.list);
+  ctx.list = nullptr;
+  if (detail && showErrors) {
+    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, true, {path});
+  }
+  return own;
+}
+
+namespace {
+
+// Turns the record list into the document's nodes; returns the index of the failing record
+// and its detail code, or -1.
+class CDocOpenBuilder {
+ public:
+  explicit CDocOpenBuilder(CAGDoc& doc) : m_doc(doc) {}
+  int Build(gifsa::ChunkList* list, int& detail);
+  const std::optional<QByteArray>& Names() const { return m_names; }
+
+ private:
+  int Image(gifsa::ImageRecord& r);
+  int Comment(gifsa::CommentRecord& r);
+  void Application(const gifsa::ApplicationRecord& r);
+
+  CAGDoc& m_doc;
+  bool m_personalFound = false;
+  std::optional<QByteArray> m_names;
+};
+
+int CDocOpenBuilder::Build(gifsa::ChunkList* list, int& detail) {
+  const int count = gifsa::ChunkCount(list);
+  for (int i = 0; i < count; ++i) {
+    GifRecord& r = *gifsa::ChunkGet(list, i);
+    detail = 0;
+    if (r.kind == gifsa::kKindScreen) {
+      const int colours = r.screen.globalTableFlag ? r.screen.colorCount : 0;
+      const auto* entries = reinterpret_cast<const PALETTEENTRY*>(r.screen.entries);
+      if (!m_doc.AddHeader(r.screen.width, r.screen.height, colours, r.screen.background, entries)) detail = 1;
+    } else if (r.kind == gifsa::kKindImage) {
+      detail = Image(r.image);
+    } else if (r.kind == gifsa::kKindComment) {
+      detail = Comment(r.comment);
+    } else if (r.kind == gifsa::kKindApplication) {
+      Application(r.application);
+    }
+    if (detail) return i;
+  }
+  return -1;
+}
+
+int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
+  int disposal = 1, delay = 0, transparent = -1;
+  bool userInput = false;
+  if (r.graphicControl & 1) {
+    transparent = r.transparencyFlag ? r.transparentIndex : -1;
+    disposal = (r.disposal >= 0 && r.disposal <= 3) ? r.disposal : 0;
+    userInput = r.userInput != 0;
+    delay = r.delay;
+  }
+  const size_t size = size_t(r.width) * size_t(r.height);
+  std::vector<uint8_t> pixels;
+  if (r.pixels) pixels.assign(r.pixels, r.pixels + size);
+  std::free(r.pixels);  // adopted: the node holds its own copy now
+  r.pixels = nullptr;
+  if (!m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
+                      disposal, userInput, -1, false, QString())) {
+    return 2;
+  }
+  if (r.localTableFlag) {
+    CGifNode* node = m_doc.GetNode(m_doc.GetListSize() - 1);
+    if (!node->SetLocalPalette(r.localCount, reinterpret_cast<const PALETTEENTRY*>(r.localEntries))) return 31;
+  }
+  return 0;
+}
+
+int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
+  std::optional<std::string> text;
+  if (r.text) text.emplace(r.text, size_t(r.length));
+  std::free(r.text);
+  r.text = nullptr;
+  bool personal = false;
+  if (text && !m_personalFound) {
+    const size_t mark = text->find('\x01');
+    if (mark != std::string::npos) {
+      personal = text->compare(mark + 1, std::string::npos, "ORVPCMT") == 0;
+      text->resize(mark);
+      m_personalFound = personal;
+    }
+  }
+  return m_doc.AddComment(std::move(text), -1, personal) ? 0 : 3;
+}
+
+void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
+  if (qstricmp(r.identifier, "QXANYGIF") == 0) {
+    if (r.data) m_names = QByteArray(reinterpret_cast<const char*>(r.data), r.dataSize);
+    return;
+  }
+  if (!r.data) return;
+  int loops = r.data[1] | (r.data[2] << 8);
+  m_doc.GetHeader()->SetLoopCount(loops);
+  m_doc.GetHeader()->SetInfiniteLoop(loops == 0);
+}
+
+}  // namespace
+
+bool CAGDoc::OnOpenDocument(const QString& path) {
+  if (!FileExists(path)) {
+    ReportError(MainWindow(), kMsgCannotFind, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
+    return false;
+  }
+  gifsa::ChunkList* list = ReadGifFile(path, false);
+  if (!list) {
+    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, true, {path});
+    return false;
+  }
+  DeleteContents();
+  CDocOpenBuilder builder(*this);
+  int detail = 0;
+  const int failed = builder.Build(list, detail);
+  if (failed >= 0 || !m_header) {
+    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail ? detail : 1, true,
+                {path});
+    FreeRecordsFrom(list, failed >= 0 ? failed : 0);
+    OnNewDocument();
+    return true;
+  }
+  if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
+  FreeRecords(list);
+  SetModifiedFlag(false);
+  RebuildPalette();
+  SetPathName(path, false);
+  UpdateTitle();
+  return true;
+}
+
+bool CAGDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return false;
+  if (!CreateDefaultHeader()) {
+    ReportError(MainWindow(), kMsgNoMemory, kMsgAbort, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+    std::exit(4444);
+  }
+  RebuildPalette();
+  UpdateTitle();
+  return true;
+}
+
+namespace {
+
+std::unique_ptr<platform::CPalette> DefaultPalette() {
+  QuilletSettings& s = Settings();
+  if (s.PaletteMode() == 3) {
+    PaletteFileRecord file;
+    if (!s.gpFile.isEmpty() && FileExists(s.gpFile) && ReadPaletteFile(s.gpFile, file)) return std::move(file.palette);
+    s.SetPaletteMode(1);
+  }
+  if (s.PaletteMode() == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
+  s.SetPaletteMode(2);
+  static const int kColours[8] = {16, 32, 64, 128, 216, 256, 256, 256};
+  int choice = s.ColorChoice();
+  if (choice < 1 || choice > 8) choice = 5;
+  const int colours = kColours[choice - 1];
+  if (colours == 256) {
+    static const int kVariant[3] = {27, 7, 8};
+    return common::cvt32CreatePalette(256, kVariant[choice - 6], 0, 1);
+  }
+  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(s.SmoothGeneratedPalette()), 1);
+}
+
+}  // namespace
+
+bool CAGDoc::CreateDefaultHeader() {
+  std::unique_ptr<platform::CPalette> palette = DefaultPalette();
+  if (!palette || !palette->IsValid()) return false;
+  const std::vector<PALETTEENTRY> entries = palette->Entries();
+  palette.reset();
+  if (!AddHeader(60, 60, int(entries.size()), 0, entries.data())) return false;
+  m_header->SetInfiniteLoop(true);
+  return true;
+}

@@ -1,0 +1,334 @@
+// Writing the document: the block list becomes block records (screen, looping, one per
+// node, the personal comment, the name extension, trailer) that the codec writes.
+#include "libs/gifcodec/ani_gif.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/helpers.h"
+#include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/document/dlg_save_as.h"
+#include "quillet/document/name_extension.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <new>
+
+using gifsa::GifRecord;
+
+namespace {
+
+constexpr int kMsgCannotSave = 23002;
+constexpr int kCommonNoMemory = 1001;
+const char kPersonalMarker[] = "\x01ORVPCMT";
+constexpr size_t kMarkerLength = 8;
+
+int g_saveAllocFailAt = -1;
+bool g_optimisingAfterSave = false;
+std::function<void(CAGDoc&, bool)> g_optimiseHook;
+
+int RoundUpToPowerOfTwo(int n) {
+  int c = 2;
+  while (c < n && c < 256) c *= 2;
+  return c;
+}
+
+int Log2(int powerOfTwo) {
+  int bits = 0;
+  while ((1 << bits) < powerOfTwo) ++bits;
+  return bits;
+}
+
+// Highest pixel index + 1 of an image (0 for none).
+int IndexSpan(const CGifNode& node) {
+  const GifImageRecord* r = node.ImageRecord();
+  if (!r || r->pixels.empty()) return 0;
+  return int(*std::max_element(r->pixels.begin(), r->pixels.end())) + 1;
+}
+
+}  // namespace
+
+namespace docstate {
+void SetOptimiseAfterSaveHook(std::function<void(CAGDoc&, bool)> hook) { g_optimiseHook = std::move(hook); }
+bool IsOptimisingAfterSave() { return g_optimisingAfterSave; }
+}  // namespace docstate
+
+void CAGDoc::SetSaveAllocFailAt(int n) { g_saveAllocFailAt = n; }
+
+// Builds the record list of one save. Buffers the records need beyond the nodes' own pixels
+// and texts live here and go when the builder goes.
+class CDocSave {
+ public:
+  CDocSave(CAGDoc& doc, bool quiet) : m_doc(doc), m_settings(Settings()), m_quiet(quiet) {}
+  ~CDocSave() { gifsa::ChunkDestroy(m_list); }
+
+  int Build();  // 0, or the detail code of the failing step
+  gifsa::ChunkList* List() const { return m_list; }
+  const std::optional<std::string>& AddedPersonal() const { return m_addedPersonal; }
+
+ private:
+  bool Step() { return g_saveAllocFailAt < 0 || m_steps++ != g_saveAllocFailAt; }
+  uint8_t* Buffer(size_t bytes);
+  bool Append(const GifRecord& r) { return Step() && gifsa::ChunkAppend(m_list, &r, gifsa::RecordSize(r.kind)); }
+  int Screen();
+  int Looping();
+  int Node(const CGifNode& node);
+  int Image(const CGifNode& node);
+  int Comment(const char* text, size_t length, int textDetail, int recordDetail);
+  int Names();
+
+  CAGDoc& m_doc;
+  const QuilletSettings& m_settings;
+  bool m_quiet;
+  gifsa::ChunkList* m_list = nullptr;
+  std::deque<std::vector<uint8_t>> m_buffers;
+  int m_steps = 0;
+  int m_colours = 2;  // C: entries of the written global table
+  bool m_personalWritten = false;
+  std::vector<const CGifNode*> m_written;  // nodes written as blocks, in order
+  bool m_settingsPersonalWritten = false;
+  std::optional<std::string> m_addedPersonal;
+};
+
+uint8_t* CDocSave::Buffer(size_t bytes) {
+  if (!Step()) return nullptr;
+  try {
+    m_buffers.emplace_back(bytes, uint8_t(0));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return m_buffers.back().data();
+}
+
+int CDocSave::Build() {
+  if (!Step() || !(m_list = gifsa::ChunkCreate(m_doc.GetNodeCount() + 5))) return 1;
+  if (int d = Screen()) return d;
+  if (int d = Looping()) return d;
+  for (int i = 1; i <= m_doc.GetNodeCount(); ++i) {
+    if (int d = Node(*m_doc.GetNode(i))) return d;
+  }
+  const bool comments = m_settings.saveComments && m_settings.WritePersonalComment();
+  if (comments && !m_personalWritten && !m_settings.personalComment.isEmpty()) {
+    const std::string text = m_settings.personalComment.toStdString();
+    if (int d = Comment(text.data(), text.size(), 32, 33)) return d;
+    m_settingsPersonalWritten = true;
+    m_addedPersonal = text;
+  }
+  if (m_settings.WriteNameExtension()) {
+    if (int d = Names()) return d;
+  }
+  GifRecord trailer;
+  trailer.trailer = gifsa::TrailerRecord{};
+  return Append(trailer) ? 0 : 7;
+}
+
+int CDocSave::Screen() {
+  const CGifHdr& h = *m_doc.GetHeader();
+  int needed = h.ColorCount();
+  bool bigLocal = false;
+  for (int i = 1; i <= m_doc.GetNodeCount(); ++i) {
+    const CGifNode& node = *m_doc.GetNode(i);
+    if (node.IsComment()) continue;
+    if (const PaletteBlock* local = node.GetLocalPalette()) {
+      bigLocal = bigLocal || local->count >= 8;
+    } else {
+      needed = std::max(needed, IndexSpan(node));  // every pixel must stay addressable
+    }
+  }
+  m_colours = RoundUpToPowerOfTwo(needed);
+  if (m_doc.GetNodeCount() >= 2 && bigLocal) m_colours = std::max(m_colours, 8);
+  auto* entries = Buffer(size_t(m_colours) * 4);
+  if (!entries) return 2;
+  h.GetColors(0, m_colours, reinterpret_cast<platform::PALETTEENTRY*>(entries));
+  for (int i = 0; i < m_colours; ++i) entries[4 * i + 3] = 0;
+  GifRecord r;
+  r.screen = gifsa::ScreenRecord{};
+  r.screen.width = h.Width();
+  r.screen.height = h.Height();
+  r.screen.globalTableFlag = 1;
+  r.screen.colorCount = m_colours;
+  r.screen.entries = entries;
+  r.screen.background = h.Background() < m_colours ? h.Background() : 0;
+  r.screen.tableBits = Log2(m_colours);
+  return Append(r) ? 0 : 3;
+}
+
+int CDocSave::Looping() {
+  const CGifHdr& h = *m_doc.GetHeader();
+  if (h.LoopCount() == 0 && !h.IsInfiniteLoop()) return 0;
+  const int loops = h.IsInfiniteLoop() ? 0 : h.LoopCount();
+  GifRecord r;
+  r.application = gifsa::ApplicationRecord{};
+  std::memcpy(r.application.identifier, "NETSCAPE", 8);
+  std::memcpy(r.application.authCode, "2.0", 3);
+  auto* data = Buffer(3);
+  if (!data) return 4;
+  data[0] = 1;
+  data[1] = uint8_t(loops & 0xFF);
+  data[2] = uint8_t(loops >> 8);
+  r.application.data = data;
+  r.application.dataSize = 3;
+  return Append(r) ? 0 : 4;
+}
+
+int CDocSave::Node(const CGifNode& node) {
+  if (!node.IsComment()) {
+    if (int d = Image(node)) return d;
+    m_written.push_back(&node);
+    return 0;
+  }
+  if (!m_settings.saveComments) return 0;
+  const char* text = node.GetCommentText();
+  const size_t length = text ? node.CommentRecord()->text->size() : 0;
+  if (length == 0) return 0;
+  if (!node.IsPersonalComment()) {
+    if (int d = Comment(text, length, 0, 5)) return d;
+  } else {
+    if (!m_settings.WritePersonalComment() || m_personalWritten) return 0;
+    if (int d = Comment(text, length, 31, 5)) return d;
+  }
+  m_written.push_back(&node);
+  return 0;
+}
+
+// textDetail 0: an ordinary comment whose text the record can point at directly.
+int CDocSave::Comment(const char* text, size_t length, int textDetail, int recordDetail) {
+  GifRecord r;
+  r.comment = gifsa::CommentRecord{};
+  if (textDetail == 0) {
+    r.comment.text = const_cast<char*>(text);  // the writer only reads it
+    r.comment.length = int32_t(length);
+  } else {
+    auto* buffer = Buffer(length + kMarkerLength + 1);
+    if (!buffer) return textDetail;
+    std::memcpy(buffer, text, length);
+    std::memcpy(buffer + length, kPersonalMarker, kMarkerLength);
+    r.comment.text = reinterpret_cast<char*>(buffer);
+    r.comment.length = int32_t(length + kMarkerLength);
+    m_personalWritten = true;
+  }
+  return Append(r) ? 0 : recordDetail;
+}
+
+int CDocSave::Image(const CGifNode& node) {
+  const GifImageRecord& src = *node.ImageRecord();
+  GifRecord r;
+  r.image = gifsa::ImageRecord{};
+  gifsa::ImageRecord& d = r.image;
+  d.left = src.left;
+  d.top = src.top;
+  d.width = src.width;
+  d.height = src.height;
+  d.interlaced = src.interlaced ? 1 : 0;
+  d.graphicControl = 1;
+  d.transparencyFlag = src.transparent != -1 ? 1 : 0;
+  d.userInput = src.userInput ? 1 : 0;
+  d.disposal = src.disposal;
+  d.delay = src.delay;
+  d.transparentIndex = src.transparent != -1 ? src.transparent : 0;
+  d.encoderWord = m_colours == 2 ? 64 : 4;
+  if (const PaletteBlock* local = src.localPalette.get()) {
+    const int count = RoundUpToPowerOfTwo(std::max({int(local->count), IndexSpan(node), 2}));
+    auto* entries = Buffer(size_t(count) * 4);
+    if (!entries) return 32;
+    const int used = std::min<int>(local->count, count);
+    for (int i = 0; i < used; ++i) {
+      entries[4 * i] = local->entries[i].peRed;
+      entries[4 * i + 1] = local->entries[i].peGreen;
+      entries[4 * i + 2] = local->entries[i].peBlue;
+    }
+    d.localTableFlag = 1;
+    d.localCount = count;
+    d.localEntries = entries;
+    d.codeBits = Log2(count);
+  } else {
+    d.localCount = m_colours;
+    d.codeBits = Log2(m_colours);
+  }
+  d.pixels = const_cast<uint8_t*>(src.pixels.data());  // the writer only reads them
+  d.bytesPerPixel = 1;
+  d.stride = src.width;
+  return Append(r) ? 0 : 6;
+}
+
+int CDocSave::Names() {
+  size_t size = 1;
+  for (int i = 1; i <= m_doc.GetNodeCount(); ++i) size += size_t(NameEntry(*m_doc.GetNode(i)).size()) + 2;
+  if (m_settingsPersonalWritten) size += 1;
+  auto* data = Buffer(size);
+  if (!data) return 11;
+  QByteArray text;
+  for (const CGifNode* node : m_written) text += NameEntry(*node) + '\x01';
+  if (m_settingsPersonalWritten) text += '\x01';
+  text += '\0';
+  std::memcpy(data, text.constData(), size_t(text.size()));
+  GifRecord r;
+  r.application = gifsa::ApplicationRecord{};
+  std::memcpy(r.application.identifier, "QXANYGIF", 8);
+  std::memcpy(r.application.authCode, "2.0", 3);
+  r.application.data = data;
+  r.application.dataSize = int32_t(text.size());
+  return Append(r) ? 0 : 12;
+}
+
+bool CAGDoc::OnSaveDocument(const QString& path) {
+  const bool preview = docstate::PreviewFlag();
+  const bool wasQuiet = m_quietSave;
+  if (preview) m_quietSave = true;
+  const bool quiet = m_quietSave;
+  auto finish = [&](bool result) {
+    if (preview) m_quietSave = wasQuiet;
+    return result;
+  };
+  if (!m_header) return finish(false);
+  CDocSave save(*this, quiet);
+  if (int detail = save.Build()) {
+    if (!quiet) {
+      ReportError(MainWindow(), kMsgCannotSave, kCommonNoMemory, 0, errloc::kModuleFile, errloc::kLocSave, detail,
+                  false, {path});
+    }
+    return finish(false);
+  }
+  if (!quiet) {
+    for (int i = GetNodeCount(); i >= 1; --i) {
+      const CGifNode* node = GetNode(i);
+      const char* text = node->GetCommentText();
+      if (node->IsComment() && !node->IsPersonalComment() && (!text || !*text)) RemoveNode(i);
+    }
+    if (Settings().ShowCompatibilityReport() && !CheckCompatibility()) return finish(false);
+  }
+  gifsa::AniGifContext ctx;
+  const QByteArray name = path.toUtf8();
+  bool written = false;
+  if (name.size() < int(sizeof(ctx.path))) {
+    std::memcpy(ctx.path, name.constData(), size_t(name.size()));
+    ctx.list = save.List();
+    written = gifsa::AniGifWrite(ctx, nullptr, nullptr) > 0;
+    ctx.list = nullptr;
+  }
+  if (!written) {
+    if (!quiet) {
+      ReportError(MainWindow(), kMsgCannotSave, 0, 0, errloc::kModuleFile, errloc::kLocSave, 10, true, {path});
+    }
+    return finish(false);
+  }
+  if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
+  if (!quiet && Settings().OptimiseAfterSave() && g_optimiseHook) {
+    g_optimisingAfterSave = true;
+    g_optimiseHook(*this, Settings().OptimiserEntryAfterSave() != 0);
+    g_optimisingAfterSave = false;
+  }
+  if (!preview) SetModifiedFlag(false);
+  return finish(true);
+}
+
+bool CAGDoc::SaveAs() {
+  CDlgSaveAs dlg(MainWindow(), GetPathName(), Settings().saveComments);
+  if (dlg.DoModal() != win::IDOK) return false;
+  Settings().saveComments = dlg.m_saveComment;
+  const QString path = WithGifExtension(dlg.m_path);
+  if (!OnSaveDocument(path)) return false;
+  SetPathName(path);
+  SetModifiedFlag(false);
+  return true;
+}

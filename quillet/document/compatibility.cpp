@@ -1,0 +1,39 @@
+#include "quillet/document/compatibility.h"
+
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+
+namespace {
+CompatibilityReportRunner g_runner;
+}
+
+void SetCompatibilityReportRunner(CompatibilityReportRunner runner) { g_runner = std::move(runner); }
+
+bool RunCompatibilityReport(const CompatibilityProblems& problems) { return g_runner ? g_runner(problems) : true; }
+
+CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings) {
+  CompatibilityProblems p;
+  int comments = 0;
+  bool personal = false;
+  for (int i = 1; i <= doc.GetNodeCount(); ++i) {
+    const CGifNode* node = doc.GetNode(i);
+    if (node->IsComment()) {
+      ++comments;
+      personal = personal || node->IsPersonalComment();
+      continue;
+    }
+    p.localPalette = p.localPalette || node->GetLocalPalette() != nullptr;
+    p.previousState = p.previousState || node->GetDisposal() == 3;
+    p.interlaced = p.interlaced || node->IsInterlaced();
+    p.userInput = p.userInput || node->GetUserInput();
+  }
+  // One ordinary comment plus the personal comment the save will add makes two.
+  p.manyComments = comments > 1 || (comments == 1 && !personal && settings.WritePersonalComment());
+  if (settings.OptimiseAfterSave()) p.localPalette = false;  // the optimiser takes care of them
+  return p;
+}
+
+bool CAGDoc::CheckCompatibility() {
+  const CompatibilityProblems problems = FindCompatibilityProblems(*this, Settings());
+  return !problems.Any() || RunCompatibilityReport(problems);
+}

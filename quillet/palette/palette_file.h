@@ -1,0 +1,23 @@
+#pragma once
+// RIFF palette files: form "PAL ", one "data" chunk holding a LOGPALETTE (version, count,
+// count four-byte entries). A file this editor writes is 24 + 4 × count bytes.
+#include "libs/platform/cpalette.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+struct PaletteFileRecord {
+  QString path;                                 // the path read (kept to 259 characters)
+  int count = 0;                                // entries in the file, 0 until read
+  std::unique_ptr<platform::CPalette> palette;  // made from the file; null until read
+  bool valid = false;                           // true after a successful read
+};
+
+// False for a missing or malformed file; a count of 0 or above 256 is not a valid palette.
+bool ReadPaletteFile(const QString& path, PaletteFileRecord& record);
+
+// block: version (16-bit), count (16-bit), then count entries. On failure the error slot
+// holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
+// if any, is left as it was.
+bool WritePaletteFile(const QString& path, const uint8_t* block);
