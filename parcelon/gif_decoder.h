@@ -1,0 +1,81 @@
+#pragma once
+// Parcelon's own GIF reader, used only for message-box styles: to check that an imported
+// ".gif" really is one, and to draw the first frame in the style preview. The animation that
+// goes into a package is copied byte for byte and never decoded.
+//
+// Quirks, chosen on purpose (each has a fixture in the tests):
+// - version must be exactly "87a" or "89a"; "89A" is not a GIF here;
+// - LZW minimum code size 1..8; 0 or above 8 drops the frame and ends the list;
+// - a full code table without a CLEAR is valid: no new entries, decoding goes on;
+// - a code above the next free code, or a first code that needs a previous one, ends that
+//   frame's pixels (the frame stays, pixels not reached stay 0);
+// - data that ends early keeps the frame with the pixels read so far; the end of the file
+//   also ends the list;
+// - a zero-sized frame, or one above the pixel budget, ends the list;
+// - frames may reach outside the logical screen; they are kept whole and clipped when drawn;
+// - several graphic control extensions before one frame: the last one counts; one whose
+//   first sub-block is shorter than 4 bytes is ignored.
+#include "libs/platform/cpalette.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace parcelon {
+
+struct GifRgb {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const GifRgb&) const = default;
+};
+using GifColourTable = std::array<GifRgb, 256>;
+
+struct GifImage {
+  int width = 0, height = 0, left = 0, top = 0;  // pixels, from the image descriptor
+  std::vector<uint8_t> pixels;                   // width × height indices, rows top-down
+  GifColourTable colours{};                      // local table, else a copy of the global one
+  int tableSize = 0;                             // entries the file gave that table (2..256)
+  int coloursInUse = 256;                        // highest used index + 1 (0: none used)
+  bool usesGlobalTable = true;
+  bool interlaced = false;
+  int transparentIndex = -1;                     // -1: none
+};
+
+struct GifFrame {
+  GifImage image;
+  bool transparent = false;
+  uint16_t delay = 0;  // hundredths of a second
+  bool userInput = false;
+  int disposal = 0;    // 0..7
+};
+
+struct DecodedGif {
+  int screenWidth = 0, screenHeight = 0;
+  bool hasGlobalTable = false;
+  int globalTableSize = 2;  // 2 << (packed & 7), also when no table is there
+  uint8_t background = 0, aspect = 0;
+  GifColourTable globalTable{};
+  std::vector<GifFrame> frames;          // file order
+  std::vector<uint8_t> firstFrameDib;    // packed bitmap of frames[0]
+  platform::CPalette globalPalette;      // globalTableSize entries
+  platform::CPalette drawingPalette;     // the one to draw the first frame with
+  bool hasTransparentColour = false;
+  uint32_t transparentColour = 0;        // 0x02BBGGRR, palette-relative
+};
+
+// Limits that keep a hostile file from taking the machine's memory.
+constexpr size_t kMaxGifFileBytes = size_t(64) << 20;
+constexpr uint64_t kMaxFramePixels = uint64_t(1) << 24;   // 4096 × 4096
+constexpr uint64_t kMaxDecodedBytes = uint64_t(256) << 20;  // all frames with their tables
+
+bool CheckGifHeader(const uint8_t* data, size_t size);
+bool CheckGifHeader(const QString& path);
+
+// TRUE when at least one frame was decoded and the first one prepared; on failure `out` is
+// left released.
+bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out);
+bool DecodeGifFile(const QString& path, DecodedGif& out);
+void ReleaseDecodedGif(DecodedGif& gif);
+
+}  // namespace parcelon
