@@ -1,0 +1,131 @@
+#pragma once
+// The undo list: a ring of 200 fixed 40-byte records and a temporary file ("fdu..." in the
+// temporary folder) holding the pixel data of the pixel steps, so that memory does not grow
+// with the size of the edits. A step's data is its rectangle's rows, top to bottom, each
+// (right - left) palette indices, nothing between rows.
+#include "libs/imaging/zeph_types.h"
+#include "quillet/image/undo_host.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace undokind {
+constexpr int kEraser = 40503;
+constexpr int kPen = 40504;
+constexpr int kSelectFill = 40505;
+constexpr int kFill = 40506;
+constexpr int kFileProperties = 1257;
+constexpr int kTransparentOnOff = 40119;
+constexpr int kTransparentTyped = 40120;
+constexpr int kTransparentPicked = 40507;
+constexpr int kCrop = 40510;
+}  // namespace undokind
+
+constexpr int kUndoSlots = 200;
+
+// Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
+// before block, file position of the after block, then the kind's data in words 4..9.
+// Pixel kinds keep their rectangle in frame coordinates (right and bottom excluded).
+struct UndoRecord {
+  int32_t words[10] = {};
+};
+static_assert(sizeof(UndoRecord) == 40);
+
+// A pixel tool's step: the frame before (the whole backup, stride = width) and after (the
+// frame's pixels), and the rectangle that changed.
+struct PixelStep {
+  int kind = undokind::kPen;  // kEraser, kPen, kSelectFill or kFill
+  ZRect rect;                 // frame coordinates, right and bottom excluded, inside the frame
+  const uint8_t* before = nullptr;
+  const uint8_t* after = nullptr;
+  int width = 0;              // row stride of before and after
+  uint8_t seedIndex = 0;      // fill: the index found at the seed
+  uint8_t fillIndex = 0;      // fill and select & fill: the index filled in
+};
+
+// Fault injection for tests: file writes and/or reads of the undo file fail.
+struct UndoFileFaults {
+  bool failWrites = false;
+  bool failReads = false;
+};
+void SetUndoFileFaults(const UndoFileFaults* faults);  // nullptr: none
+
+class CUndoList {
+ public:
+  CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas);
+  ~CUndoList();
+  CUndoList(const CUndoList&) = delete;
+  CUndoList& operator=(const CUndoList&) = delete;
+
+  void SetHost(IUndoFrameHost* host) { m_host = host; }
+  // Owner of the failure messages.
+  void SetMessageOwner(QWidget* owner) { m_owner = owner; }
+
+  // Drops the list and starts an empty one with a new undo file; false when the file cannot
+  // be made (the list is then empty and every step fails).
+  bool ResetUndo();
+  // Drops everything: the ring, the file (removed), crop nodes still held.
+  void DeleteList();
+
+  // Pixel steps; false (message 23045, nothing recorded) when the data cannot be written.
+  bool RecordStep(const PixelStep& step);
+  // Value steps of the main dialog (words 4..9 as the kind defines them); always succeed
+  // once the list exists.
+  bool RecordStep(int kind, const std::array<int32_t, 6>& values);
+  // The frame node a crop replaced; the list owns it from now on.
+  bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
+
+  bool Undo();
+  bool Redo();
+
+  bool IsUndoAvailable() const { return m_undoAvailable; }
+  bool IsRedoAvailable() const { return m_redoAvailable; }
+
+  // Inspection for tests and the main dialog.
+  int Top() const { return m_top; }
+  int Oldest() const { return m_oldest; }
+  int RedoEnd() const { return m_redoEnd; }
+  int64_t WritePosition() const { return m_writePos; }
+  const UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
+  const QString& FileName() const { return m_fileName; }
+  const CGifNode* CropNode(int slot) const { return m_cropNodes[size_t(slot)].get(); }
+
+  // Value words of the main dialog's kinds.
+  static std::array<int32_t, 6> PropertiesValues(const FrameProperties& p);
+  static FrameProperties ValuesProperties(const UndoRecord& r);
+  static std::array<int32_t, 6> TransparencyValues(bool wasOn, int index);
+  static std::array<int32_t, 6> IndexValues(int index);
+
+ private:
+  UndoRecord& BeginStep(int kind);
+  void FinishStep();
+  bool WriteBlock(const uint8_t* frame, int stride, const ZRect& r);
+  bool ReadBlock(int64_t pos, const ZRect& r);
+  bool UndoPixels(const UndoRecord& rec, bool redo);
+  void SwapValues(UndoRecord& rec);
+  void SwitchFrameFor(const UndoRecord& rec);
+  void RedrawAfter(const UndoRecord& rec, int grow);
+  void ReportRecordFailure();
+  void ReportReadFailure();
+
+  IUndoFrameHost* m_host;
+  IUndoCanvas* m_canvas;
+  QWidget* m_owner = nullptr;
+
+  int64_t m_writePos = 0;                 // where the next step's data goes in the file
+  std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list
+  int m_top = 0;                          // slot of the next step (one past the newest undoable)
+  int m_oldest = 0;                       // slot of the oldest step
+  int m_redoEnd = 0;                      // one past the newest redoable step
+  bool m_undoAvailable = false;
+  bool m_redoAvailable = false;
+  int m_fd = -1;                          // the undo file, -1 when none
+  QString m_fileName;
+  // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
+  // the nodes sit beside the ring, slot for slot.
+  std::array<std::unique_ptr<CGifNode>, kUndoSlots> m_cropNodes;
+};

@@ -1,0 +1,222 @@
+#include "quillet/image/undo_list.h"
+
+#include "quillet/resources/string_table.h"
+#include "tests/image/fake_frame.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QFile>
+
+using imagetest::FakeFrame;
+using imagetest::FakeHost;
+
+static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+
+namespace {
+
+class UndoListTest : public ::testing::Test {
+ protected:
+  FakeFrame frame{8, 6, 0};
+  FakeHost host;
+  CUndoList list{&host, &frame};
+
+  void SetUp() override {
+    host.canvas = &frame;
+    ASSERT_TRUE(list.ResetUndo());
+  }
+
+  // A pen step that sets the pixels of rect to value (as the tool would have done first).
+  bool Paint(const ZRect& rect, uint8_t value, int kind = undokind::kPen) {
+    std::vector<uint8_t> before = frame.pixels;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
+    PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, 0, value};
+    return list.RecordStep(step);
+  }
+};
+
+}  // namespace
+
+TEST_F(UndoListTest, UndoFileLivesInTheTemporaryFolderUntilTheListIsDropped) {
+  const QString name = list.FileName();
+  EXPECT_TRUE(QFileInfo(name).fileName().startsWith("fdu")) << name.toStdString();
+  EXPECT_TRUE(QFile::exists(name));
+  ASSERT_TRUE(list.ResetUndo());
+  EXPECT_FALSE(QFile::exists(name)) << "the old file stays behind";
+  const QString second = list.FileName();
+  list.DeleteList();
+  EXPECT_FALSE(QFile::exists(second));
+  EXPECT_FALSE(list.IsUndoAvailable());
+}
+
+TEST_F(UndoListTest, UndoAndRedoRestoreExactPixelsForEveryPixelKind) {
+  // Some texture, so that a block read at the wrong place or stride shows.
+  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = uint8_t(i * 7);
+  const struct {
+    int kind;
+    ZRect rect;
+  } cases[] = {
+      {undokind::kPen, {1, 1, 4, 3}},
+      {undokind::kEraser, {0, 0, 8, 1}},
+      {undokind::kSelectFill, {5, 2, 8, 6}},
+      {undokind::kFill, {2, 4, 6, 6}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> before = frame.pixels;
+    ASSERT_TRUE(Paint(c.rect, 200, c.kind));
+    const std::vector<uint8_t> after = frame.pixels;
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(frame.pixels, before) << "undo of kind " << c.kind;
+    ASSERT_TRUE(list.Redo());
+    EXPECT_EQ(frame.pixels, after) << "redo of kind " << c.kind;
+  }
+  // Back through all four.
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(list.Undo());
+  for (size_t i = 0; i < frame.pixels.size(); ++i) ASSERT_EQ(frame.pixels[i], uint8_t(i * 7)) << i;
+  EXPECT_FALSE(list.IsUndoAvailable());
+  EXPECT_TRUE(list.IsRedoAvailable());
+  EXPECT_GE(host.modified, 12);
+}
+
+TEST_F(UndoListTest, RingKeepsTheNewest200Steps) {
+  for (int k = 1; k <= 201; ++k) ASSERT_TRUE(Paint({0, 0, 1, 1}, uint8_t(k)));
+  EXPECT_EQ(list.Top(), 1);
+  EXPECT_EQ(list.Oldest(), 1);
+  int undone = 0;
+  while (list.IsUndoAvailable()) {
+    ASSERT_TRUE(list.Undo());
+    ++undone;
+  }
+  EXPECT_EQ(undone, 200);
+  EXPECT_EQ(frame.at(0, 0), 1) << "the state before step 2; step 1 was dropped";
+  EXPECT_FALSE(list.Undo());
+  int redone = 0;
+  while (list.IsRedoAvailable()) {
+    ASSERT_TRUE(list.Redo());
+    ++redone;
+  }
+  EXPECT_EQ(redone, 200);
+  EXPECT_EQ(frame.at(0, 0), 201);
+}
+
+TEST_F(UndoListTest, NewStepDiscardsRedoAndReusesItsFileSpace) {
+  ASSERT_TRUE(Paint({0, 0, 4, 4}, 1));
+  ASSERT_TRUE(Paint({0, 0, 4, 4}, 2));
+  const int64_t endOfFirst = list.Record(1).words[2];
+  ASSERT_TRUE(list.Undo());
+  EXPECT_TRUE(list.IsRedoAvailable());
+  ASSERT_TRUE(Paint({4, 2, 8, 6}, 3));
+  EXPECT_FALSE(list.IsRedoAvailable());
+  EXPECT_FALSE(list.Redo());
+  EXPECT_EQ(list.Record(1).words[2], endOfFirst) << "the new step's data starts where the discarded one's did";
+  EXPECT_EQ(list.WritePosition(), endOfFirst + 2 * 16);
+  EXPECT_EQ(QFileInfo(list.FileName()).size(), endOfFirst + 2 * 16) << "the file grew past the reused space";
+
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.at(5, 3), 0);
+  EXPECT_EQ(frame.at(1, 1), 1);
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.at(1, 1), 0);
+}
+
+TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
+  host.current = 3;
+  host.frames[1] = std::vector<uint8_t>(frame.pixels.size(), 55);
+  ASSERT_TRUE(Paint({0, 0, 2, 2}, 9));
+  host.SwitchToFrame(1);
+  host.switches.clear();
+  ASSERT_TRUE(list.Undo());
+  ASSERT_EQ(host.switches, std::vector<int>{3});
+  EXPECT_EQ(frame.at(0, 0), 0) << "undone on frame 3";
+  EXPECT_EQ(host.frames[1], std::vector<uint8_t>(frame.pixels.size(), 55)) << "frame 1 untouched";
+
+  // Single-entry lists record -1 and never switch.
+  host.current = -1;
+  host.frames.clear();
+  ASSERT_TRUE(list.ResetUndo());
+  ASSERT_TRUE(Paint({0, 0, 1, 1}, 4));
+  EXPECT_EQ(list.Record(0).words[0], -1);
+  host.switches.clear();
+  ASSERT_TRUE(list.Undo());
+  EXPECT_TRUE(host.switches.empty());
+}
+
+TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
+  host.props = {2, 5, 6, 40, 0, 3};
+  const FrameProperties set{1, 0, 0, 10, 1, 0};
+  ASSERT_TRUE(list.RecordStep(undokind::kFileProperties, CUndoList::PropertiesValues(host.props)));
+  host.props = set;  // what the dialog applied
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(host.props, (FrameProperties{2, 5, 6, 40, 0, 3}));
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(host.props, set);
+
+  host.transparent = -1;
+  ASSERT_TRUE(list.RecordStep(undokind::kTransparentOnOff, CUndoList::TransparencyValues(false, 0)));
+  host.transparent = 7;  // the box was checked
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(host.transparent, -1);
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(host.transparent, 7);
+
+  ASSERT_TRUE(list.RecordStep(undokind::kTransparentTyped, CUndoList::IndexValues(7)));
+  host.transparent = 12;
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(host.transparent, 7);
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(host.transparent, 12);
+}
+
+TEST_F(UndoListTest, CropStepOwnsTheReplacedNodeUntilItsSlotIsReused) {
+  auto uncropped = std::make_unique<CGifNode>();
+  auto cropped = std::make_unique<CGifNode>();
+  CGifNode* uncroppedPtr = uncropped.get();
+  CGifNode* croppedPtr = cropped.get();
+  host.currentNode = std::move(cropped);
+  ASSERT_TRUE(list.RecordStep(std::move(uncropped)));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(host.currentNode.get(), uncroppedPtr) << "undo shows the uncropped frame";
+  EXPECT_EQ(list.CropNode(0), croppedPtr);
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(host.currentNode.get(), croppedPtr);
+  EXPECT_EQ(list.CropNode(0), uncroppedPtr) << "still held after redo";
+
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(Paint({0, 0, 1, 1}, 5));  // reuses slot 0
+  EXPECT_EQ(list.CropNode(0), nullptr);
+}
+
+TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
+  testsupport::ScriptedModal modal;
+  ASSERT_TRUE(Paint({0, 0, 2, 2}, 1));
+  const UndoFileFaults writes{true, false};
+  SetUndoFileFaults(&writes);
+  modal.ExpectMessage(1, "Unable to add this operation to the Undo list.");
+  modal.ExpectMessage(1);
+  EXPECT_FALSE(Paint({0, 0, 2, 2}, 2));
+  SetUndoFileFaults(nullptr);
+  EXPECT_EQ(list.Top(), 1) << "no step added";
+  EXPECT_EQ(frame.at(0, 0), 2) << "the edit itself stays";
+
+  const UndoFileFaults reads{false, true};
+  SetUndoFileFaults(&reads);
+  modal.ExpectMessage(1, "Undo operation failed.");
+  modal.ExpectMessage(1);
+  EXPECT_FALSE(list.Undo());
+  SetUndoFileFaults(nullptr);
+  EXPECT_TRUE(modal.AllUsed());
+  EXPECT_EQ(list.Top(), 0) << "the position moved as the step was taken";
+}
+
+TEST_F(UndoListTest, BlockThatNoLongerFitsTheFrameIsNotWritten) {
+  ASSERT_TRUE(Paint({4, 2, 8, 6}, 3));
+  // The frame shown has shrunk (another frame, a crop): the rectangle lies outside it.
+  frame = FakeFrame(4, 4, 0);
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(1, "Undo operation failed.");
+  modal.ExpectMessage(1);
+  EXPECT_FALSE(list.Undo());
+  EXPECT_EQ(frame.pixels, std::vector<uint8_t>(16, 0));
+}
