@@ -1,0 +1,98 @@
+#include "quillet/cli/cli.h"
+
+#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/resources/string_table.h"
+
+#include <QCoreApplication>
+
+namespace cli {
+namespace {
+
+// Message boxes become one line each on the error stream; questions get their default.
+class CliModal : public platform::ModalUi {
+ public:
+  explicit CliModal(Io& io) : m_io(io) {}
+  int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
+    PrintError(m_io, text.simplified());
+    ++m_shown;
+    return (style & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO : win::IDOK;
+  }
+  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
+  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  int Shown() const { return m_shown; }
+
+ private:
+  Io& m_io;
+  int m_shown = 0;
+};
+
+CliModal* g_modal = nullptr;
+
+void PrintHelp(Io& io) {
+  io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli --version | --help\n\nCommands:\n";
+  for (const Command& c : Commands()) {
+    io.out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+  }
+  io.out.flush();
+}
+
+}  // namespace
+
+void PrintError(Io& io, const QString& text) {
+  io.err << "quillet-cli: " << text << "\n";
+  io.err.flush();
+}
+
+bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
+  const int before = g_modal ? g_modal->Shown() : 0;
+  // A file whose blocks cannot all be made into nodes leaves an empty new document and a
+  // message; for the command line that is a failed open too.
+  if (!doc.OnOpenDocument(path)) return false;
+  if (g_modal && g_modal->Shown() != before) return false;
+  if (!g_modal && doc.GetPathName().isEmpty()) {
+    PrintError(io, common::FormatText(LoadMessageText(23001), {path}));
+    return false;
+  }
+  return true;
+}
+
+int Run(const QStringList& args, Io& io) {
+  InstallQuilletStrings();
+  LoadSettings();
+  CliModal modal(io);
+  platform::SetModalUi(&modal);
+  g_modal = &modal;
+  struct Restore {
+    ~Restore() {
+      platform::SetModalUi(nullptr);
+      g_modal = nullptr;
+    }
+  } restore;
+
+  if (args.isEmpty()) {
+    PrintHelp(io);
+    return kExitUsage;
+  }
+  const QString& first = args.front();
+  if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+    PrintHelp(io);
+    return kExitOk;
+  }
+  if (first == QLatin1String("--version")) {
+    io.out << "quillet-cli " << QUILLET_VERSION << "\n";
+    io.out.flush();
+    return kExitOk;
+  }
+  for (const Command& c : Commands()) {
+    if (first == QLatin1String(c.name)) return c.run(args.mid(1), io);
+  }
+  PrintError(io, QStringLiteral("unknown command '%1' (see --help)").arg(first));
+  return kExitUsage;
+}
+
+}  // namespace cli

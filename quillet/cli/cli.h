@@ -1,0 +1,42 @@
+#pragma once
+// quillet-cli: the editor's engine without a window, for scripts and measurements.
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <vector>
+
+class CAGDoc;
+
+namespace cli {
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // unreadable input, failed save
+constexpr int kExitUsage = 2;
+
+struct Io {
+  QTextStream& out;
+  QTextStream& err;
+};
+
+struct Command {
+  const char* name;
+  const char* usage;    // arguments after the name, for --help
+  const char* summary;  // one line
+  int (*run)(const QStringList& args, Io& io);
+};
+
+// The table of commands (command_table.cpp).
+const std::vector<Command>& Commands();
+
+// Runs quillet-cli with its arguments (program name excluded); returns the exit code.
+int Run(const QStringList& args, Io& io);
+
+// Prints "quillet-cli: <text>" as one line on the error stream.
+void PrintError(Io& io, const QString& text);
+
+// Opens `path` as the editor does. On failure the editor's message has been printed (one
+// line) and the result is false.
+bool OpenDocument(CAGDoc& doc, const QString& path, Io& io);
+
+}  // namespace cli

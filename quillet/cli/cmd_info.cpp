@@ -1,0 +1,117 @@
+// quillet-cli info FILE [--json]: the file as the document sees it.
+#include "quillet/cli/cli.h"
+#include "quillet/document/ag_doc.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+namespace {
+
+constexpr int kCommentShown = 40;  // characters of a comment's text shown in the text form
+
+QString CommentText(const CGifNode& node) {
+  const char* text = node.GetCommentText();
+  return text ? QString::fromUtf8(text) : QString();
+}
+
+QJsonObject NodeJson(const CGifNode& node, int index) {
+  QJsonObject o{{"index", index}, {"name", node.GetName()}};
+  if (node.IsComment()) {
+    o["kind"] = node.IsPersonalComment() ? "personal-comment" : "comment";
+    o["text"] = CommentText(node);
+    return o;
+  }
+  int w = 0, h = 0, left = 0, top = 0;
+  node.GetSize(w, h);
+  node.GetOffset(left, top);
+  const PaletteBlock* local = node.GetLocalPalette();
+  o["kind"] = "image";
+  o["width"] = w;
+  o["height"] = h;
+  o["left"] = left;
+  o["top"] = top;
+  o["delay"] = node.GetDelay();
+  o["disposal"] = node.GetDisposal();
+  o["transparent"] = node.GetTransparentIndex();
+  o["localColors"] = local ? int(local->count) : 0;
+  o["interlaced"] = node.IsInterlaced();
+  o["userInput"] = node.GetUserInput();
+  if (const QString* path = node.GetSourcePath()) o["sourcePath"] = *path;
+  return o;
+}
+
+QJsonObject DocumentJson(const CAGDoc& doc) {
+  const CGifHdr& h = *doc.GetHeader();
+  QJsonArray nodes;
+  for (int i = 1; i <= doc.GetNodeCount(); ++i) nodes.append(NodeJson(*doc.GetNode(i), i));
+  return QJsonObject{{"width", h.Width()},          {"height", h.Height()},
+                     {"globalColors", h.ColorCount()}, {"background", h.Background()},
+                     {"loopCount", h.LoopCount()},     {"infiniteLoop", h.IsInfiniteLoop()},
+                     {"frames", doc.GetFrameCount()},  {"nodes", nodes}};
+}
+
+QString Shortened(QString text) {
+  text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return text.size() > kCommentShown ? text.left(kCommentShown) + QStringLiteral("...") : text;
+}
+
+void PrintText(const CAGDoc& doc, QTextStream& out) {
+  const CGifHdr& h = *doc.GetHeader();
+  out << "screen " << h.Width() << "x" << h.Height() << ", global colors " << h.ColorCount() << ", background "
+      << h.Background() << ", loop ";
+  if (h.IsInfiniteLoop()) {
+    out << "infinite";
+  } else {
+    out << h.LoopCount();
+  }
+  out << ", " << doc.GetFrameCount() << " frames, " << doc.GetNodeCount() << " nodes\n";
+  for (int i = 1; i <= doc.GetNodeCount(); ++i) {
+    const CGifNode& node = *doc.GetNode(i);
+    const QJsonObject o = NodeJson(node, i);
+    out << i << " " << o["kind"].toString() << " \"" << node.GetName() << "\"";
+    if (node.IsComment()) {
+      out << " text \"" << Shortened(CommentText(node)) << "\"\n";
+      continue;
+    }
+    out << " " << o["width"].toInt() << "x" << o["height"].toInt() << " at " << o["left"].toInt() << ","
+        << o["top"].toInt() << " delay " << o["delay"].toInt() << " disposal " << o["disposal"].toInt()
+        << " transparent " << o["transparent"].toInt() << " local " << o["localColors"].toInt() << " interlaced "
+        << int(node.IsInterlaced()) << " user-input " << int(node.GetUserInput());
+    if (const QString* path = node.GetSourcePath()) out << " source \"" << *path << "\"";
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+int RunInfo(const QStringList& args, Io& io) {
+  QString path;
+  bool json = false;
+  for (const QString& a : args) {
+    if (a == QLatin1String("--json")) {
+      json = true;
+    } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
+      PrintError(io, QStringLiteral("usage: quillet-cli info FILE [--json]"));
+      return kExitUsage;
+    } else {
+      path = a;
+    }
+  }
+  if (path.isEmpty()) {
+    PrintError(io, QStringLiteral("usage: quillet-cli info FILE [--json]"));
+    return kExitUsage;
+  }
+  CAGDoc doc;
+  if (!OpenDocument(doc, path, io)) return kExitFailed;
+  if (json) {
+    io.out << QJsonDocument(DocumentJson(doc)).toJson(QJsonDocument::Indented);
+  } else {
+    PrintText(doc, io.out);
+  }
+  io.out.flush();
+  return kExitOk;
+}
+
+}  // namespace cli

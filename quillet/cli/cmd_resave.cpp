@@ -1,0 +1,49 @@
+// quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
+// save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
+#include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
+#include "quillet/cli/cli.h"
+#include "quillet/document/ag_doc.h"
+
+namespace cli {
+namespace {
+constexpr int kNameExtensionBit = 8;
+const char kUsage[] = "usage: quillet-cli resave FILE -o OUT [--no-comments] [--no-names]";
+}  // namespace
+
+int RunResave(const QStringList& args, Io& io) {
+  QString in, out;
+  bool comments = true, names = true;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("-o") && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (a == QLatin1String("--no-comments")) {
+      comments = false;
+    } else if (a == QLatin1String("--no-names")) {
+      names = false;
+    } else if (!a.startsWith(QLatin1Char('-')) && in.isEmpty()) {
+      in = a;
+    } else {
+      PrintError(io, QString::fromLatin1(kUsage));
+      return kExitUsage;
+    }
+  }
+  if (in.isEmpty() || out.isEmpty()) {
+    PrintError(io, QString::fromLatin1(kUsage));
+    return kExitUsage;
+  }
+  CAGDoc doc;
+  if (!OpenDocument(doc, in, io)) return kExitFailed;
+  QuilletSettings& settings = Settings();
+  if (!comments) settings.saveComments = false;
+  if (!names) settings.SetBit(kNameExtensionBit, false);
+  doc.SetQuietSave(true);
+  if (!doc.OnSaveDocument(out)) {
+    PrintError(io, common::FormatText(LoadMessageText(23002), {out}));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,16 @@
+#include "quillet/cli/cli.h"
+
+namespace cli {
+
+int RunInfo(const QStringList& args, Io& io);
+int RunResave(const QStringList& args, Io& io);
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> kCommands = {
+      {"info", "FILE [--json]", "describe FILE as the editor sees it", RunInfo},
+      {"resave", "FILE -o OUT [--no-comments] [--no-names]", "open FILE and save it as the editor does", RunResave},
+  };
+  return kCommands;
+}
+
+}  // namespace cli

@@ -1,0 +1,63 @@
+#include "quillet/palette/palette_file.h"
+
+#include "libs/common/common_strings.h"
+#include "libs/common/error_slot.h"
+#include "libs/platform/atomic_file.h"
+#include "libs/platform/riff.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxEntries = 256;
+constexpr size_t kBlockBytes = 4 + 4 * kMaxEntries;  // a LOGPALETTE with room for 256 entries
+
+void RecordError(int id, const QString& path) {
+  QString text;
+  common::c32GetString(id, text);
+  common::c32SetDLLErrInfo(text.isEmpty() ? path : text + QStringLiteral(" ") + path, id, 1, 0, 0, 0);
+}
+
+}  // namespace
+
+bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
+  record.path = path.left(259);
+  record.count = 0;
+  record.palette.reset();
+  record.valid = false;
+  platform::CRiffReader riff;
+  if (!riff.Open(path) || !riff.DescendRiff("PAL ") || !riff.DescendChunk("data")) return false;
+  std::vector<uint8_t> block(kBlockBytes, 0);
+  if (riff.Read(block.data(), 8) < 8) return false;  // version, count and the first entry
+  const int count = block[2] | (block[3] << 8);      // the version is not checked
+  if (count < 1 || count > kMaxEntries) return false;
+  const int64_t rest = int64_t(count) * 4 - 4;
+  if (rest > 0 && riff.Read(block.data() + 8, rest) != rest) return false;
+  auto palette = std::make_unique<platform::CPalette>();
+  if (!palette->CreatePalette(block.data(), 4 + size_t(count) * 4)) return false;
+  record.count = count;
+  record.palette = std::move(palette);
+  record.valid = true;
+  return true;
+}
+
+bool WritePaletteFile(const QString& path, const uint8_t* block) {
+  const int count = block[2] | (block[3] << 8);
+  platform::CRiffWriter riff;
+  riff.CreateRiff("PAL ");
+  riff.CreateChunk("data");
+  riff.Write(block, 4 + size_t(count) * 4);
+  riff.Ascend();
+  riff.Ascend();
+  platform::AtomicFile file(path);
+  if (!file.Open()) {
+    RecordError(common::kStrCannotCreate, path);
+    return false;
+  }
+  if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
+    RecordError(common::kStrCannotWrite, path);
+    return false;
+  }
+  return true;
+}
