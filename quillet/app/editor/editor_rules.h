@@ -1,0 +1,40 @@
+#pragma once
+// The main window's decisions that need no window: frame-list texts, Previous/Next, when the
+// palette is rebuilt, the similarity box, and which palette commands are enabled.
+#include <QString>
+
+class CGifNode;
+
+namespace editor {
+
+// "%d: %s" with the node's list index and name, cut to 31 characters.
+QString FrameItemText(int listIndex, const QString& name);
+
+// Item to select for Previous / Next; `selected` is -1 when nothing is selected.
+int PreviousItem(int selected, int count);
+int NextItem(int selected, int count);
+bool PreviousEnabled(int selected, int count);
+bool NextEnabled(int selected, int count);
+
+// Switching between two frames that both use the global palette keeps the palette.
+bool NeedsPaletteRebuild(bool force, const CGifNode* shown, const CGifNode* next);
+
+// What the similarity box does with its text: a number above 255 becomes "255";
+// anything that is not an unsigned number is put back to the stored value after a pause.
+struct SimilarityInput {
+  bool valid = false;
+  int value = 0;           // 0..255 when valid
+  bool replaceText = false;  // the box shows `value` instead of what was typed
+};
+SimilarityInput ParseSimilarity(const QString& text);
+
+struct PaletteCommands {
+  bool saveLoad = false;   // 40616, 40615 and the palette window
+  bool replace = false;    // 40614
+  bool gradientSort = false;  // 40617, 40618
+  bool remove = false;     // 40613
+  bool add = false;        // 40612
+};
+PaletteCommands PaletteCommandRules(int frameItems, int selected, int entries);
+
+}  // namespace editor
