@@ -120,9 +120,35 @@ void GlobalPalContextDeleter::operator()(CGlobalPalContext* context) const {
   std::default_delete<CGlobalPalContext>()(context);
 }
 
+namespace {
+
+liq_color MeanColour(const std::vector<liq_histogram_entry>& entries) {
+  double r = 0, g = 0, b = 0, n = 0;
+  for (const liq_histogram_entry& e : entries) {
+    r += double(e.color.r) * e.count;
+    g += double(e.color.g) * e.count;
+    b += double(e.color.b) * e.count;
+    n += e.count;
+  }
+  return liq_color{uint8_t(r / n + 0.5), uint8_t(g / n + 0.5), uint8_t(b / n + 0.5), 255};
+}
+
+int Finish(GlobalPalHandle context, platform::CPalette* outPalette, GlobalPalHandle* outContext) {
+  std::vector<platform::PALETTEENTRY> pal(context->m_palette.count);
+  for (unsigned i = 0; i < context->m_palette.count; ++i) {
+    const liq_color& c = context->m_palette.entries[i];
+    pal[i] = platform::PALETTEENTRY{c.r, c.g, c.b, 0};
+  }
+  if (!outPalette->CreatePalette(pal)) return 0;
+  *outContext = std::move(context);
+  return 1;
+}
+
+}  // namespace
+
 int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier supplier, void* state,
                         platform::CPalette* outPalette, GlobalPalHandle* outContext) {
-  if (colours < 2 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
+  if (colours < 1 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
   GlobalPalHandle context(new CGlobalPalContext);
   context->m_attr = liq_attr_create();
   if (!context->m_attr) return 0;
@@ -140,6 +166,12 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
   std::vector<liq_histogram_entry> entries = counter.Entries();
   // Frames that are wholly masked still get a (black) palette, so the caller can map them.
   if (entries.empty()) entries.push_back(liq_histogram_entry{liq_color{0, 0, 0, 255}, 1});
+  if (colours == 1) {
+    // The library makes at least two colours; one is the weighted mean of all.
+    context->m_palette.count = 1;
+    context->m_palette.entries[0] = MeanColour(entries);
+    return Finish(std::move(context), outPalette, outContext);
+  }
 
   liq_histogram* histogram = liq_histogram_create(context->m_attr);
   if (!histogram) return 0;
@@ -149,22 +181,19 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
   if (err != LIQ_OK || !context->m_result) return 0;
 
   context->m_palette = *liq_get_palette(context->m_result);
-  std::vector<platform::PALETTEENTRY> pal(context->m_palette.count);
-  for (unsigned i = 0; i < context->m_palette.count; ++i) {
-    const liq_color& c = context->m_palette.entries[i];
-    pal[i] = platform::PALETTEENTRY{c.r, c.g, c.b, 0};
-  }
-  if (!outPalette->CreatePalette(pal)) return 0;
-  *outContext = std::move(context);
-  return 1;
+  return Finish(std::move(context), outPalette, outContext);
 }
 
 int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<uint8_t>* out, int dither, int,
                        const GlobalPalHandle& context) {
   if (!out) return 0;
   out->clear();
-  if (!context || !context->m_result || !rgb || width <= 0 || height <= 0) return 0;
+  if (!context || !rgb || width <= 0 || height <= 0) return 0;
   const size_t pixels = size_t(width) * size_t(height);
+  if (!context->m_result) {  // the one-colour palette
+    out->assign(pixels, 0);
+    return 1;
+  }
   std::vector<uint8_t> rgba(pixels * 4);
   for (size_t i = 0; i < pixels; ++i) {
     std::memcpy(&rgba[i * 4], rgb + i * 3, 3);

@@ -28,7 +28,7 @@ struct GlobalPalContextDeleter {
 };
 using GlobalPalHandle = std::unique_ptr<CGlobalPalContext, GlobalPalContextDeleter>;
 
-// Builds a palette of at most `colours` (2..256) entries from every opaque pixel of every
+// Builds a palette of at most `colours` (1..256) entries from every opaque pixel of every
 // supplied frame. The reserved arguments are 0. On success *outPalette holds the colours
 // (red, green, blue, flags 0), *outContext the context for mapping; returns 1. Returns 0
 // when the count is out of range, a frame is malformed, the supplier aborted before any

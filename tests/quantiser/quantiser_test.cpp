@@ -151,9 +151,22 @@ TEST(Quantiser, DitherMixesNeighbouringColoursAndPlainMappingDoesNot) {
   EXPECT_LT(ones, w * h * 3 / 4);
 }
 
+TEST(Quantiser, OneColourIsTheMeanOfTheOpaquePixels) {
+  Supply s;
+  s.frames.push_back(MakeFrame(4, 1, {kBlack, kWhite, kWhite, kBlue}, {0xFF, 0xFF, 0xFF, 0}));
+  platform::CPalette pal;
+  GlobalPalHandle ctx;
+  ASSERT_EQ(cvt32BeginGlobalPal(0, 1, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
+  ASSERT_EQ(pal.GetEntryCount(), 1);
+  EXPECT_EQ(pal.Entries()[0], (platform::PALETTEENTRY{170, 170, 170, 0}));
+  std::vector<uint8_t> idx;
+  ASSERT_EQ(cvt32ToI8GlobalPal(s.frames[0].rgb.data(), 4, 1, &idx, 1, 2, ctx), 1);
+  EXPECT_EQ(idx, std::vector<uint8_t>(4, 0));
+}
+
 TEST(Quantiser, RejectsBadArguments) {
   Frame f = MakeFrame(1, 1, {kRed});
-  for (int colours : {0, 1, 257}) {
+  for (int colours : {0, -3, 257}) {
     Supply s;
     s.frames.push_back(f);
     platform::CPalette pal;

@@ -1,0 +1,105 @@
+// The Global Optimized Palette: every frame quantised together to one new palette.
+#include "libs/common/quantiser.h"
+#include "quillet/app/messages.h"
+#include "quillet/document/gif_node.h"
+#include "quillet/optimise/optimiser_context.h"
+#include "quillet/optimise/progress_slot.h"
+
+#include <cstring>
+
+namespace optimise {
+
+namespace {
+
+struct FrameExpander {
+  const COptimiserContext& ctx;
+  std::vector<uint8_t>& rgb;   // largest frame × 3
+  std::vector<uint8_t>& mask;  // largest frame
+  size_t next = 0;
+  bool aborted = false;
+
+  // RGB of every pixel through the frame's colours; mask 0 where the pixel is transparent.
+  void Expand(size_t n) {
+    const CGifNode& node = *ctx.nodes[n];
+    const PALETTEENTRY* colours = DocumentColours(ctx, node);
+    const int transparent = node.GetTransparentIndex();
+    int w = 0, h = 0;
+    node.GetSize(w, h);
+    const uint8_t* px = node.GetPixels();
+    const size_t count = size_t(w) * size_t(h);
+    for (size_t i = 0; i < count; ++i) {
+      const PALETTEENTRY& c = colours[px[i]];
+      rgb[i * 3] = c.peRed;
+      rgb[i * 3 + 1] = c.peGreen;
+      rgb[i * 3 + 2] = c.peBlue;
+      mask[i] = px[i] == transparent ? 0 : 0xFF;
+    }
+  }
+};
+
+int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* height, void* state) {
+  auto* s = static_cast<FrameExpander*>(state);
+  if (s->next >= s->ctx.nodes.size()) return 0;
+  if (StepOrAbort()) {
+    s->aborted = true;
+    return 0;
+  }
+  s->Expand(s->next);
+  s->ctx.nodes[s->next]->GetSize(*width, *height);
+  *rgb = s->rgb.data();
+  *mask = s->mask.data();
+  ++s->next;
+  return 1;
+}
+
+}  // namespace
+
+bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
+  FinalPalette& pal = ctx.finalPalette;
+  pal.Clear();
+  const int colours = ctx.presets.colors;
+  // The last entry stays free for transparency, unless a single opaque frame needs none.
+  const bool single = ctx.nodes.size() == 1 && ctx.nodes[0]->GetTransparentIndex() == -1;
+  const int asked = single ? colours : colours - 1;
+
+  const size_t area = size_t(ctx.maxWidth) * size_t(ctx.maxHeight);
+  std::vector<uint8_t> rgb, mask;
+  if (!ctx.run.Allocate(rgb, area * 3, errloc::kLocOptimiser1) || !ctx.run.Allocate(mask, area, errloc::kLocOptimiser1))
+    return false;
+
+  FrameExpander expander{ctx, rgb, mask};
+  platform::CPalette quantised;
+  common::GlobalPalHandle handle;
+  if (!common::cvt32BeginGlobalPal(0, asked, 0, 0, 0, &SupplyFrame, &expander, &quantised, &handle)) return false;
+  if (expander.aborted || StepOrAbort()) return false;
+
+  std::vector<uint8_t> mapped;
+  for (size_t n = 0; n < ctx.nodes.size(); ++n) {
+    if (StepOrAbort()) return false;
+    const CGifNode& node = *ctx.nodes[n];
+    FrameRecord& f = ctx.frames[n];
+    expander.Expand(n);
+    if (!common::cvt32ToI8GlobalPal(rgb.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle)) return false;
+    std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
+    f.localTableFlag = 0;
+    f.localCount = colours;
+    const int transparent = node.GetTransparentIndex();
+    if (transparent != -1 && asked == colours - 1) {
+      f.transparentIndex = colours - 1;
+      f.transparencyFlag = 1;
+      const uint8_t* px = node.GetPixels();
+      for (size_t i = 0; i < f.pixels.size(); ++i)
+        if (px[i] == transparent) f.pixels[i] = uint8_t(colours - 1);
+    } else {
+      f.transparencyFlag = 0;
+      f.transparentIndex = -1;
+    }
+  }
+  pal.version = 0x300;
+  pal.count = colours;
+  quantised.GetPaletteEntries(0, quantised.GetEntryCount(), pal.entries.data());
+  common::cvt32EndGlobalPal(handle);
+  return true;
+}
+
+}  // namespace optimise

@@ -1,0 +1,165 @@
+#include "quillet/optimise/optimizer.h"
+
+#include "quillet/app/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimise/optimized_writer.h"
+#include "quillet/optimise/optimiser_context.h"
+#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimise/redundant_pixels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace optimise {
+
+namespace {
+
+constexpr int kNoFrame = 23038;
+
+// The wait cursor for the length of a run, when there is a screen to show it on.
+class CWaitCursor {
+ public:
+  CWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+      m_active = true;
+    }
+  }
+  ~CWaitCursor() {
+    if (m_active) QGuiApplication::restoreOverrideCursor();
+  }
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  bool m_active = false;
+};
+
+bool BuildFrameRecords(COptimiserContext& ctx) {
+  const int count = ctx.doc.GetFrameCount();
+  const int globalCount = ctx.doc.GetHeader()->ColorCount();
+  ctx.frames.resize(size_t(count));
+  for (int n = 0; n < count; ++n) {
+    const CGifNode* node = ctx.doc.GetFrame(n);
+    ctx.nodes.push_back(node);
+    FrameRecord& f = ctx.frames[size_t(n)];
+    node->GetOffset(f.left, f.top);
+    node->GetSize(f.width, f.height);
+    f.interlaced = node->IsInterlaced() ? 1 : 0;
+    f.transparencyFlag = node->GetTransparentIndex() != -1 ? 1 : 0;
+    f.userInput = node->GetUserInput() ? 1 : 0;
+    f.disposal = node->GetDisposal();
+    f.delay = node->GetDelay();
+    f.transparentIndex = node->GetTransparentIndex();
+    const PaletteBlock* local = node->GetLocalPalette();
+    f.localTableFlag = local ? 1 : 0;
+    f.localCount = local ? local->count : globalCount;
+    if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimiser1)) return false;
+    ctx.maxWidth = std::max(ctx.maxWidth, f.width);
+    ctx.maxHeight = std::max(ctx.maxHeight, f.height);
+    if (local) ++ctx.localFrames;
+  }
+  return true;
+}
+
+void TakeSourcePalette(COptimiserContext& ctx) {
+  const CGifHdr& hdr = *ctx.doc.GetHeader();
+  ctx.sourceCount = hdr.GetColors(0, hdr.ColorCount(), ctx.source.data());
+  ctx.finalPalette = FinalPalette{};
+  ctx.finalPalette.count = 1;
+  ctx.finalPalette.entries[0] = ctx.source[size_t(hdr.Background())];
+}
+
+bool PaletteStage(COptimiserContext& ctx) {
+  bool ok;
+  if (ctx.presets.globalPalette == 1) {
+    BeginStage(22210, 80);
+    ok = BuildGlobalOptimizedPalette(ctx);
+  } else if (ctx.presets.analyzeColors == 1) {
+    BeginStage(22192, 80);
+    ok = AnalyzeColors(ctx);
+  } else {
+    BeginStage(22190, 40);
+    ok = CopyFramesUnchanged(ctx);
+  }
+  if (ok) CompleteStage();
+  return ok;
+}
+
+bool RedundantStage(COptimiserContext& ctx) {
+  if (ctx.presets.removeRedundant == 1 && ctx.frames.size() >= 2) {
+    BeginStage(22195, 80);
+    std::vector<uint8_t> needed;
+    if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimiser2)) return false;
+    if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run)) return false;
+    CompleteStage();
+  }
+  BeginStage(22196, 40);
+  return true;
+}
+
+}  // namespace
+
+const PALETTEENTRY* DocumentColours(const COptimiserContext& ctx, const CGifNode& node) {
+  const PaletteBlock* local = node.GetLocalPalette();
+  return local ? local->entries : ctx.source.data();
+}
+
+bool CopyFramesUnchanged(COptimiserContext& ctx) {
+  ctx.finalPalette.count = ctx.sourceCount;
+  ctx.finalPalette.entries = ctx.source;
+  for (size_t n = 0; n < ctx.nodes.size(); ++n) {
+    if (StepOrAbort()) return false;
+    const CGifNode& node = *ctx.nodes[n];
+    FrameRecord& f = ctx.frames[n];
+    std::copy_n(node.GetPixels(), f.pixels.size(), f.pixels.begin());
+    if (const PaletteBlock* local = node.GetLocalPalette()) std::copy_n(local->entries, 256, f.palette.begin());
+  }
+  return true;
+}
+
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path) {
+  CWaitCursor wait;
+  COptimiserContext ctx(doc, presets);
+  BeginStage(22190, 40);
+  if (StepOrAbort()) return false;
+  if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
+    ctx.run.RecordError(kNoFrame, errloc::kLocOptimiser1);
+    return false;
+  }
+  ctx.presets.colors = std::clamp(ctx.presets.colors, 2, 256);  // stored presets may hold anything
+  if (!BuildFrameRecords(ctx)) return false;
+  TakeSourcePalette(ctx);
+  CompleteStage();
+  if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  if (!WriteOptimizedGif(ctx, path)) return false;
+  CompleteStage();
+  return true;
+}
+
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
+  if (!doc.IsModified() && !doc.GetPathName().isEmpty()) {
+    QFileInfo info(doc.GetPathName());
+    return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
+  }
+  const QString folder = QDir::tempPath();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
+  const QString target = QDir(folder).filePath(QStringLiteral("~fdopti.89a"));
+  const bool wasModified = doc.IsModified();
+  const bool wasQuiet = doc.IsQuietSave();
+  doc.SetQuietSave(true);
+  const bool saved = doc.OnSaveDocument(target);
+  doc.SetQuietSave(wasQuiet);
+  uint32_t size = 0;
+  if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);
+  if (wasModified) doc.SetModifiedFlag(true);
+  if (deleteAfter) QFile::remove(target);
+  return size;
+}
+
+}  // namespace optimise

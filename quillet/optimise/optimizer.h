@@ -1,0 +1,25 @@
+#pragma once
+// The optimiser: writes a smaller copy of the document to a file, never changing the
+// document itself.
+#include "quillet/optimise/optimization_presets.h"
+
+#include <QString>
+#include <cstdint>
+
+class CAGDoc;
+
+namespace optimise {
+
+// Runs every stage the presets ask for and writes the result to `path` (replaced only
+// when the whole file was written). False on any failure or abort; the reason is recorded
+// with SetErrorInfo (23038 no frame, 1001 out of memory or a failed write, 22200 abort).
+// Progress goes to the progress slot when one is registered.
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path);
+
+// The document's size as a GIF file: its file's size when it is saved and unmodified,
+// else the size of a quiet save to "~fdopti.89a" in the temporary folder (deleted after
+// when `deleteAfter`). Low 32 bits; 0 when it cannot be found out. The modified flag is
+// left as it was.
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter);
+
+}  // namespace optimise
