@@ -1,0 +1,10 @@
+#include "quillet/palette/ui/draw_color_rect.h"
+
+#include <QColor>
+#include <QPainter>
+
+void DrawColorRect(QPainter& painter, int left, int top, int right, int bottom, uint32_t colour) {
+  if (right <= left || bottom <= top) return;
+  const QColor rgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+  painter.fillRect(left, top, right - left, bottom - top, rgb);
+}
