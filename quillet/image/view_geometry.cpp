@@ -1,0 +1,84 @@
+#include "quillet/image/view_geometry.h"
+
+#include <algorithm>
+
+ZPoint ZoomedSize(int w, int h, int zoom) {
+  if (zoom >= 2) return {w * zoom, h * zoom};
+  if (zoom <= -2) {
+    const int n = -zoom;
+    return {(w + n - 1) / n, (h + n - 1) / n};
+  }
+  return {w, h};
+}
+
+int ZoomInStep(int zoom) {
+  if (zoom >= 8) return 0;
+  return zoom == -2 ? 1 : zoom + 1;
+}
+
+int ZoomOutStep(int zoom, int width, int height) {
+  if (zoom <= -8) return 0;
+  const int next = zoom == 1 ? -2 : zoom - 1;
+  const ZPoint size = ZoomedSize(width, height, next);
+  return size.x > 7 && size.y > 7 ? next : 0;
+}
+
+ZPoint ViewGeometry::ZoomedSize() const { return ::ZoomedSize(picture.x, picture.y, zoom); }
+
+ZPoint ViewGeometry::Origin() const {
+  const ZPoint size = ZoomedSize();
+  ZPoint o = scroll;
+  if (size.x < client.x) {
+    if (layout & kLayoutCentre)
+      o.x = -((client.x - size.x) / 2);
+    else if (layout & kLayoutLeft)
+      o.x = -1;
+    else if (layout & kLayoutRight)
+      o.x = size.x - client.x + 1;
+  }
+  if (size.y < client.y) o.y = -((client.y - size.y) / 2);
+  return o;
+}
+
+ZRect ViewGeometry::ImageRect() const {
+  const ZPoint o = Origin(), size = ZoomedSize();
+  ZRect r{0, 0, client.x, client.y};
+  if (o.x < 0) {
+    r.left = -o.x;
+    r.right = -o.x + size.x;
+  }
+  if (o.y < 0) {
+    r.top = -o.y;
+    r.bottom = -o.y + size.y;
+  }
+  return r;
+}
+
+ZPoint ViewGeometry::ScreenToImage(ZPoint p) const {
+  const ZPoint o = Origin();
+  if (zoom <= -2) return {(o.x + p.x) * -zoom, (o.y + p.y) * -zoom};
+  const int z = std::max(zoom, 1);
+  return {(o.x + p.x) / z, (o.y + p.y) / z};
+}
+
+ZPoint ViewGeometry::ImageToScreen(ZPoint p) const {
+  const ZPoint o = Origin();
+  ZPoint v = zoom <= -2 ? ZPoint{p.x / -zoom, p.y / -zoom} : ZPoint{p.x * std::max(zoom, 1), p.y * std::max(zoom, 1)};
+  v.x = std::min(v.x, kViewCoordinateLimit);
+  v.y = std::min(v.y, kViewCoordinateLimit);
+  return {v.x - o.x, v.y - o.y};
+}
+
+ZRect ViewGeometry::ImageToScreen(const ZRect& r) const {
+  const int grow = zoom <= -2 ? -zoom - 1 : 0;
+  const ZPoint tl = ImageToScreen(ZPoint{r.left, r.top});
+  const ZPoint br = ImageToScreen(ZPoint{r.right + grow, r.bottom + grow});
+  return {tl.x, tl.y, br.x, br.y};
+}
+
+ZRect ViewGeometry::ScreenToImage(const ZRect& r) const {
+  const int grow = zoom > 1 ? zoom - 1 : 0;
+  const ZPoint tl = ScreenToImage(ZPoint{r.left, r.top});
+  const ZPoint br = ScreenToImage(ZPoint{r.right + grow, r.bottom + grow});
+  return {tl.x, tl.y, br.x, br.y};
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The image view's zoom steps and its mapping between window pixels and image pixels, as a
+// plain value so that it can be checked without a window (the crop view uses it too).
+// Zoom: 1 = 1:1, 2..8 enlarge by that factor, -2..-8 reduce to 1/2..1/8.
+#include "libs/imaging/zeph_types.h"
+
+constexpr int kLayoutCentre = 0x40;  // centre horizontally when narrower than the window
+constexpr int kLayoutLeft = 0x10;    // at the left edge, one pixel in
+constexpr int kLayoutRight = 0x20;   // at the right edge
+constexpr int kViewCoordinateLimit = 32000;  // image-to-window mapping never goes further
+
+struct ViewGeometry {
+  int zoom = 1;
+  int layout = kLayoutCentre;
+  ZPoint picture{1, 1};  // logical screen size (1 × 1 without a document)
+  ZPoint client;         // client area size
+  ZPoint scroll;         // scroll positions (view pixels)
+
+  // Size of the picture at the zoom, view pixels.
+  ZPoint ZoomedSize() const;
+  // The view pixel shown at the client's top-left; negative when the picture is centred.
+  ZPoint Origin() const;
+  // Client area covered by the picture.
+  ZRect ImageRect() const;
+
+  ZPoint ScreenToImage(ZPoint p) const;
+  ZPoint ImageToScreen(ZPoint p) const;
+  // Image to window: a reduced view covers the partial block at the right and bottom.
+  ZRect ImageToScreen(const ZRect& r) const;
+  // Window to image: an enlarged view takes in the whole last image pixel.
+  ZRect ScreenToImage(const ZRect& r) const;
+};
+
+// Zoomed size of a w × h picture.
+ZPoint ZoomedSize(int width, int height, int zoom);
+
+// Next zoom level in, or 0 when the zoom is already 8 (the caller beeps).
+int ZoomInStep(int zoom);
+// Next zoom level out, or 0 when it is 1/8 or the picture would become 7 pixels or less on
+// either side (the caller beeps and keeps the zoom).
+int ZoomOutStep(int zoom, int width, int height);

@@ -1,0 +1,69 @@
+#include "quillet/image/tile_scratch.h"
+#include "quillet/image/view_geometry.h"
+
+#include <gtest/gtest.h>
+
+TEST(ViewZoom, FifteenLevelsWithNothingBetweenHalfAndOne) {
+  std::vector<int> in;
+  for (int z = -8; z != 0; z = ZoomInStep(z)) in.push_back(z);
+  EXPECT_EQ(in, (std::vector<int>{-8, -7, -6, -5, -4, -3, -2, 1, 2, 3, 4, 5, 6, 7, 8}));
+  std::vector<int> out;
+  for (int z = 8; z != 0; z = ZoomOutStep(z, 1000, 1000)) out.push_back(z);
+  EXPECT_EQ(out, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, -2, -3, -4, -5, -6, -7, -8}));
+}
+
+TEST(ViewZoom, ReductionStopsAboveSevenPixels) {
+  EXPECT_EQ(ZoomOutStep(1, 20, 100), -2);  // 10 pixels wide
+  EXPECT_EQ(ZoomOutStep(-2, 20, 100), 0);  // 1/3 would give 7
+  EXPECT_EQ(ZoomOutStep(1, 100, 15), -2);  // half of 15 rounds up to 8
+  EXPECT_EQ(ZoomOutStep(1, 100, 14), 0);   // 7 pixels high
+}
+
+TEST(ViewGeometry, CentredPictureMapping) {
+  ViewGeometry g{2, kLayoutCentre | 1, {100, 50}, {300, 200}, {0, 0}};
+  EXPECT_EQ(g.Origin(), (ZPoint{-50, -50}));
+  EXPECT_EQ(g.ImageRect(), (ZRect{50, 50, 250, 150}));
+  EXPECT_EQ(g.ScreenToImage(ZPoint{51, 51}), (ZPoint{0, 0}));
+  EXPECT_EQ(g.ScreenToImage(ZPoint{249, 149}), (ZPoint{99, 49}));
+  EXPECT_EQ(g.ImageToScreen(ZPoint{99, 49}), (ZPoint{248, 148}));
+  EXPECT_EQ(g.ScreenToImage(ZRect{50, 50, 52, 53}), (ZRect{0, 0, 1, 2}));
+
+  g.layout = kLayoutLeft;
+  EXPECT_EQ(g.Origin().x, -1);
+  g.layout = kLayoutRight;
+  EXPECT_EQ(g.Origin().x, 200 - 300 + 1);
+}
+
+TEST(ViewGeometry, ReducedAndLimitedMappings) {
+  ViewGeometry third{-3, kLayoutCentre, {300, 300}, {100, 100}, {0, 0}};
+  EXPECT_EQ(third.ImageToScreen(ZRect{0, 0, 10, 10}), (ZRect{0, 0, 4, 4})) << "the partial block is covered";
+  EXPECT_EQ(third.ScreenToImage(ZPoint{5, 7}), (ZPoint{15, 21}));
+
+  ViewGeometry wide{8, kLayoutCentre, {5000, 10}, {400, 300}, {0, 0}};
+  wide.scroll = {0, 0};
+  EXPECT_EQ(wide.ImageToScreen(ZPoint{5000, 0}).x, kViewCoordinateLimit);
+  EXPECT_EQ(wide.ImageToScreen(ZPoint{4000, 0}).x, kViewCoordinateLimit);
+
+  // Scrolled picture larger than the client: the origin is the scroll position.
+  ViewGeometry big{1, kLayoutCentre, {1000, 1000}, {200, 100}, {30, 40}};
+  EXPECT_EQ(big.Origin(), (ZPoint{30, 40}));
+  EXPECT_EQ(big.ImageRect(), (ZRect{0, 0, 200, 100}));
+  EXPECT_EQ(big.ScreenToImage(ZPoint{0, 0}), (ZPoint{30, 40}));
+}
+
+TEST(TileScratch, KeptUntilTwiceTooBig) {
+  uint8_t* a = PrepareTileScratch(1000);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(TileScratchSize(), 1000u);
+  EXPECT_EQ(PrepareTileScratch(501), a) << "less than twice too big: kept";
+  EXPECT_EQ(TileScratchSize(), 1000u);
+  PrepareTileScratch(500);
+  EXPECT_EQ(TileScratchSize(), 500u) << "twice too big: replaced by exactly the need";
+  PrepareTileScratch(501);
+  EXPECT_EQ(TileScratchSize(), 501u) << "too small: replaced";
+
+  FailNextTileScratchAllocation();
+  EXPECT_EQ(PrepareTileScratch(5000), nullptr);
+  EXPECT_EQ(TileScratchSize(), 0u) << "the old buffer is already gone";
+  EXPECT_EQ(TileScratchData(), nullptr);
+}
