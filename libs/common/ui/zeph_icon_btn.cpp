@@ -74,7 +74,10 @@ void CZephIconBtn::paintEvent(QPaintEvent*) {
   const bool sunken = GetLook() == CButtonTracker::Look::Sunken;
   QColor face = palette().color(QPalette::Button);
   // Held down by SetCheck and not being pressed: a lighter face, as a latched button shows.
-  if (Tracker().Checked() && !Tracker().Pressed()) face = palette().color(QPalette::Midlight);
+  if (Tracker().Checked() && !Tracker().Pressed()) {
+    const QColor light = palette().color(QPalette::Light);
+    face = QColor((face.red() + light.red()) / 2, (face.green() + light.green()) / 2, (face.blue() + light.blue()) / 2);
+  }
   painter.fillRect(rect(), face);
   DrawBevel(painter, rect(), sunken, palette());
   if (m_picture.isNull()) return;

@@ -19,7 +19,6 @@ const QColor kSelectionRing(255, 0, 0);
 
 CPaletteWnd::CPaletteWnd(QWidget* parent) : QWidget(parent) {
   setCursor(LoadCursorResource(kPaletteCursor));
-  m_layout.SetClientSize(ClientSize().width(), ClientSize().height());
 }
 
 QSize CPaletteWnd::ClientSize() const {
@@ -29,7 +28,7 @@ QSize CPaletteWnd::ClientSize() const {
 bool CPaletteWnd::SetStyle(int style) {
   if (style == m_style) return true;
   m_style = style;
-  if (m_style != 0) m_layout.Layout();
+  Relayout();
   repaint();
   return true;
 }
@@ -37,7 +36,7 @@ bool CPaletteWnd::SetStyle(int style) {
 bool CPaletteWnd::SetPalette(int count, const platform::CPalette* palette, bool keepSelection) {
   m_palette = palette;
   const bool hadSelection = m_layout.SetEntryCount(count, keepSelection);
-  if (m_style != 0) m_layout.Layout();
+  Relayout();
   update();
   if (hadSelection) platform::NotifyParent(this, kSelChanged);
   return true;
@@ -53,6 +52,12 @@ void CPaletteWnd::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The editor keeps this window at its template size; a new size (the template's, set
   // after construction) only needs the grid recomputed.
+  Relayout();
+}
+
+// The grid waits for a style; the size is read afresh, since a hidden widget is told of
+// a new size only when it is shown.
+void CPaletteWnd::Relayout() {
   m_layout.SetClientSize(ClientSize().width(), ClientSize().height());
   if (m_style != 0) m_layout.Layout();
 }

@@ -41,6 +41,7 @@ class CPaletteWnd : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Relayout();
   void PaintCells(QPainter& painter, const QRect& update);
   void DrawSelectionFrames(QPainter& painter);
   void DrawClientEdge(QPainter& painter);
