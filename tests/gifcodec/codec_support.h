@@ -1,0 +1,72 @@
+#pragma once
+// Reads GIF bytes through the codec into records whose buffers the test owns.
+#include "libs/gifcodec/ani_gif.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+namespace codectest {
+
+struct Decoded {
+  std::vector<gifsa::GifRecord> records;
+  std::deque<std::vector<uint8_t>> buffers;
+  QString error;
+
+  std::vector<const gifsa::GifRecord*> OfKind(int kind) const {
+    std::vector<const gifsa::GifRecord*> out;
+    for (const auto& r : records)
+      if (r.kind == kind) out.push_back(&r);
+    return out;
+  }
+};
+
+inline uint8_t* Buffer(Decoded& d, int64_t bytes) {
+  if (bytes <= 0) return nullptr;
+  d.buffers.emplace_back(size_t(bytes), uint8_t(0));
+  return d.buffers.back().data();
+}
+
+inline int Collect(gifsa::AniGifContext*, int32_t phase, gifsa::GifRecord* r, void* user) {
+  auto& d = *static_cast<Decoded*>(user);
+  if (phase == gifsa::kPhaseBuffers) {
+    if (r->kind == gifsa::kKindScreen && r->screen.globalTableFlag) r->screen.entries = Buffer(d, r->screen.colorCount * 4);
+    if (r->kind == gifsa::kKindImage) {
+      if (r->image.localTableFlag) r->image.localEntries = Buffer(d, r->image.localCount * 4);
+      r->image.pixels = Buffer(d, int64_t(r->image.width) * r->image.height);
+    }
+    if (r->kind == gifsa::kKindComment) r->comment.text = reinterpret_cast<char*>(Buffer(d, r->comment.length + 1));
+    if (r->kind == gifsa::kKindApplication) r->application.data = Buffer(d, r->application.dataSize);
+  }
+  if (phase == gifsa::kPhaseDone) d.records.push_back(*r);
+  return 1;
+}
+
+inline bool ReadFile(const QString& path, Decoded& out) {
+  gifsa::AniGifContext ctx;
+  const QByteArray name = path.toUtf8();
+  const bool ok = gifsa::AniGifOpen(ctx, name.constData()) > 0 && gifsa::AniGifRead(ctx, Collect, &out) >= 0;
+  out.error = gifsa::AniGifErrorText(ctx);
+  gifsa::ChunkDestroy(ctx.list);
+  ctx.list = nullptr;
+  return ok;
+}
+
+inline bool ReadBytes(const QByteArray& bytes, Decoded& out) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("in.gif"));
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+  f.close();
+  return ReadFile(path, out);
+}
+
+inline QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace codectest
