@@ -183,3 +183,33 @@ TEST(IconButton, WithoutImagesShowsItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageList, CutsThePaletteBitmapsIntoTwelveByElevenImages) {
+  struct {
+    int bitmap, count;
+  } const lists[] = {{292, 2}, {293, 3}, {294, 2}};
+  common::CImageList list;
+  for (const auto& l : lists) {
+    ASSERT_TRUE(list.Create(LoadBitmapResource(l.bitmap), l.count)) << l.bitmap;
+    EXPECT_EQ(list.GetImageCount(), l.count) << "a new list drops the old images";
+    EXPECT_EQ(list.ImageSize(), QSize(12, 11));
+    // The last image: transparent exactly where the bitmap is light grey.
+    const QImage last = list.Image(l.count - 1);
+    const QImage source = LoadBitmapResource(l.bitmap).toImage();
+    int wrong = 0;
+    for (int y = 0; y < 11; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const bool grey = (source.pixel(12 * (l.count - 1) + x, y) & 0xFFFFFF) == 0xC0C0C0;
+        wrong += (qAlpha(last.pixel(x, y)) == 0) != grey;
+      }
+    EXPECT_EQ(wrong, 0) << l.bitmap;
+    EXPECT_TRUE(list.Image(l.count).isNull());
+  }
+  EXPECT_FALSE(list.Create(LoadBitmapResource(292), 0));
+  EXPECT_EQ(list.GetImageCount(), 0);
+  EXPECT_FALSE(list.Create(QImage(), 2));
+}
+
+}  // namespace
