@@ -111,6 +111,22 @@ TEST(ZephIconBtn, UnknownBitmapOrPieceOutsideItShowsNoPicture) {
   EXPECT_TRUE(button.Picture().isNull());
 }
 
+TEST(ZephIconBtn, DialogsMakeTheirIconButtonsThroughTheFactory) {
+  common::SetIconBitmapLoader(&LoadBitmapResource);
+  platform::SetIconButtonFactory(&common::CreateZephIconBtn);
+  const platform::DialogTemplate host{
+      190, "Host", 120, 60, false, {{1031, platform::ControlKind::IconButton, "142;64,0,16,15", 5, 5, 16, 14}}};
+  testcontrols::RecordingDialog dialog(host);
+  platform::SetIconButtonFactory(nullptr);
+  auto* zoomIn = dialog.Item<common::CZephIconBtn>(1031);
+  ASSERT_NE(zoomIn, nullptr);
+  EXPECT_EQ(zoomIn->Picture().size(), QSize(16, 15));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::mouseClick(zoomIn, Qt::LeftButton, {}, zoomIn->rect().center());
+  EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{1031, win::BN_CLICKED}})) << "reported once";
+}
+
 TEST(ZephIconBtn, AttachesFromTheTemplateTextAndReportsClicks) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   const platform::DialogTemplate host{

@@ -98,4 +98,10 @@ CZephIconBtn* AttachZephIconBtn(platform::CDialogBase& dialog, int id) {
   return nullptr;
 }
 
+QWidget* CreateZephIconBtn(const QString& text, QWidget* parent) {
+  auto* button = new CZephIconBtn(text, parent);
+  if (button->Picture().isNull()) qWarning("picture button: no picture for \"%s\"", qPrintable(text));
+  return button;
+}
+
 }  // namespace common

@@ -54,4 +54,8 @@ class CZephIconBtn : public CPictureButtonBase {
 // the console), so the command stays reachable; nullptr only when the template has no `id`.
 CZephIconBtn* AttachZephIconBtn(platform::CDialogBase& dialog, int id);
 
+// Makes every dialog's IconButton controls picture buttons:
+//   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
+QWidget* CreateZephIconBtn(const QString& text, QWidget* parent);
+
 }  // namespace common
