@@ -118,7 +118,15 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
     std::copy_n(node.GetPixels(), f.pixels.size(), f.pixels.begin());
-    if (const PaletteBlock* local = node.GetLocalPalette()) std::copy_n(local->entries, 256, f.palette.begin());
+    // Files may use indices (often the transparent one) past their colour table; the
+    // written table grows to hold them, with black entries, so every pixel stays writable.
+    const int used = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end()) + 1;
+    if (const PaletteBlock* local = node.GetLocalPalette()) {
+      std::copy_n(local->entries, 256, f.palette.begin());
+      f.localCount = std::max(f.localCount, used);
+    } else {
+      ctx.finalPalette.count = std::max(ctx.finalPalette.count, used);
+    }
   }
   return true;
 }
