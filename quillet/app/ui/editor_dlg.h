@@ -1,51 +1,144 @@
 #pragma once
 // The editor's main window: hosts the picture, the palette and the frame controls and turns
 // buttons, keys and the children's notifications into calls on the document and windows.
+// The handlers live in files by topic: editor_file.cpp (open, save), editor_frames.cpp
+// (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
+// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window).
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/image/undo_host.h"
 
-#include <QString>
 #include <QSize>
+#include <QString>
+#include <memory>
 
-class CEditorDlg : public platform::CDialogBase {
+class CAGDoc;
+class CGifNode;
+class CFrameCombo;
+class CImageEditWnd;
+class CIndexSwatch;
+class CColorWnd1;
+class CPaletteWnd;
+class CIconButton;
+namespace common {
+class CImageList;
+}
+
+class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   Q_OBJECT
  public:
   explicit CEditorDlg(const QString& commandLinePath = QString(), QWidget* owner = nullptr);
   ~CEditorDlg() override;
 
   bool OnCommand(int id, int code) override;
+
+  // Opens `path` into a new document; the old one stays when that fails.
+  bool ShowFile(const QString& path);
+  // After a crop or its undo: the current frame-list entry shows `node`.
+  void ShowNodeAtCurrent(CGifNode* node);
   // Enabling rules of every document command.
   void RefreshControls();
   // Title: "Quillet", and " - (nX)" with the zoom when a document is open.
   void UpdateTitle();
   QString TitleText() const;
 
+  CAGDoc* Document() const { return m_doc.get(); }
+  CGifNode* CurrentFrame() const { return m_frame; }
+  CImageEditWnd* ImageWindow() const { return m_image; }
+  CPaletteWnd* PaletteWindow() const { return m_paletteWnd; }
+  CFrameCombo* FrameList() const { return m_frames; }
+  CIndexSwatch* Swatch(int id) const;
   const platform::CPalette& WorkingPalette() const { return m_palette; }
   int WorkingPaletteCount() const { return m_paletteCount; }
+  int Foreground() const { return m_foreground; }
+  int Background() const { return m_background; }
+  int CurrentTool() const { return m_tool; }
   QSize MinimumTrackSize() const { return m_minSize; }
   bool IsReady() const { return m_ready; }
+  const QString& Path() const { return m_path; }
+
+  // IUndoFrameHost.
+  int CurrentFrameNumber() const override;
+  void SwitchToFrame(int frameNumber) override;
+  void MarkModified() override;
+  FrameProperties ReadFrameProperties() override;
+  void ApplyFrameProperties(const FrameProperties& values) override;
+  int CurrentTransparentIndex() override;
+  void SetTransparency(bool on, int index) override;
+  void SetTransparentIndex(int index) override;
+  std::unique_ptr<CGifNode> ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) override;
 
  protected:
   bool OnInitDialog() override;
   void OnCancel() override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void AttachChildren();
+  void MakeImageLists();
   void OnOptions();
   void OnHelp();
+  void OnOpen();
+  void OnSaveAs();
+  void NotAvailableYet(int id);
   void LayOut(const QSize& size);
+
+  // Frames.
+  void FillFrameList();
+  void ShowFrame(int item, bool forceRebuild);
+  bool RebuildWorkingPalette();
+  void ShowTransparency();
+  void UpdateFrameButtons();
+  void OnPreviousFrame();
+  void OnNextFrame();
+  void ShowColorReadout();
+
+  // Tools.
+  void SelectTool(int tool);
+  void ResetTool();
+  void CheckToolButton(int tool);
+  void ReleaseSwatches(int except);
+  void OnSwatch(int id, int code);
+  void OnPaletteSelection();
+  void OnPicked();
+  void AssignPickedIndex(int index);
+  void SetForegroundIndex(int index);
+  void SetBackgroundIndex(int index);
+  void OnUndoRedo(bool redo);
+  void UpdateUndoButtons();
+  void OnSimilarityChanged();
+  void OnZoom(int id);
+  void OnCrop();
+  void UpdateSimilarityVisibility();
+  void DisablePaletteCommands();
+  void ApplyPaletteCommandRules();
 
   QString m_path;             // full path of the open file
   QString m_commandLinePath;  // opened as soon as the window is up
+  int m_transparentShown = -1;
+  std::unique_ptr<CAGDoc> m_doc;
+  CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
   int m_paletteCount = 0;        // entries in use
-  uint8_t m_foreground = 0;
-  uint8_t m_background = 1;
-  int m_transparentShown = -1;
-  QSize m_minSize;    // the size after start-up: the window never gets smaller
-  QSize m_lastSize;   // size of the last layout
+  int m_foreground = 0;
+  int m_background = 1;
+  int m_transparentBeforePick = -1;
+
+  CFrameCombo* m_frames = nullptr;
+  CPaletteWnd* m_paletteWnd = nullptr;
+  CImageEditWnd* m_image = nullptr;
+  CIndexSwatch* m_fgSwatch = nullptr;
+  CIndexSwatch* m_bgSwatch = nullptr;
+  CIndexSwatch* m_trSwatch = nullptr;
+  CColorWnd1* m_colorWnd = nullptr;
+  std::unique_ptr<common::CImageList> m_lists[3];
+
+  QSize m_minSize;   // the size after start-up: the window never gets smaller
+  QSize m_lastSize;  // size of the last layout
+  int m_tool = 40504;
   bool m_ready = false;
   bool m_previewing = false;
-  bool m_settingNumbers = false;
+  bool m_settingNumbers = false;  // the dialog itself is writing into 1316 or 40120
 };

@@ -1,0 +1,71 @@
+// Opening, saving and closing the document.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/ui/win_help.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/helpers.h"
+#include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+
+#include <QDir>
+
+bool CEditorDlg::ShowFile(const QString& path) {
+  auto doc = std::make_unique<CAGDoc>();
+  const bool opened = doc->OnOpenDocument(path);
+  if (opened) {
+    if (m_doc) m_doc->DeleteContents();
+    m_frame = nullptr;
+    m_image->SetFrameNode(nullptr);
+    m_doc = std::move(doc);
+    m_image->SetDocument(m_doc.get());
+    docstate::SetCurrentFrameSource([this] { return m_doc ? m_frames->currentIndex() : -1; });
+    FillFrameList();
+    if (m_frames->count() > 0) {
+      m_frames->setCurrentIndex(0);
+      ShowFrame(0, true);
+    } else {
+      m_image->LoadFrame(0x41, nullptr, 0, 0, &m_palette, true);
+    }
+    SetItemText(1315, path);
+    m_path = path;
+    m_image->ActualSize();
+  }
+  UpdateTitle();
+  RefreshControls();
+  return opened;
+}
+
+void CEditorDlg::OnOpen() {
+  QuilletSettings& s = Settings();
+  if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
+  QString folder;
+  const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
+  const QString path = ChooseGifToOpen(this, 22146, 0, QStringLiteral("gif"), helpFile, 2641);
+  s.openDir = QDir::currentPath();
+  if (!path.isEmpty()) ShowFile(path);
+}
+
+void CEditorDlg::OnSaveAs() {
+  if (!m_doc) return;
+  m_image->CancelDrag();
+  if (m_doc->SaveAs()) {
+    m_path = m_doc->GetPathName();
+    SetItemText(1315, m_path);
+  }
+}
+
+void CEditorDlg::OnCancel() {
+  if (m_doc && m_doc->IsModified()) {
+    int answer = ReportError(this, 22533, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
+                             {m_doc->GetPathName()});
+    if (answer == win::IDCANCEL) return;
+    if (answer == win::IDYES) m_doc->OnSaveDocument(m_doc->GetPathName());
+  }
+  platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
+  m_image->CancelDrag();
+  if (m_doc) m_doc->DeleteContents();
+  EndDialog(win::IDCANCEL);
+}

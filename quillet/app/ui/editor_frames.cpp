@@ -1,0 +1,174 @@
+// The frame list, showing a frame (working palette, picture, transparency controls) and the
+// enabling rules.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/win_types.h"
+#include "quillet/app/editor/editor_rules.h"
+#include "quillet/app/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/palette/ui/color_wnd.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/string_table.h"
+
+#include <cstring>
+
+Q_DECLARE_METATYPE(CGifNode*)
+
+void CEditorDlg::FillFrameList() {
+  m_frames->clear();
+  if (!m_doc) return;
+  for (int index = 1; index < m_doc->GetListSize(); ++index) {
+    CGifNode* node = m_doc->GetNode(index);
+    if (!node || !node->IsImage()) continue;
+    m_frames->addItem(editor::FrameItemText(index, node->GetName()), QVariant::fromValue(node));
+  }
+}
+
+static CGifNode* NodeOfItem(const QComboBox* list, int item) {
+  if (item < 0 || item >= list->count()) return nullptr;
+  return list->itemData(item).value<CGifNode*>();
+}
+
+bool CEditorDlg::RebuildWorkingPalette() {
+  const PaletteBlock* local = m_frame->GetLocalPalette();
+  const PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
+  const int count = local ? local->count : m_doc->GetHeader()->ColorCount();
+  SetItemText(40622, QuilletString(local ? 22157 : 22158));
+  std::vector<platform::PALETTEENTRY> entries(256);
+  if (block) std::memcpy(entries.data(), block->entries, sizeof(platform::PALETTEENTRY) * 256);
+  if (!block || !m_palette.CreatePalette(entries)) {
+    ReportError(this, 23004, 0, 0, 0, 0, 0, false);
+    return false;
+  }
+  m_paletteCount = std::clamp(count, 0, 256);
+  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, false);
+  return true;
+}
+
+void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
+  CGifNode* node = NodeOfItem(m_frames, item);
+  if (!m_doc || !node) return;
+  ResetTool();
+  const bool rebuild = editor::NeedsPaletteRebuild(forceRebuild, m_frame, node);
+  m_frame = node;
+  if (rebuild && !RebuildWorkingPalette()) return;
+  int width = 0, height = 0;
+  m_frame->GetSize(width, height);
+  m_image->SetFrameNode(m_frame);
+  if (!m_image->LoadFrame(0x41, m_frame->GetPixels(), width, height, &m_palette, forceRebuild)) {
+    ReportError(this, 23052, 0, 0, 0, 0, 0, false);
+    return;
+  }
+  CheckToolButton(m_tool);
+  if (rebuild) {
+    const bool local = m_frame->GetLocalPalette() != nullptr;
+    m_foreground = 0;
+    m_background = local ? m_paletteCount - 1 : m_doc->GetHeader()->Background();
+    for (CIndexSwatch* swatch : {m_fgSwatch, m_bgSwatch, m_trSwatch}) swatch->SetPalette(&m_palette, 256);
+    SetForegroundIndex(m_foreground);
+    SetBackgroundIndex(m_background);
+  }
+  ApplyPaletteCommandRules();
+  m_image->viewport()->update();
+  ShowTransparency();
+  if (m_frames->currentIndex() != item) m_frames->setCurrentIndex(item);
+  UpdateFrameButtons();
+  ShowColorReadout();
+}
+
+void CEditorDlg::ShowTransparency() {
+  const int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
+  m_settingNumbers = true;
+  CheckItem(40119, transparent >= 0);
+  EnableItem(40120, transparent >= 0);
+  EnableItem(40121, transparent >= 0);
+  if (transparent >= 0) SetItemInt(40120, transparent);
+  else SetItemText(40120, QString());
+  m_settingNumbers = false;
+  m_trSwatch->SetIndex(transparent);
+  m_trSwatch->Show(transparent >= 0);
+  m_transparentShown = transparent;
+  m_image->SetTransparentIndex(transparent);
+  SetSpinRange(40121, 0, std::max(0, m_paletteCount - 1));
+  EnableItem(1207, m_frame && !m_frame->GetLocalPalette() && transparent >= 0);
+}
+
+void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
+  const int item = m_frames->currentIndex();
+  if (item < 0 || !node) return;
+  m_frames->setItemData(item, QVariant::fromValue(node));
+  m_frame = nullptr;  // the old node is gone: nothing of it may be compared any more
+  ShowFrame(item, false);
+  update();
+}
+
+void CEditorDlg::OnPreviousFrame() {
+  const int item = editor::PreviousItem(m_frames->currentIndex(), m_frames->count());
+  m_frames->setCurrentIndex(item);
+  ShowFrame(item, false);
+}
+
+void CEditorDlg::OnNextFrame() {
+  const int item = editor::NextItem(m_frames->currentIndex(), m_frames->count());
+  m_frames->setCurrentIndex(item);
+  ShowFrame(item, false);
+}
+
+void CEditorDlg::UpdateFrameButtons() {
+  const int selected = m_frames->currentIndex(), count = m_frames->count();
+  EnableItem(1206, editor::PreviousEnabled(selected, count));
+  EnableItem(1025, editor::NextEnabled(selected, count));
+}
+
+// The R, G, B read-out and the colour swatch follow a single selected entry.
+void CEditorDlg::ShowColorReadout() {
+  const bool one = m_frames->count() > 0 && m_paletteWnd->GetSelCount() == 1;
+  int index = -1;
+  if (one) m_paletteWnd->GetSelItems(1, &index);
+  const platform::PALETTEENTRY e =
+      (index >= 0 && index < m_palette.GetEntryCount()) ? m_palette.Entries()[size_t(index)] : platform::PALETTEENTRY{};
+  SetItemInt(40604, e.peRed);
+  SetItemInt(40605, e.peGreen);
+  SetItemInt(40607, e.peBlue);
+  for (int id : {40603, 40604, 40605, 40606, 40607, 40609}) EnableItem(id, one);
+  m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
+  EnableItem(40602, one);
+}
+
+void CEditorDlg::ApplyPaletteCommandRules() {
+  const editor::PaletteCommands rules =
+      editor::PaletteCommandRules(m_frames->count(), m_paletteWnd->GetSelCount(), m_paletteCount);
+  EnableItem(1045, rules.saveLoad);
+  EnableItem(40616, rules.saveLoad);
+  EnableItem(40615, rules.saveLoad);
+  EnableItem(40614, rules.replace);
+  EnableItem(40617, rules.gradientSort);
+  EnableItem(40618, rules.gradientSort);
+  EnableItem(40613, rules.remove);
+  EnableItem(40612, rules.add);
+  SetItemInt(40619, m_paletteCount);
+  if (m_frames->count() == 0) EnableItem(40602, false);
+}
+
+void CEditorDlg::DisablePaletteCommands() {
+  for (int id : {40616, 40615, 40612, 40613, 40614, 40617, 40618}) EnableItem(id, false);
+}
+
+void CEditorDlg::RefreshControls() {
+  const int n = m_frames->count();
+  const bool any = n > 0;
+  for (int id : {12, 10, 1058, 1257}) EnableItem(id, any);
+  EnableItem(40119, any);
+  if (!any)
+    for (int id : {40120, 40121, 40507, 1207}) EnableItem(id, false);
+  for (int id : {40504, 40503, 40505, 40510, 40506, 1035, 1031, 1033, 1208}) EnableItem(id, any);
+  for (int id : {40508, 40509, 1208}) ShowItem(id, any);
+  m_fgSwatch->Show(any);
+  m_bgSwatch->Show(any);
+  UpdateUndoButtons();
+  ApplyPaletteCommandRules();
+  UpdateFrameButtons();
+}
