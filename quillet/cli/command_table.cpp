@@ -1,4 +1,5 @@
 #include "quillet/cli/cli.h"
+#include "quillet/cli/optimize_command.h"
 
 namespace cli {
 
@@ -9,6 +10,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
       {"info", "FILE [--json]", "describe FILE as the editor sees it", RunInfo},
       {"resave", "FILE -o OUT [--no-comments] [--no-names]", "open FILE and save it as the editor does", RunResave},
+      {"optimize", OptimizeUsage(), "write an optimised copy of IN and report the saving", RunOptimize},
   };
   return kCommands;
 }

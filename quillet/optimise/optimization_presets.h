@@ -11,3 +11,9 @@ struct OptimizationPresets {
   int32_t keepComments = 0;     // 1 = keep comment blocks; 0 = drop them all
 };
 static_assert(sizeof(OptimizationPresets) == 24);
+
+// The stored default presets: the defaults above, replaced by the stored 24-byte value
+// when it exists as binary data of exactly that size; colours clamped to 2..256.
+void LoadOptimizationPresets(OptimizationPresets& presets);
+// Stores the presets as the defaults; failures are ignored.
+void SaveOptimizationPresets(const OptimizationPresets& presets);

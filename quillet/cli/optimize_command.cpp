@@ -1,0 +1,176 @@
+// quillet-cli optimize IN -o OUT: writes an optimised copy of IN, prints the sizes and
+// download times before and after and the mean PSNR of what a viewer sees, and refuses to
+// write OUT when the copy would be larger than IN unless --allow-larger is given.
+#include "quillet/cli/optimize_command.h"
+
+#include "libs/common/error_slot.h"
+#include "libs/platform/atomic_file.h"
+#include "libs/platform/temp_files.h"
+#include "quillet/app/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimise/composite.h"
+#include "quillet/optimise/optimizer.h"
+#include "quillet/optimise/result_figures.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace cli {
+
+namespace {
+
+const char kArguments[] =
+    "IN -o OUT [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
+    "[--keep-comments] [--presets] [--allow-larger]";
+constexpr int kUnableToFinish = 23026;
+
+struct Options {
+  QString in, out;
+  bool presets = false, allowLarger = false;
+  // Changes on top of the default (or stored) presets; -1 = not given.
+  int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
+};
+
+bool Parse(const QStringList& args, Options& o, QString* error) {
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("-o") && i + 1 < args.size()) {
+      o.out = args[++i];
+    } else if (a == QLatin1String("--colors") && i + 1 < args.size()) {
+      bool ok = false;
+      o.colors = args[++i].toInt(&ok);
+      if (!ok || o.colors < 2 || o.colors > 256) {
+        *error = QStringLiteral("--colors takes a number from 2 to 256, not '%1'").arg(args[i]);
+        return false;
+      }
+      o.globalPalette = 1;
+    } else if (a == QLatin1String("--dither")) {
+      o.dither = 1;
+    } else if (a == QLatin1String("--no-global-palette")) {
+      o.globalPalette = 0;
+    } else if (a == QLatin1String("--no-analyze")) {
+      o.analyze = 0;
+    } else if (a == QLatin1String("--keep-redundant")) {
+      o.redundant = 0;
+    } else if (a == QLatin1String("--keep-comments")) {
+      o.comments = 1;
+    } else if (a == QLatin1String("--presets")) {
+      o.presets = true;
+    } else if (a == QLatin1String("--allow-larger")) {
+      o.allowLarger = true;
+    } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
+      o.in = a;
+    } else {
+      *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
+      return false;
+    }
+  }
+  if (o.in.isEmpty() || o.out.isEmpty()) {
+    *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
+    return false;
+  }
+  if (o.colors > 0 && o.globalPalette == 0) {
+    *error = QStringLiteral("--colors and --no-global-palette exclude each other");
+    return false;
+  }
+  return true;
+}
+
+OptimizationPresets MakePresets(const Options& o) {
+  OptimizationPresets p;
+  if (o.presets) LoadOptimizationPresets(p);
+  auto apply = [](int32_t& field, int value) {
+    if (value >= 0) field = value;
+  };
+  apply(p.globalPalette, o.globalPalette);
+  apply(p.colors, o.colors);
+  apply(p.dither, o.dither);
+  apply(p.analyzeColors, o.analyze);
+  apply(p.removeRedundant, o.redundant);
+  apply(p.keepComments, o.comments);
+  return p;
+}
+
+// Removes the temporary file on every way out.
+struct TempFile {
+  QString path;
+  ~TempFile() {
+    if (!path.isEmpty()) QFile::remove(path);
+  }
+};
+
+QString MeanPsnrText(const QString& in, const QString& out, uint32_t background) {
+  optimise::CompositeInput a, b;
+  if (!optimise::LoadCompositeInput(in, &a, nullptr) || !optimise::LoadCompositeInput(out, &b, nullptr))
+    return LoadMessageText(23028);
+  const double psnr = optimise::MeanPsnr(optimise::CompositeFrames(a), optimise::CompositeFrames(b), background);
+  if (psnr < 0) return LoadMessageText(23028);
+  return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
+}
+
+void PrintFigures(Io& io, const optimise::ResultFigures& f, const QString& psnr) {
+  io.out << "Before optimization: " << f.sizeBefore << "  (" << f.timeBefore << ")\n"
+         << "After optimization:  " << f.sizeAfter << "  (" << f.timeAfter << ")\n"
+         << "Saving:              " << f.saving << "  (" << f.timeSaved << ")\n"
+         << "Percentage:          " << f.percentage << "\n"
+         << "Download time is calculated based on 28.8 KBPS\n"
+         << "Mean PSNR:           " << psnr << "\n";
+  io.out.flush();
+}
+
+uint32_t BackgroundColour(const CAGDoc& doc) {
+  platform::PALETTEENTRY e{};
+  doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
+  return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+}
+
+}  // namespace
+
+const char* OptimizeUsage() { return kArguments; }
+
+int RunOptimize(const QStringList& args, Io& io) {
+  Options o;
+  QString error;
+  if (!Parse(args, o, &error)) {
+    PrintError(io, error);
+    return kExitUsage;
+  }
+  CAGDoc doc;
+  if (!OpenDocument(doc, o.in, io)) return kExitFailed;
+
+  TempFile temp{platform::GetTempFileName(platform::GetTempPath(), QStringLiteral("fdx"))};
+  if (temp.path.isEmpty()) {
+    PrintError(io, QStringLiteral("cannot create a temporary file in '%1'").arg(platform::GetTempPath()));
+    return kExitFailed;
+  }
+  common::c32ClearDLLErrInfo();
+  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path)) {
+    const QString reason = common::c32GetDLLErrInfo().text;
+    PrintError(io, LoadMessageText(kUnableToFinish) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    return kExitFailed;
+  }
+  const uint32_t before = optimise::MeasureDocumentSize(doc, true);
+  const uint32_t after = uint32_t(QFileInfo(temp.path).size());
+  const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
+  PrintFigures(io, figures, MeanPsnrText(o.in, temp.path, BackgroundColour(doc)));
+
+  if (figures.larger && !o.allowLarger) {
+    PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
+                                  "(--allow-larger writes it anyway)")
+                       .arg(o.in, o.out));
+    return kExitFailed;
+  }
+  QFile result(temp.path);
+  if (!result.open(QIODevice::ReadOnly)) {
+    PrintError(io, QStringLiteral("cannot read back the optimised file: %1").arg(result.errorString()));
+    return kExitFailed;
+  }
+  const QByteArray bytes = result.readAll();
+  if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
+    PrintError(io, common::FormatText(LoadMessageText(23002), {o.out}) + QLatin1Char(' ') + error);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli
