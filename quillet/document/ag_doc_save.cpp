@@ -283,6 +283,7 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
   if (!m_header) return finish(false);
   CDocSave save(*this, quiet);
   if (int detail = save.Build()) {
+    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
       ReportError(MainWindow(), kMsgCannotSave, kCommonNoMemory, 0, errloc::kModuleFile, errloc::kLocSave, detail,
                   false, {path});
@@ -307,6 +308,7 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
     ctx.list = nullptr;
   }
   if (!written) {
+    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     if (!quiet) {
       ReportError(MainWindow(), kMsgCannotSave, 0, 0, errloc::kModuleFile, errloc::kLocSave, 10, true, {path});
     }

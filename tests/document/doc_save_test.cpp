@@ -1,0 +1,315 @@
+#include "libs/common/error_slot.h"
+#include "libs/platform/atomic_file.h"
+#include "quillet/document/compatibility.h"
+#include "quillet/document/dlg_save_as.h"
+#include "tests/document/doc_support.h"
+
+using namespace gifbytes;
+using doctest::Slurped;
+
+namespace {
+
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+const QByteArray kMarker("\x01ORVPCMT", 8);
+
+class DocSaveTest : public doctest::DocTest {
+ protected:
+  QString Save(CAGDoc& doc) {
+    const QString out = m_dir.filePath("out.gif");
+    EXPECT_TRUE(doc.OnSaveDocument(out));
+    return out;
+  }
+};
+
+TEST_F(DocSaveTest, BlockOrderColoursAndExtensions) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(3, 2, 2, 3) + Gce(15, 4, 2) + Image({.w = 3, .h = 2, .pixels = {0, 1, 2, 3, 4, 0}}) +
+                Comment("note")));
+  int five = 5;
+  std::vector<platform::PALETTEENTRY> colours(5, {200, 201, 202, 0});
+  doc.GetHeader()->SetColors(five, colours.data());  // 5 colours: written as a table of 8
+  Slurped g(Save(doc));
+  ASSERT_TRUE(g.gif);
+  ASSERT_EQ(g.gif->SColorMap->ColorCount, 8);
+  EXPECT_EQ(g.gif->SColorMap->Colors[4].Red, 200);
+  for (int i = 5; i < 8; ++i) EXPECT_EQ(g.gif->SColorMap->Colors[i].Red + g.gif->SColorMap->Colors[i].Blue, 0);
+  EXPECT_EQ(g.gif->SBackGroundColor, 3);
+  EXPECT_FALSE(g.App("NETSCAPE2.0")) << "loop count 0 and not for ever: no looping block";
+  ASSERT_EQ(g.gif->ImageCount, 1);
+  GraphicsControlBlock gcb;
+  ASSERT_EQ(DGifSavedExtensionToGCB(g.gif, 0, &gcb), GIF_OK);
+  EXPECT_EQ(gcb.DelayTime, 15);
+  EXPECT_EQ(gcb.TransparentColor, 4);
+  EXPECT_EQ(gcb.DisposalMode, 2);
+  EXPECT_EQ(g.Comments(), (std::vector<QByteArray>{"note", "made by the tests" + kMarker}));
+  EXPECT_EQ(g.App("QXANYGIF2.0"), QByteArray("Frame\x01" "Comment\x01\x01", 15) + '\0');
+  // The personal comment of the settings is now a node of the document.
+  ASSERT_EQ(doc.GetNodeCount(), 3);
+  EXPECT_TRUE(doc.GetNode(3)->IsPersonalComment());
+  EXPECT_STREQ(doc.GetNode(3)->GetCommentText(), "made by the tests");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocSaveTest, SecondSaveWritesThePersonalCommentOnce) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}})));
+  Save(doc);
+  Slurped g(Save(doc));
+  ASSERT_TRUE(g.gif);
+  EXPECT_EQ(g.Comments(), (std::vector<QByteArray>{"made by the tests" + kMarker}));
+  EXPECT_EQ(doc.GetNodeCount(), 2);
+}
+
+TEST_F(DocSaveTest, CommentSwitches) {
+  struct Case {
+    const char* name;
+    bool saveComments, personal, names;
+    std::vector<QByteArray> comments;
+    std::optional<QByteArray> nameData;
+  };
+  const Case cases[] = {
+      {"save comment unchecked", false, true, true, {}, QByteArray("Frame\x01", 6) + '\0'},
+      {"no personal comment", true, false, true, {"note"}, QByteArray("Frame\x01" "Comment\x01", 14) + '\0'},
+      {"no name extension", true, true, false, {"note", "made by the tests" + kMarker}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSettingsToDefaults();
+    Settings().personalComment = "made by the tests";
+    Settings().saveComments = c.saveComments;
+    Settings().SetBit(3, c.personal);
+    Settings().SetBit(8, c.names);
+    CAGDoc doc;
+    Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("note")));
+    Slurped g(Save(doc));
+    ASSERT_TRUE(g.gif);
+    EXPECT_EQ(g.Comments(), c.comments);
+    EXPECT_EQ(g.App("QXANYGIF2.0"), c.nameData);
+  }
+}
+
+TEST_F(DocSaveTest, EmptyCommentsGoUnlessTheSaveIsQuiet) {
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet);
+    CAGDoc doc;
+    Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("")));
+    ASSERT_EQ(doc.GetNodeCount(), 2);
+    doc.SetQuietSave(quiet);
+    Slurped g(Save(doc));
+    ASSERT_TRUE(g.gif);
+    EXPECT_EQ(g.Comments().size(), 1u) << "only the personal comment is written";
+    // Not quiet: the empty comment went and the personal comment came as node 2.
+    ASSERT_EQ(doc.GetNodeCount(), 2);
+    EXPECT_EQ(doc.GetNode(2)->IsPersonalComment(), !quiet);
+  }
+}
+
+TEST_F(DocSaveTest, PaletteSizes) {
+  // A 2-colour header with a second frame on an 8-entry local palette: the global table is
+  // raised to 8; a 5-entry local palette is written as 8 with zeros after it.
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) +
+                Image({.w = 2, .h = 1, .pixels = {7, 2}, .localBits = 3}) +
+                Image({.w = 2, .h = 1, .pixels = {4, 2}, .localBits = 1, .mcs = 3})));
+  std::vector<platform::PALETTEENTRY> local(5, {9, 9, 9, 0});
+  ASSERT_TRUE(doc.GetNode(3)->SetLocalPalette(5, local.data()));
+  Slurped g(Save(doc));
+  ASSERT_TRUE(g.gif);
+  EXPECT_EQ(g.gif->SColorMap->ColorCount, 8);
+  EXPECT_EQ(g.gif->SavedImages[1].ImageDesc.ColorMap->ColorCount, 8);
+  const ColorMapObject* map = g.gif->SavedImages[2].ImageDesc.ColorMap;
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->ColorCount, 8);
+  EXPECT_EQ(map->Colors[4].Red, 9);
+  EXPECT_EQ(map->Colors[5].Red, 0);
+  EXPECT_EQ(g.gif->SavedImages[2].RasterBits[0], 4);
+}
+
+TEST_F(DocSaveTest, PixelsBeyondThePaletteSurviveTheSave) {
+  // Files may hold indices past their table; the written table grows to keep every pixel.
+  CAGDoc doc;
+  Open(doc, Gif(Screen(4, 1, 1) + Image({.w = 4, .h = 1, .pixels = {0, 1, 9, 200}, .mcs = 8})));
+  Slurped g(Save(doc));
+  ASSERT_TRUE(g.gif);
+  EXPECT_EQ(g.gif->SColorMap->ColorCount, 256);
+  EXPECT_EQ(std::vector<uint8_t>(g.gif->SavedImages[0].RasterBits, g.gif->SavedImages[0].RasterBits + 4),
+            (std::vector<uint8_t>{0, 1, 9, 200}));
+}
+
+TEST_F(DocSaveTest, LoopingBlock) {
+  for (auto [loops, infinite, written] : {std::tuple{5, false, 5}, {0, true, 0}, {7, true, 0}}) {
+    CAGDoc doc;
+    Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+    doc.GetHeader()->SetLoopCount(loops);
+    doc.GetHeader()->SetInfiniteLoop(infinite);
+    Slurped g(Save(doc));
+    ASSERT_TRUE(g.gif);
+    EXPECT_EQ(g.App("NETSCAPE2.0"), QByteArray("\x01", 1) + char(written) + char(0)) << loops;
+  }
+}
+
+TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
+  // One save touches, in order: list, global entries, screen record, looping buffer and
+  // record, local entries and image record, comment record, personal text and record, name
+  // buffer and record, trailer record.
+  const int details[] = {1, 2, 3, 4, 4, 32, 6, 5, 32, 33, 11, 12, 7};
+  for (int step = 0; step < int(std::size(details)); ++step) {
+    SCOPED_TRACE(step);
+    CAGDoc doc;
+    Open(doc, Gif(Screen(2, 1, 1) + Netscape(0) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}) +
+                  Comment("c")));
+    doc.SetModifiedFlag(true);
+    const QString out = m_dir.filePath("fail.gif");
+    m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+    m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
+    CAGDoc::SetSaveAllocFailAt(step);
+    EXPECT_FALSE(doc.OnSaveDocument(out));
+    CAGDoc::SetSaveAllocFailAt(-1);
+    EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetNodeCount(), 2);
+  }
+  CAGDoc doc;  // a personal comment node has its own text buffer (detail 31)
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment(QByteArray("p") + kMarker)));
+  m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  m_modal.ExpectMessage(win::IDOK);
+  CAGDoc::SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
+  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("fail.gif")));
+  EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
+}
+
+TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  const QString out = Write("old bytes", "target.gif");
+  doc.SetModifiedFlag(true);
+  platform::AtomicFileFaults faults;
+  faults.failWriteAtByte = 20;
+  platform::SetAtomicFileFaults(&faults);
+  m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  EXPECT_FALSE(doc.OnSaveDocument(out));
+  platform::SetAtomicFileFaults(nullptr);
+  EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
+  EXPECT_EQ(Read(out), "old bytes");
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetNodeCount(), 1) << "the personal comment is only added after a successful write";
+}
+
+TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("")));
+  doc.SetModifiedFlag(true);
+  docstate::SetPreviewFlag(true);
+  const bool ok = doc.OnSaveDocument(m_dir.filePath("preview.gif"));
+  docstate::SetPreviewFlag(false);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.IsQuietSave()) << "restored after the save";
+  EXPECT_EQ(doc.GetNodeCount(), 2) << "no clean-up, no personal node";
+}
+
+TEST_F(DocSaveTest, OptimiserHookRunsAfterANormalSaveOnly) {
+  Settings().SetBit(19, true);
+  Settings().SetBit(20, true);
+  int runs = 0;
+  bool presets = false, flagDuring = false;
+  docstate::SetOptimiseAfterSaveHook([&](CAGDoc&, bool usePresets) {
+    ++runs;
+    presets = usePresets;
+    flagDuring = docstate::IsOptimisingAfterSave();
+  });
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  Save(doc);
+  doc.SetQuietSave(true);
+  Save(doc);
+  docstate::SetOptimiseAfterSaveHook(nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(presets);
+  EXPECT_TRUE(flagDuring);
+  EXPECT_FALSE(docstate::IsOptimisingAfterSave());
+}
+
+TEST_F(DocSaveTest, CompatibilityProblems) {
+  struct Case {
+    const char* name;
+    QByteArray body;
+    bool optimiseAfterSave;
+    CompatibilityProblems want;
+  };
+  const QByteArray img = Image({.w = 2, .h = 1, .pixels = {0, 1}});
+  const Case cases[] = {
+      {"plain", img, false, {}},
+      {"only the personal comment", img + Comment("p" + kMarker), false, {}},
+      {"one ordinary comment plus the one to come", img + Comment("c"), false, {.manyComments = true}},
+      {"local palette", Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}), false, {.localPalette = true}},
+      {"local palette with the optimiser after save", Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}), true, {}},
+      {"previous state", Gce(0, -1, 3) + img, false, {.previousState = true}},
+      {"interlaced and user input", Gce(0, -1, 0, true) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true}),
+       false, {.interlaced = true, .userInput = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings().SetBit(19, c.optimiseAfterSave);
+    CAGDoc doc;
+    Open(doc, Gif(Screen(2, 1, 1) + c.body));
+    const CompatibilityProblems p = FindCompatibilityProblems(doc, Settings());
+    EXPECT_EQ(p.localPalette, c.want.localPalette);
+    EXPECT_EQ(p.previousState, c.want.previousState);
+    EXPECT_EQ(p.interlaced, c.want.interlaced);
+    EXPECT_EQ(p.userInput, c.want.userInput);
+    EXPECT_EQ(p.manyComments, c.want.manyComments);
+  }
+}
+
+TEST_F(DocSaveTest, AbortInTheReportStopsTheSave) {
+  int shown = 0;
+  SetCompatibilityReportRunner([&](const CompatibilityProblems& p) {
+    ++shown;
+    return !p.interlaced;
+  });
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true})));
+  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("a.gif")));
+  Settings().SetBit(18, false);  // the report switched off
+  EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
+  SetCompatibilityReportRunner(nullptr);
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(DocSaveTest, SaveAsThroughTheDialog) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("c")));
+  doc.SetModifiedFlag(true);
+  m_modal.ExpectFile(QString(), true);  // cancelled
+  EXPECT_FALSE(doc.SaveAs());
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(m_modal.LastFileRequest().checkBoxText, "Save comment");
+  EXPECT_TRUE(m_modal.LastFileRequest().checkBoxState);
+  EXPECT_TRUE(m_modal.LastFileRequest().save);
+  EXPECT_EQ(m_modal.LastFileRequest().defaultExtension, "gif");
+  EXPECT_EQ(m_modal.LastFileRequest().flags, 0x80846u);
+  EXPECT_EQ(m_modal.LastFileRequest().initialPath, m_dir.filePath("in.gif"));
+  EXPECT_TRUE(Settings().saveComments) << "cancel changes nothing";
+
+  m_modal.ExpectFile(m_dir.filePath("picture.bmp"), false);
+  ASSERT_TRUE(doc.SaveAs());
+  EXPECT_EQ(doc.GetPathName(), m_dir.filePath("picture.bmp.gif"));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(Settings().saveComments);
+  Slurped g(doc.GetPathName());
+  ASSERT_TRUE(g.gif);
+  EXPECT_TRUE(g.Comments().empty());
+}
+
+TEST(SaveAsName, GifExtensionRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"}, {"/d/a.gif", "/d/a.gif"},
+      {"/d/a", "/d/a"},             {"/d.x/a", "/d.x/a"},      {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
+  for (auto [in, out] : cases) EXPECT_EQ(WithGifExtension(in), out) << in;
+}
+
+}  // namespace
