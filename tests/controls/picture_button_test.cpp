@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <functional>
@@ -68,7 +70,10 @@ class PictureButton : public ::testing::TestWithParam<ButtonKind> {
   CPictureButtonBase* m_button = nullptr;
 };
 
-enum class Step { PressIn, MoveIn, MoveOut, ReleaseIn, ReleaseOut, RightPressIn, RightReleaseIn, Disable, Enable };
+enum class Step {
+  PressIn, MoveIn, MoveOut, ReleaseIn, ReleaseOut, RightPressIn, RightReleaseIn, Disable, Enable,
+  MoveInButtonUp,  // a move that shows the left button up: its release went elsewhere
+};
 
 struct PressCase {
   const char* name;
@@ -85,6 +90,8 @@ const PressCase kPressCases[] = {
     {"RightButton", {Step::RightPressIn, Step::RightReleaseIn}, 0},
     {"DisabledWhilePressed", {Step::PressIn, Step::Disable, Step::Enable, Step::ReleaseIn}, 0},
     {"WhileDisabled", {Step::Disable, Step::PressIn, Step::ReleaseIn}, 0},
+    {"ReleaseLostElsewhere", {Step::PressIn, Step::MoveInButtonUp, Step::ReleaseIn}, 0},
+    {"PressAgainAfterLostRelease", {Step::PressIn, Step::MoveInButtonUp, Step::PressIn, Step::ReleaseIn}, 1},
 };
 
 TEST_P(PictureButton, ClicksOnlyWhenReleasedInside) {
@@ -101,6 +108,12 @@ TEST_P(PictureButton, ClicksOnlyWhenReleasedInside) {
         case Step::RightReleaseIn: QTest::mouseRelease(m_button, Qt::RightButton, {}, Inside()); break;
         case Step::Disable: m_button->setEnabled(false); break;
         case Step::Enable: m_button->setEnabled(true); break;
+        case Step::MoveInButtonUp: {
+          QMouseEvent move(QEvent::MouseMove, QPointF(Inside()), QPointF(m_button->mapToGlobal(Inside())),
+                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(m_button, &move);
+          break;
+        }
       }
     }
     EXPECT_EQ(Clicks(), c.clicks) << c.name;

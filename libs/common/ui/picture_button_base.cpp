@@ -26,6 +26,9 @@ void CPictureButtonBase::mousePressEvent(QMouseEvent* event) {
 }
 
 void CPictureButtonBase::mouseMoveEvent(QMouseEvent* event) {
+  // The left button is up although no release reached us (another window took the mouse):
+  // the press ends without a click, or the button would ignore every later press.
+  if (m_tracker.Pressed() && !(event->buttons() & Qt::LeftButton) && m_tracker.Cancel()) update();
   if (m_tracker.Move(rect().contains(event->position().toPoint()))) update();
 }
 
