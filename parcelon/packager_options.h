@@ -1,0 +1,46 @@
+#pragma once
+// The packager's options and the checks behind its dialog, free of widgets.
+#include "parcelon/package_trailer.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace parcelon {
+
+constexpr int kMaxPathChars = 259;
+constexpr int kMaxUrlChars = 254;
+constexpr int kMaxMessageChars = 255;
+constexpr int kDefaultPointSize = 14;
+constexpr int kDefaultFontWeight = 190;  // as the packager has always written it, not 400
+
+// 4 WAVE for ".wav", 5 MIDI for ".mid" (any case), 0 otherwise.
+uint32_t SoundKindOfPath(const QString& path);
+bool EndsWithNoCase(const QString& path, const char* extension);
+
+// Face "Arial", height = pixels per logical inch × 14 / 72, weight 190.
+LOGFONTA DefaultMessageFont(int dpiX);
+// Points of a font height in pixels (negative: character height) at `dpiY`.
+int PointSizeOfHeight(int height, int dpiY);
+
+// List entry of the position lists → trailer code: entry 0 "random" is 9, entry n is n − 1.
+uint32_t PositionCodeOfEntry(int entry);
+
+// A whole number in [low, high] typed in an edit.
+bool ParseRangedInt(const QString& text, int low, int high, int* value);
+
+// Looks a path up as the classic file search does: as given when absolute, else in the
+// current folder and then the program folder. Empty when not found.
+QString FindFile(const QString& path, const QString& programFolder);
+
+// What goes into the size label.
+struct SizeInputs {
+  QString programFolder;
+  QString gifPath, soundPath, stylePath;  // stylePath empty: no style chosen
+  bool standalone = true;                 // the logo is counted
+  uint64_t urlBytes = 0, messageBytes = 0;
+};
+uint64_t EstimatePackageSize(const SizeInputs& in);
+// "1,234,567 Bytes" (the unit from the string table).
+QString SizeLabelText(uint64_t bytes);
+
+}  // namespace parcelon

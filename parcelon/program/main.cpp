@@ -1,0 +1,31 @@
+// Parcelon: turns an animated GIF into a self-playing program.
+#include "parcelon/authoring_window.h"
+#include "parcelon/parcelon_strings.h"
+#include "parcelon/startup.h"
+#include "parcelon/ui/packager_dlg.h"
+#include "parcelon/ui/ready_dlg.h"
+#include "libs/platform/system.h"
+#include "libs/platform/ui/qt_modal.h"
+#include "libs/platform/win_types.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  platform::InstallQtPlatform();
+  parcelon::InstallParcelonStrings();
+
+  // The whole command line is one GIF path, as the authoring program passes it.
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  const parcelon::StartupDecision start = parcelon::DecideStartup(args.join(QLatin1Char(' ')));
+  if (!start.run) return 1;
+
+  parcelon::CPackagerDlg packager(start.exportMode, start.gifPath, platform::ProgramFolder());
+  if (packager.DoModal() == win::IDOK) {
+    parcelon::CReadyDlg ready(packager.OutputPath());
+    ready.DoModal();
+    if (start.exportMode) parcelon::Authoring().Enable(true);
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+# The parcelon program and its program folder in bin/: exe.qxe (the player stand-in),
+# logo.gif and msgfiles/ (drawn by our own generator at build time).
+add_executable(parcelon ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(parcelon PRIVATE parcelon_ui)
+
+# Reads the trailer from the end of its own file and prints what the package holds.
+add_executable(exe_qxe ${CMAKE_CURRENT_LIST_DIR}/exe_qxe_main.cpp ${CMAKE_CURRENT_LIST_DIR}/../package_trailer.cpp)
+target_include_directories(exe_qxe PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(exe_qxe PROPERTIES OUTPUT_NAME exe SUFFIX .qxe)
+
+add_executable(parcelon_make_files ${CMAKE_CURRENT_LIST_DIR}/make_program_files.cpp)
+target_link_libraries(parcelon_make_files PRIVATE parcelon_tools)
+set_target_properties(parcelon_make_files PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/parcelon-tools)
+
+set(_folder ${CMAKE_BINARY_DIR}/bin)
+set(_pictures ${_folder}/logo.gif ${_folder}/msgfiles/blue_window.gif ${_folder}/msgfiles/scroll.emf
+              ${_folder}/msgfiles/cloud.emf)
+add_custom_command(OUTPUT ${_pictures}
+  COMMAND parcelon_make_files ${_folder}
+  DEPENDS parcelon_make_files
+  COMMENT "Drawing Parcelon's logo and message-box styles")
+add_custom_target(parcelon_program_files ALL DEPENDS ${_pictures})
+add_dependencies(parcelon parcelon_program_files exe_qxe)

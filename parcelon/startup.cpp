@@ -1,0 +1,34 @@
+#include "parcelon/startup.h"
+
+#include "parcelon/authoring_window.h"
+#include "parcelon/parcelon_strings.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/win_types.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace parcelon {
+
+StartupDecision DecideStartup(const QString& commandLine) {
+  StartupDecision d;
+  if (!commandLine.isEmpty()) {
+    // Not a regular file is not an image either; checking first keeps a FIFO from blocking.
+    QFile file(commandLine);
+    if (!QFileInfo(commandLine).isFile() || !file.open(QIODevice::ReadOnly)) {
+      platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_IMAGE_MISSING),
+                                   platform::LoadString(IDS_CAPTION_WARNING), win::MB_OK);
+      return d;
+    }
+  }
+  d.run = true;
+  if (!commandLine.isEmpty() && Authoring().Find()) {
+    Authoring().Enable(false);
+    d.exportMode = true;
+    d.gifPath = commandLine;
+  }
+  return d;
+}
+
+}  // namespace parcelon

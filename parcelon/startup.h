@@ -1,0 +1,16 @@
+#pragma once
+// How Parcelon starts: a command-line GIF path, and export mode when the authoring program's
+// window exists as well.
+#include <QString>
+
+namespace parcelon {
+
+struct StartupDecision {
+  bool run = false;         // false: the program ends (message already shown)
+  bool exportMode = false;  // the authoring window was found and is now disabled
+  QString gifPath;          // the command line, in export mode
+};
+
+StartupDecision DecideStartup(const QString& commandLine);
+
+}  // namespace parcelon
