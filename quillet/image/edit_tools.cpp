@@ -90,6 +90,16 @@ void CEditTools::Move(ZPoint raw) {
   StrokeTo(p);
 }
 
+void CEditTools::ScrollTo(ZPoint p) {
+  if (m_capture == 0 || p == m_current) return;
+  if (m_tool == tool::kPen || m_tool == tool::kEraser) {
+    StrokeTo(p);
+    return;
+  }
+  m_current = p;
+  if (m_tool == tool::kSelectFill) m_view->BandChanged();
+}
+
 void CEditTools::StrokeTo(ZPoint p) {
   m_previous = m_current;
   m_current = p;

@@ -71,6 +71,9 @@ class CEditTools {
   // (select & fill up to and including the right and bottom edges).
   void Move(ZPoint framePoint);
   void Release(MouseButton button);
+  // Auto-scroll moved the tool point (already on the frame): the stroke continues to it, the
+  // band follows it; pick mode reads nothing.
+  void ScrollTo(ZPoint framePoint);
   // Ends any drag without a step, restoring what a stroke changed.
   void CancelDrag();
 

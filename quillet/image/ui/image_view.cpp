@@ -1,0 +1,340 @@
+#include "quillet/image/ui/image_view.h"
+
+#include "libs/imaging/display.h"
+#include "libs/imaging/display_queue.h"
+#include "libs/imaging/row_scaling.h"
+#include "libs/platform/cpalette.h"
+#include "libs/platform/system.h"
+#include "libs/platform/ui/dialog_base.h"
+#include "quillet/app/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/tile_scratch.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <cstring>
+
+namespace {
+
+QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
+
+}  // namespace
+
+CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
+  platform::SetControlId(this, kImageWindowId);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  horizontalScrollBar()->setSingleStep(kLineStep);
+  verticalScrollBar()->setSingleStep(kLineStep);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CImageView::~CImageView() { d32DeleteQueue(this); }
+
+void CImageView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height,
+                          const platform::CPalette* palette) {
+  m_layout = layout;
+  m_is24Bit = is24Bit;
+  m_pixels = pixels;
+  m_width = width;
+  m_height = height;
+  m_palette = palette;
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  LayoutScrollBars();
+  viewport()->update();
+}
+
+ZPoint CImageView::PictureSize() const {
+  if (m_doc && m_doc->GetHeader()) return {m_doc->GetHeader()->Width(), m_doc->GetHeader()->Height()};
+  if (!m_doc && m_pixels) return {m_width, m_height};
+  return {1, 1};
+}
+
+ViewGeometry CImageView::Geometry() const {
+  ViewGeometry g;
+  g.zoom = m_zoom;
+  g.layout = m_layout;
+  g.picture = PictureSize();
+  g.client = {viewport()->width(), viewport()->height()};
+  g.scroll = m_scroll;
+  return g;
+}
+
+ZRect CImageView::FrameRect() const {
+  if (m_frameNode) return ToZRect(m_frameNode->GetFrameRect());
+  return m_pixels ? ZRect{0, 0, m_width, m_height} : ZRect{};
+}
+
+ZRect CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
+
+ZPoint CImageView::GetZoomedImageSize() const { return ZoomedSize(m_width, m_height, m_zoom); }
+
+void CImageView::ZoomIn() {
+  if (!m_pixels) return;
+  const int next = ZoomInStep(m_zoom);
+  if (next == 0)
+    platform::MessageBeep(0xFFFFFFFF);
+  else
+    SetZoom(next);
+}
+
+void CImageView::ZoomOut() {
+  if (!m_pixels) return;
+  const ZPoint picture = PictureSize();
+  const int next = ZoomOutStep(m_zoom, picture.x, picture.y);
+  if (next == 0)
+    platform::MessageBeep(0xFFFFFFFF);
+  else
+    SetZoom(next);
+}
+
+void CImageView::ActualSize() {
+  if (!m_pixels) return;
+  if (m_zoom == 1)
+    platform::MessageBeep(0xFFFFFFFF);
+  else
+    SetZoom(1);
+}
+
+void CImageView::SetZoom(int zoom) {
+  m_zoom = zoom;
+  LayoutScrollBars();
+  viewport()->update();
+}
+
+void CImageView::SetBarsQuietly(ZPoint position) {
+  m_quietBars = true;
+  horizontalScrollBar()->setValue(position.x);
+  verticalScrollBar()->setValue(position.y);
+  m_quietBars = false;
+}
+
+// Which bars the zoomed picture needs, their pages and the positions kept within range.
+void CImageView::LayoutScrollBars() {
+  const ZPoint size = Geometry().ZoomedSize();
+  const QSize full = maximumViewportSize();
+  const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  const int barH = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
+  ZPoint over{size.x - full.width(), size.y - full.height()};
+  ZPoint pos = Geometry().Origin();
+  bool needH = over.x > 0, needV = false;
+  if (needH)
+    over.y += barH;
+  else
+    pos.x = 0;
+  if (over.y > 0) {
+    needV = true;
+    over.x += barW;
+    if (!needH && over.x > 0) {
+      needH = true;
+      over.y += barH;
+    }
+  } else {
+    pos.y = 0;
+  }
+  if (over.x > 0) pos.x = std::min(pos.x, over.x);
+  if (over.y > 0) pos.y = std::min(pos.y, over.y);
+  pos = {std::max(pos.x, 0), std::max(pos.y, 0)};
+  const int pageW = full.width() - (needV ? barW : 0);
+  const int pageH = full.height() - (needH ? barH : 0);
+
+  m_quietBars = true;
+  setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  horizontalScrollBar()->setRange(0, needH ? std::max(size.x - pageW, 0) : 0);
+  horizontalScrollBar()->setPageStep(std::max(pageW, 1));
+  verticalScrollBar()->setRange(0, needV ? std::max(size.y - pageH, 0) : 0);
+  verticalScrollBar()->setPageStep(std::max(pageH, 1));
+  m_quietBars = false;
+  m_scroll = pos;
+  SetBarsQuietly(pos);
+  viewport()->update();
+}
+
+bool CImageView::ScrollBy(int dx, int dy) {
+  ZPoint pos = m_scroll;
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) pos.x = std::clamp(pos.x + dx, 0, h->maximum());
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) pos.y = std::clamp(pos.y + dy, 0, v->maximum());
+  if (pos == m_scroll) return false;
+  const ZPoint old = m_scroll;
+  m_scroll = pos;
+  SetBarsQuietly(pos);
+  viewport()->scroll(old.x - pos.x, old.y - pos.y);
+  return true;
+}
+
+void CImageView::scrollContentsBy(int, int) {
+  if (m_quietBars || !m_pixels) return;
+  // The user moved a bar: the bar already holds the new position.
+  const ZPoint target{horizontalScrollBar()->value(), verticalScrollBar()->value()};
+  const ZPoint old = m_scroll;
+  if (target == old) return;
+  m_scroll = target;
+  viewport()->scroll(old.x - target.x, old.y - target.y);
+  platform::NotifyParent(this, kNotifyScrolled);
+}
+
+void CImageView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  // The bars' pages follow the window's size (the dialog's resize rules move this control).
+  if (m_pixels) LayoutScrollBars();
+}
+
+void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image) {
+  const ZRect client{0, 0, viewport()->width(), viewport()->height()};
+  const ZRect hole = image == client ? image.Inflated(-1) : image;
+  const QRegion outside = (QRegion(ToQRect(client)) - QRegion(ToQRect(hole))) & damaged;
+  for (const QRect& r : outside) painter.fillRect(r, palette().color(QPalette::Button));
+  // A 3-D frame one pixel outside the picture: grey above and left, white below and right.
+  const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
+  painter.setPen(QColor(0x80, 0x80, 0x80));
+  painter.drawLine(l, t, r, t);
+  painter.drawLine(l, t, l, b);
+  painter.setPen(Qt::white);
+  painter.drawLine(l, b, r, b);
+  painter.drawLine(r, t, r, b);
+}
+
+void CImageView::paintEvent(QPaintEvent* event) {
+  if (!m_pixels) return;
+  QPainter painter(viewport());
+  const ViewGeometry g = Geometry();
+  const ZRect image = g.ImageRect();
+  PaintBackground(painter, event->region(), image);
+  const ZRect area = ToZRect(event->rect()).Intersected(image);
+  if (!area.IsEmpty()) {
+    const ZRect imageArea = g.ScreenToImage(area);
+    const D32REQUEST request{1, &CImageView::TileProc, this, 128, 128};
+    painter.save();
+    painter.setClipRect(ToQRect(image), Qt::IntersectClip);
+    m_painter = &painter;
+    if (d32AddQueue(this, &imageArea, 0, 0, 1, 0, &request)) {
+      d32IsInQueue(this, 1);
+    } else {
+      painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
+      painter.setPen(Qt::black);
+      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(22002));
+    }
+    m_painter = nullptr;
+    painter.restore();
+  }
+  PaintOverlay(painter);
+}
+
+int CImageView::TileProc(int code, int, const ZRect* tile, void* user) {
+  auto* view = static_cast<CImageView*>(user);
+  if (!view || !view->m_painter) {  // not painting any more: the window is gone for the queue
+    d32IsInQueue(user, 0);
+    return 1;
+  }
+  if (code == kD32Prepare) return view->PrepareTile(*tile);
+  if (code == kD32Draw) return view->DrawTile(*tile);
+  view->DrawOutline();
+  return 1;
+}
+
+int CImageView::PrepareTile(const ZRect& tile) {
+  // Sized from the scaled tile rather than its window rectangle: near the 32000 limit the
+  // window rectangle is clipped while the scaled rows still have their full width.
+  const ZPoint out = ZoomedSize(tile.Width(), tile.Height(), m_zoom);
+  const ZRect window = ImageToScreen(tile);
+  const size_t outBytes = size_t(std::max(out.x, window.Width())) * size_t(std::max(out.y, window.Height())) * 3;
+  const size_t need = outBytes + size_t(tile.Width()) * size_t(tile.Height()) * 3;
+  return PrepareTileScratch(need) ? 1 : 0;
+}
+
+// Background and the current frame (transparency not shown), or the bare pixel array.
+void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
+  const QRect rect = ToQRect(tile);
+  const CGifHdr* header = m_doc ? m_doc->GetHeader() : nullptr;
+  if (header && header->GetPalette()) {
+    header->FillBackground(rect, rgb);
+    if (m_frameNode) m_frameNode->DrawOpaqueToRgb(header->GetPalette()->entries, rect, rgb, false);
+    return;
+  }
+  platform::PALETTEENTRY colours[256] = {};
+  if (m_palette) m_palette->GetPaletteEntries(0, 256, colours);
+  for (int y = tile.top; y < tile.bottom; ++y) {
+    const uint8_t* row = m_pixels + size_t(y) * size_t(m_width);
+    uint8_t* out = rgb + size_t(y - tile.top) * size_t(tile.Width()) * 3;
+    for (int x = tile.left; x < tile.right; ++x, out += 3) {
+      const platform::PALETTEENTRY& c = colours[row[x]];
+      out[0] = c.peRed;
+      out[1] = c.peGreen;
+      out[2] = c.peBlue;
+    }
+  }
+}
+
+int CImageView::DrawTile(const ZRect& tileIn) {
+  const ZPoint picture = PictureSize();
+  ZRect tile = tileIn.Intersected({0, 0, picture.x, picture.y});
+  if (!m_doc) tile = tile.Intersected({0, 0, m_width, m_height});
+  if (tile.IsEmpty()) return 1;
+  if (m_zoom <= -2) {  // reduced: bands start on multiples of the factor
+    const int n = -m_zoom;
+    if (tile.left % n) tile.left += n - tile.left % n;
+    if (tile.top % n) tile.top += n - tile.top % n;
+    if (tile.IsEmpty()) return 1;
+  }
+  const ZRect window = ImageToScreen(tile);
+  if (window.IsEmpty()) return 1;
+  const int tw = tile.Width(), th = tile.Height();
+  const ZPoint out = ZoomedSize(tw, th, m_zoom);
+  uint8_t* output = TileScratchData();
+  const size_t outBytes = size_t(out.x) * size_t(out.y) * 3;
+  if (!output || TileScratchSize() < outBytes + size_t(tw) * size_t(th) * 3) return 0;
+  uint8_t* source = output + outBytes;
+  RenderSource(tile, source);
+
+  const size_t srcRow = size_t(tw) * 3, outRow = size_t(out.x) * 3;
+  if (m_zoom >= 2) {
+    for (int y = 0; y < th; ++y) {
+      uint8_t* first = output + size_t(y) * size_t(m_zoom) * outRow;
+      mem32Enlarge(first, source + size_t(y) * srcRow, tw, m_zoom, 3, 0);
+      for (int k = 1; k < m_zoom; ++k) std::memcpy(first + size_t(k) * outRow, first, outRow);
+    }
+  } else if (m_zoom <= -2) {
+    const int n = -m_zoom;
+    for (int band = 0; band * n < th; ++band)
+      mem32Reduce(output + size_t(band) * outRow, source + size_t(band) * size_t(n) * srcRow, tw, n, 3,
+                  std::min(n, th - band * n));
+  } else {
+    std::memcpy(output, source, srcRow * size_t(th));
+  }
+
+  DISP32DEVINFO info;
+  disp32GetDevInfo(&info);
+  const int flag = (info.displayClass < 4 || !m_active) ? 1 : 0;
+  HDISP32 show = 0;
+  if (!disp32ShowInit(&show, m_painter, 24, window.left, window.top, window.right, window.bottom, nullptr, flag,
+                      flag) ||
+      !disp32ShowData(show, output, 0, 0, window.Height(), int(outRow))) {
+    if (show) disp32ShowEnd(show);
+    d32DeleteQueue(this);
+    return 0;
+  }
+  disp32ShowEnd(show);
+  return 1;
+}
+
+void CImageView::DrawOutline() {
+  if (!m_outline) return;
+  const ZRect frame = FrameRect();
+  if (frame.IsEmpty()) return;
+  const ZRect r = ImageToScreen(frame);
+  QPen pen(Qt::black, 0, Qt::DotLine);
+  m_painter->setPen(pen);
+  const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                            {r.left, r.bottom - 1}, {r.left, r.top}};
+  m_painter->drawPolyline(corners, 5);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The zoomable, scrollable picture: the document's logical screen in its background colour
+// with the current frame over it. Painting goes through the tiled display queue: the paint
+// handler queues the damaged area and the queue calls back per 128 × 128 tile, which is
+// rendered into the shared tile buffer, scaled and shown.
+#include "libs/imaging/zeph_types.h"
+#include "quillet/image/view_geometry.h"
+
+#include <QAbstractScrollArea>
+
+class CAGDoc;
+class CGifNode;
+class QPainter;
+namespace platform {
+class CPalette;
+}
+
+constexpr int kImageWindowId = 1106;
+constexpr int kNotifyScrolled = 4;
+
+class CImageView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit CImageView(QWidget* parent = nullptr);
+  ~CImageView() override;
+
+  // The document gives the logical screen, background and global palette.
+  void SetDocument(CAGDoc* doc) { m_doc = doc; }
+  CAGDoc* Document() const { return m_doc; }
+  // The frame painted over the screen (the one the main dialog shows). Without a document
+  // and frame the view shows its pixel array alone through its palette.
+  void SetFrameNode(const CGifNode* node) { m_frameNode = node; }
+  const CGifNode* FrameNode() const { return m_frameNode; }
+  void SetActive(bool active) { m_active = active; }
+  void SetOutline(bool on) { m_outline = on; }
+
+  void SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height, const platform::CPalette* palette);
+
+  void ZoomIn();
+  void ZoomOut();
+  void ActualSize();
+  int Zoom() const { return m_zoom; }
+
+  ViewGeometry Geometry() const;
+  ZPoint GetOrigin() const { return Geometry().Origin(); }
+  ZRect GetImageRect() const { return Geometry().ImageRect(); }
+  ZPoint ScreenToImage(ZPoint p) const { return Geometry().ScreenToImage(p); }
+  ZPoint ImageToScreen(ZPoint p) const { return Geometry().ImageToScreen(p); }
+  ZRect ScreenToImage(const ZRect& r) const { return Geometry().ScreenToImage(r); }
+  ZRect ImageToScreen(const ZRect& r) const { return Geometry().ImageToScreen(r); }
+  // Adds the deltas (view pixels) to the positions of the bars shown; false when nothing moved.
+  bool ScrollBy(int dx, int dy);
+  ZPoint ScrollPosition() const { return m_scroll; }
+
+  // The current frame's rectangle in the logical screen (the pixel array without a frame).
+  ZRect FrameRect() const;
+  // That rectangle in window (viewport) coordinates.
+  virtual ZRect GetFrameWindowRect() const;
+  // Zoomed size of the view's own pixel array.
+  virtual ZPoint GetZoomedImageSize() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Drawn after the tiles, with the view's painter (the edit window's rubber band).
+  virtual void PaintOverlay(QPainter&) {}
+
+  bool HasPixels() const { return m_pixels != nullptr; }
+  ZPoint PictureSize() const;  // logical screen size (the pixel array without a document)
+
+  uint8_t* m_pixels = nullptr;  // the current frame's indices, not owned
+  int m_width = 0;
+  int m_height = 0;
+  const platform::CPalette* m_palette = nullptr;
+
+ private:
+  static int TileProc(int code, int ignored, const ZRect* tile, void* user);
+  int PrepareTile(const ZRect& tile);
+  int DrawTile(const ZRect& tile);
+  void RenderSource(const ZRect& tile, uint8_t* rgb) const;
+  void DrawOutline();
+  void PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image);
+  void LayoutScrollBars();
+  void SetZoom(int zoom);
+  void SetBarsQuietly(ZPoint position);
+
+  CAGDoc* m_doc = nullptr;
+  const CGifNode* m_frameNode = nullptr;
+  bool m_outline = false;
+  bool m_active = true;
+  int m_layout = kLayoutCentre;
+  int m_is24Bit = 0;
+  int m_zoom = 1;
+  ZPoint m_scroll;             // scroll positions, view pixels
+  bool m_quietBars = false;    // the bars are being set by the view itself
+  QPainter* m_painter = nullptr;  // valid while the queue runs inside a paint
+};
