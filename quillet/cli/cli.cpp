@@ -65,14 +65,16 @@ int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   LoadSettings();
   CliModal modal(io);
+  platform::ModalUi* previous = &platform::Modal();
   platform::SetModalUi(&modal);
   g_modal = &modal;
   struct Restore {
+    platform::ModalUi* previous;
     ~Restore() {
-      platform::SetModalUi(nullptr);
+      platform::SetModalUi(previous);
       g_modal = nullptr;
     }
-  } restore;
+  } restore{previous};
 
   if (args.isEmpty()) {
     PrintHelp(io);

@@ -1,0 +1,121 @@
+#include "quillet/cli/cli.h"
+#include "tests/gifcodec/gif_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace gifbytes;
+
+namespace {
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Settings come from an empty store: the defaults.
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    m_gif = Write("anim.gif", Gif(Screen(6, 4, 2, 1) + Netscape(3) + Gce(12, 2, 2) + Image({.w = 2, .h = 2, .x = 1, .y = 1}) +
+                                  Gce(40, -1, 1) + Image({.w = 6, .h = 4, .localBits = 2, .interlace = true})));
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  int Run(const QStringList& args) {
+    m_out.clear();
+    m_err.clear();
+    QTextStream out(&m_out), err(&m_err);
+    cli::Io io{out, err};
+    return cli::Run(args, io);
+  }
+  QJsonObject Info(const QString& path) {
+    EXPECT_EQ(Run({"info", path, "--json"}), 0) << m_err.toStdString();
+    return QJsonDocument::fromJson(m_out.toUtf8()).object();
+  }
+
+  QTemporaryDir m_dir;
+  QString m_gif, m_out, m_err;
+};
+
+TEST_F(CliTest, InfoDescribesHeaderAndNodes) {
+  ASSERT_EQ(Run({"info", m_gif}), 0) << m_err.toStdString();
+  const QStringList lines = m_out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[0], "screen 6x4, global colors 4, background 1, loop 3, 2 frames, 2 nodes");
+  EXPECT_EQ(lines[1], "1 image \"Frame\" 2x2 at 1,1 delay 12 disposal 2 transparent 2 local 0 interlaced 0 user-input 0");
+  EXPECT_EQ(lines[2], "2 image \"Frame\" 6x4 at 0,0 delay 40 disposal 1 transparent -1 local 4 interlaced 1 user-input 0");
+
+  const QJsonObject o = Info(m_gif);
+  EXPECT_EQ(o["width"].toInt(), 6);
+  EXPECT_EQ(o["loopCount"].toInt(), 3);
+  EXPECT_FALSE(o["infiniteLoop"].toBool());
+  const QJsonArray nodes = o["nodes"].toArray();
+  ASSERT_EQ(nodes.size(), 2);
+  EXPECT_EQ(nodes[1].toObject()["localColors"].toInt(), 4);
+  EXPECT_TRUE(nodes[1].toObject()["interlaced"].toBool());
+}
+
+TEST_F(CliTest, ResaveRoundTripKeepsWhatInfoSees) {
+  const QString out = m_dir.filePath("out.gif");
+  ASSERT_EQ(Run({"resave", m_gif, "-o", out, "--no-comments"}), 0) << m_err.toStdString();
+  EXPECT_EQ(QJsonDocument(Info(out)).toJson().toStdString(), QJsonDocument(Info(m_gif)).toJson().toStdString());
+
+  ASSERT_EQ(Run({"resave", m_gif, "-o", out}), 0);  // as the editor saves: with the personal comment
+  const QJsonArray nodes = Info(out)["nodes"].toArray();
+  ASSERT_EQ(nodes.size(), 3);
+  EXPECT_EQ(nodes[2].toObject()["kind"].toString(), "personal-comment");
+}
+
+TEST_F(CliTest, CommentTextIsShortened) {
+  const QString path = Write("c.gif", Gif(Screen(2, 1, 1) + Comment(QByteArray(60, 'w') + "\nend") + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  ASSERT_EQ(Run({"info", path}), 0);
+  EXPECT_TRUE(m_out.contains("1 comment \"Comment\" text \"" + QString(40, 'w') + "...\"")) << m_out.toStdString();
+}
+
+TEST_F(CliTest, ErrorsAndUsage) {
+  const QString text = Write("text.gif", "not a picture");
+  const QString out = m_dir.filePath("never.gif");
+  struct Case {
+    QStringList args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, 2, ""},
+      {{"paint"}, 2, "unknown command"},
+      {{"info"}, 2, "usage"},
+      {{"info", m_gif, "extra"}, 2, "usage"},
+      {{"info", m_dir.filePath("missing.gif")}, 1, "Cannot find the file"},
+      {{"info", text}, 1, "Unable to open the file"},
+      {{"resave", m_gif}, 2, "usage"},
+      {{"resave", m_gif, "-o"}, 2, "usage"},
+      {{"resave", text, "-o", out}, 1, "Unable to open the file"},
+      {{"resave", m_gif, "-o", m_dir.filePath("no/folder/x.gif")}, 1, "Unable to save the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    EXPECT_EQ(Run(c.args), c.code);
+    EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+    if (c.code == 1) {
+      EXPECT_EQ(m_err.count(QLatin1Char(10)), 1) << "one line";
+    }
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("no/folder/x.gif")));
+}
+
+TEST_F(CliTest, VersionAndHelp) {
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_TRUE(m_out.startsWith("quillet-cli "));
+  EXPECT_EQ(Run({"--help"}), 0);
+  for (const cli::Command& c : cli::Commands()) EXPECT_TRUE(m_out.contains(c.name));
+}
+
+}  // namespace
