@@ -69,7 +69,12 @@ CDialogBase::CDialogBase(const DialogTemplate& dialogTemplate, QWidget* owner)
   }
 }
 
-CDialogBase::~CDialogBase() = default;
+CDialogBase::~CDialogBase() {
+  // Hiding during destruction takes the focus away from an edit, whose signals would come
+  // back to a dialog that is half gone.
+  m_ending = true;
+  for (const auto& [id, widget] : m_controls) QObject::disconnect(widget, nullptr, this, nullptr);
+}
 
 QWidget* CDialogBase::CreateControl(const ControlTemplate& c) {
   QString text = TextOf(c);
@@ -292,6 +297,7 @@ bool CDialogBase::OnCommand(int id, int code) {
 }
 
 void CDialogBase::Notify(int id, int code) { OnCommand(id, code); }
+
 
 QRect CDialogBase::TemplateRect(int id) const {
   for (const ControlTemplate& c : m_template.controls)

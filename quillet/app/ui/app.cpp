@@ -1,8 +1,10 @@
 #include "quillet/app/ui/app.h"
 
+#include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/platform/ui/qt_modal.h"
 #include "quillet/app/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
+#include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/string_table.h"
 
 #include <QPixmap>
@@ -11,6 +13,8 @@
 int InitInstance(const QString& path) {
   InstallQuilletStrings();
   platform::InstallQtPlatform();
+  common::SetIconBitmapLoader(&LoadBitmapResource);
+  platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   LoadSettings();
   Settings().saveComments = true;
   {

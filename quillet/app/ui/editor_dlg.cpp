@@ -69,7 +69,6 @@ void CEditorDlg::AttachChildren() {
 
   m_frames = new CFrameCombo(this);
   AttachControl(1318, m_frames);
-  connect(m_frames, &QComboBox::activated, this, [this] { Notify(1318, win::CBN_SELENDOK); });
 
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);

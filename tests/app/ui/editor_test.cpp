@@ -1,0 +1,221 @@
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/registry.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/string_table.h"
+#include "tests/app/ui/editor_fixture.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRegistryFile(m_dir.filePath("registry.json"));
+    ResetSettingsToDefaults();
+    Settings().SetBit(18, false);  // no compatibility report in these tests
+    m_file = m_dir.filePath("anim.gif");
+    ASSERT_TRUE(WriteEditorFixture(m_file, QString(40, QLatin1Char('n'))));
+  }
+  void TearDown() override { platform::SetRegistryFile(QString()); }
+
+  // Opens the fixture through the Open command, as a user does.
+  void OpenThroughCommand(CEditorDlg& dialog) {
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(m_file);
+    dialog.Notify(1256, win::BN_CLICKED);
+  }
+
+  // Clicks frame point (x, y) of the picture with the given button.
+  static void ClickPixel(CEditorDlg& dialog, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    CImageEditWnd* image = dialog.ImageWindow();
+    const ZPoint window = image->ImageToScreen(ZPoint{x, y});
+    const QPoint at(window.x + image->Zoom() / 2, window.y + image->Zoom() / 2);
+    QTest::mousePress(image->viewport(), button, Qt::NoModifier, at);
+    QTest::mouseRelease(image->viewport(), button, Qt::NoModifier, at);
+  }
+
+  QTemporaryDir m_dir;
+  QString m_file;
+};
+
+TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  OpenThroughCommand(dialog);
+  ASSERT_NE(dialog.Document(), nullptr);
+  ASSERT_EQ(dialog.FrameList()->count(), 3);
+  EXPECT_EQ(dialog.GetItemText(1315), m_file);
+  EXPECT_EQ(dialog.windowTitle(), "Quillet - (1X)");
+
+  dialog.Notify(1025, win::BN_CLICKED);  // Next: frame 2, all index 1
+  ASSERT_EQ(dialog.FrameList()->currentIndex(), 1);
+  CGifNode* frame = dialog.CurrentFrame();
+  dialog.ImageWindow()->ActualSize();
+  for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();  // big pixels, easy to hit
+  ClickPixel(dialog, 3, 2);  // pen, foreground index 0
+  EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 0);
+  EXPECT_TRUE(dialog.IsItemEnabled(1263));
+  EXPECT_TRUE(dialog.Document()->IsModified());
+
+  dialog.Notify(1263, win::BN_CLICKED);  // Undo
+  EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 1);
+  EXPECT_TRUE(dialog.IsItemEnabled(1218));
+  dialog.Notify(1218, win::BN_CLICKED);  // Redo
+  EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 0);
+
+  const QString saved = m_dir.filePath("saved.gif");
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(saved, true);
+    dialog.Notify(10, win::BN_CLICKED);
+  }
+  EXPECT_EQ(dialog.GetItemText(1315), saved);
+  CAGDoc reopened;
+  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  ASSERT_EQ(reopened.GetFrameCount(), 3);
+  EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 3], 0);
+  EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
+}
+
+TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  const QString first = dialog.FrameList()->itemText(0);
+  EXPECT_EQ(first.size(), 31);
+  EXPECT_TRUE(first.startsWith(QStringLiteral("%1: nnn").arg(dialog.Document()->IndexOfNode(dialog.CurrentFrame()))));
+  EXPECT_FALSE(dialog.IsItemEnabled(1206));
+  EXPECT_TRUE(dialog.IsItemEnabled(1025));
+  dialog.Notify(1025, win::BN_CLICKED);
+  dialog.Notify(1025, win::BN_CLICKED);
+  EXPECT_EQ(dialog.FrameList()->currentIndex(), 2);
+  EXPECT_FALSE(dialog.IsItemEnabled(1025));
+  EXPECT_TRUE(dialog.IsItemEnabled(1206));
+}
+
+TEST_F(EditorTest, PaletteIsKeptBetweenGlobalFramesAndRebuiltForALocalOne) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  // The saved file's global table was raised to 8 entries because of the local palette.
+  const int globalCount = dialog.Document()->GetHeader()->ColorCount();
+  EXPECT_EQ(dialog.WorkingPaletteCount(), globalCount);
+  EXPECT_EQ(dialog.GetItemText(40622), "Global Palette");
+  EXPECT_EQ(dialog.Background(), 3);  // the header's background index
+  // Choose entry 2 in the palette window and make 1 the foreground through pick mode.
+  dialog.PaletteWindow()->SetCurSel(2);
+  dialog.Notify(40508, 1);
+  dialog.PaletteWindow()->SetCurSel(-1);
+  dialog.PaletteWindow()->SetCurSel(1);
+  dialog.Notify(1045, CPaletteWnd::kSelChanged);
+  EXPECT_EQ(dialog.Foreground(), 1);
+  dialog.Notify(40508, 0);
+  EXPECT_EQ(dialog.CurrentTool(), 40504);
+
+  dialog.Notify(1025, win::BN_CLICKED);  // frame 2: global too, palette and indices kept
+  EXPECT_EQ(dialog.Foreground(), 1);
+  EXPECT_EQ(dialog.PaletteWindow()->GetSelCount(), 1);
+
+  dialog.Notify(1025, win::BN_CLICKED);  // frame 3: local palette
+  EXPECT_EQ(dialog.WorkingPaletteCount(), 8);
+  EXPECT_EQ(dialog.GetItemText(40622), "Local Palette");
+  EXPECT_EQ(dialog.Foreground(), 0);
+  EXPECT_EQ(dialog.Background(), 7);  // the last local entry
+
+  dialog.Notify(1206, win::BN_CLICKED);  // back to a global frame: rebuilt again
+  EXPECT_EQ(dialog.WorkingPaletteCount(), globalCount);
+  EXPECT_EQ(dialog.Background(), 3);
+}
+
+TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  EXPECT_FALSE(dialog.IsItemChecked(40119));
+  EXPECT_FALSE(dialog.IsItemEnabled(40120));
+  dialog.Notify(1025, win::BN_CLICKED);  // frame 2 has transparent index 2
+  EXPECT_TRUE(dialog.IsItemChecked(40119));
+  EXPECT_TRUE(dialog.IsItemEnabled(40120));
+  EXPECT_EQ(dialog.GetItemText(40120), "2");
+  EXPECT_TRUE(dialog.Swatch(40507)->IsShown());
+  EXPECT_TRUE(dialog.IsItemEnabled(1207));
+}
+
+TEST_F(EditorTest, SimilarityIsCappedRestoredAndShownOnlyForFill) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
+  dialog.Notify(40506, win::BN_CLICKED);  // Fill
+  EXPECT_FALSE(dialog.GetDlgItem(1316)->isHidden());
+  auto* edit = dialog.Item<QLineEdit>(1316);
+  edit->setText("300");
+  EXPECT_EQ(edit->text(), "255");
+  EXPECT_EQ(Settings().Similarity(), 255);
+  edit->setText("");
+  EXPECT_EQ(edit->text(), "255");  // put back after the pause
+  EXPECT_EQ(Settings().Similarity(), 255);
+  dialog.Notify(40504, win::BN_CLICKED);  // Pen
+  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
+}
+
+TEST_F(EditorTest, ClosingAModifiedDocumentAsksAndCancelKeepsEverything) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  dialog.Document()->SetModifiedFlag(true);
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDCANCEL, "has not been saved");
+    dialog.Notify(2, win::BN_CLICKED);
+  }
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_NE(dialog.Document(), nullptr);
+  EXPECT_EQ(dialog.Document()->GetFrameCount(), 3);
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDNO, "has not been saved");
+    dialog.Notify(2, win::BN_CLICKED);
+  }
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(EditorTest, MissingCommandLineFileIsReportedAndTheWindowStaysEmpty) {
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "Cannot find the file");
+  CEditorDlg dialog(m_dir.filePath("gone.gif"));
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.Document(), nullptr);
+  EXPECT_EQ(dialog.FrameList()->count(), 0);
+  EXPECT_EQ(dialog.windowTitle(), "Quillet");
+  EXPECT_FALSE(dialog.IsItemEnabled(10));
+}
+
+TEST_F(EditorTest, TitleShowsReductionsAsFractions) {
+  const QString big = m_dir.filePath("big.gif");
+  ASSERT_TRUE(WriteEditorFixture(big, "big", 200, 120));
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(big));
+  dialog.Notify(1033, win::BN_CLICKED);
+  EXPECT_EQ(dialog.windowTitle(), "Quillet - (1/2X)");
+  dialog.Notify(1035, win::BN_CLICKED);
+  dialog.Notify(1031, win::BN_CLICKED);
+  EXPECT_EQ(dialog.windowTitle(), "Quillet - (2X)");
+}
+
+}  // namespace
