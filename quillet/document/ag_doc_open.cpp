@@ -86,13 +86,28 @@ bool AllocateBuffers(GifRecord& r) {
   }
 }
 
+// The list being filled, and the record that received buffers but is not in the list yet:
+// when the file breaks inside that block, its buffers are freed from here.
+struct ReadTarget {
+  gifsa::ChunkList* list = nullptr;
+  GifRecord pending;
+  bool hasPending = false;
+};
+
 int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
-  auto* list = static_cast<gifsa::ChunkList*>(user);
+  auto& target = *static_cast<ReadTarget*>(user);
   const size_t size = gifsa::RecordSize(record->kind);
   if (size == 0) return 1;
   bool ok = true;
-  if (phase == gifsa::kPhaseBuffers) ok = AllocateBuffers(*record);
-  if (phase == gifsa::kPhaseDone) ok = gifsa::ChunkAppend(list, record, size);
+  if (phase == gifsa::kPhaseBuffers) {
+    ok = AllocateBuffers(*record);
+    target.pending = *record;
+    target.hasPending = ok;
+  }
+  if (phase == gifsa::kPhaseDone) {
+    target.hasPending = false;
+    ok = gifsa::ChunkAppend(target.list, record, size);
+  }
   if (ok) return 1;
   FreeBuffers(*record, true);
   SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
@@ -121,7 +136,8 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   } else if (!(own = gifsa::ChunkCreate(gifsa::ChunkCount(ctx.list)))) {
     SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (gifsa::AniGifRead(ctx, ReadCallback, own) < 0) {
+  } else if (ReadTarget target{own, {}, false}; gifsa::AniGifRead(ctx, ReadCallback, &target) < 0) {
+    if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
     own = nullptr;
     detail = 3;
