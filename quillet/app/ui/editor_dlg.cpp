@@ -204,8 +204,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case 40616:
     case 40617:
     case 40618:
-    case 1207:
     case 1208:
+      if (code == win::BN_CLICKED) OnSwapColors();
+      break;
+    case 1207:
       if (code == win::BN_CLICKED) NotAvailableYet(id);
       break;
     default: handled = CDialogBase::OnCommand(id, code);

@@ -106,6 +106,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void AssignPickedIndex(int index);
   void SetForegroundIndex(int index);
   void SetBackgroundIndex(int index);
+  void OnSwapColors();
   void OnUndoRedo(bool redo);
   void UpdateUndoButtons();
   void OnSimilarityChanged();

@@ -103,6 +103,13 @@ void CEditorDlg::SetBackgroundIndex(int index) {
   m_bgSwatch->update();
 }
 
+// Foreground and background change places; the palette is not touched.
+void CEditorDlg::OnSwapColors() {
+  const int foreground = m_foreground;
+  SetForegroundIndex(m_background);
+  SetBackgroundIndex(foreground);
+}
+
 void CEditorDlg::OnSwatch(int id, int code) {
   ReleaseSwatches(id);
   if (code == 1) {

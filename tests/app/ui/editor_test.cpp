@@ -141,6 +141,19 @@ TEST_F(EditorTest, PaletteIsKeptBetweenGlobalFramesAndRebuiltForALocalOne) {
   EXPECT_EQ(dialog.Background(), 3);
 }
 
+TEST_F(EditorTest, SwapExchangesForegroundAndBackground) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  ASSERT_EQ(dialog.Foreground(), 0);
+  ASSERT_EQ(dialog.Background(), 3);
+  dialog.Notify(1208, win::BN_CLICKED);
+  EXPECT_EQ(dialog.Foreground(), 3);
+  EXPECT_EQ(dialog.Background(), 0);
+  EXPECT_EQ(dialog.Swatch(40508)->GetIndex(), 3);
+  EXPECT_EQ(dialog.ImageWindow()->Foreground(), 3);
+}
+
 TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
