@@ -21,3 +21,9 @@ add_custom_command(OUTPUT ${_pictures}
   COMMENT "Drawing Parcelon's logo and message-box styles")
 add_custom_target(parcelon_program_files ALL DEPENDS ${_pictures})
 add_dependencies(parcelon parcelon_program_files exe_qxe)
+
+# Developer tool for the README screenshot (not part of the program folder).
+add_executable(parcelon_grab ${CMAKE_CURRENT_LIST_DIR}/grab_packager.cpp)
+target_link_libraries(parcelon_grab PRIVATE parcelon_ui)
+set_target_properties(parcelon_grab PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/parcelon-tools)
+add_dependencies(parcelon_grab parcelon_program_files)

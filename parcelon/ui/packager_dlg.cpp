@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -60,6 +61,10 @@ CPackagerDlg::CPackagerDlg(bool exportMode, const QString& gifPath, const QStrin
     connect(message, &QPlainTextEdit::textChanged, this, [this] { Notify(IDC_MESSAGE, win::EN_CHANGE); });
   }
   SetAccelerators({{QKeySequence(Qt::Key_F1), IDC_HELP}});
+  // A label's '&' marks the mnemonic of the edit below it.
+  Item<QLabel>(1040)->setBuddy(GetDlgItem(IDC_GIF_EDIT));
+  Item<QLabel>(1041)->setBuddy(GetDlgItem(IDC_SOUND_EDIT));
+  Item<QLabel>(1042)->setBuddy(GetDlgItem(IDC_OUTPUT_EDIT));
 }
 
 QString CPackagerDlg::Caption() const {
