@@ -7,6 +7,7 @@
 #include "libs/platform/atomic_file.h"
 #include "libs/platform/temp_files.h"
 #include "quillet/app/messages.h"
+#include "quillet/app/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimise/composite.h"
 #include "quillet/optimise/optimizer.h"
@@ -21,12 +22,13 @@ namespace {
 
 const char kArguments[] =
     "IN -o OUT [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger]";
+    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment]";
 constexpr int kUnableToFinish = 23026;
+constexpr int kWritePersonalCommentBit = 3;
 
 struct Options {
   QString in, out;
-  bool presets = false, allowLarger = false;
+  bool presets = false, allowLarger = false, personalComment = true;
   // Changes on top of the default (or stored) presets; -1 = not given.
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
@@ -58,6 +60,8 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
       o.presets = true;
     } else if (a == QLatin1String("--allow-larger")) {
       o.allowLarger = true;
+    } else if (a == QLatin1String("--no-personal-comment")) {
+      o.personalComment = false;
     } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
       o.in = a;
     } else {
@@ -103,7 +107,7 @@ QString MeanPsnrText(const QString& in, const QString& out, uint32_t background)
   optimise::CompositeInput a, b;
   if (!optimise::LoadCompositeInput(in, &a, nullptr) || !optimise::LoadCompositeInput(out, &b, nullptr))
     return LoadMessageText(23028);
-  const double psnr = optimise::MeanPsnr(optimise::CompositeFrames(a), optimise::CompositeFrames(b), background);
+  const double psnr = optimise::MeanPsnr(a, b, background);
   if (psnr < 0) return LoadMessageText(23028);
   return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
 }
@@ -137,6 +141,9 @@ int RunOptimize(const QStringList& args, Io& io) {
   }
   CAGDoc doc;
   if (!OpenDocument(doc, o.in, io)) return kExitFailed;
+  // The editor's settings add the personal comment to every file it writes; this run's
+  // output can go without it.
+  if (!o.personalComment) Settings().SetBit(kWritePersonalCommentBit, false);
 
   TempFile temp{platform::GetTempFileName(platform::GetTempPath(), QStringLiteral("fdx"))};
   if (temp.path.isEmpty()) {

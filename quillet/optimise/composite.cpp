@@ -67,18 +67,32 @@ double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint
 
 }  // namespace
 
+CCompositor::CCompositor(const CompositeInput& input) : m_input(input) {
+  const size_t area = size_t(std::max(input.screenWidth, 0)) * size_t(std::max(input.screenHeight, 0));
+  m_canvas.assign(area, 0u);
+}
+
+void CCompositor::DisposePrevious() {
+  if (m_next == 0) return;
+  const CompositeFrame& f = m_input.frames[m_next - 1];
+  if (f.disposal == 2) ClearRect(f, m_input.screenWidth, m_input.screenHeight, m_canvas);
+  if (f.disposal == 3) m_canvas.swap(m_saved);
+}
+
+bool CCompositor::Next() {
+  if (m_next >= m_input.frames.size()) return false;
+  DisposePrevious();
+  const CompositeFrame& f = m_input.frames[m_next++];
+  if (f.disposal == 3) m_saved = m_canvas;
+  DrawFrame(f, m_input.screenWidth, m_input.screenHeight, m_canvas);
+  m_delay = f.delay;
+  return true;
+}
+
 std::vector<ShownImage> CompositeFrames(const CompositeInput& input) {
   std::vector<ShownImage> out;
-  const size_t area = size_t(std::max(input.screenWidth, 0)) * size_t(std::max(input.screenHeight, 0));
-  std::vector<uint32_t> canvas(area, 0u);
-  for (const CompositeFrame& f : input.frames) {
-    std::vector<uint32_t> before;
-    if (f.disposal == 3) before = canvas;
-    DrawFrame(f, input.screenWidth, input.screenHeight, canvas);
-    out.push_back(ShownImage{canvas, f.delay});
-    if (f.disposal == 2) ClearRect(f, input.screenWidth, input.screenHeight, canvas);
-    if (f.disposal == 3) canvas.swap(before);
-  }
+  CCompositor c(input);
+  while (c.Next()) out.push_back(ShownImage{c.Image(), c.Delay()});
   return out;
 }
 
@@ -129,35 +143,38 @@ bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* err
   return true;
 }
 
-double MeanPsnr(const std::vector<ShownImage>& reference, const std::vector<ShownImage>& test, uint32_t background,
-                double cap) {
-  if (reference.empty() || test.empty()) return -1;
-  // Start times; images that start together (delay 0 before them) pair up by rank.
-  auto starts = [](const std::vector<ShownImage>& images) {
-    std::vector<long long> t(images.size());
+double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uint32_t background, double cap) {
+  if (reference.frames.empty() || test.frames.empty() || reference.screenWidth != test.screenWidth ||
+      reference.screenHeight != test.screenHeight)
+    return -1;
+  auto starts = [](const CompositeInput& in) {
+    std::vector<long long> t(in.frames.size());
     long long now = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
+    for (size_t i = 0; i < in.frames.size(); ++i) {
       t[i] = now;
-      now += images[i].delay;
+      now += in.frames[i].delay;
     }
     return t;
   };
   const std::vector<long long> refStart = starts(reference), testStart = starts(test);
+  CCompositor ref(reference), cmp(test);
+  size_t shown = 0;  // test images drawn so far
   double total = 0;
-  for (size_t i = 0; i < reference.size(); ++i) {
-    if (reference[i].pixels.size() != test[0].pixels.size()) return -1;
+  for (size_t i = 0; i < reference.frames.size(); ++i) {
+    ref.Next();
+    // The test image on screen at the same moment: the last one starting at or before it;
+    // among those starting at exactly that moment (after delays of 0) the one of the same rank.
     const long long t = refStart[i];
     size_t rank = 0;
     while (rank < i && refStart[i - rank - 1] == t) ++rank;
-    // The last test image starting at or before t; among those starting exactly at t the
-    // one of the same rank.
-    size_t last = size_t(std::upper_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
+    const size_t last = size_t(std::upper_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
+    const size_t first = size_t(std::lower_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
     size_t pick = last ? last - 1 : 0;
-    size_t first = size_t(std::lower_bound(testStart.begin(), testStart.end(), t) - testStart.begin());
     if (first < last) pick = std::min(first + rank, last - 1);
-    total += Psnr(reference[i].pixels, test[pick].pixels, background, cap);
+    while (shown <= pick && cmp.Next()) ++shown;
+    total += Psnr(ref.Image(), cmp.Image(), background, cap);
   }
-  return total / double(reference.size());
+  return total / double(reference.frames.size());
 }
 
 }  // namespace optimise

@@ -30,6 +30,26 @@ struct ShownImage {
   int delay = 0;
 };
 
+// Steps through an animation one shown image at a time, keeping only the canvas (and the
+// saved canvas of a frame restored to previous).
+class CCompositor {
+ public:
+  explicit CCompositor(const CompositeInput& input);
+  // Draws the next frame; false when there is none left.
+  bool Next();
+  const std::vector<uint32_t>& Image() const { return m_canvas; }
+  int Delay() const { return m_delay; }
+
+ private:
+  void DisposePrevious();
+
+  const CompositeInput& m_input;
+  size_t m_next = 0;
+  int m_delay = 0;
+  std::vector<uint32_t> m_canvas, m_saved;
+};
+
+// Every shown image at once (small animations, tests).
 std::vector<ShownImage> CompositeFrames(const CompositeInput& input);
 
 // Consecutive identical images become one, their delays added: two animations a viewer
@@ -43,7 +63,6 @@ bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* err
 // `background` (0x00RRGGBB); each reference image is paired with the test image on screen
 // at the same moment. Identical images count as `cap` dB. Both timelines must have the
 // same screen size; returns -1 otherwise.
-double MeanPsnr(const std::vector<ShownImage>& reference, const std::vector<ShownImage>& test, uint32_t background,
-                double cap = 99.0);
+double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uint32_t background, double cap = 99.0);
 
 }  // namespace optimise
