@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -32,38 +33,54 @@ struct Seed {
   int y, x;  // a pixel from which a run is grown
 };
 
-// Scanline flood fill: marks `selected` (width × height) and returns the bounding box.
-ZRect FloodFill(const uint8_t* px, int w, int h, ZPoint seed, const std::array<uint8_t, 256>& similar,
-                std::vector<uint8_t>& selected) {
+// The work map: one byte per pixel, kOpen = similar and not taken yet, kTaken = selected,
+// 0 = not similar. Runs are searched eight bytes at a time on bit 0 (set only for kOpen).
+constexpr uint8_t kOpen = 1;
+constexpr uint8_t kTaken = 2;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+
+// First index in [from, to) that is open (want = true) or not open (want = false), or `to`.
+int FindRun(const uint8_t* p, int from, int to, bool want) {
+  int x = from;
+  for (; x < to && (x & 7); ++x)
+    if ((p[x] == kOpen) == want) return x;
+  for (; x + 8 <= to; x += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + x, 8);
+    const uint64_t hits = (want ? word : ~word) & kLowBits;
+    if (hits) return x + __builtin_ctzll(hits) / 8;  // little-endian: the lowest byte first
+  }
+  for (; x < to; ++x)
+    if ((p[x] == kOpen) == want) return x;
+  return to;
+}
+
+// Scanline flood fill from seed over the work map; returns the bounding box of what it took.
+ZRect FloodFill(uint8_t* work, int w, int h, ZPoint seed) {
   ZRect box{seed.x, seed.y, seed.x + 1, seed.y + 1};
-  auto fits = [&](int x, int y) {
-    const size_t i = size_t(y) * size_t(w) + size_t(x);
-    return !selected[i] && similar[px[i]];
-  };
   std::vector<Seed> todo;
   todo.push_back({seed.y, seed.x});
   while (!todo.empty()) {
-    Seed s = todo.back();
+    const Seed s = todo.back();
     todo.pop_back();
-    const int x = s.x;
-    if (!fits(x, s.y)) continue;
-    // Grow the run left and right from its start.
-    int left = x;
-    while (left > 0 && fits(left - 1, s.y)) --left;
-    int right = x;
-    while (right + 1 < w && fits(right + 1, s.y)) ++right;
-    std::memset(&selected[size_t(s.y) * size_t(w) + size_t(left)], 1, size_t(right - left + 1));
+    uint8_t* row = &work[size_t(s.y) * size_t(w)];
+    if (row[s.x] != kOpen) continue;
+    // Grow the run left and right from the seed.
+    int left = s.x;
+    while (left > 0 && row[left - 1] == kOpen) --left;
+    const int right = FindRun(row, s.x, w, false);  // exclusive
+    std::memset(row + left, kTaken, size_t(right - left));
     box.left = std::min(box.left, left);
-    box.right = std::max(box.right, right + 1);
+    box.right = std::max(box.right, right);
     box.top = std::min(box.top, s.y);
     box.bottom = std::max(box.bottom, s.y + 1);
-    // Each run of fitting pixels next to this one, above and below, is one new seed.
+    // Each run of open pixels next to this one, above and below, is one new seed.
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= h) continue;
-      for (int nx = left; nx <= right; ++nx) {
-        if (!fits(nx, ny)) continue;
-        todo.push_back({ny, nx});
-        while (nx + 1 <= right && fits(nx + 1, ny)) ++nx;
+      const uint8_t* next = &work[size_t(ny) * size_t(w)];
+      for (int x = FindRun(next, left, right, true); x < right; x = FindRun(next, x, right, true)) {
+        todo.push_back({ny, x});
+        x = FindRun(next, x, right, false);
       }
     }
   }
@@ -84,23 +101,32 @@ int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint 
   if (!buf32Lock(source, 3, &px)) return 0;
   tolerance = std::clamp(tolerance, 0, 255);
   const auto similar = SimilarIndices(px[size_t(seed.y) * size_t(w) + size_t(seed.x)], tolerance, palette);
-  std::vector<uint8_t> selected;
-  try {
-    selected.assign(size_t(w) * size_t(h), 0);
-  } catch (const std::bad_alloc&) {
+  // Every byte is written below, so the map is not zero-filled first.
+  const size_t count = size_t(w) * size_t(h);
+  std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[count]);
+  if (!work) {
     buf32Unlock(source);
     return 0;
   }
-  const ZRect box = FloodFill(px, w, h, seed, similar, selected);
+  const uint8_t seedIndex = px[size_t(seed.y) * size_t(w) + size_t(seed.x)];
+  if (std::count(similar.begin(), similar.end(), 1) == 1) {
+    // Only the seed's own index: a plain compare, which vectorises (the usual case).
+    for (size_t i = 0; i < count; ++i) work[i] = px[i] == seedIndex ? kOpen : 0;
+  } else {
+    for (size_t i = 0; i < count; ++i) work[i] = similar[px[i]] ? kOpen : 0;
+  }
   buf32Unlock(source);
+  const ZRect box = FloodFill(work.get(), w, h, seed);
 
   HBUF32 out = 0;
   uint8_t* dst = nullptr;
   if (!buf32Alloc(&out, 8, box.Width(), box.Height(), 2, 0)) return 0;
   buf32Lock(out, 3, &dst);
-  for (int y = box.top; y < box.bottom; ++y)
-    std::memcpy(dst + size_t(y - box.top) * size_t(box.Width()),
-                &selected[size_t(y) * size_t(w) + size_t(box.left)], size_t(box.Width()));
+  for (int y = box.top; y < box.bottom; ++y) {
+    const uint8_t* src = &work[size_t(y) * size_t(w) + size_t(box.left)];
+    uint8_t* out = dst + size_t(y - box.top) * size_t(box.Width());
+    for (int x = 0; x < box.Width(); ++x) out[x] = src[x] >> 1;  // kTaken -> 1, the rest -> 0
+  }
   buf32Unlock(out);
   mask->maskBuffer = out;
   mask->maskLeft = box.left;

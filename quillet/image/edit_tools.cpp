@@ -9,6 +9,18 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// row[x] = fill wherever mask[x] is set; branch-free and free of aliasing so that it vectorises.
+void FillMasked(uint8_t* __restrict row, const uint8_t* __restrict mask, int count, uint8_t fill) {
+  for (int x = 0; x < count; ++x) {
+    const uint8_t take = uint8_t(-int(mask[x] != 0));
+    row[x] = uint8_t((row[x] & ~take) | (fill & take));
+  }
+}
+
+}  // namespace
+
 CEditTools::CEditTools(IToolView* view, CUndoList* undo) : m_view(view), m_undo(undo) {}
 
 bool CEditTools::SetFrame(uint8_t* pixels, int width, int height) {
@@ -194,12 +206,9 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};
   m_seedIndex = seed;
   m_fillIndex = fill;
-  for (int y = r.top; y < r.bottom; ++y) {
-    const uint8_t* m = bits + size_t(y - r.top) * size_t(r.Width());
-    uint8_t* row = m_pixels + size_t(y) * size_t(m_width);
-    for (int x = r.left; x < r.right; ++x)
-      if (m[x - r.left]) row[x] = fill;
-  }
+  for (int y = r.top; y < r.bottom; ++y)
+    FillMasked(m_pixels + size_t(y) * size_t(m_width) + size_t(r.left), bits + size_t(y - r.top) * size_t(r.Width()),
+               r.Width(), fill);
   m_stroke = r;
   m_view->RedrawFrameRect(r);
   AddStep();

@@ -129,6 +129,11 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   const size_t size = rowBytes * size_t(r.Height());
   if (size == 0) return true;
   if (m_writePos + int64_t(size) > kMaxFilePosition) return false;
+  if (r.left == 0 && r.Width() == stride) {  // whole rows: the block lies in the frame as it is
+    if (!WriteAll(m_fd, frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
+    m_writePos += int64_t(size);
+    return true;
+  }
   std::vector<uint8_t> block(size);
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(&block[size_t(y - r.top) * rowBytes], frame + size_t(y) * size_t(stride) + size_t(r.left), rowBytes);

@@ -257,7 +257,9 @@ void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
   const QRect rect = ToQRect(tile);
   const CGifHdr* header = m_doc ? m_doc->GetHeader() : nullptr;
   if (header && header->GetPalette()) {
-    header->FillBackground(rect, rgb);
+    // The frame is drawn opaque: under it the background would only be overwritten.
+    const bool covered = m_frameNode && m_frameNode->GetFrameRect().contains(rect);
+    if (!covered) header->FillBackground(rect, rgb);
     if (m_frameNode) m_frameNode->DrawOpaqueToRgb(header->GetPalette()->entries, rect, rgb, false);
     return;
   }
