@@ -20,6 +20,9 @@ endfunction()
 # GUI test binaries run on the offscreen platform; the others also run in the sanitizer build.
 function(quillet_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  if(ARG_GUI AND NOT QUILLET_GUI)
+    return()  # widget tests need the widget libraries
+  endif()
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _srcs)
     return()
