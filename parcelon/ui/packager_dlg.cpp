@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +79,7 @@ int CPackagerDlg::ShowMessage(const QString& text, unsigned style) {
 
 bool CPackagerDlg::OnInitDialog() {
   if (m_export) setWindowTitle(platform::LoadString(IDS_CAPTION_EXPORT));
+  setWindowIcon(QIcon(LogoPath(m_programFolder)));
   m_font = DefaultMessageFont(ScreenDpiX());
   m_pointSize = kDefaultPointSize;
   SetTrailerConstants(m_constants);

@@ -67,10 +67,13 @@ void CPackagerDlg::ImportStyle() {
     // The list's own prefix search (case-insensitive, from the top) names the entry to drop.
     for (int row = 1; row < list->count(); ++row) {
       if (list->item(row)->text().startsWith(name, Qt::CaseInsensitive)) {
-        QSignalBlocker block(list);
-        const bool wasCurrent = list->currentRow() == row;
-        delete list->takeItem(row);
-        if (wasCurrent) list->setCurrentRow(0);
+        {
+          QSignalBlocker block(list);
+          const bool wasCurrent = list->currentRow() == row;
+          delete list->takeItem(row);
+          if (wasCurrent) list->setCurrentRow(0);
+        }
+        OnStyleSelected();  // the chosen index may have moved with the removal
         break;
       }
     }

@@ -6,6 +6,7 @@
 #include "parcelon/ui/style_drawing.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
 #include "tests/support/scripted_modal.h"
+#include "libs/platform/atomic_file.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
@@ -206,6 +207,32 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   ready.Item<QAbstractButton>(IDC_SHOW)->click();
   EXPECT_TRUE(ready.Started());
   EXPECT_EQ(ready.result(), IDC_SHOW);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, FailedImportCopyKeepsTheListConsistent) {
+  QTemporaryDir elsewhere;
+  const QString source = elsewhere.path() + "/box.gif";
+  parceltest::WriteBytes(source, HalfRedGif(0));
+  const QByteArray before = ReadBytes(pf.Path("msgfiles/box.gif"));
+  Open();
+  ChooseStyle("box.gif");
+  platform::AtomicFileFaults faults;
+  faults.failWriteAtByte = 0;
+  platform::SetAtomicFileFaults(&faults);
+  testsupport::ScriptedModal modal;
+  modal.ExpectFile(source);
+  modal.ExpectMessage(win::IDYES, QStringLiteral("already exists"));
+  modal.ExpectMessage(win::IDOK, QStringLiteral("Failed to copy file.\nSource File : ") + source);
+  Click(IDC_IMPORT);
+  platform::SetAtomicFileFaults(nullptr);
+  EXPECT_EQ(ReadBytes(pf.Path("msgfiles/box.gif")), before);  // the old style file is intact
+  EXPECT_FALSE(Entries(Styles()).contains("box.gif"));
+  EXPECT_EQ(dlg->StyleIndex(), 0);
+  EXPECT_FALSE(dlg->IsItemEnabled(IDC_MESSAGE));
 }
 
 }  // namespace
