@@ -1,5 +1,8 @@
 #include "quillet/image/undo_list.h"
 
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/frame_properties.h"
+
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
@@ -219,4 +222,53 @@ TEST_F(UndoListTest, BlockThatNoLongerFitsTheFrameIsNotWritten) {
   modal.ExpectMessage(1);
   EXPECT_FALSE(list.Undo());
   EXPECT_EQ(frame.pixels, std::vector<uint8_t>(16, 0));
+}
+
+TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
+  CAGDoc doc;
+  const platform::PALETTEENTRY black[2] = {};
+  ASSERT_TRUE(doc.AddHeader(10, 10, 2, 0, black));
+  ASSERT_TRUE(doc.AddImage(2, 2, std::vector<uint8_t>(4, 0), 1, 2, false, -1, 50, 1, false, -1, false, "a"));
+  CGifHdr& header = *doc.GetHeader();
+  CGifNode& frame = *doc.GetFrame(0);
+  int loops = 3;
+  header.SetLoopCount(loops);
+
+  // The host of the main dialog, reduced to the document.
+  struct DocHost : FakeHost {
+    CGifHdr* h;
+    CGifNode* f;
+    FrameProperties ReadFrameProperties() override { return ::ReadFrameProperties(*h, *f); }
+    void ApplyFrameProperties(const FrameProperties& p) override { ::ApplyFrameProperties(*h, *f, p); }
+  } host;
+  host.h = &header;
+  host.f = &frame;
+  FakeFrame canvas(2, 2);
+  host.canvas = &canvas;
+  CUndoList list(&host, &canvas);
+  ASSERT_TRUE(list.ResetUndo());
+
+  const FrameProperties before = ReadFrameProperties(header, frame);
+  ASSERT_TRUE(list.RecordStep(undokind::kFileProperties, CUndoList::PropertiesValues(before)));
+  // What the File Properties dialog set.
+  frame.SetDelay(7);
+  frame.SetDisposal(2);
+  frame.SetOffset(0, 0);
+  header.SetInfiniteLoop(true);
+  const FrameProperties set = ReadFrameProperties(header, frame);
+
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(ReadFrameProperties(header, frame), before);
+  EXPECT_EQ(frame.GetDelay(), 50);
+  EXPECT_EQ(canvas.redrawAll, 1) << "the window is repainted";
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(ReadFrameProperties(header, frame), set) << "redo restores the values set in the dialog";
+
+  // A crop's node goes back into the document at the same place.
+  auto replacement = std::make_unique<CGifNode>();
+  CGifNode* replacementPtr = replacement.get();
+  auto old = SwapDocumentNode(doc, &frame, std::move(replacement));
+  EXPECT_EQ(old.get(), &frame);
+  EXPECT_EQ(doc.GetNode(1), replacementPtr);
+  EXPECT_EQ(SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
 }

@@ -1,6 +1,8 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
+#include "libs/imaging/display_queue.h"
 #include "libs/platform/system.h"
+#include "quillet/image/tile_scratch.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
@@ -130,4 +132,26 @@ TEST(ImageView, ScrollBarsScrollingAndNotification) {
   EXPECT_FALSE(h->isVisible());
   EXPECT_FALSE(v->isVisible());
   EXPECT_EQ(f.wnd->ScrollPosition(), (ZPoint{0, 0}));
+}
+
+TEST(ImageView, PaintFailuresShowGreyOrNothingAndRecover) {
+  Fixture f({100, 50}, {0, 0, 100, 50}, {300, 200});
+  const ZRect image = f.wnd->GetImageRect();
+  const QPoint middle((image.left + image.right) / 2, (image.top + image.bottom) / 2);
+  const QPoint corner(image.left + 2, image.top + 2);
+
+  d32SetQueueLimit(0);  // the queue refuses: the area turns light grey with a message
+  QImage img = f.Grab();
+  d32SetQueueLimit(4096);
+  EXPECT_EQ(img.pixel(corner), qRgb(0xC0, 0xC0, 0xC0));
+  bool text = false;
+  for (int x = image.left; x < image.right && !text; ++x) text = img.pixel(x, middle.y()) == qRgb(0, 0, 0);
+  EXPECT_TRUE(text) << "no \"Insufficient memory.\" drawn";
+
+  FailNextTileScratchAllocation();  // no tile buffer: the (only) tile is skipped, nothing breaks
+  img = f.Grab();
+  EXPECT_EQ(TileScratchSize(), 0u) << "the old buffer was released before the failed allocation";
+
+  img = f.Grab();
+  EXPECT_EQ(img.pixel(corner), Rgb(1)) << "the next paint draws again";
 }
