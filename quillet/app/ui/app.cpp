@@ -4,6 +4,7 @@
 #include "libs/platform/ui/qt_modal.h"
 #include "quillet/app/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
+#include "quillet/document/ui/dlg_compat_report.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/string_table.h"
 
@@ -15,6 +16,7 @@ int InitInstance(const QString& path) {
   platform::InstallQtPlatform();
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
+  InstallCompatibilityReportDialog();
   LoadSettings();
   Settings().saveComments = true;
   {
