@@ -131,7 +131,9 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
     return false;
   }
   std::unique_ptr<Source> player = OpenSource(playerPath);
-  if (!player) {
+  // A read-only package stays as it is: copying the player over it would be refused too.
+  const QFileInfo existing(job.outputPath);
+  if (!player || (existing.exists() && !existing.isWritable())) {
     Show(IDS_COPY_FAILED, IDS_CAPTION_ERROR, win::MB_OK);
     return false;
   }

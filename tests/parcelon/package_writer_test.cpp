@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <unistd.h>
 
 using namespace parcelon;
 using parceltest::Filled;
@@ -267,6 +268,22 @@ TEST_F(WriterTest, FailedWriteLeavesTheOldPackage) {
     EXPECT_EQ(ReadBytes(job.outputPath), before) << at;
     EXPECT_EQ(QDir(pf.folder).entryList(QDir::Hidden | QDir::Files).filter("out.exe").size(), 1) << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Root may write anything, so this runs only for an ordinary user (setpriv --reuid=nobody).
+TEST_F(WriterTest, ReadOnlyOutputIsLeftAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+  QByteArray before("read-only package");
+  const QString out = pf.Put("out.exe", before);
+  QFile::setPermissions(out, QFileDevice::ReadOwner);
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, QStringLiteral("Copy file error"));
+  EXPECT_FALSE(WritePackage(job, trailer));
+  EXPECT_EQ(ReadBytes(out), before);
 }
 
 }  // namespace
