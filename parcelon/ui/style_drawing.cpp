@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 
 #include <cstdlib>
+#include <cstring>
 #include <emf2svg.h>
 
 namespace parcelon {
@@ -75,8 +76,20 @@ void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif&
   painter.restore();
 }
 
+// The header record the converter relies on: type 1, at least the 88 bytes of the classic
+// header, the " EMF" signature, and a total size that the bytes really have.
+bool LooksLikeMetafile(const QByteArray& emf) {
+  auto word = [&](int at) {
+    uint32_t v;
+    std::memcpy(&v, emf.constData() + at, 4);
+    return v;
+  };
+  return emf.size() >= 88 && word(0) == 1 && word(4) >= 88 && word(4) <= uint32_t(emf.size()) &&
+         word(40) == 0x464D4520u && word(48) <= uint32_t(emf.size());
+}
+
 bool DrawEnhancedMetafile(QPainter& painter, const QRect& rect, const QByteArray& emf) {
-  if (emf.isEmpty()) return false;
+  if (!LooksLikeMetafile(emf)) return false;
   generatorOptions options{};
   options.nameSpace = const_cast<char*>("svg");
   options.svgDelimiter = true;

@@ -137,6 +137,10 @@ TEST(StyleDrawing, MetafilesAreReallyDrawn) {
   EXPECT_NEAR(roller.blue(), 130, 8);
   QPainter p(&image);
   EXPECT_FALSE(DrawEnhancedMetafile(p, QRect(0, 0, 10, 10), QByteArray("not a metafile at all, just text")));
+  EXPECT_FALSE(DrawEnhancedMetafile(p, QRect(0, 0, 10, 10), emf.left(100)));  // header promises more
+  QByteArray badSignature = emf;
+  badSignature[40] = 'X';
+  EXPECT_FALSE(DrawEnhancedMetafile(p, QRect(0, 0, 10, 10), badSignature));
 }
 
 TEST(StyleDrawing, FontDescriptionAndSwatch) {
