@@ -135,3 +135,18 @@ TEST(ImageEditWnd, RemapAndCursor) {
   QTest::mouseMove(f.Port(), QPoint(2, 2));
   EXPECT_EQ(f.Port()->cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST(ImageEditWnd, NewDocumentDropsTheOldFrame) {
+  Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
+  const QPoint p = f.At({5, 5});
+  CAGDoc next;
+  f.wnd->SetDocument(&next);  // the main dialog opened another file and shows no frame yet
+  EXPECT_EQ(f.wnd->FrameNode(), nullptr);
+  QTest::mouseClick(f.Port(), Qt::LeftButton, {}, p);
+  f.Grab();
+  EXPECT_TRUE(f.dialog.commands.empty()) << "the old frame was edited";
+  f.wnd->SetDocument(&f.doc);
+  ASSERT_TRUE(f.wnd->LoadFrame(0x41, f.Node(), &f.palette, true));
+  QTest::mouseClick(f.Port(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(f.dialog.Count(kNotifyUndoChanged), 1);
+}

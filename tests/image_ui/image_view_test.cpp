@@ -124,6 +124,16 @@ TEST(ImageView, ScrollBarsScrollingAndNotification) {
   EXPECT_EQ(f.dialog.Count(kNotifyScrolled), 2);
   EXPECT_EQ(f.wnd->ScreenToImage(ZPoint{0, 0}).x, h->maximum());
 
+  // Made large enough for the whole picture, the window drops its bars; smaller, it gets them back.
+  f.dialog.resize(1300, 1100);
+  f.wnd->resize(1100, 900);
+  EXPECT_FALSE(h->isVisible());
+  EXPECT_FALSE(v->isVisible());
+  f.wnd->resize(1100, 300);
+  EXPECT_FALSE(h->isVisible());
+  EXPECT_TRUE(v->isVisible());
+  f.wnd->resize(300 + 2 * f.wnd->frameWidth(), 200 + 2 * f.wnd->frameWidth());
+
   // Zooming out until the picture fits hides both bars.
   f.wnd->ZoomOut();
   f.wnd->ZoomOut();

@@ -61,6 +61,13 @@ bool CImageEditWnd::LoadFrame(int layout, CGifNode* node, const platform::CPalet
   return LoadFrame(layout, node ? node->GetPixels() : nullptr, width, height, palette, resetUndo);
 }
 
+void CImageEditWnd::SetDocument(CAGDoc* doc) {
+  if (doc == Document()) return;
+  CancelDrag();
+  m_tools.SetFrame(nullptr, 0, 0);  // the old document's frame is gone with it
+  CImageView::SetDocument(doc);
+}
+
 void CImageEditWnd::SetTool(int toolId) {
   if (m_tools.IsDragging()) CancelDrag();
   m_tools.SetTool(toolId);

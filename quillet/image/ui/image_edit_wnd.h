@@ -22,6 +22,8 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   // The same for a frame node, which the view then paints over the logical screen.
   bool LoadFrame(int layout, CGifNode* node, const platform::CPalette* palette, bool resetUndo);
 
+  void SetDocument(CAGDoc* doc) override;
+
   // Written by the main dialog.
   void SetTool(int tool);
   int Tool() const { return m_tools.Tool(); }

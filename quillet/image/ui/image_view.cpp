@@ -51,6 +51,13 @@ void CImageView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, i
   viewport()->update();
 }
 
+void CImageView::SetDocument(CAGDoc* doc) {
+  if (doc == m_doc) return;
+  m_doc = doc;
+  m_frameNode = nullptr;
+  SetImage(m_layout, 0, nullptr, 0, 0, nullptr);
+}
+
 ZPoint CImageView::PictureSize() const {
   if (m_doc && m_doc->GetHeader()) return {m_doc->GetHeader()->Width(), m_doc->GetHeader()->Height()};
   if (!m_doc && m_pixels) return {m_width, m_height};
@@ -118,10 +125,16 @@ void CImageView::SetBarsQuietly(ZPoint position) {
 
 // Which bars the zoomed picture needs, their pages and the positions kept within range.
 void CImageView::LayoutScrollBars() {
+  if (m_inLayout) return;
+  m_inLayout = true;
+  m_laidOutSize = size();
   const ZPoint size = Geometry().ZoomedSize();
-  const QSize full = maximumViewportSize();
   const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
   const int barH = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
+  // The client size with the room of the bars shown now given back.
+  const bool shownH = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  const bool shownV = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  const QSize full(viewport()->width() + (shownV ? barW : 0), viewport()->height() + (shownH ? barH : 0));
   ZPoint over{size.x - full.width(), size.y - full.height()};
   ZPoint pos = Geometry().Origin();
   bool needH = over.x > 0, needV = false;
@@ -155,6 +168,7 @@ void CImageView::LayoutScrollBars() {
   m_quietBars = false;
   m_scroll = pos;
   SetBarsQuietly(pos);
+  m_inLayout = false;
   viewport()->update();
 }
 
@@ -186,7 +200,10 @@ void CImageView::scrollContentsBy(int, int) {
 void CImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   // The bars' pages follow the window's size (the dialog's resize rules move this control).
-  if (m_pixels) LayoutScrollBars();
+  // The viewport's own resizes, which showing or hiding a bar causes, arrive here too: only
+  // a new outer size relayouts.
+  if (!m_pixels || m_inLayout || size() == m_laidOutSize) return;
+  LayoutScrollBars();
 }
 
 void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image) {

@@ -24,8 +24,9 @@ class CImageView : public QAbstractScrollArea {
   explicit CImageView(QWidget* parent = nullptr);
   ~CImageView() override;
 
-  // The document gives the logical screen, background and global palette.
-  void SetDocument(CAGDoc* doc) { m_doc = doc; }
+  // The document gives the logical screen, background and global palette. A different
+  // document drops the frame shown, whose pixels belong to the old one.
+  virtual void SetDocument(CAGDoc* doc);
   CAGDoc* Document() const { return m_doc; }
   // The frame painted over the screen (the one the main dialog shows). Without a document
   // and frame the view shows its pixel array alone through its palette.
@@ -94,5 +95,7 @@ class CImageView : public QAbstractScrollArea {
   int m_zoom = 1;
   ZPoint m_scroll;             // scroll positions, view pixels
   bool m_quietBars = false;    // the bars are being set by the view itself
+  bool m_inLayout = false;     // LayoutScrollBars is running (bars shown or hidden resize the viewport)
+  QSize m_laidOutSize;         // outer size at the last layout
   QPainter* m_painter = nullptr;  // valid while the queue runs inside a paint
 };
