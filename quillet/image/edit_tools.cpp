@@ -225,6 +225,7 @@ bool CEditTools::RecordStep() {
   step.before = m_backup.data();
   step.after = m_pixels;
   step.width = m_width;
+  step.height = m_height;
   step.seedIndex = m_seedIndex;
   step.fillIndex = m_fillIndex;
   return m_undo->RecordStep(step);

@@ -91,10 +91,10 @@ bool CUndoList::ResetUndo() {
   if (folder.isEmpty()) folder = QStringLiteral("/tmp/");
   // Made exclusively (mode 0600) under a unique name; opened again without following links.
   QString name = platform::GetTempFileName(folder, QStringLiteral("fdu"));
-  if (name.isEmpty()) return false;
-  m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (m_fd < 0) {
-    QFile::remove(name);
+  if (!name.isEmpty()) m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (m_fd < 0) {  // without its file the list holds nothing at all
+    if (!name.isEmpty()) QFile::remove(name);
+    m_ring.reset();
     return false;
   }
   m_fileName = name;
@@ -143,8 +143,8 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
 }
 
 bool CUndoList::RecordStep(const PixelStep& s) {
-  if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after || s.rect.left < 0 || s.rect.top < 0 ||
-      s.rect.right > s.width) {
+  if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after ||
+      (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
     ReportRecordFailure();
     return false;
   }
@@ -161,6 +161,7 @@ bool CUndoList::RecordStep(const PixelStep& s) {
   if (!ok) {
     // Nothing recorded: the slot and the oldest step come back. The discarded redo steps stay
     // discarded, as the failed write may have gone over their data.
+    m_writePos = r.words[2];  // free from where this step would have begun
     m_oldest = oldest;
     m_ring[size_t(m_top)] = saved;
     m_redoAvailable = false;

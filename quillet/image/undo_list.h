@@ -43,6 +43,7 @@ struct PixelStep {
   const uint8_t* before = nullptr;
   const uint8_t* after = nullptr;
   int width = 0;              // row stride of before and after
+  int height = 0;
   uint8_t seedIndex = 0;      // fill: the index found at the seed
   uint8_t fillIndex = 0;      // fill and select & fill: the index filled in
 };

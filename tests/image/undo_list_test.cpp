@@ -35,7 +35,7 @@ class UndoListTest : public ::testing::Test {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
-    PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, 0, value};
+    PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
     return list.RecordStep(step);
   }
 };
