@@ -103,11 +103,10 @@ struct TempFile {
   }
 };
 
-QString MeanPsnrText(const QString& in, const QString& out, uint32_t background) {
-  optimise::CompositeInput a, b;
-  if (!optimise::LoadCompositeInput(in, &a, nullptr) || !optimise::LoadCompositeInput(out, &b, nullptr))
-    return LoadMessageText(23028);
-  const double psnr = optimise::MeanPsnr(a, b, background);
+QString MeanPsnrText(const CAGDoc& doc, const QString& out, uint32_t background) {
+  optimise::CompositeInput written;
+  if (!optimise::LoadCompositeInput(out, &written, nullptr)) return LoadMessageText(23028);
+  const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
   if (psnr < 0) return LoadMessageText(23028);
   return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
 }
@@ -159,7 +158,7 @@ int RunOptimize(const QStringList& args, Io& io) {
   const uint32_t before = optimise::MeasureDocumentSize(doc, true);
   const uint32_t after = uint32_t(QFileInfo(temp.path).size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
-  PrintFigures(io, figures, MeanPsnrText(o.in, temp.path, BackgroundColour(doc)));
+  PrintFigures(io, figures, MeanPsnrText(doc, temp.path, BackgroundColour(doc)));
 
   if (figures.larger && !o.allowLarger) {
     PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "

@@ -1,5 +1,7 @@
 #include "quillet/optimise/composite.h"
 
+#include "quillet/document/ag_doc.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -52,16 +54,17 @@ std::vector<uint32_t> Colours(const ColorMapObject* map) {
 
 double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background, double cap) {
   auto flat = [background](uint32_t p) { return (p >> 24) ? p & 0xFFFFFFu : background; };
-  double sum = 0;
+  uint64_t sum = 0;
   for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
     const uint32_t pa = flat(a[i]), pb = flat(b[i]);
     for (int shift : {16, 8, 0}) {
-      const double d = double(int((pa >> shift) & 0xFF) - int((pb >> shift) & 0xFF));
-      sum += d * d;
+      const int d = int((pa >> shift) & 0xFF) - int((pb >> shift) & 0xFF);
+      sum += uint64_t(d * d);
     }
   }
   if (a.empty() || sum == 0) return cap;
-  const double mse = sum / (double(a.size()) * 3.0);
+  const double mse = double(sum) / (double(a.size()) * 3.0);
   return std::min(cap, 10.0 * std::log10(255.0 * 255.0 / mse));
 }
 
@@ -106,6 +109,30 @@ std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images) {
     out.push_back(std::move(image));
   }
   return out;
+}
+
+CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
+  CompositeInput in;
+  if (!doc.GetHeader()) return in;
+  in.screenWidth = doc.GetHeader()->Width();
+  in.screenHeight = doc.GetHeader()->Height();
+  platform::PALETTEENTRY global[256] = {};
+  doc.GetHeader()->GetColors(0, 256, global);
+  for (int n = 0; n < doc.GetFrameCount(); ++n) {
+    const CGifNode* node = doc.GetFrame(n);
+    CompositeFrame f;
+    node->GetOffset(f.left, f.top);
+    node->GetSize(f.width, f.height);
+    f.pixels.assign(node->GetPixels(), node->GetPixels() + size_t(f.width) * size_t(f.height));
+    const platform::PALETTEENTRY* colours = node->GetLocalPalette() ? node->GetLocalPalette()->entries : global;
+    for (int i = 0; i < 256; ++i)
+      f.colours.push_back((uint32_t(colours[i].peRed) << 16) | (uint32_t(colours[i].peGreen) << 8) | colours[i].peBlue);
+    f.transparentIndex = node->GetTransparentIndex();
+    f.disposal = node->GetDisposal();
+    f.delay = node->GetDelay();
+    in.frames.push_back(std::move(f));
+  }
+  return in;
 }
 
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {

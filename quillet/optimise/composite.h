@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class CAGDoc;
+
 namespace optimise {
 
 struct CompositeFrame {
@@ -55,6 +57,9 @@ std::vector<ShownImage> CompositeFrames(const CompositeInput& input);
 // Consecutive identical images become one, their delays added: two animations a viewer
 // cannot tell apart give equal timelines.
 std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images);
+
+// The document's frames for compositing, as the editor holds them.
+CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 
 // Reads a GIF file (giflib) for compositing; false with a reason when it cannot be read.
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error);

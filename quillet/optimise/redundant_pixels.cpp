@@ -5,6 +5,7 @@
 #include "quillet/optimise/progress_slot.h"
 
 #include <algorithm>
+#include <new>
 
 namespace optimise {
 
@@ -14,21 +15,55 @@ constexpr int kMaxDelay = 65535;  // the 16-bit delay field, 1/100 s
 
 bool HasTransparency(const FrameRecord& f) { return f.transparencyFlag && f.transparentIndex >= 0; }
 
-// True when some earlier frame already shows `colour` at screen point (x, y): the first
-// earlier frame that is visible there decides.
-bool AlreadyShown(const std::vector<FrameRecord>& frames, size_t k, const FinalPalette& palette, int x, int y,
-                  const PALETTEENTRY& colour) {
-  for (size_t j = k; j-- > 0;) {
-    const FrameRecord& g = frames[j];
-    if (g.dropped || g.disposal == 3) continue;  // restored away before frame k
-    if (g.disposal == 2) return false;           // cleared to background
-    if (x < g.left || y < g.top || x >= g.left + g.width || y >= g.top + g.height) continue;
-    const int index = g.pixels[size_t(y - g.top) * size_t(g.width) + size_t(x - g.left)];
-    if (HasTransparency(g) && index == g.transparentIndex) continue;
-    return FrameColour(g, palette, index) == colour;
+// What the earlier frames, in their state at that moment, leave visible at each point: the
+// latest frame that drew an opaque pixel there, unless a frame cleared to background came
+// after it. Frames restored to previous and dropped frames leave nothing. Kept up to date
+// frame by frame, it answers for each pixel what a search back through the frames would.
+class CShownColours {
+ public:
+  bool Init(const std::vector<FrameRecord>& frames, COptimiserRun& run) {
+    for (const FrameRecord& f : frames) {
+      m_width = std::max(m_width, f.left + f.width);
+      m_height = std::max(m_height, f.top + f.height);
+    }
+    const size_t area = size_t(std::max(m_width, 0)) * size_t(std::max(m_height, 0));
+    if (!run.Allocate(m_shown, area, errloc::kLocOptimiser2)) return false;
+    try {
+      m_colours.resize(area);
+    } catch (const std::bad_alloc&) {
+      run.RecordNoMemory(errloc::kLocOptimiser2);
+      return false;
+    }
+    return true;
   }
-  return false;
-}
+
+  void Apply(const FrameRecord& f, const FinalPalette& palette) {
+    if (f.dropped || f.disposal == 3) return;
+    if (f.disposal == 2) {
+      std::fill(m_shown.begin(), m_shown.end(), uint8_t(0));
+      return;
+    }
+    for (int row = 0; row < f.height; ++row) {
+      const size_t at = size_t(f.top + row) * size_t(m_width) + size_t(f.left);
+      const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
+      for (int col = 0; col < f.width; ++col) {
+        if (HasTransparency(f) && px[col] == f.transparentIndex) continue;
+        m_colours[at + size_t(col)] = FrameColour(f, palette, px[col]);
+        m_shown[at + size_t(col)] = 1;
+      }
+    }
+  }
+
+  bool Shows(int x, int y, const PALETTEENTRY& colour) const {
+    const size_t at = size_t(y) * size_t(m_width) + size_t(x);
+    return m_shown[at] && m_colours[at] == colour;
+  }
+
+ private:
+  int m_width = 0, m_height = 0;
+  std::vector<PALETTEENTRY> m_colours;
+  std::vector<uint8_t> m_shown;  // 1 where m_colours holds a shown colour
+};
 
 struct FrameMarks {
   std::array<uint8_t, 256> stillNeeded{};  // indices used by needed pixels
@@ -36,9 +71,7 @@ struct FrameMarks {
   int firstRedundant = -1;  // offset of the first redundant pixel, -1 none
 };
 
-FrameMarks MarkNeeded(const std::vector<FrameRecord>& frames, size_t k, const FinalPalette& palette,
-                      uint8_t* map) {
-  const FrameRecord& f = frames[k];
+FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const FinalPalette& palette, uint8_t* map) {
   FrameMarks marks;
   std::fill(map, map + size_t(f.width) * size_t(f.height), uint8_t(1));
   for (int row = 0; row < f.height; ++row) {
@@ -49,7 +82,7 @@ FrameMarks MarkNeeded(const std::vector<FrameRecord>& frames, size_t k, const Fi
         map[at] = 0;
         continue;
       }
-      if (AlreadyShown(frames, k, palette, f.left + col, f.top + row, FrameColour(f, palette, index))) {
+      if (shown.Shows(f.left + col, f.top + row, FrameColour(f, palette, index))) {
         map[at] = 0;
         if (!marks.anyRedundant) marks.firstRedundant = int(at);
         marks.anyRedundant = true;
@@ -141,6 +174,35 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
   return true;
 }
 
+// One frame: mark, then drop, crop or leave it. False after an allocation failure.
+bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette, std::vector<uint8_t>& neededMap,
+                     const CShownColours& shown, COptimiserRun& run) {
+  FrameRecord& f = frames[k];
+  if (f.dropped || f.width <= 0 || f.height <= 0) return true;
+  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
+  uint8_t* map = neededMap.data();
+  const FrameMarks marks = MarkNeeded(f, shown, palette, map);
+
+  NeededBox box;
+  if (f.disposal == 2) {
+    // Disposal clears the frame's whole rectangle: a smaller one would leave the rest of
+    // it showing, so such a frame keeps its rectangle (or, with nothing to show, stays).
+    if (!marks.anyRedundant) return true;
+    box = NeededBox{0, 0, f.width - 1, f.height - 1};
+  } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
+    if (!marks.anyRedundant) return true;  // every pixel transparent: left as it is
+    if (CanDrop(frames, k)) {
+      frames[size_t(NearestKept(frames, k))].delay += f.delay;
+      f.Drop();
+      return true;
+    }
+    // Kept for its display time, as one pixel that shows what is already there.
+    const int at = marks.firstRedundant;
+    box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
+  }
+  return CropFrame(f, palette, map, box, marks, run);
+}
+
 }  // namespace
 
 bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box) {
@@ -168,32 +230,14 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
                            COptimiserRun& run) {
+  if (frames.size() < 2) return true;
+  CShownColours shown;
+  if (!shown.Init(frames, run)) return false;
+  shown.Apply(frames[0], palette);
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
-    FrameRecord& f = frames[k];
-    if (f.dropped || f.width <= 0 || f.height <= 0) continue;
-    if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
-    uint8_t* map = neededMap.data();
-    const FrameMarks marks = MarkNeeded(frames, k, palette, map);
-
-    NeededBox box;
-    if (f.disposal == 2) {
-      // Disposal clears the frame's whole rectangle: a smaller one would leave the rest of
-      // it showing, so such a frame keeps its rectangle (or, with nothing to show, stays).
-      if (!marks.anyRedundant) continue;
-      box = NeededBox{0, 0, f.width - 1, f.height - 1};
-    } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
-      if (!marks.anyRedundant) continue;  // every pixel transparent: left as it is
-      if (CanDrop(frames, k)) {
-        frames[size_t(NearestKept(frames, k))].delay += f.delay;
-        f.Drop();
-        continue;
-      }
-      // Kept for its display time, as one pixel that shows what is already there.
-      const int at = marks.firstRedundant;
-      box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
-    }
-    if (!CropFrame(f, palette, map, box, marks, run)) return false;
+    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run)) return false;
+    shown.Apply(frames[k], palette);
   }
   return true;
 }

@@ -70,26 +70,7 @@ inline std::vector<std::string> Extensions(const GifFileType* gif, int function)
 
 // What a viewer shows of a document, composited like a browser.
 inline std::vector<optimise::ShownImage> ShownDocument(const CAGDoc& doc) {
-  optimise::CompositeInput in;
-  in.screenWidth = doc.GetHeader()->Width();
-  in.screenHeight = doc.GetHeader()->Height();
-  std::vector<PALETTEENTRY> global(256);
-  doc.GetHeader()->GetColors(0, 256, global.data());
-  for (int n = 0; n < doc.GetFrameCount(); ++n) {
-    const CGifNode* node = doc.GetFrame(n);
-    optimise::CompositeFrame f;
-    node->GetOffset(f.left, f.top);
-    node->GetSize(f.width, f.height);
-    f.pixels.assign(node->GetPixels(), node->GetPixels() + size_t(f.width) * size_t(f.height));
-    const PALETTEENTRY* colours = node->GetLocalPalette() ? node->GetLocalPalette()->entries : global.data();
-    for (int i = 0; i < 256; ++i)
-      f.colours.push_back((uint32_t(colours[i].peRed) << 16) | (uint32_t(colours[i].peGreen) << 8) | colours[i].peBlue);
-    f.transparentIndex = node->GetTransparentIndex();
-    f.disposal = node->GetDisposal();
-    f.delay = node->GetDelay();
-    in.frames.push_back(std::move(f));
-  }
-  return optimise::MergeTimeline(optimise::CompositeFrames(in));
+  return optimise::MergeTimeline(optimise::CompositeFrames(optimise::CompositeInputFromDocument(doc)));
 }
 
 inline std::vector<optimise::ShownImage> ShownFile(const QString& path) {

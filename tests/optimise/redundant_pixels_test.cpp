@@ -316,7 +316,7 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     SetPixel(r.frames[1], 1, 1, 5);
     std::vector<uint8_t> map(kW * kH);
     COptimiserRun run;
-    run.SetFailingAllocation(1);  // buffer B
+    run.SetFailingAllocation(2);  // buffer B, after the shown-colour map and buffer A
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(RemoveRedundantPixels(r.frames, r.pal, map, run));
     EXPECT_EQ(common::c32GetDLLErrInfo().id, 1001);
