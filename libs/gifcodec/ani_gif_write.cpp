@@ -13,18 +13,26 @@
 namespace gifsa {
 namespace {
 
+// giflib hands over a few bytes at a time; they are gathered here and written in large
+// pieces. Any failed write makes the whole save fail, whatever giflib makes of it.
 struct Sink {
+  static constexpr size_t kBufferBytes = 64 * 1024;
   platform::AtomicFile* file = nullptr;
+  std::vector<uint8_t> buffer;
   bool failed = false;
+
+  bool Flush() {
+    if (!failed && !buffer.empty() && !file->Write(buffer.data(), buffer.size())) failed = true;
+    buffer.clear();
+    return !failed;
+  }
 };
 
 int WriteToSink(GifFileType* gif, const GifByteType* data, int len) {
   auto* sink = static_cast<Sink*>(gif->UserData);
   if (sink->failed || len < 0) return 0;
-  if (len > 0 && !sink->file->Write(data, size_t(len))) {
-    sink->failed = true;
-    return 0;
-  }
+  if (sink->buffer.size() + size_t(len) > Sink::kBufferBytes && !sink->Flush()) return 0;
+  sink->buffer.insert(sink->buffer.end(), data, data + len);
   return len;
 }
 
@@ -77,7 +85,9 @@ bool Writer::Run() {
   if (count == 0 || ChunkGet(m_ctx.list, 0)->kind != kKindScreen) return Fail(QStringLiteral("nothing to write"));
   platform::AtomicFile file(QString::fromUtf8(m_ctx.path));
   if (!file.Open()) return Fail(file.ErrorText());
-  Sink sink{&file, false};
+  Sink sink;
+  sink.file = &file;
+  sink.buffer.reserve(Sink::kBufferBytes);
   int err = 0;
   m_gif = EGifOpen(&sink, WriteToSink, &err);
   if (!m_gif) return Fail(QStringLiteral("out of memory"));
@@ -90,7 +100,7 @@ bool Writer::Run() {
   // EGifCloseFile writes the trailer and frees the encoder whatever happened before.
   if (EGifCloseFile(m_gif, &err) == GIF_ERROR) ok = Fail(QStringLiteral("cannot finish the file"));
   m_gif = nullptr;
-  if (sink.failed) return Fail(file.ErrorText());
+  if (!sink.Flush()) return Fail(file.ErrorText());
   if (!ok) return false;
   if (!file.Commit()) return Fail(file.ErrorText());
   return true;
@@ -177,10 +187,10 @@ bool Writer::Image(const ImageRecord& r) {
     const int step = r.interlaced ? kStep[pass] : 1;
     for (int y = start; y < r.height; y += step) {
       const uint8_t* src = r.pixels + int64_t(y) * r.stride;
-      for (int x = 0; x < r.width; ++x) {
-        if (src[x] >= tableSize) return Fail(QStringLiteral("a pixel uses a colour beyond its table"));
-        row[size_t(x)] = src[x];
-      }
+      uint8_t highest = 0;
+      for (int x = 0; x < r.width; ++x) highest = std::max(highest, src[x]);
+      if (highest >= tableSize) return Fail(QStringLiteral("a pixel uses a colour beyond its table"));
+      std::memcpy(row.data(), src, size_t(r.width));
       if (EGifPutLine(m_gif, row.data(), r.width) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
     }
   }
