@@ -75,6 +75,14 @@ TEST(ImageEditWnd, SelectFillAndBucketFillWithTheMouse) {
   QTest::mousePress(f.Port(), Qt::LeftButton, {}, f.At({10, 10}));
   QTest::mouseMove(f.Port(), f.At({13, 12}));
   EXPECT_FALSE(f.wnd->Tools().BandRect().IsEmpty());
+  // The band inverts what it crosses: red frame pixels turn cyan along its top edge.
+  const QImage band = f.Grab();
+  const ZPoint corner = f.wnd->ImageToScreen(ZPoint{10, 10});
+  int inverted = 0;
+  for (int x = corner.x; x < corner.x + 12; ++x) inverted += band.pixel(x, corner.y) == qRgb(0, 255, 255);
+  EXPECT_GT(inverted, 3);
+  EXPECT_EQ(band.pixel(corner.x + 5, corner.y + 5), imageuitest::Rgb(1)) << "inside the band untouched";
+  if (qEnvironmentVariableIsSet("QUILLET_GRAB_DIR")) band.save(qEnvironmentVariable("QUILLET_GRAB_DIR") + "/band.png");
   QTest::mouseRelease(f.Port(), Qt::LeftButton, {}, f.At({13, 12}));
   int filled = 0;
   for (int y = 0; y < 30; ++y)
