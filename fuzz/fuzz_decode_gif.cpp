@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parcelon::CheckGifHeader(data, size);
   parcelon::DecodedGif gif;
-  if (parcelon::DecodeGifBuffer(data, size, gif)) {
+  // Small limits keep each run fast; the limit checks themselves are the same code.
+  const parcelon::GifLimits limits{1 << 16, 1 << 20};
+  if (parcelon::DecodeGifBuffer(data, size, gif, limits)) {
     parcelon::DibToImage(gif.firstFrameDib);
     for (const parcelon::GifFrame& frame : gif.frames) {
       std::vector<uint8_t> dib = parcelon::FrameToDib(frame);

@@ -70,7 +70,7 @@ void ReadGraphicControl(ByteReader& in, GifFrame& frame) {
 enum class Step { Frame, LastFrame, End };
 
 // Reads one image (descriptor, table, data) into `frame`.
-Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t& budget) {
+Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget) {
   uint16_t left, top, w, h;
   uint8_t packed, minCodeSize;
   if (!in.Word(left) || !in.Word(top) || !in.Word(w) || !in.Word(h) || !in.Byte(packed)) return Step::End;
@@ -89,7 +89,7 @@ Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t&
     if (!ReadColourTable(in, image.tableSize, image.colours)) return Step::End;
   }
   const uint64_t pixels = uint64_t(w) * h;
-  if (pixels == 0 || pixels > kMaxFramePixels || pixels + kFrameOverhead > budget) return Step::End;
+  if (pixels == 0 || pixels > framePixels || pixels + kFrameOverhead > budget) return Step::End;
   if (!in.Byte(minCodeSize) || minCodeSize < 1 || minCodeSize > 8) return Step::End;
   budget -= pixels + kFrameOverhead;
   image.pixels.assign(size_t(pixels), 0);
@@ -102,11 +102,11 @@ Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t&
 }
 
 // Skips to the next image and reads it; graphic control values gathered on the way.
-Step ReadFrame(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t& budget) {
+Step ReadFrame(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget) {
   uint8_t b;
   while (in.Byte(b)) {
     if (b == kTrailer || b == 0) return Step::End;
-    if (b == kImageSeparator) return ReadImage(in, gif, frame, budget);
+    if (b == kImageSeparator) return ReadImage(in, gif, frame, framePixels, budget);
     if (b != kExtension) continue;  // junk between blocks is skipped byte by byte
     uint8_t label;
     if (!in.Byte(label)) return Step::End;
@@ -159,7 +159,7 @@ bool CheckGifHeader(const QString& path) {
   return CheckGifHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
 }
 
-bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out) {
+bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const GifLimits& limits) {
   ReleaseDecodedGif(out);
   ByteReader in{data, size, 0};
   Screen screen;
@@ -170,10 +170,10 @@ bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out) {
   out.globalTableSize = 2 << (screen.packed & 7);
   out.background = screen.background;
   out.aspect = screen.aspect;
-  uint64_t budget = kMaxDecodedBytes;
+  uint64_t budget = limits.decodedBytes;
   for (;;) {
     GifFrame frame;
-    Step step = ReadFrame(in, out, frame, budget);
+    Step step = ReadFrame(in, out, frame, limits.framePixels, budget);
     if (step == Step::End) break;
     out.frames.push_back(std::move(frame));
     if (step == Step::LastFrame) break;

@@ -66,15 +66,20 @@ struct DecodedGif {
 
 // Limits that keep a hostile file from taking the machine's memory.
 constexpr size_t kMaxGifFileBytes = size_t(64) << 20;
-constexpr uint64_t kMaxFramePixels = uint64_t(1) << 24;   // 4096 × 4096
-constexpr uint64_t kMaxDecodedBytes = uint64_t(256) << 20;  // all frames with their tables
+constexpr uint64_t kMaxFramePixels = uint64_t(1) << 22;   // 4 Mpixels, 2048 × 2048: no style is larger
+constexpr uint64_t kMaxDecodedBytes = uint64_t(64) << 20;   // all frames with their tables
 
 bool CheckGifHeader(const uint8_t* data, size_t size);
 bool CheckGifHeader(const QString& path);
 
+struct GifLimits {
+  uint64_t framePixels = kMaxFramePixels;
+  uint64_t decodedBytes = kMaxDecodedBytes;
+};
+
 // TRUE when at least one frame was decoded and the first one prepared; on failure `out` is
 // left released.
-bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out);
+bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const GifLimits& limits = {});
 bool DecodeGifFile(const QString& path, DecodedGif& out);
 void ReleaseDecodedGif(DecodedGif& gif);
 

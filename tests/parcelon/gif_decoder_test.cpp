@@ -198,6 +198,21 @@ TEST(GifDecoder, DataEndingInsideAFrameEndsTheList) {
   EXPECT_EQ(gif.frames.size(), 2u);
 }
 
+TEST(GifDecoder, LimitsStopTheListBeforeAllocating) {
+  QByteArray frames;
+  for (int i = 0; i < 100; ++i) frames += Image(8, 8, Ramp(64, 4));
+  const QByteArray file = Screen(8, 8, 2) + frames + ";";
+  DecodedGif gif;
+  ASSERT_TRUE(Decode(file, gif));
+  EXPECT_EQ(gif.frames.size(), 100u);
+  ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()), gif,
+                              GifLimits{1 << 16, 1 << 16}));
+  EXPECT_GT(gif.frames.size(), 0u);
+  EXPECT_LT(gif.frames.size(), 100u);  // the total budget ended the list
+  EXPECT_FALSE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()), gif,
+                               GifLimits{63, 1 << 20}));  // one frame above the frame limit
+}
+
 TEST(PaletteFromDib, HeadersOfEveryKind) {
   auto info = [](uint16_t bits, uint32_t used, int tableBytes, int rows) {
     std::vector<uint8_t> d(40 + size_t(tableBytes) + size_t(rows), 0);
