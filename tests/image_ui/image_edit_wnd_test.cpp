@@ -1,5 +1,6 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
+#include "quillet/image/ui/tool_cursors.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image_ui/view_fixture.h"
 
@@ -142,6 +143,20 @@ TEST(ImageEditWnd, RemapAndCursor) {
   EXPECT_NE(f.Port()->cursor().shape(), Qt::ArrowCursor) << "the pen cursor over the frame";
   QTest::mouseMove(f.Port(), QPoint(2, 2));
   EXPECT_EQ(f.Port()->cursor().shape(), Qt::ArrowCursor);
+
+  // Each tool's cursor is a drawing of its own with the hot spot on it.
+  for (int id : {1102, 264, 267, 262, 263}) {
+    const QCursor c = ToolCursor(id);
+    const QImage pic = c.pixmap().toImage();
+    ASSERT_FALSE(pic.isNull()) << id;
+    int drawn = 0;
+    for (int y = 0; y < pic.height(); ++y)
+      for (int x = 0; x < pic.width(); ++x) drawn += qAlpha(pic.pixel(x, y)) != 0;
+    EXPECT_GT(drawn, 40) << id;
+    EXPECT_TRUE(QRect(0, 0, pic.width(), pic.height()).contains(c.hotSpot())) << id;
+    if (qEnvironmentVariableIsSet("QUILLET_GRAB_DIR"))
+      pic.save(qEnvironmentVariable("QUILLET_GRAB_DIR") + QString("/cursor%1.png").arg(id));
+  }
 }
 
 TEST(ImageEditWnd, NewDocumentDropsTheOldFrame) {
