@@ -1,5 +1,6 @@
 #include "libs/common/quantiser.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 
 #include <cstring>
@@ -102,6 +103,43 @@ int NearestIndex(const liq_palette& palette, const uint8_t* p) {
   return best;
 }
 
+// Plain mapping: the nearest entry by squared RGB distance (the lowest index on ties),
+// which is also the mapping of least squared error. Each distinct colour is looked up once;
+// animation frames hold few of them.
+void MapNearest(const liq_palette& palette, const uint8_t* rgb, size_t pixels, std::vector<uint8_t>& out) {
+  constexpr size_t kSlots = 4096;
+  std::vector<uint32_t> keys(kSlots, 0);  // colour + 1; 0 = empty
+  std::vector<uint8_t> values(kSlots, 0);
+  size_t used = 0;
+  out.resize(pixels);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = rgb + i * 3;
+    const uint32_t key = ((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]) + 1;
+    size_t slot = (key * 2654435761u) >> 20;
+    while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
+    if (keys[slot] != key) {
+      if (used * 2 >= kSlots) {  // a colourful frame: start the cache afresh
+        std::fill(keys.begin(), keys.end(), 0u);
+        used = 0;
+        slot = (key * 2654435761u) >> 20;
+      }
+      keys[slot] = key;
+      values[slot] = uint8_t(NearestIndex(palette, p));
+      ++used;
+    }
+    out[i] = values[slot];
+  }
+}
+
+// libimagequant runs its quantisation in OpenMP regions whose worker threads spin between
+// regions; on a busy machine they cost more than they bring (the largest corpus animation:
+// 8.7 s with them, 5.0 s without). The library links the OpenMP runtime itself, so its
+// thread count is set through that runtime when it is there.
+void UseOneQuantiserThread() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 }  // namespace
 
 class CGlobalPalContext {
@@ -173,6 +211,7 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
     return Finish(std::move(context), outPalette, outContext);
   }
 
+  UseOneQuantiserThread();
   liq_histogram* histogram = liq_histogram_create(context->m_attr);
   if (!histogram) return 0;
   liq_error err = liq_histogram_add_colors(histogram, context->m_attr, entries.data(), int(entries.size()), 0);
@@ -192,6 +231,10 @@ int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<ui
   const size_t pixels = size_t(width) * size_t(height);
   if (!context->m_result) {  // the one-colour palette
     out->assign(pixels, 0);
+    return 1;
+  }
+  if (!dither) {
+    MapNearest(context->m_palette, rgb, pixels, *out);
     return 1;
   }
   std::vector<uint8_t> rgba(pixels * 4);
