@@ -84,7 +84,6 @@ bool CPackagerDlg::OnInitDialog() {
   m_pointSize = kDefaultPointSize;
   SetTrailerConstants(m_constants);
   m_sharedFlags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
-  m_helpPath = m_programFolder + QStringLiteral("frondel.hlp>gif");
   if (!FillStyleList()) {
     platform::Modal().MessageBox(this, platform::LoadString(IDS_CHDIR_FAILED), platform::LoadString(IDS_CAPTION_ERROR),
                                  win::MB_OK | win::MB_ICONEXCLAMATION);

@@ -70,7 +70,6 @@ class CPackagerDlg : public platform::CDialogBase {
 
   const bool m_export;
   QString m_programFolder;  // with a trailing separator
-  QString m_helpPath;
   QString m_gifPath, m_soundPath, m_outputPath;
   QString m_outputFolder;   // where the output dialog starts
   QString m_sharedFolder;   // initial folder of the shared file-dialog record

@@ -166,6 +166,12 @@ TEST_F(WriterTest, MissingInputWritesNothing) {
       {"style", [&] { job.styleIndex = 1; job.styleName = QStringLiteral("gone.emf"); }},
       {"empty gif", [&] { job.gifPath = pf.Put("empty.gif", {}); }},
       {"gif is a folder", [&] { job.gifPath = pf.Path("msgfiles"); }},
+      {"sound of 4 GiB",  // the size field is 32-bit; the sparse file costs no disk
+       [&] {
+         job.soundPath = pf.Path("huge.wav");
+         QFile huge(job.soundPath);
+         ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 32));
+       }},
   };
   for (const Case& c : cases) {
     SetUp();

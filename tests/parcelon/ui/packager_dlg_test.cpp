@@ -283,6 +283,14 @@ TEST_F(DialogTest, FileDialogsFillTheirEdits) {
   EXPECT_EQ(Edit(IDC_OUTPUT_EDIT)->text(), QString());
 }
 
+TEST_F(DialogTest, HelpSaysPlainlyThatThereIsNone) {
+  Open();
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, QStringLiteral("No help is installed"));
+  Click(IDC_HELP);
+  EXPECT_EQ(modal.Messages().at(0).caption, QStringLiteral("Parcelon"));
+}
+
 TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   Open();
   ChooseStyle("box.gif");
