@@ -73,7 +73,8 @@ QString CPackagerDlg::Caption() const {
 }
 
 int CPackagerDlg::ShowMessage(const QString& text, unsigned style) {
-  if ((style & win::MB_TYPEMASK) == win::MB_OK) style |= win::MB_ICONEXCLAMATION;
+  // The exclamation icon unless a button set or an icon of its own is given.
+  if ((style & (win::MB_TYPEMASK | win::MB_ICONMASK)) == win::MB_OK) style |= win::MB_ICONEXCLAMATION;
   return platform::Modal().MessageBox(this, text, Caption(), style);
 }
 
@@ -182,48 +183,11 @@ void CPackagerDlg::UpdateSizeLabel() {
 }
 
 bool CPackagerDlg::OnCommand(int id, int code) {
+  if (code == win::EN_CHANGE) return OnEditChange(id);
   const bool click = code == win::BN_CLICKED;
   switch (id) {
-    case IDC_HELP:
-      if (click) ShowHelp();
-      return true;
     case IDC_STYLE_LIST:
       if (code == win::LBN_SELCHANGE) OnStyleSelected();
-      return true;
-    case IDC_GIF_EDIT:
-    case IDC_SOUND_EDIT:
-      if (code != win::EN_CHANGE) return true;
-      if (id == IDC_SOUND_EDIT) m_soundPath = GetItemText(id);
-      else if (!m_export) m_gifPath = GetItemText(id);
-      UpdateSizeLabel();
-      return true;
-    case IDC_OUTPUT_EDIT:
-      if (code == win::EN_CHANGE) m_outputPath = GetItemText(id);
-      return true;
-    case IDC_MESSAGE:
-      if (code == win::EN_CHANGE) {
-        auto* edit = Item<QPlainTextEdit>(IDC_MESSAGE);
-        if (edit->toPlainText().size() > kMaxMessageChars) {  // the edit holds 255 characters
-          edit->setPlainText(edit->toPlainText().left(kMaxMessageChars));
-          edit->moveCursor(QTextCursor::End);
-        }
-        UpdateSizeLabel();
-      }
-      return true;
-    case IDC_URL:
-      if (code == win::EN_CHANGE) UpdateSizeLabel();
-      return true;
-    case IDC_GIF_BROWSE:
-      if (click && !m_export) BrowseGif();
-      return true;
-    case IDC_SOUND_BROWSE:
-      if (click) BrowseSound();
-      return true;
-    case IDC_OUTPUT_BROWSE:
-      if (click) BrowseOutput();
-      return true;
-    case IDC_FONT:
-      if (click) ChooseMessageFont();
       return true;
     case IDC_FIRST_POSITION:
     case IDC_LAST_POSITION:
@@ -231,6 +195,14 @@ bool CPackagerDlg::OnCommand(int id, int code) {
         const uint32_t position = PositionCodeOfEntry(Item<QComboBox>(id)->currentIndex());
         (id == IDC_FIRST_POSITION ? m_firstPosition : m_lastPosition) = position;
       }
+      return true;
+    case IDC_HELP:
+    case IDC_GIF_BROWSE:
+    case IDC_SOUND_BROWSE:
+    case IDC_OUTPUT_BROWSE:
+    case IDC_FONT:
+    case IDC_IMPORT:
+      if (click) OnButton(id);
       return true;
     case IDC_CENTRE:
       EnableItem(IDC_FIRST_POSITION, !IsItemChecked(IDC_CENTRE));
@@ -243,22 +215,63 @@ bool CPackagerDlg::OnCommand(int id, int code) {
     case IDC_URL_CHECK:
       EnableItem(IDC_URL, IsItemChecked(IDC_URL_CHECK));
       return true;
-    case IDC_IMPORT:
-      if (click) ImportStyle();
-      return true;
     case IDC_DEFAULT_SIZE:
     case IDC_MANUAL_SIZE:
       EnableStyleControls();
       m_preview->update();
       return true;
+    default:
+      return CDialogBase::OnCommand(id, code);
+  }
+}
+
+void CPackagerDlg::OnButton(int id) {
+  switch (id) {
+    case IDC_HELP: ShowHelp(); break;
+    case IDC_GIF_BROWSE:
+      if (!m_export) BrowseGif();  // the GIF is fixed when exporting
+      break;
+    case IDC_SOUND_BROWSE: BrowseSound(); break;
+    case IDC_OUTPUT_BROWSE: BrowseOutput(); break;
+    case IDC_FONT: ChooseMessageFont(); break;
+    case IDC_IMPORT: ImportStyle(); break;
+  }
+}
+
+bool CPackagerDlg::OnEditChange(int id) {
+  switch (id) {
+    case IDC_GIF_EDIT:
+      if (!m_export) m_gifPath = GetItemText(id);
+      UpdateSizeLabel();
+      return true;
+    case IDC_SOUND_EDIT:
+      m_soundPath = GetItemText(id);
+      UpdateSizeLabel();
+      return true;
+    case IDC_OUTPUT_EDIT:
+      m_outputPath = GetItemText(id);
+      return true;
+    case IDC_MESSAGE: {
+      auto* edit = Item<QPlainTextEdit>(IDC_MESSAGE);
+      if (edit->toPlainText().size() > kMaxMessageChars) {  // the edit holds 255 characters
+        edit->setPlainText(edit->toPlainText().left(kMaxMessageChars));
+        edit->moveCursor(QTextCursor::End);
+      }
+      UpdateSizeLabel();
+      return true;
+    }
+    case IDC_URL:
+      UpdateSizeLabel();
+      return true;
     case IDC_WIDTH:
     case IDC_HEIGHT:
-      if (code == win::EN_CHANGE && ParseRangedInt(GetItemText(IDC_WIDTH), 50, 1000, nullptr) &&
+      // The preview follows the typed size once both numbers are valid.
+      if (ParseRangedInt(GetItemText(IDC_WIDTH), 50, 1000, nullptr) &&
           ParseRangedInt(GetItemText(IDC_HEIGHT), 50, 1000, nullptr))
         m_preview->update();
       return true;
     default:
-      return CDialogBase::OnCommand(id, code);
+      return false;
   }
 }
 

@@ -45,6 +45,8 @@ class CPackagerDlg : public platform::CDialogBase {
   void RedrawStyleAreas();
 
   // Commands.
+  bool OnEditChange(int id);
+  void OnButton(int id);
   void BrowseGif();
   void BrowseSound();
   void BrowseOutput();
