@@ -197,7 +197,7 @@ TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   const UndoFileFaults writes{true, false};
   SetUndoFileFaults(&writes);
   modal.ExpectMessage(1, "Unable to add this operation to the Undo list.");
-  modal.ExpectMessage(1);
+  modal.ExpectMessage(1, "could not be written");  // without an owner window the second line comes apart
   EXPECT_FALSE(Paint({0, 0, 2, 2}, 2));
   SetUndoFileFaults(nullptr);
   EXPECT_EQ(list.Top(), 1) << "no step added";
@@ -206,7 +206,7 @@ TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   const UndoFileFaults reads{false, true};
   SetUndoFileFaults(&reads);
   modal.ExpectMessage(1, "Undo operation failed.");
-  modal.ExpectMessage(1);
+  modal.ExpectMessage(1, "could not be read");
   EXPECT_FALSE(list.Undo());
   SetUndoFileFaults(nullptr);
   EXPECT_TRUE(modal.AllUsed());
