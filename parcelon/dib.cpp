@@ -3,6 +3,7 @@
 #include "parcelon/gif_decoder.h"
 
 #include <cstring>
+#include <new>
 
 namespace parcelon {
 namespace {
@@ -65,7 +66,12 @@ std::vector<uint8_t> FrameToDib(const GifFrame& frame) {
   const uint64_t stride = DibStride(uint32_t(image.width), uint32_t(bits));
   const uint64_t bitsSize = stride * uint64_t(image.height);
   if (bitsSize > kMaxDibBytes) return {};
-  std::vector<uint8_t> dib(kInfoHeaderSize + size_t(colours) * 4 + size_t(bitsSize), 0);
+  std::vector<uint8_t> dib;
+  try {
+    dib.assign(kInfoHeaderSize + size_t(colours) * 4 + size_t(bitsSize), 0);
+  } catch (const std::bad_alloc&) {  // nothing when memory is short
+    return {};
+  }
   uint8_t* h = dib.data();
   Put32(h, kInfoHeaderSize);
   Put32(h + 4, uint32_t(image.width));

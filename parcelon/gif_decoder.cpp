@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 namespace parcelon {
@@ -92,7 +93,11 @@ Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t 
   if (pixels == 0 || pixels > framePixels || pixels + kFrameOverhead > budget) return Step::End;
   if (!in.Byte(minCodeSize) || minCodeSize < 1 || minCodeSize > 8) return Step::End;
   budget -= pixels + kFrameOverhead;
-  image.pixels.assign(size_t(pixels), 0);
+  try {
+    image.pixels.assign(size_t(pixels), 0);
+  } catch (const std::bad_alloc&) {  // memory that cannot be obtained ends the list
+    return Step::End;
+  }
 
   bool used[256] = {};
   LzwResult result = DecodeLzw(in, minCodeSize, {image.pixels.data(), w, h, image.interlaced, used});
@@ -175,7 +180,11 @@ bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const Gi
     GifFrame frame;
     Step step = ReadFrame(in, out, frame, limits.framePixels, budget);
     if (step == Step::End) break;
-    out.frames.push_back(std::move(frame));
+    try {
+      out.frames.push_back(std::move(frame));
+    } catch (const std::bad_alloc&) {
+      break;
+    }
     if (step == Step::LastFrame) break;
   }
   std::vector<platform::PALETTEENTRY> entries(size_t(out.globalTableSize));
