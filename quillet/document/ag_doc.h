@@ -73,6 +73,9 @@ class CAGDoc : public platform::CDocument {
   // Test seam: make the n-th allocation of the save's record building fail (0: the first;
   // -1: none). Counted per save.
   static void SetSaveAllocFailAt(int n);
+  // Test seam: make the n-th allocation of an open's node building fail (header, node,
+  // local palette; 0: the first; -1: none). Counted per open.
+  static void SetOpenAllocFailAt(int n);
 
  private:
   friend class CDocOpen;

@@ -24,6 +24,8 @@ constexpr int kMsgNoMemory = 22002;
 constexpr int kMsgAbort = 23023;
 constexpr int kCommonNoMemory = 1001;
 
+int g_openAllocFailAt = -1;
+
 void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
 
 void FreeBuffers(GifRecord& r, bool all) {
@@ -165,7 +167,11 @@ class CDocOpenBuilder {
   int Comment(gifsa::CommentRecord& r);
   void Application(const gifsa::ApplicationRecord& r);
 
+  // False when the test seam makes this allocation fail.
+  bool Step() { return g_openAllocFailAt < 0 || m_steps++ != g_openAllocFailAt; }
+
   CAGDoc& m_doc;
+  int m_steps = 0;
   bool m_personalFound = false;
   std::optional<QByteArray> m_names;
 };
@@ -178,7 +184,7 @@ int CDocOpenBuilder::Build(gifsa::ChunkList* list, int& detail) {
     if (r.kind == gifsa::kKindScreen) {
       const int colours = r.screen.globalTableFlag ? r.screen.colorCount : 0;
       const auto* entries = reinterpret_cast<const PALETTEENTRY*>(r.screen.entries);
-      if (!m_doc.AddHeader(r.screen.width, r.screen.height, colours, r.screen.background, entries)) detail = 1;
+      if (!Step() || !m_doc.AddHeader(r.screen.width, r.screen.height, colours, r.screen.background, entries)) detail = 1;
     } else if (r.kind == gifsa::kKindImage) {
       detail = Image(r.image);
     } else if (r.kind == gifsa::kKindComment) {
@@ -205,13 +211,13 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
   if (r.pixels) pixels.assign(r.pixels, r.pixels + size);
   std::free(r.pixels);  // adopted: the node holds its own copy now
   r.pixels = nullptr;
-  if (!m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
+  if (!Step() || !m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
                       disposal, userInput, -1, false, QString())) {
     return 2;
   }
   if (r.localTableFlag) {
     CGifNode* node = m_doc.GetNode(m_doc.GetListSize() - 1);
-    if (!node->SetLocalPalette(r.localCount, reinterpret_cast<const PALETTEENTRY*>(r.localEntries))) return 31;
+    if (!Step() || !node->SetLocalPalette(r.localCount, reinterpret_cast<const PALETTEENTRY*>(r.localEntries))) return 31;
   }
   return 0;
 }
@@ -230,7 +236,7 @@ int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
       m_personalFound = personal;
     }
   }
-  return m_doc.AddComment(std::move(text), -1, personal) ? 0 : 3;
+  return Step() && m_doc.AddComment(std::move(text), -1, personal) ? 0 : 3;
 }
 
 void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
@@ -245,6 +251,8 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 }
 
 }  // namespace
+
+void CAGDoc::SetOpenAllocFailAt(int n) { g_openAllocFailAt = n; }
 
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
@@ -261,8 +269,9 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
   int detail = 0;
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail ? detail : 1, true,
-                {path});
+    if (!detail) detail = 1;
+    SetErrorInfo(kMsgCannotOpen, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
+    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     OnNewDocument();
     return true;

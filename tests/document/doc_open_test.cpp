@@ -1,3 +1,4 @@
+#include "libs/common/error_slot.h"
 #include "tests/document/doc_support.h"
 
 using namespace gifbytes;
@@ -130,6 +131,26 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     EXPECT_TRUE(m_modal.AllUsed());
     EXPECT_EQ(doc.GetFrameCount(), 2) << "the previous content stays";
     QFile::remove(path);
+  }
+}
+
+TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {
+  // Allocations in order: header, image, its local palette, comment, image.
+  const QString path = Write(Gif(Screen(4, 4, 2) + Image({.localBits = 2}) + Comment("c") + Image({})));
+  const int details[] = {1, 2, 31, 3, 2};
+  for (int step = 0; step < int(std::size(details)); ++step) {
+    SCOPED_TRACE(step);
+    CAGDoc doc;
+    m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
+    CAGDoc::SetOpenAllocFailAt(step);
+    const bool ok = doc.OnOpenDocument(path);
+    CAGDoc::SetOpenAllocFailAt(-1);
+    EXPECT_TRUE(ok) << "the caller shows the empty document";
+    EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
+    EXPECT_EQ(doc.GetListSize(), 1);
+    ASSERT_NE(doc.GetHeader(), nullptr);
+    EXPECT_EQ(doc.GetHeader()->Width(), 60);
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
   }
 }
 
