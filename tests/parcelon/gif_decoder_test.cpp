@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace parcelon;
 using namespace parceltest;
@@ -53,6 +55,10 @@ TEST(GifHeader, FilesThatAreNotRegularAreRefused) {
   EXPECT_FALSE(CheckGifHeader(QStringLiteral("/dev/zero")));
   DecodedGif gif;
   EXPECT_FALSE(DecodeGifFile(QStringLiteral("/dev/zero"), gif));
+  const QString fifo = dir.path() + "/pipe.gif";  // opening it would wait for a writer
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(CheckGifHeader(fifo));
+  EXPECT_FALSE(DecodeGifFile(fifo, gif));
 }
 
 TEST(GifDecoder, FrameFieldsAndTransparentColour) {
@@ -106,6 +112,18 @@ TEST(GifDecoder, InterlacedRowsArriveInPassOrder) {
   DecodedGif gif;
   ASSERT_TRUE(Decode(Screen(1, 10, 4) + ImageHeader(1, 10, 0, 0, 0x40) + char(4) + SubBlocks(LzwEncode(stored, 4)) + ";", gif));
   for (int r = 0; r < 10; ++r) EXPECT_EQ(gif.frames[0].image.pixels[size_t(r)], r);
+}
+
+TEST(GifDecoder, IndicesBeyondTheTableStayInsideTheBitmap) {
+  DecodedGif gif;
+  // A 4-colour global table, pixels of index 200: a 4-bit bitmap whose pixels read 0.
+  ASSERT_TRUE(Decode(Screen(4, 4, 2) + Image(4, 4, std::vector<int>(16, 200), 0, false, 8) + ";", gif));
+  EXPECT_EQ(gif.frames[0].image.pixels[0], 200);
+  EXPECT_EQ(gif.frames[0].image.coloursInUse, 201);
+  const std::vector<uint8_t>& dib = gif.firstFrameDib;
+  EXPECT_EQ(Half(dib, 14), 4);
+  ASSERT_EQ(dib.size(), 40u + 4 * 4 + 4 * 4);
+  for (size_t i = 56; i < dib.size(); ++i) EXPECT_EQ(dib[i], 0) << i;
 }
 
 TEST(GifDecoder, BitmapRowsArePaddedBottomUp) {
