@@ -3,6 +3,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "quillet/document/ag_doc.h"
+#include "quillet/image/frame_properties.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
@@ -22,33 +23,13 @@ void CEditorDlg::MarkModified() {
 }
 
 FrameProperties CEditorDlg::ReadFrameProperties() {
-  FrameProperties p;
-  if (m_frame) {
-    p.disposal = m_frame->GetDisposal();
-    m_frame->GetOffset(p.left, p.top);
-    p.delay = m_frame->GetDelay();
-  }
-  if (m_doc && m_doc->GetHeader()) {
-    p.infiniteLoop = m_doc->GetHeader()->IsInfiniteLoop() ? 1 : 0;
-    p.loopCount = m_doc->GetHeader()->LoopCount();
-  }
-  return p;
+  if (!m_doc || !m_doc->GetHeader() || !m_frame) return FrameProperties{};
+  return ::ReadFrameProperties(*m_doc->GetHeader(), *m_frame);
 }
 
 void CEditorDlg::ApplyFrameProperties(const FrameProperties& values) {
-  const FrameProperties now = ReadFrameProperties();
-  if (m_frame) {
-    if (values.disposal != now.disposal) m_frame->SetDisposal(values.disposal);
-    if (values.left != now.left || values.top != now.top) m_frame->SetOffset(values.left, values.top);
-    if (values.delay != now.delay) m_frame->SetDelay(values.delay);
-  }
-  if (m_doc && m_doc->GetHeader()) {
-    if (values.infiniteLoop != now.infiniteLoop) m_doc->GetHeader()->SetInfiniteLoop(values.infiniteLoop != 0);
-    if (values.loopCount != now.loopCount) {
-      int count = values.loopCount;
-      m_doc->GetHeader()->SetLoopCount(count);
-    }
-  }
+  if (!m_doc || !m_doc->GetHeader() || !m_frame) return;
+  ::ApplyFrameProperties(*m_doc->GetHeader(), *m_frame, values);
   m_image->viewport()->update();
 }
 
@@ -73,10 +54,8 @@ void CEditorDlg::SetTransparentIndex(int index) {
 
 std::unique_ptr<CGifNode> CEditorDlg::ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) {
   if (!m_doc || !m_frame || !node) return node;
-  const int index = m_doc->IndexOfNode(m_frame);
-  if (index < 0) return node;
   CGifNode* shown = node.get();
-  std::unique_ptr<CGifNode> old = m_doc->ReplaceNode(index, std::move(node));
-  ShowNodeAtCurrent(shown);
+  std::unique_ptr<CGifNode> old = SwapDocumentNode(*m_doc, m_frame, std::move(node));
+  if (old) ShowNodeAtCurrent(shown);
   return old;
 }
