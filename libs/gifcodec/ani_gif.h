@@ -22,7 +22,9 @@ struct AniGifContext {
   AniGifContext& operator=(const AniGifContext&) = delete;
 
   std::unique_ptr<AniGifState> state;  // the codec's own; freed with the context
-  char path[260] = {};                 // file to read or write, NUL-terminated
+  // File to read or write, UTF-8, NUL-terminated. Room for a full Linux path (PATH_MAX),
+  // not only the 259 characters of the classic limit: deep folders must open and save.
+  char path[4096] = {};
   ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
                                        // action 4: the records to write
 };
