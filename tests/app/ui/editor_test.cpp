@@ -91,6 +91,23 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
 }
 
+TEST_F(EditorTest, UndoOfAStepOnAnotherFrameShowsThatFrameFirst) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();
+  dialog.Notify(1025, win::BN_CLICKED);
+  CGifNode* second = dialog.CurrentFrame();
+  ClickPixel(dialog, 1, 1);
+  ASSERT_EQ(second->GetPixels()[1 * 8 + 1], 0);
+  dialog.Notify(1206, win::BN_CLICKED);  // back to frame 1
+  ASSERT_EQ(dialog.FrameList()->currentIndex(), 0);
+  dialog.Notify(1263, win::BN_CLICKED);
+  EXPECT_EQ(dialog.FrameList()->currentIndex(), 1);
+  EXPECT_EQ(dialog.CurrentFrame(), second);
+  EXPECT_EQ(second->GetPixels()[1 * 8 + 1], 1);
+}
+
 TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
