@@ -212,6 +212,9 @@ int CDocSave::Comment(const char* text, size_t length, int textDetail, int recor
 
 int CDocSave::Image(const CGifNode& node) {
   const GifImageRecord& src = *node.ImageRecord();
+  // A node whose pixel array does not cover its size cannot be written (the writer would
+  // read past it).
+  if (src.width <= 0 || src.height <= 0 || src.pixels.size() < size_t(src.width) * size_t(src.height)) return 6;
   GifRecord r;
   r.image = gifsa::ImageRecord{};
   gifsa::ImageRecord& d = r.image;

@@ -180,6 +180,17 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
+TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
+  CAGDoc doc;
+  ASSERT_TRUE(doc.AddHeader(4, 4, 2, 0, nullptr));
+  ASSERT_TRUE(doc.AddImage(4, 4, {0, 1}, 0, 0, false, -1, 0, 0, false, -1, false, QString()));
+  m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  m_modal.ExpectMessage(win::IDOK);
+  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("short.gif")));
+  EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
+}
+
 TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   CAGDoc doc;
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
