@@ -1,5 +1,6 @@
 #include "quillet/optimise/optimizer.h"
 
+#include "libs/platform/temp_files.h"
 #include "quillet/app/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimise/optimized_writer.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -155,9 +157,14 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
     QFileInfo info(doc.GetPathName());
     return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
   }
-  const QString folder = QDir::tempPath();
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
-  const QString target = QDir(folder).filePath(QStringLiteral("~fdopti.89a"));
+  const QString folder = platform::GetTempPath();
+  if (folder.isEmpty()) return 0;
+  // The measuring file keeps its name, but in a folder of its own made for this call: a
+  // fixed name in the shared temporary folder could be a planted link to another file.
+  QTemporaryDir privateFolder(folder + QStringLiteral("fdo-XXXXXX"));
+  if (!privateFolder.isValid()) return 0;
+  privateFolder.setAutoRemove(deleteAfter);
+  const QString target = privateFolder.filePath(QStringLiteral("~fdopti.89a"));
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
   doc.SetQuietSave(true);

@@ -17,8 +17,8 @@ namespace optimise {
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path);
 
 // The document's size as a GIF file: its file's size when it is saved and unmodified,
-// else the size of a quiet save to "~fdopti.89a" in the temporary folder (deleted after
-// when `deleteAfter`). Low 32 bits; 0 when it cannot be found out. The modified flag is
+// else the size of a quiet save to "~fdopti.89a" in a new private folder inside the
+// temporary folder (both deleted after when `deleteAfter`). Low 32 bits; 0 when it cannot be found out. The modified flag is
 // left as it was.
 uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter);
 

@@ -281,11 +281,26 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   auto doc = MakeDoc(4, 4, 4);
   AddFrame(*doc, 4, 4, Ramp(16, 4));
   doc->SetModifiedFlag(true);
+
+  // A private temporary folder holding a link planted under the measuring file's name.
+  QTemporaryDir tmp;
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmp.path().toLocal8Bit());
+  QFile victim(Out("victim.txt"));
+  ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+  victim.write("victim");
+  victim.close();
+  ASSERT_TRUE(QFile::link(victim.fileName(), tmp.filePath("~fdopti.89a")));
+
   const uint32_t measured = optimise::MeasureDocumentSize(*doc, true);
+  qputenv("TMPDIR", oldTmp);
   EXPECT_GT(measured, 30u);
   EXPECT_TRUE(doc->IsModified());
   EXPECT_FALSE(doc->IsQuietSave());
-  EXPECT_FALSE(QFile::exists(QDir(QDir::tempPath()).filePath("~fdopti.89a")));
+  ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+  EXPECT_EQ(victim.readAll(), QByteArray("victim"));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{"~fdopti.89a"});  // only the planted link; the measuring folder is gone
 
   QFile file(Out("saved.gif"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
