@@ -91,8 +91,8 @@ class CAGDoc : public platform::CDocument {
 // Reads a file into a block-record list whose buffers are ours (plain heap blocks); null on
 // failure (message 23001 when showErrors). Release with FreeRecords / FreeRecordsFrom.
 gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors);
-// Frees the buffers no node adopted (screen entries, application data, local entries), then
-// the list.
+// Frees the screen entries, application data and local entries, then the list; pixels and
+// comment texts are the taker's (a node adopts them).
 void FreeRecords(gifsa::ChunkList* list);
 // As FreeRecords for records before `first`; records from `first` on lose every buffer.
 void FreeRecordsFrom(gifsa::ChunkList* list, int first);

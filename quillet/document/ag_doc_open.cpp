@@ -124,9 +124,9 @@ void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
   gifsa::ChunkDestroy(list);
 }
 
-// Nodes adopt pixels and comment texts and the pointers are cleared when they do, so what is
-// left in the list belongs to nobody and is freed here.
-void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, 0); }
+// Pixels and comment texts belong to whoever took them from the records (the document's
+// nodes copy them and clear the pointers), so they are left alone here.
+void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
 
 gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   gifsa::AniGifContext ctx;
