@@ -60,5 +60,7 @@ QString AniGifErrorText(const AniGifContext& ctx);
 // descriptor can claim 65535 × 65535 pixels in a few bytes.
 constexpr int64_t kMaxFramePixels = int64_t(1) << 28;  // 268 M pixels (16384 × 16384)
 constexpr int64_t kMaxTotalPixels = int64_t(1) << 30;  // 1 GiB of 8-bit pixels per file
+// Files are read whole into memory; anything bigger is refused.
+constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
 
 }  // namespace gifsa

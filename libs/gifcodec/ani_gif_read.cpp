@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <gif_lib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -282,9 +284,14 @@ int AniGifOpen(AniGifContext& ctx, const char* path) {
     std::strncpy(ctx.path, path, sizeof(ctx.path) - 1);
     ctx.path[sizeof(ctx.path) - 1] = 0;
   }
+  // Only regular files: a FIFO would block the open and a device would never end.
+  struct stat info;
+  if (::stat(ctx.path, &info) != 0) return ctx.state->error = QString::fromLocal8Bit(std::strerror(errno)), 0;
+  if (!S_ISREG(info.st_mode)) return ctx.state->error = QStringLiteral("not a regular file"), 0;
+  if (info.st_size > kMaxFileBytes) return ctx.state->error = QStringLiteral("the file is too large"), 0;
   QFile file(QString::fromUtf8(ctx.path));
   if (!file.open(QIODevice::ReadOnly)) return ctx.state->error = file.errorString(), 0;
-  ctx.state->bytes = file.readAll();
+  ctx.state->bytes = file.read(kMaxFileBytes);
   if (file.error() != QFileDevice::NoError) return ctx.state->error = file.errorString(), 0;
   ChunkList* list = ChunkCreate(16);
   if (!list) return ctx.state->error = QStringLiteral("out of memory"), 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace gifbytes;
 using codectest::Decoded;
 using codectest::ReadBytes;
@@ -146,6 +148,20 @@ TEST(CodecRead, CallbackAbortEndsTheRead) {
   };
   EXPECT_LT(gifsa::AniGifAction(&ctx, gifsa::kAniRead, reinterpret_cast<intptr_t>(+abort), nullptr), 0);
   gifsa::ChunkDestroy(ctx.list);
+}
+
+TEST(CodecRead, RefusesWhatIsNotARegularFile) {
+  // A FIFO would block the open, /dev/zero would never end.
+  QTemporaryDir dir;
+  const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.gif"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  for (const QByteArray& path : {fifo, QByteArray("/dev/zero"), QFile::encodeName(dir.path()), QByteArray("/no/such.gif")}) {
+    SCOPED_TRACE(path.toStdString());
+    gifsa::AniGifContext ctx;
+    EXPECT_EQ(gifsa::AniGifOpen(ctx, path.constData()), 0);
+    EXPECT_FALSE(gifsa::AniGifErrorText(ctx).isEmpty());
+    EXPECT_EQ(ctx.list, nullptr);
+  }
 }
 
 TEST(ChunkList, Actions) {
