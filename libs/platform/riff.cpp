@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -19,6 +20,9 @@ void PutU32(char* p, uint32_t v) {
 }  // namespace
 
 bool CRiffReader::Open(const QString& path, int64_t maxBytes) {
+  // Regular files only: a FIFO would block the open, a device would never end.
+  struct stat info;
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   if (!file.isSequential() && file.size() > maxBytes) return false;

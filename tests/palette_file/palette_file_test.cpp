@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,10 +110,14 @@ TEST_F(PaletteFileTest, ReadsValidFilesAndRefusesBrokenOnes) {
   }
 }
 
-TEST_F(PaletteFileTest, MissingFileIsNotValid) {
-  PaletteFileRecord record;
-  EXPECT_FALSE(ReadPaletteFile(m_dir.filePath("none.pal"), record));
-  EXPECT_FALSE(record.valid);
+TEST_F(PaletteFileTest, MissingOrSpecialFilesAreNotValid) {
+  const QString fifo = m_dir.filePath("pipe.pal");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {m_dir.filePath("none.pal"), fifo, QStringLiteral("/dev/zero"), m_dir.path()}) {
+    PaletteFileRecord record;
+    EXPECT_FALSE(ReadPaletteFile(path, record)) << path.toStdString();
+    EXPECT_FALSE(record.valid);
+  }
 }
 
 TEST_F(PaletteFileTest, WritesTheExactLayoutAndReadsItBack) {
