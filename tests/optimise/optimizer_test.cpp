@@ -167,7 +167,8 @@ TEST_F(OptimizerTest, LoopingBlock) {
     doc->GetHeader()->SetLoopCount(loops);
     doc->GetHeader()->SetInfiniteLoop(c.infinite);
     AddFrame(*doc, 2, 1, {0, 1});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out()));
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out())) << common::c32GetDLLErrInfo().text.toStdString()
+        << common::c32GetDLLErrInfo().id << " " << common::c32GetDLLErrInfo().location;
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     std::vector<std::string> app = Extensions(gif.get(), APPLICATION_EXT_FUNC_CODE);
