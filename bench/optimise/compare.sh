@@ -52,6 +52,17 @@ mean_psnr() {
   done <"$WORK/files" | awk '{s+=$1; n++} END {if (n) printf "%.2f (%d files)", s/n, n; else print "-"}'
 }
 
+# Mean PSNR of both 64-colour runs over the files that at least one of them changed
+# (an unchanged file counts 99 dB and would pull both means toward it).
+changed_psnr() {
+  while read -r f; do
+    a=$("$PSNR" "$CORPUS/real/$f" "$WORK/q_64/$f" 2>/dev/null || echo -)
+    b=$("$PSNR" "$CORPUS/real/$f" "$WORK/g_64/$f" 2>/dev/null || echo -)
+    echo "$a $b"
+  done <"$WORK/files" | awk '$1 != "-" && $2 != "-" && ($1 < 99 || $2 < 99) {q+=$1; g+=$2; n++}
+    END {if (n) printf "%d files changed: quillet %.2f dB, gifsicle %.2f dB", n, q/n, g/n}'
+}
+
 INPUT=$(while read -r f; do stat -c %s "$CORPUS/real/$f"; done <"$WORK/files" | awk '{s+=$1} END {print s}')
 T_QL=$(run q_lossless quillet_lossless)
 T_GS=$(run g_o3 gifsicle_o3)
@@ -68,9 +79,11 @@ printf '\n%-34s %12s %10s %22s\n' "64 colours" "total bytes" "time s" "mean PSNR
 printf '%-34s %12s %10.2f %22s\n' "quillet (default preset)" "$(total_size "$WORK/q_64")" "$T_Q64" "$(mean_psnr q_64)"
 printf '%-34s %12s %10.2f %22s\n' "gifsicle -O3 --colors 64" "$(total_size "$WORK/g_64")" "$T_G64" "$(mean_psnr g_64)"
 
+printf '%s\n' "$(changed_psnr)"
+
 LARGEST=$(while read -r f; do echo "$(stat -c %s "$CORPUS/real/$f") $f"; done <"$WORK/files" | sort -n | tail -1 | cut -d' ' -f2)
 for preset in "--no-global-palette" ""; do
-  KB=$(/usr/bin/time -f %M "$CLI" optimize "$CORPUS/real/$LARGEST" -o "$WORK/largest.gif" $preset --allow-larger 2>&1 >/dev/null | tail -1)
+  KB=$(/usr/bin/time -f %M "$CLI" optimize "$CORPUS/real/$LARGEST" -o "$WORK/largest.gif" $preset --allow-larger --no-personal-comment 2>&1 >/dev/null | tail -1)
   printf '\npeak memory on %s (%s): %s KiB' "$LARGEST" "${preset:-default preset}" "$KB"
 done
 printf '\n'

@@ -13,18 +13,17 @@ namespace optimise {
 namespace {
 
 void DrawFrame(const CompositeFrame& f, int screenWidth, int screenHeight, std::vector<uint32_t>& canvas) {
-  for (int row = 0; row < f.height; ++row) {
-    const int y = f.top + row;
-    if (y < 0 || y >= screenHeight) continue;
-    for (int col = 0; col < f.width; ++col) {
-      const int x = f.left + col;
-      if (x < 0 || x >= screenWidth) continue;
-      const size_t at = size_t(row) * size_t(f.width) + size_t(col);
-      const int index = at < f.pixels.size() ? f.pixels[at] : 0;
-      if (index == f.transparentIndex) continue;
-      const uint32_t rgb = size_t(index) < f.colours.size() ? f.colours[size_t(index)] : 0;
-      canvas[size_t(y) * size_t(screenWidth) + size_t(x)] = 0xFF000000u | (rgb & 0xFFFFFFu);
-    }
+  // Opaque colours by index, with indices past the frame's palette black.
+  uint32_t colours[256];
+  for (size_t i = 0; i < 256; ++i) colours[i] = 0xFF000000u | (i < f.colours.size() ? f.colours[i] & 0xFFFFFFu : 0);
+  const int x0 = std::max(f.left, 0), x1 = std::min(f.left + f.width, screenWidth);
+  const int y0 = std::max(f.top, 0), y1 = std::min(f.top + f.height, screenHeight);
+  if (x0 >= x1 || f.pixels.size() < size_t(f.width) * size_t(f.height)) return;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* src = f.pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(x0 - f.left);
+    uint32_t* dst = canvas.data() + size_t(y) * size_t(screenWidth) + size_t(x0);
+    for (int x = 0; x < x1 - x0; ++x)
+      if (src[x] != f.transparentIndex) dst[x] = colours[src[x]];
   }
 }
 

@@ -73,16 +73,17 @@ struct FrameMarks {
 
 FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const FinalPalette& palette, uint8_t* map) {
   FrameMarks marks;
+  const PALETTEENTRY* colours = f.localTableFlag ? f.palette.data() : palette.entries.data();
+  const int transparent = HasTransparency(f) ? f.transparentIndex : -1;
   std::fill(map, map + size_t(f.width) * size_t(f.height), uint8_t(1));
   for (int row = 0; row < f.height; ++row) {
+    const size_t rowStart = size_t(row) * size_t(f.width);
     for (int col = 0; col < f.width; ++col) {
-      const size_t at = size_t(row) * size_t(f.width) + size_t(col);
+      const size_t at = rowStart + size_t(col);
       const int index = f.pixels[at];
-      if (HasTransparency(f) && index == f.transparentIndex) {
+      if (index == transparent) {
         map[at] = 0;
-        continue;
-      }
-      if (shown.Shows(f.left + col, f.top + row, FrameColour(f, palette, index))) {
+      } else if (shown.Shows(f.left + col, f.top + row, colours[index])) {
         map[at] = 0;
         if (!marks.anyRedundant) marks.firstRedundant = int(at);
         marks.anyRedundant = true;
