@@ -4,6 +4,8 @@
 #   1. lossless: quillet (--no-global-palette) vs gifsicle -O3 vs convert -layers Optimize
 #   2. 64 colours: quillet (default preset) vs gifsicle -O3 --colors 64, with mean PSNR
 #   3. the engine's peak memory on the largest animated file.
+# quillet runs without its own PSNR report (--no-psnr) and without the editor's personal
+# comment, so both tools only optimise; PSNR is measured for both by gif_psnr afterwards.
 # Usage: bench/optimise/compare.sh [BUILD_DIR]   (needs QUILLET_CORPUS or ./corpus)
 set -eu
 BUILD=${1:-build}
@@ -40,8 +42,8 @@ run() {
   echo "$end - $start" | bc
 }
 
-quillet_lossless() { "$CLI" optimize "$1" -o "$2" --no-global-palette --allow-larger --no-personal-comment; }
-quillet_64() { "$CLI" optimize "$1" -o "$2" --allow-larger --no-personal-comment; }
+quillet_lossless() { "$CLI" optimize "$1" -o "$2" --no-global-palette --allow-larger --no-personal-comment --no-psnr; }
+quillet_64() { "$CLI" optimize "$1" -o "$2" --allow-larger --no-personal-comment --no-psnr; }
 gifsicle_o3() { gifsicle -O3 "$1" -o "$2"; }
 gifsicle_64() { gifsicle -O3 --colors 64 "$1" -o "$2"; }
 magick_opt() { convert "$1" -layers Optimize "$2"; }

@@ -22,13 +22,13 @@ namespace {
 
 const char kArguments[] =
     "IN -o OUT [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment]";
+    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr]";
 constexpr int kUnableToFinish = 23026;
 constexpr int kWritePersonalCommentBit = 3;
 
 struct Options {
   QString in, out;
-  bool presets = false, allowLarger = false, personalComment = true;
+  bool presets = false, allowLarger = false, personalComment = true, psnr = true;
   // Changes on top of the default (or stored) presets; -1 = not given.
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
@@ -62,6 +62,8 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
       o.allowLarger = true;
     } else if (a == QLatin1String("--no-personal-comment")) {
       o.personalComment = false;
+    } else if (a == QLatin1String("--no-psnr")) {
+      o.psnr = false;
     } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
       o.in = a;
     } else {
@@ -158,7 +160,9 @@ int RunOptimize(const QStringList& args, Io& io) {
   const uint32_t before = optimise::MeasureDocumentSize(doc, true);
   const uint32_t after = uint32_t(QFileInfo(temp.path).size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
-  PrintFigures(io, figures, MeanPsnrText(doc, temp.path, BackgroundColour(doc)));
+  // The PSNR decodes the result and composites both animations: batch runs can skip it.
+  const QString psnr = o.psnr ? MeanPsnrText(doc, temp.path, BackgroundColour(doc)) : LoadMessageText(23028);
+  PrintFigures(io, figures, psnr);
 
   if (figures.larger && !o.allowLarger) {
     PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "

@@ -67,6 +67,9 @@ TEST_F(OptimizeCommand, WritesASmallerFileAndReportsTheFigures) {
   EXPECT_TRUE(r.out.contains("Before optimization: " + sizeBefore + " Bytes")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("After optimization:  " + sizeAfter + " Bytes")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("Mean PSNR:           identical")) << r.out.toStdString();
+  const CliResult quiet = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--no-psnr"});
+  ASSERT_EQ(quiet.code, 0);
+  EXPECT_TRUE(quiet.out.contains("Mean PSNR:           Not available.")) << quiet.out.toStdString();
   // Lossless: a viewer sees the same.
   const auto a = ShownFile(In()), b = ShownFile(Out());
   ASSERT_EQ(a.size(), b.size());
