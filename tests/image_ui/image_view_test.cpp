@@ -165,3 +165,30 @@ TEST(ImageView, PaintFailuresShowGreyOrNothingAndRecover) {
   img = f.Grab();
   EXPECT_EQ(img.pixel(corner), Rgb(1)) << "the next paint draws again";
 }
+
+// A file opened from the command line is laid out before the window is first shown, while the
+// viewport still has its initial size: the bars must follow the window's real size.
+TEST(ImageView, BarsLaidOutBeforeTheWindowShowsFollowItsRealSize) {
+  struct Case {
+    ZPoint screen;
+    bool h, v;
+  } cases[] = {{{320, 200}, false, false}, {{1000, 200}, true, false}, {{200, 1000}, false, true}, {{1000, 1000}, true, true}};
+  for (const Case& c : cases) {
+    RecordingDialog dialog;
+    CAGDoc doc;
+    doc.AddHeader(c.screen.x, c.screen.y, 6, 3, imageuitest::kColours);
+    doc.AddImage(c.screen.x, c.screen.y, std::vector<uint8_t>(size_t(c.screen.x * c.screen.y), 1), 0, 0, false, -1, 0,
+                 0, false, -1, false, QStringLiteral("f"));
+    platform::CPalette palette;
+    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColours),
+                                                              std::end(imageuitest::kColours)));
+    auto* wnd = new CImageEditWnd(&dialog);
+    wnd->SetDocument(&doc);
+    dialog.resize(500, 400);
+    wnd->setGeometry(0, 0, 400, 300);
+    ASSERT_TRUE(wnd->LoadFrame(0x41, doc.GetFrame(0), &palette, true));
+    dialog.show();
+    EXPECT_EQ(wnd->horizontalScrollBar()->isVisible(), c.h) << c.screen.x << " x " << c.screen.y;
+    EXPECT_EQ(wnd->verticalScrollBar()->isVisible(), c.v) << c.screen.x << " x " << c.screen.y;
+  }
+}

@@ -131,10 +131,10 @@ void CImageView::LayoutScrollBars() {
   const ZPoint size = Geometry().ZoomedSize();
   const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
   const int barH = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
-  // The client size with the room of the bars shown now given back.
-  const bool shownH = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
-  const bool shownV = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
-  const QSize full(viewport()->width() + (shownV ? barW : 0), viewport()->height() + (shownH ? barH : 0));
+  // The client size with the room of the bars shown now given back: the area inside the
+  // client edge. Taken from the outer size, since the viewport of a window not shown yet
+  // still has its old size.
+  const QSize full = contentsRect().size();
   ZPoint over{size.x - full.width(), size.y - full.height()};
   ZPoint pos = Geometry().Origin();
   bool needH = over.x > 0, needV = false;

@@ -1,0 +1,226 @@
+// The editing tools as a user reaches them: the main window's buttons, swatches and palette
+// window, and mouse events on the picture.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/registry.h"
+#include "libs/platform/system.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/edit_tools.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/palette/ui/color_wnd.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/string_table.h"
+#include "tests/app/ui/editor_fixture.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+// The fixture's frames: item 0 all index 0, no transparency; item 1 all index 1 with
+// transparent index 2; item 2 all index 2 with a local palette. Foreground 0, background 3.
+class EditorToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRegistryFile(m_dir.filePath("registry.json"));
+    ResetSettingsToDefaults();
+    Settings().SetBit(18, false);  // no compatibility report
+    const QString file = m_dir.filePath("anim.gif");
+    ASSERT_TRUE(WriteEditorFixture(file));
+    ASSERT_TRUE(m_dialog.Create());
+    ASSERT_TRUE(m_dialog.ShowFile(file));
+    for (int i = 0; i < 7; ++i) ClickButton(1031);  // zoom 8: pixels easy to hit
+    ASSERT_EQ(Image()->Zoom(), 8);
+  }
+  void TearDown() override { platform::SetRegistryFile(QString()); }
+
+  CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
+  void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
+  void ShowItem(int item) {
+    while (m_dialog.FrameList()->currentIndex() < item) ClickButton(1025);
+    ASSERT_EQ(m_dialog.FrameList()->currentIndex(), item);
+  }
+  // The window point in the middle of frame pixel (x, y).
+  QPoint At(int x, int y) {
+    const ZPoint p = Image()->ImageToScreen(ZPoint{x, y});
+    return QPoint(p.x + Image()->Zoom() / 2, p.y + Image()->Zoom() / 2);
+  }
+  void Drag(Qt::MouseButton button, std::initializer_list<QPoint> framePoints) {
+    const QPoint first = At(framePoints.begin()->x(), framePoints.begin()->y());
+    QTest::mousePress(Image()->viewport(), button, {}, first);
+    QPoint last = first;
+    for (const QPoint& p : framePoints) {
+      last = At(p.x(), p.y());
+      QTest::mouseMove(Image()->viewport(), last);
+    }
+    QTest::mouseRelease(Image()->viewport(), button, {}, last);
+  }
+  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) { Drag(button, {QPoint(x, y)}); }
+  uint8_t Pixel(int x, int y) { return m_dialog.CurrentFrame()->GetPixels()[y * 8 + x]; }
+  int Steps() const { return m_dialog.ImageWindow()->UndoList().Top(); }
+
+  QTemporaryDir m_dir;
+  CEditorDlg m_dialog;
+};
+
+TEST_F(EditorToolsTest, EraserTakesTheTransparentIndexWhenTheFrameHasOne) {
+  struct Case {
+    int item;
+    Qt::MouseButton button;
+    int expected;
+    const char* what;
+  } cases[] = {{0, Qt::LeftButton, 3, "no transparency: the background index"},
+               {1, Qt::LeftButton, 2, "the frame's transparent index"},
+               {1, Qt::RightButton, 0, "right button: the foreground index"}};
+  ClickButton(40503);
+  ASSERT_EQ(m_dialog.CurrentTool(), tool::kEraser);
+  for (const Case& c : cases) {
+    ShowItem(c.item);
+    ClickButton(40503);  // showing a frame returns to the pen
+    Click(4, 2, c.button);
+    EXPECT_EQ(Pixel(4, 2), c.expected) << c.what;
+    EXPECT_EQ(Pixel(5, 2), c.item) << c.what << ": only the pixel under the pointer";
+  }
+}
+
+TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
+  ShowItem(1);  // all index 1
+  Drag(Qt::LeftButton, {QPoint(3, 0), QPoint(3, 5)});  // pen: a wall of index 0 at x = 3
+  ASSERT_EQ(Pixel(3, 4), 0);
+  ClickButton(1208);  // swap: foreground 3, background 0
+  ASSERT_EQ(m_dialog.Foreground(), 3);
+
+  ClickButton(40506);
+  ASSERT_FALSE(m_dialog.GetDlgItem(1316)->isHidden());
+  m_dialog.Item<QLineEdit>(1316)->setText("0");
+  const int before = Steps();
+  Click(1, 2);
+  for (int y = 0; y < 6; ++y) {
+    EXPECT_EQ(Pixel(0, y), 3) << "left of the wall, row " << y;
+    EXPECT_EQ(Pixel(3, y), 0) << "the wall, row " << y;
+    EXPECT_EQ(Pixel(6, y), 1) << "beyond the wall, row " << y;
+  }
+  EXPECT_EQ(Steps(), before + 1);
+  Click(0, 0);  // already the fill index: nothing, no step
+  EXPECT_EQ(Steps(), before + 1);
+  ClickButton(1263);
+  EXPECT_EQ(Pixel(0, 3), 1) << "undone";
+  EXPECT_EQ(Pixel(3, 3), 0) << "the pen stroke stays";
+
+  ClickButton(40505);
+  EXPECT_TRUE(m_dialog.GetDlgItem(1316)->isHidden());
+  Drag(Qt::LeftButton, {QPoint(4, 1), QPoint(6, 2), QPoint(7, 3)});
+  for (int y = 0; y < 6; ++y)
+    for (int x = 4; x < 8; ++x)
+      EXPECT_EQ(Pixel(x, y), (x < 7 && y >= 1 && y < 3) ? 3 : 1) << "select & fill 3 x 2 at " << x << "," << y;
+  EXPECT_FALSE(m_dialog.IsItemEnabled(1218)) << "the new step cut the redo";
+  ClickButton(1263);
+  EXPECT_EQ(Pixel(5, 2), 1);
+  ClickButton(1218);
+  EXPECT_EQ(Pixel(5, 2), 3);
+}
+
+TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
+  ShowItem(1);  // all index 1; foreground 0, background 3, transparent 2
+  for (int id : {40508, 40509, 40507}) {
+    CIndexSwatch* swatch = m_dialog.Swatch(id);
+    const int before = swatch->GetIndex();
+    ASSERT_NE(before, 1);
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    ASSERT_TRUE(swatch->IsPressed()) << id;
+    EXPECT_EQ(Image()->Tool(), tool::kPick) << id;
+    EXPECT_FALSE(m_dialog.IsItemEnabled(1263)) << id;
+    int selected = -1;
+    ASSERT_EQ(m_dialog.PaletteWindow()->GetSelItems(1, &selected), 1) << id;
+    EXPECT_EQ(selected, before) << id << ": the swatch's index is selected";
+
+    Click(5, 4);
+    EXPECT_EQ(swatch->GetIndex(), 1) << id;
+    EXPECT_EQ(Pixel(5, 4), 1) << id << ": picking never paints";
+    ASSERT_EQ(m_dialog.PaletteWindow()->GetSelItems(1, &selected), 1) << id;
+    EXPECT_EQ(selected, 1) << id;
+    EXPECT_EQ(m_dialog.GetItemText(40604), "0") << id << ": entry 1 is black";
+
+    QTest::mouseClick(swatch, Qt::LeftButton);  // released: back to the pen
+    EXPECT_FALSE(swatch->IsPressed()) << id;
+    EXPECT_EQ(Image()->Tool(), tool::kPen) << id;
+    EXPECT_EQ(m_dialog.CurrentTool(), tool::kPen) << id;
+  }
+  EXPECT_EQ(m_dialog.Foreground(), 1);
+  EXPECT_EQ(Image()->Foreground(), 1);
+  EXPECT_EQ(m_dialog.Background(), 1);
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);
+  EXPECT_EQ(m_dialog.GetItemText(40120), "1");
+
+  // The transparent pick is a step of its own.
+  ASSERT_TRUE(m_dialog.IsItemEnabled(1263));
+  ClickButton(1263);
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 2);
+  EXPECT_EQ(m_dialog.GetItemText(40120), "2");
+  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 2);
+  ClickButton(1218);
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);
+  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 1);
+  ClickButton(40503);
+  Drag(Qt::LeftButton, {QPoint(0, 0), QPoint(2, 0)});  // the eraser follows the index the redo put back
+  EXPECT_EQ(Pixel(0, 0), 1);
+  ClickButton(1263);
+  ClickButton(1263);
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 2);
+  ClickButton(40503);
+  Drag(Qt::LeftButton, {QPoint(0, 0), QPoint(2, 0)});
+  EXPECT_EQ(Pixel(1, 0), 2) << "and the one the undo put back";
+}
+
+TEST_F(EditorToolsTest, OneSelectedPaletteEntryShowsItsColour) {
+  CPaletteWnd* palette = m_dialog.PaletteWindow();
+  const QPoint edge(CPaletteWnd::kClientEdge, CPaletteWnd::kClientEdge);
+  auto* colour = m_dialog.Item<CColorWnd1>(40602);
+  ASSERT_NE(colour, nullptr);
+  QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(2).center() + edge);  // red
+  ASSERT_EQ(palette->GetSelCount(), 1);
+  EXPECT_EQ(m_dialog.GetItemText(40604), "255");
+  EXPECT_EQ(m_dialog.GetItemText(40605), "0");
+  EXPECT_EQ(m_dialog.GetItemText(40607), "0");
+  EXPECT_EQ(colour->GetColor(), platform::RGB(255, 0, 0));
+  EXPECT_TRUE(colour->isEnabled());
+  QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(3).center() + edge);  // blue alone
+  EXPECT_EQ(m_dialog.GetItemText(40604), "0");
+  EXPECT_EQ(m_dialog.GetItemText(40607), "255");
+  EXPECT_EQ(colour->GetColor(), platform::RGB(0, 0, 255));
+  QTest::mouseClick(palette, Qt::LeftButton, Qt::ControlModifier, palette->GetCellRect(2).center() + edge);
+  ASSERT_EQ(palette->GetSelCount(), 2);
+  EXPECT_FALSE(colour->isEnabled()) << "two entries: no single colour to show";
+  EXPECT_FALSE(m_dialog.IsItemEnabled(40604));
+}
+
+TEST_F(EditorToolsTest, ZoomButtonsAndKeysStopAtTheLimitsAndKeepTheTitle) {
+  int beeps = platform::BeepCount();
+  EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (8X)");
+  ClickButton(1031);
+  EXPECT_EQ(platform::BeepCount(), ++beeps);
+  EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (8X)");
+  ClickButton(1035);
+  EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (1X)");
+  ClickButton(1033);  // 8 x 6 at 1/2 would be 4 x 3
+  EXPECT_EQ(platform::BeepCount(), ++beeps);
+  EXPECT_EQ(Image()->Zoom(), 1);
+  m_dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));  // the keys are the window's shortcuts
+  QTest::keyClick(&m_dialog, Qt::Key_Plus);
+  QTest::keyClick(&m_dialog, Qt::Key_Plus);
+  EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (3X)");
+  QTest::keyClick(&m_dialog, Qt::Key_Minus);
+  EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (2X)");
+}
+
+}  // namespace
