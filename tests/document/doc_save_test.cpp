@@ -302,6 +302,7 @@ TEST_F(DocSaveTest, SaveAsThroughTheDialog) {
   EXPECT_TRUE(m_modal.LastFileRequest().checkBoxState);
   EXPECT_TRUE(m_modal.LastFileRequest().save);
   EXPECT_EQ(m_modal.LastFileRequest().defaultExtension, "gif");
+  EXPECT_TRUE(m_modal.LastFileRequest().filter.startsWith("GIF File (*.gif)|*.gif|"));
   EXPECT_EQ(m_modal.LastFileRequest().flags, 0x80846u);
   EXPECT_EQ(m_modal.LastFileRequest().initialPath, m_dir.filePath("in.gif"));
   EXPECT_TRUE(Settings().saveComments) << "cancel changes nothing";
