@@ -1,0 +1,129 @@
+// The main window's own undo steps (properties, transparency, crop) stepped back and forth
+// with its Undo and Redo buttons.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/registry.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/edit_tools.h"
+#include "quillet/image/frame_properties.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/resources/string_table.h"
+#include "tests/app/ui/editor_fixture.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+class EditorUndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRegistryFile(m_dir.filePath("registry.json"));
+    ResetSettingsToDefaults();
+    Settings().SetBit(18, false);  // no compatibility report
+    const QString file = m_dir.filePath("anim.gif");
+    ASSERT_TRUE(WriteEditorFixture(file));
+    ASSERT_TRUE(m_dialog.Create());
+    ASSERT_TRUE(m_dialog.ShowFile(file));
+  }
+  void TearDown() override { platform::SetRegistryFile(QString()); }
+
+  void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
+  CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
+
+  QTemporaryDir m_dir;
+  CEditorDlg m_dialog;
+};
+
+// What the crop command does once it has its dialog: the document gets a smaller node in the
+// place of the current one, the window shows it, and the replaced node goes to the undo list.
+TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
+  ClickButton(1025);  // frame 2: 8 x 6 of index 1
+  CGifNode* original = m_dialog.CurrentFrame();
+  auto cropped = std::make_unique<CGifNode>();
+  ASSERT_TRUE(cropped->MakeImage(3, 2, std::vector<uint8_t>(6, 3), 2, 1, false, 2, 10, 1, false, "cropped", false));
+  CGifNode* croppedNode = cropped.get();
+  std::unique_ptr<CGifNode> replaced = SwapDocumentNode(*m_dialog.Document(), original, std::move(cropped));
+  ASSERT_EQ(replaced.get(), original);
+  m_dialog.ShowNodeAtCurrent(croppedNode);
+  ASSERT_TRUE(Image()->RecordStep(std::move(replaced)));
+  EXPECT_TRUE(m_dialog.IsItemEnabled(1263)) << "notification 13 reached the window";
+  m_dialog.Document()->SetModifiedFlag(false);
+
+  ClickButton(1206);  // frame 1 is shown when the crop is undone
+  ClickButton(1263);
+  EXPECT_EQ(m_dialog.FrameList()->currentIndex(), 1);
+  EXPECT_EQ(m_dialog.CurrentFrame(), original);
+  EXPECT_EQ(m_dialog.Document()->GetFrame(1), original);
+  EXPECT_EQ(Image()->FrameNode(), original);
+  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(ZRect{0, 0, 8, 6}));
+  EXPECT_TRUE(m_dialog.Document()->IsModified());
+  ASSERT_NE(Image()->UndoList().CropNode(0), nullptr);
+  EXPECT_EQ(Image()->UndoList().CropNode(0), croppedNode) << "the record holds the cropped node now";
+
+  ClickButton(1218);
+  EXPECT_EQ(m_dialog.CurrentFrame(), croppedNode);
+  EXPECT_EQ(m_dialog.Document()->GetFrame(1), croppedNode);
+  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(ZRect{2, 1, 5, 3}));
+
+  // Tools on the cropped frame stay inside its 3 x 2 pixels.
+  ClickButton(1263);
+  ClickButton(1218);
+  const ZPoint at = Image()->ImageToScreen(ZPoint{4, 2});
+  QTest::mouseClick(Image()->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+  EXPECT_EQ(croppedNode->GetPixels()[1 * 3 + 2], m_dialog.Foreground());
+  ClickButton(1263);  // the pen
+  ClickButton(1263);  // the crop
+  EXPECT_EQ(m_dialog.CurrentFrame(), original);
+  EXPECT_EQ(original->GetPixels()[0], 1);
+}
+
+TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
+  ClickButton(1025);  // frame 2: delay 10, disposal 1, transparent index 2
+  CGifNode* frame = m_dialog.CurrentFrame();
+  // As the File Properties dialog will do: the values before it opened, then the change.
+  const FrameProperties before = m_dialog.ReadFrameProperties();
+  FrameProperties after = before;
+  after.delay = 77;
+  after.disposal = 2;
+  after.loopCount = 5;
+  m_dialog.ApplyFrameProperties(after);
+  ASSERT_TRUE(Image()->RecordStep(1257, CUndoList::PropertiesValues(before)));
+  // As the Transparent check box will do: switched off, the step keeps "on with 2".
+  m_dialog.SetTransparency(false, 0);
+  ASSERT_TRUE(Image()->RecordStep(40119, CUndoList::TransparencyValues(true, 2)));
+  ASSERT_FALSE(m_dialog.IsItemChecked(40119));
+
+  ClickButton(1263);
+  EXPECT_EQ(frame->GetTransparentIndex(), 2);
+  EXPECT_TRUE(m_dialog.IsItemChecked(40119));
+  EXPECT_EQ(m_dialog.GetItemText(40120), "2");
+  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 2);
+  ClickButton(1263);
+  EXPECT_EQ(m_dialog.ReadFrameProperties(), before);
+  EXPECT_FALSE(m_dialog.IsItemEnabled(1263));
+
+  ClickButton(1218);
+  EXPECT_EQ(m_dialog.ReadFrameProperties(), after) << "the values set in the dialog";
+  ClickButton(1218);
+  EXPECT_EQ(frame->GetTransparentIndex(), -1);
+  EXPECT_FALSE(m_dialog.IsItemChecked(40119));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(40120));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(1218));
+
+  // The eraser follows: transparency off paints the background index.
+  ClickButton(40503);
+  const ZPoint at = Image()->ImageToScreen(ZPoint{1, 1});
+  QTest::mouseClick(Image()->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+  EXPECT_EQ(frame->GetPixels()[1 * 8 + 1], m_dialog.Background());
+}
+
+}  // namespace
