@@ -2,6 +2,7 @@
 
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/app/helpers.h"
+#include "quillet/app/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tool_line.h"
 #include "quillet/image/ui/tool_cursors.h"
@@ -188,6 +189,9 @@ void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
   // On the frame's window rectangle; a reduced view can still land past the last pixel.
   ZPoint fp = FramePoint(p);
   fp = {std::clamp(fp.x, 0, m_width - 1), std::clamp(fp.y, 0, m_height - 1)};
+  // The fill reaches as far as the stored similarity (the dialog's box) says at this moment,
+  // also when nobody has typed into the box since the start.
+  if (m_tools.Tool() == tool::kFill) m_tools.SetSimilarity(Settings().Similarity());
   if (m_tools.Press(button, fp)) m_lastPointer = p;
 }
 

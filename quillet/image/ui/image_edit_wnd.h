@@ -32,7 +32,8 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   uint8_t Foreground() const { return m_tools.Foreground(); }
   uint8_t Background() const { return m_tools.Background(); }
   void SetTransparentIndex(int index) { m_tools.SetTransparentIndex(index); }  // -1: none
-  void SetSimilarity(int value) { m_tools.SetSimilarity(value); }             // 0..255
+  // 0..255; a fill with the mouse takes the stored similarity setting at its press.
+  void SetSimilarity(int value) { m_tools.SetSimilarity(value); }
   void SetUndoHost(IUndoFrameHost* host);
   int PickedIndex() const { return m_tools.PickedIndex(); }
 

@@ -129,6 +129,35 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
   EXPECT_EQ(Pixel(5, 2), 3);
 }
 
+// The fill reaches as far as the stored similarity says from the start, before anyone has
+// typed into the box.
+TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
+  QTemporaryDir dir;
+  platform::SetRegistryFile(dir.filePath("registry.json"));
+  ResetSettingsToDefaults();
+  Settings().SetBit(18, false);
+  Settings().SetSimilarity(255);  // white and black are alike at 255
+  const QString file = dir.filePath("anim.gif");
+  ASSERT_TRUE(WriteEditorFixture(file));
+  {
+    CEditorDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(dialog.ShowFile(file));
+    EXPECT_EQ(dialog.GetItemText(1316), "255");
+    dialog.Notify(1025, win::BN_CLICKED);  // frame 2: all index 1 (black)
+    CGifNode* frame = dialog.CurrentFrame();
+    frame->GetPixels()[3] = 0;             // one white pixel in the top row
+    dialog.Notify(1208, win::BN_CLICKED);  // foreground 3
+    dialog.Notify(40506, win::BN_CLICKED);
+    CImageEditWnd* image = dialog.ImageWindow();
+    const ZPoint at = image->ImageToScreen(ZPoint{0, 5});
+    QTest::mouseClick(image->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    EXPECT_EQ(frame->GetPixels()[5 * 8], 3);
+    EXPECT_EQ(frame->GetPixels()[3], 3) << "the white pixel is within 255 of black";
+  }
+  platform::SetRegistryFile(QString());
+}
+
 TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
   ShowItem(1);  // all index 1; foreground 0, background 3, transparent 2
   for (int id : {40508, 40509, 40507}) {
