@@ -41,12 +41,43 @@ bool AtomicFile::Fail(const QString& what, int err) {
   return false;
 }
 
+QString AtomicFile::TempPattern() const {
+  QFileInfo info(m_target);
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
+}
+
+// Gives the unnamed file a unique name beside the target, ready for the rename.
+bool AtomicFile::NameUnnamedFile() {
+  const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    QByteArray name = Native(TempPattern());
+    // mkstemp picks a free name; the placeholder it creates is replaced by the link.
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.constData());
+    if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+      m_tempPath = QFile::decodeName(name);
+      m_unnamed = false;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 bool AtomicFile::Open() {
   if (m_fd >= 0 || m_failed) return !m_failed;
   QFileInfo info(m_target);
   if (info.isDir()) return Fail(QStringLiteral("The target is a folder"), 0);
-  QByteArray pattern = Native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                              QStringLiteral(".XXXXXX"));
+  // An unnamed file first: a save that is killed half-way leaves nothing behind. It gets a
+  // name only at commit. File systems without O_TMPFILE get a named one (mkstemp).
+  m_fd = ::open(Native(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (m_fd >= 0) {
+    m_unnamed = true;
+    return true;
+  }
+  QByteArray pattern = Native(TempPattern());
   m_fd = mkstemp(pattern.data());  // O_CREAT|O_EXCL, mode 0600
   if (m_fd < 0) return Fail(QStringLiteral("Cannot create a file in %1").arg(info.absolutePath()), errno);
   m_tempPath = QFile::decodeName(pattern);
@@ -101,6 +132,11 @@ bool AtomicFile::Commit() {
     mode = 0666 & ~mask;
   }
   ::fchmod(m_fd, mode);
+  if (m_unnamed && !NameUnnamedFile()) {
+    Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
+    Discard();
+    return false;
+  }
   ::close(m_fd);
   m_fd = -1;
   if ((g_faults && g_faults->failRename) ||

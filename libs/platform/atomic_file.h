@@ -38,9 +38,12 @@ class AtomicFile {
 
  private:
   bool Fail(const QString& what, int err);
+  QString TempPattern() const;
+  bool NameUnnamedFile();
 
   QString m_target;     // symlinks resolved: the link is kept, its target replaced
-  QString m_tempPath;
+  QString m_tempPath;   // named new file (empty while the file is still unnamed)
+  bool m_unnamed = false;  // O_TMPFILE: nothing on disk to clean up if we are killed
   int m_fd = -1;
   bool m_failed = false;
   bool m_committed = false;

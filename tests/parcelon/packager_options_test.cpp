@@ -40,7 +40,9 @@ TEST(PackagerOptions, NumbersInRange) {
   for (const Case& c : cases) {
     int v = -5;
     EXPECT_EQ(ParseRangedInt(QString::fromLatin1(c.text), 0, 65535, &v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
   }
 }
 

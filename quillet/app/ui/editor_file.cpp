@@ -20,6 +20,7 @@ bool CEditorDlg::ShowFile(const QString& path) {
     m_frame = nullptr;
     m_image->SetFrameNode(nullptr);
     m_doc = std::move(doc);
+    m_doc->SetTitleChangedHandler([this] { UpdateTitle(); });
     m_image->SetDocument(m_doc.get());
     docstate::SetCurrentFrameSource([this] { return m_doc ? m_frames->currentIndex() : -1; });
     FillFrameList();
