@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "libs/common/format_thousands.h"
+#include "libs/platform/registry.h"
 #include "quillet/app/settings.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
@@ -34,6 +35,8 @@ CliResult RunCli(const QStringList& args) {
 class OptimizeCommand : public testing::Test {
  protected:
   void SetUp() override {
+    // The command reads the editor's settings: from a store of this test's own.
+    platform::SetRegistryFile(m_dir.filePath("registry.json"));
     ResetSettingsToDefaults();
     // Four frames of a square moving over a flat background, eight colours.
     auto doc = MakeDoc(32, 32, 8);
@@ -47,6 +50,10 @@ class OptimizeCommand : public testing::Test {
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
     ASSERT_TRUE(doc->OnSaveDocument(In()));
+  }
+  void TearDown() override {
+    platform::SetRegistryFile(QString());
+    ResetSettingsToDefaults();
   }
   QString In() const { return m_dir.filePath("in.gif"); }
   QString Out() const { return m_dir.filePath("out.gif"); }
