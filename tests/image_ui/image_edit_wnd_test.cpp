@@ -126,6 +126,25 @@ TEST(ImageEditWnd, DraggingOutsideScrollsAndContinuesTheStroke) {
   EXPECT_FALSE(f.wnd->Tools().IsDragging());
 }
 
+// At the frame's edge auto-scroll runs to the end of the range, which can take a small frame
+// out of sight; the stroke must still follow the pointer, not jump across the frame.
+TEST(ImageEditWnd, StrokeStaysPutWhenAutoScrollTookTheFrameOutOfSight) {
+  Fixture f({1000, 1000}, {100, 100, 110, 110}, {300, 200});
+  f.wnd->SetForeground(4);
+  ASSERT_EQ(f.wnd->ScrollPosition(), (ZPoint{0, 0}));
+  QTest::mousePress(f.Port(), Qt::LeftButton, {}, f.At({2, 5}));
+  QTest::mouseMove(f.Port(), QPoint(f.At({2, 5}).x() + 60, f.At({2, 5}).y()));  // right of the frame
+  ASSERT_GT(f.wnd->ScrollPosition().x, 500) << "scrolled to the end of the range";
+  ASSERT_TRUE(f.wnd->GetFrameWindowRect().Intersected(f.wnd->GetImageRect()).IsEmpty());
+  const int row = f.At({2, 5}).y();
+  QTest::mouseMove(f.Port(), QPoint(150, row));  // level with the stroke, still right of the frame
+  QTest::mouseMove(f.Port(), QPoint(160, row));
+  QTest::mouseRelease(f.Port(), Qt::LeftButton, {}, QPoint(160, row));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(f.Pixel(x, y), (y == 5 && x >= 2) ? 4 : 1) << x << "," << y;
+}
+
 TEST(ImageEditWnd, RemapAndCursor) {
   Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
   platform::CPalette same;

@@ -201,7 +201,7 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
   if (!m_tools.IsDragging()) return;
   m_lastPointer = p;
   const ZPoint z{p.x(), p.y()};
-  const ZRect visible = VisibleFrameRect();
+  const ZRect visible = DragRect();
   if (visible.Contains(z)) {
     StopAutoScroll();
     m_tools.Move(FramePoint(p));
@@ -223,6 +223,14 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
 
 ZRect CImageEditWnd::VisibleFrameRect() const { return GetFrameWindowRect().Intersected(GetImageRect()); }
 
+// Auto-scroll at the frame's edge runs to the end of the range and may take a small frame out
+// of sight: the pointer is then held on the frame's whole window rectangle, so that the tool
+// point stays level with it instead of jumping to a corner.
+ZRect CImageEditWnd::DragRect() const {
+  const ZRect visible = VisibleFrameRect();
+  return visible.IsEmpty() ? GetFrameWindowRect() : visible;
+}
+
 void CImageEditWnd::mouseReleaseEvent(QMouseEvent* event) {
   const Qt::MouseButton b = event->button();
   if (b != Qt::LeftButton && b != Qt::RightButton) return;
@@ -239,7 +247,7 @@ void CImageEditWnd::AutoScrollStep() {
     StopAutoScroll();
     return;
   }
-  const ZRect fw = VisibleFrameRect();
+  const ZRect fw = DragRect();
   const ZPoint p{m_lastPointer.x(), m_lastPointer.y()};
   const int sx = p.x < fw.left ? -1 : (p.x >= fw.right ? 1 : 0);
   const int sy = p.y < fw.top ? -1 : (p.y >= fw.bottom ? 1 : 0);

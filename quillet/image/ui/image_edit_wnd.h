@@ -76,6 +76,8 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   ZRect BandWindowRect() const;
   // The part of the frame's window rectangle that shows; auto-scroll starts outside it.
   ZRect VisibleFrameRect() const;
+  // What a dragging pointer is held on: the visible part, or the whole rectangle when none shows.
+  ZRect DragRect() const;
   void UpdateCursor(QPoint windowPoint);
   void AutoScrollStep();
   void StopAutoScroll() { m_autoScroll.stop(); }

@@ -2,6 +2,7 @@
 // window, and mouse events on the picture.
 #include "quillet/app/ui/editor_dlg.h"
 
+#include "libs/common/ui/picture_button_base.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/system.h"
 #include "libs/platform/win_types.h"
@@ -101,6 +102,8 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
 
   ClickButton(40506);
   ASSERT_FALSE(m_dialog.GetDlgItem(1316)->isHidden());
+  for (int id : {40503, 40504, 40505, 40506})
+    EXPECT_EQ(m_dialog.Item<common::CPictureButtonBase>(id)->GetCheck(), id == 40506 ? 1 : 0) << id;
   m_dialog.Item<QLineEdit>(1316)->setText("0");
   const int before = Steps();
   Click(1, 2);
