@@ -204,11 +204,19 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case 40616:
     case 40617:
     case 40618:
+      if (code == win::BN_CLICKED) NotAvailableYet(id);
+      break;
     case 1208:
       if (code == win::BN_CLICKED) OnSwapColors();
       break;
     case 1207:
-      if (code == win::BN_CLICKED) NotAvailableYet(id);
+      if (code == win::BN_CLICKED) OnApplyTransparentToAll();
+      break;
+    case 40119:
+      if (code == win::BN_CLICKED) OnTransparentSwitch();
+      break;
+    case 40120:
+      if (code == win::EN_CHANGE) OnTransparentEdited();
       break;
     default: handled = CDialogBase::OnCommand(id, code);
   }

@@ -90,6 +90,9 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void ShowFrame(int item, bool forceRebuild);
   bool RebuildWorkingPalette();
   void ShowTransparency();
+  void OnTransparentSwitch();
+  void OnTransparentEdited();
+  void OnApplyTransparentToAll();
   void UpdateFrameButtons();
   void OnPreviousFrame();
   void OnNextFrame();

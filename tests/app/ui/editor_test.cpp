@@ -171,6 +171,59 @@ TEST_F(EditorTest, SwapExchangesForegroundAndBackground) {
   EXPECT_EQ(dialog.ImageWindow()->Foreground(), 3);
 }
 
+TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  for (int id : {12, 1058, 1257, 40612, 40618}) {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDOK, "not available");
+    dialog.Notify(id, win::BN_CLICKED);
+    EXPECT_EQ(dialog.Foreground(), 0) << id;
+    EXPECT_EQ(dialog.Background(), 3) << id;
+    EXPECT_FALSE(dialog.Document()->IsModified()) << id;
+  }
+}
+
+TEST_F(EditorTest, TransparencySwitchEditAndApplyToAll) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  dialog.Notify(1025, win::BN_CLICKED);  // frame 2: transparent 2
+  CGifNode* frame = dialog.CurrentFrame();
+  dialog.Item<QLineEdit>(40120)->setText("3");
+  EXPECT_EQ(frame->GetTransparentIndex(), 3);
+  dialog.Item<QLineEdit>(40120)->setText("250");  // above the palette: the last entry
+  EXPECT_EQ(frame->GetTransparentIndex(), dialog.WorkingPaletteCount() - 1);
+  EXPECT_EQ(dialog.GetItemText(40120).toInt(), dialog.WorkingPaletteCount() - 1);
+  dialog.Item<QLineEdit>(40120)->setText("3");
+
+  dialog.Notify(40119, win::BN_CLICKED);  // off
+  EXPECT_EQ(frame->GetTransparentIndex(), -1);
+  EXPECT_FALSE(dialog.IsItemEnabled(40120));
+  EXPECT_FALSE(dialog.IsItemEnabled(1207));
+  dialog.Notify(40119, win::BN_CLICKED);  // on again: the remembered index
+  EXPECT_EQ(frame->GetTransparentIndex(), 3);
+  EXPECT_TRUE(dialog.IsItemChecked(40119));
+
+  // Each change was an undo step: undoing walks back through them.
+  dialog.Notify(1263, win::BN_CLICKED);
+  EXPECT_EQ(frame->GetTransparentIndex(), -1);
+  dialog.Notify(1263, win::BN_CLICKED);
+  EXPECT_EQ(frame->GetTransparentIndex(), 3);
+  dialog.Notify(1218, win::BN_CLICKED);
+  EXPECT_EQ(frame->GetTransparentIndex(), -1);
+  dialog.Notify(1218, win::BN_CLICKED);
+  EXPECT_EQ(frame->GetTransparentIndex(), 3);
+
+  // Apply to all: global frames take 3, the local-palette frame is left and reported once.
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "uses Local Palette");
+  dialog.Notify(1207, win::BN_CLICKED);
+  EXPECT_EQ(dialog.Document()->GetFrame(0)->GetTransparentIndex(), 3);
+  EXPECT_EQ(dialog.Document()->GetFrame(2)->GetTransparentIndex(), -1);
+}
+
 TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +158,32 @@ TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
     QTest::mouseClick(image->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
     EXPECT_EQ(frame->GetPixels()[5 * 8], 3);
     EXPECT_EQ(frame->GetPixels()[3], 3) << "the white pixel is within 255 of black";
+  }
+  platform::SetRegistryFile(QString());
+}
+
+TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
+  QTemporaryDir dir;
+  platform::SetRegistryFile(dir.filePath("registry.json"));
+  ResetSettingsToDefaults();
+  Settings().SetBit(18, false);
+  const QString file = dir.filePath("wide.gif");
+  ASSERT_TRUE(WriteEditorFixture(file, "wide", 200, 110));
+  {
+    CEditorDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(dialog.ShowFile(file));
+    CImageEditWnd* image = dialog.ImageWindow();
+    dialog.Notify(1031, win::BN_CLICKED);  // 400 x 220: wider than the picture window
+    ASSERT_TRUE(image->horizontalScrollBar()->isVisible());
+    dialog.resize(dialog.size() + QSize(120, 60));
+    EXPECT_FALSE(image->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(image->verticalScrollBar()->isVisible());
+    const ZRect shown = image->GetImageRect();
+    EXPECT_EQ(shown.Width(), 400);
+    EXPECT_EQ(shown.left, (image->viewport()->width() - 400) / 2) << "centred in the grown window";
+    dialog.resize(dialog.MinimumTrackSize());
+    EXPECT_TRUE(image->horizontalScrollBar()->isVisible()) << "smaller again: the bar is back";
   }
   platform::SetRegistryFile(QString());
 }
