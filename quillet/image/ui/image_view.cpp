@@ -197,13 +197,14 @@ void CImageView::scrollContentsBy(int, int) {
   platform::NotifyParent(this, kNotifyScrolled);
 }
 
-void CImageView::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
+bool CImageView::event(QEvent* event) {
+  const bool result = QAbstractScrollArea::event(event);
   // The bars' pages follow the window's size (the dialog's resize rules move this control).
-  // The viewport's own resizes, which showing or hiding a bar causes, arrive here too: only
-  // a new outer size relayouts.
-  if (!m_pixels || m_inLayout || size() == m_laidOutSize) return;
-  LayoutScrollBars();
+  // The scroll area hands only its viewport's resizes to resizeEvent, and those come from
+  // the middle of its own placing of the bars, which would undo a layout made there: the
+  // window's own resize is taken here, once the scroll area has finished with it.
+  if (event->type() == QEvent::Resize && m_pixels && !m_inLayout && size() != m_laidOutSize) LayoutScrollBars();
+  return result;
 }
 
 void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image) {

@@ -63,7 +63,7 @@ class CImageView : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   // Drawn after the tiles, with the view's painter (the edit window's rubber band).
   virtual void PaintOverlay(QPainter&) {}
 
