@@ -1,6 +1,6 @@
 #include "quillet/app/editor/editor_rules.h"
 
-#include "quillet/document/gif_node.h"
+#include <algorithm>
 
 namespace editor {
 
@@ -18,8 +18,8 @@ int NextItem(int selected, int count) {
 bool PreviousEnabled(int selected, int count) { return selected >= 0 && count >= 2 && selected > 0; }
 bool NextEnabled(int selected, int count) { return selected >= 0 && count >= 2 && selected < count - 1; }
 
-bool NeedsPaletteRebuild(bool force, const CGifNode* shown, const CGifNode* next) {
-  return force || !shown || shown->GetLocalPalette() || (next && next->GetLocalPalette());
+bool NeedsPaletteRebuild(bool force, bool haveShown, bool shownLocal, bool nextLocal) {
+  return force || !haveShown || shownLocal || nextLocal;
 }
 
 SimilarityInput ParseSimilarity(const QString& text) {

@@ -3,8 +3,6 @@
 // palette is rebuilt, the similarity box, and which palette commands are enabled.
 #include <QString>
 
-class CGifNode;
-
 namespace editor {
 
 // "%d: %s" with the node's list index and name, cut to 31 characters.
@@ -17,7 +15,9 @@ bool PreviousEnabled(int selected, int count);
 bool NextEnabled(int selected, int count);
 
 // Switching between two frames that both use the global palette keeps the palette.
-bool NeedsPaletteRebuild(bool force, const CGifNode* shown, const CGifNode* next);
+// `haveShown`: a frame is shown now; `shownLocal` / `nextLocal`: it / the next one has a
+// local palette.
+bool NeedsPaletteRebuild(bool force, bool haveShown, bool shownLocal, bool nextLocal);
 
 // What the similarity box does with its text: a number above 255 becomes "255";
 // anything that is not an unsigned number is put back to the stored value after a pause.

@@ -124,6 +124,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_transparentShown = -1;
   std::unique_ptr<CAGDoc> m_doc;
   CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
+  bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;

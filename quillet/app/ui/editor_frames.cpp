@@ -52,8 +52,10 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
   CGifNode* node = NodeOfItem(m_frames, item);
   if (!m_doc || !node) return;
   ResetTool();
-  const bool rebuild = editor::NeedsPaletteRebuild(forceRebuild, m_frame, node);
+  const bool rebuild =
+      editor::NeedsPaletteRebuild(forceRebuild, m_frame != nullptr, m_shownHasLocal, node->GetLocalPalette() != nullptr);
   m_frame = node;
+  m_shownHasLocal = node->GetLocalPalette() != nullptr;
   if (rebuild && !RebuildWorkingPalette()) return;
   int width = 0, height = 0;
   m_frame->GetSize(width, height);
@@ -100,8 +102,7 @@ void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
   const int item = m_frames->currentIndex();
   if (item < 0 || !node) return;
   m_frames->setItemData(item, QVariant::fromValue(node));
-  m_frame = nullptr;  // the old node is gone: nothing of it may be compared any more
-  ShowFrame(item, false);
+  ShowFrame(item, false);  // the old node may be gone: only what was noted of it counts
   update();
 }
 
@@ -128,13 +129,15 @@ void CEditorDlg::ShowColorReadout() {
   const bool one = m_frames->count() > 0 && m_paletteWnd->GetSelCount() == 1;
   int index = -1;
   if (one) m_paletteWnd->GetSelItems(1, &index);
-  const platform::PALETTEENTRY e =
-      (index >= 0 && index < m_palette.GetEntryCount()) ? m_palette.Entries()[size_t(index)] : platform::PALETTEENTRY{};
-  SetItemInt(40604, e.peRed);
-  SetItemInt(40605, e.peGreen);
-  SetItemInt(40607, e.peBlue);
+  if (one && index >= 0 && index < m_palette.GetEntryCount()) {
+    const platform::PALETTEENTRY e = m_palette.Entries()[size_t(index)];
+    SetItemInt(40604, e.peRed);
+    SetItemInt(40605, e.peGreen);
+    SetItemInt(40607, e.peBlue);
+    m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
+  }
+  // Without a single selection the numbers stay as they were; only the read-out greys out.
   for (int id : {40603, 40604, 40605, 40606, 40607, 40609}) EnableItem(id, one);
-  m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
   EnableItem(40602, one);
 }
 

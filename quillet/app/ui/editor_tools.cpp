@@ -41,19 +41,26 @@ void CEditorDlg::ReleaseSwatches(int except) {
     if (swatch != Swatch(except)) swatch->SetPressed(false);
 }
 
+// Pick mode had disabled Undo and Redo; leaving it without a swatch release brings them back.
+static bool IsPickTool(int toolId) { return toolId == 40507 || toolId == 40508 || toolId == 40509; }
+
 void CEditorDlg::ResetTool() {
+  const bool wasPicking = IsPickTool(m_tool);
   ReleaseSwatches(0);
   m_tool = tool::kPen;
   m_image->SetTool(tool::kPen);
   CheckToolButton(tool::kPen);
+  if (wasPicking) UpdateUndoButtons();
 }
 
 void CEditorDlg::SelectTool(int toolId) {
+  const bool wasPicking = IsPickTool(m_tool);
   ReleaseSwatches(0);
   ApplyPaletteCommandRules();
   m_tool = toolId;
   m_image->SetTool(toolId);
   CheckToolButton(toolId);
+  if (wasPicking) UpdateUndoButtons();
 }
 
 void CEditorDlg::UpdateSimilarityVisibility() {

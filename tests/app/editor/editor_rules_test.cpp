@@ -1,6 +1,5 @@
 #include "quillet/app/editor/editor_rules.h"
 
-#include "quillet/document/gif_node.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +35,18 @@ TEST(FrameList, PreviousAndNextChooseAndEnable) {
 }
 
 TEST(FrameSwitch, PaletteIsKeptOnlyBetweenTwoGlobalPaletteFrames) {
-  CGifNode globalA, globalB, local;
-  ASSERT_TRUE(globalA.MakeImage(2, 2, std::vector<uint8_t>(4), 0, 0, false, -1, 0, 0, false, "f", false));
-  ASSERT_TRUE(globalB.MakeImage(2, 2, std::vector<uint8_t>(4), 0, 0, false, -1, 0, 0, false, "f", false));
-  ASSERT_TRUE(local.MakeImage(2, 2, std::vector<uint8_t>(4), 0, 0, false, -1, 0, 0, false, "f", false));
-  platform::PALETTEENTRY e[4] = {};
-  ASSERT_TRUE(local.SetLocalPalette(4, e));
-  EXPECT_FALSE(NeedsPaletteRebuild(false, &globalA, &globalB));
-  EXPECT_TRUE(NeedsPaletteRebuild(true, &globalA, &globalB));
-  EXPECT_TRUE(NeedsPaletteRebuild(false, &local, &globalB));
-  EXPECT_TRUE(NeedsPaletteRebuild(false, &globalA, &local));
-  EXPECT_TRUE(NeedsPaletteRebuild(false, nullptr, &globalA));
+  const struct {
+    bool force, haveShown, shownLocal, nextLocal, rebuild;
+  } cases[] = {
+      {false, true, false, false, false},  // global -> global: kept
+      {true, true, false, false, true},    // forced
+      {false, true, true, false, true},    // local -> global
+      {false, true, false, true, true},    // global -> local
+      {false, false, false, false, true},  // nothing shown yet
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NeedsPaletteRebuild(c.force, c.haveShown, c.shownLocal, c.nextLocal), c.rebuild)
+        << c.force << c.haveShown << c.shownLocal << c.nextLocal;
 }
 
 TEST(Similarity, NumbersAboveTheLimitBecome255AndOtherTextIsRefused) {

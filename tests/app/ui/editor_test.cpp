@@ -108,6 +108,37 @@ TEST_F(EditorTest, UndoOfAStepOnAnotherFrameShowsThatFrameFirst) {
   EXPECT_EQ(second->GetPixels()[1 * 8 + 1], 1);
 }
 
+TEST_F(EditorTest, LeavingPickModeByAToolGivesUndoBack) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();
+  ClickPixel(dialog, 2, 2);
+  ASSERT_TRUE(dialog.IsItemEnabled(1263));
+  dialog.Notify(40508, 1);  // pick mode disables Undo and Redo
+  EXPECT_FALSE(dialog.IsItemEnabled(1263));
+  dialog.Notify(40503, win::BN_CLICKED);  // the Eraser ends it
+  EXPECT_TRUE(dialog.IsItemEnabled(1263));
+  dialog.Notify(40509, 1);
+  dialog.Notify(1025, win::BN_CLICKED);  // so does showing another frame
+  EXPECT_TRUE(dialog.IsItemEnabled(1263));
+}
+
+TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  dialog.PaletteWindow()->SetCurSel(2);  // red
+  dialog.Notify(1045, CPaletteWnd::kSelChanged);
+  EXPECT_EQ(dialog.GetItemText(40604), "255");
+  EXPECT_TRUE(dialog.IsItemEnabled(40604));
+  dialog.PaletteWindow()->SetCurSel(-1);
+  dialog.Notify(1045, CPaletteWnd::kSelChanged);
+  EXPECT_EQ(dialog.GetItemText(40604), "255");
+  EXPECT_FALSE(dialog.IsItemEnabled(40604));
+  EXPECT_FALSE(dialog.IsItemEnabled(40602));
+}
+
 TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
