@@ -40,6 +40,9 @@ struct FontChoice {
   bool underline = false;
   bool strikeOut = false;
   uint32_t colour = 0;  // 0x00BBGGRR
+  // Sizes the dialog may hand back, in points at the screen's resolution (0: no limit).
+  int minPointSize = 0;
+  int maxPointSize = 0;
 };
 
 class ModalUi {

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstring>
 
 namespace parcelon {
@@ -95,6 +96,8 @@ void CPackagerDlg::ChooseMessageFont() {
   font.underline = m_font.lfUnderline;
   font.strikeOut = m_font.lfStrikeOut;
   font.colour = m_textColour;
+  font.minPointSize = 8;
+  font.maxPointSize = 50;
   // A cancelled dialog changes nothing (the size description stays that of the font kept).
   if (platform::Modal().ChooseFont(this, font)) {
     const QByteArray face = font.faceName.toUtf8();
@@ -105,7 +108,12 @@ void CPackagerDlg::ChooseMessageFont() {
     m_font.lfUnderline = font.underline;
     m_font.lfStrikeOut = font.strikeOut;
     QScreen* s = QGuiApplication::primaryScreen();
-    m_pointSize = PointSizeOfHeight(font.height, s ? int(s->logicalDotsPerInchY()) : 96);
+    const int dpiY = s ? int(s->logicalDotsPerInchY()) : 96;
+    m_pointSize = PointSizeOfHeight(font.height, dpiY);
+    if (m_pointSize < 8 || m_pointSize > 50) {  // the dialog offers 8..50 points only
+      m_pointSize = std::clamp(m_pointSize, 8, 50);
+      m_font.lfHeight = -((m_pointSize * dpiY + 36) / 72);
+    }
     m_textColour = font.colour;
   }
   RedrawStyleAreas();

@@ -103,6 +103,7 @@ std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t) {
 }
 
 bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
+  m_lastFont = font;
   if (m_fontAnswers.empty()) {
     ADD_FAILURE() << "unexpected font dialog";
     return false;

@@ -34,6 +34,7 @@ class ScriptedModal : public platform::ModalUi {
   // What was shown, in order, and what the last file dialog was asked.
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
   const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
+  const platform::FontChoice& LastFontRequest() const { return m_lastFont; }
   // True when every scripted answer was used.
   bool AllUsed() const;
 
@@ -57,6 +58,7 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
   std::vector<ShownMessage> m_messages;
   platform::FileDialogRequest m_lastFile;
+  platform::FontChoice m_lastFont;
   platform::ModalUi* m_previous = nullptr;
 };
 

@@ -12,6 +12,8 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -100,7 +102,12 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   QFont chosen = QFontDialog::getFont(&ok, start, owner);
   if (!ok) return false;
   font.faceName = chosen.family();
-  int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : int(chosen.pointSizeF() * 96 / 72 + 0.5);
+  // Qt's dialog cannot limit its size list; a size outside the limits comes back clamped.
+  const double dpi = owner && owner->screen() ? owner->screen()->logicalDotsPerInchY() : 96.0;
+  double points = chosen.pixelSize() > 0 ? chosen.pixelSize() * 72.0 / dpi : chosen.pointSizeF();
+  if (font.minPointSize > 0) points = std::max<double>(points, font.minPointSize);
+  if (font.maxPointSize > 0) points = std::min<double>(points, font.maxPointSize);
+  int pixels = int(points * dpi / 72 + 0.5);
   font.height = -pixels;
   font.weight = chosen.bold() ? 700 : 400;
   font.italic = chosen.italic();

@@ -309,6 +309,13 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   Click(IDC_FONT);
   EXPECT_EQ(dlg->PointSize(), 12);
   EXPECT_EQ(dlg->MessageFont().lfWeight, 700);
+  // The dialog is asked for 8..50 points; a size outside comes back within them.
+  chosen.height = -200;
+  modal.ExpectFont(chosen);
+  Click(IDC_FONT);
+  EXPECT_EQ(modal.LastFontRequest().minPointSize, 8);
+  EXPECT_EQ(modal.LastFontRequest().maxPointSize, 50);
+  EXPECT_EQ(dlg->PointSize(), 50);
 }
 
 }  // namespace
