@@ -1,0 +1,74 @@
+// Every file of the corpus either opens in the editor or is reported, and the window stays
+// usable afterwards (skipped without QUILLET_CORPUS).
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/platform/modal.h"
+#include "libs/platform/registry.h"
+#include "libs/platform/win_types.h"
+#include "quillet/app/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/resources/string_table.h"
+#include "tests/support/scripted_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+// Answers OK to every box and counts them: a broken file may well be reported.
+class AcceptingModal : public platform::ModalUi {
+ public:
+  AcceptingModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
+  ~AcceptingModal() override { platform::SetModalUi(m_previous); }
+  int MessageBox(QWidget*, const QString&, const QString&, unsigned) override {
+    ++boxes;
+    return win::IDOK;
+  }
+  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
+  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  int boxes = 0;
+
+ private:
+  platform::ModalUi* m_previous;
+};
+
+TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
+  const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
+  if (corpus.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
+  QTemporaryDir dir;
+  platform::SetRegistryFile(dir.filePath("registry.json"));
+  ResetSettingsToDefaults();
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  int opened = 0, refused = 0;
+  for (const char* sub : {"real", "malformed"}) {
+    const QDir folder(corpus + "/" + sub);
+    for (const QString& name : folder.entryList({"*.gif"}, QDir::Files)) {
+      AcceptingModal modal;
+      const bool ok = dialog.ShowFile(folder.filePath(name));
+      if (ok) {
+        ++opened;
+        // Step through every frame and back, as a user would.
+        for (int i = 0; i < dialog.FrameList()->count(); ++i) dialog.Notify(1025, win::BN_CLICKED);
+        dialog.Notify(1206, win::BN_CLICKED);
+        dialog.Notify(1033, win::BN_CLICKED);
+        dialog.Notify(1035, win::BN_CLICKED);
+      } else {
+        ++refused;
+        EXPECT_GT(modal.boxes, 0) << name.toStdString() << " was refused without a word";
+      }
+      if (std::string(sub) == "real") {
+        EXPECT_TRUE(ok) << name.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(opened, 0);
+  platform::SetRegistryFile(QString());
+}
+
+}  // namespace
