@@ -52,67 +52,49 @@ void CPaletteLayout::Layout() {
   m_originY = (height % m_rows) / 2 + kInset;
 }
 
-// Adds columns until the cells are square, or until two passes in a row give cells taller
-// than wide; then the last grid with cells at least as wide as tall is kept.
-void CPaletteLayout::LayoutWide(int width, int height) {
-  const int n = m_entryCount;
+namespace {
+
+// The grid search along one side: adds lines of cells along `along` (columns of a wide
+// window, rows of a tall one) until the cells are square, or until two passes in a row give
+// cells longer across than along; then the last grid with cells at least as long along as
+// across is kept. The cell sizes are only written when a pass keeps them.
+void SearchGrid(int n, int along, int across, int& linesAlong, int& linesAcross, int& cellAlong, int& cellAcross) {
   double previousRatio = 1.0;
-  int columns = 1;
-  int rows = n;
-  while (columns < kSearchLimit) {
-    ++columns;
-    rows = CeilDiv(n, columns);
-    const int w = width / columns;
-    const int h = height / rows;
-    if (h == 0) continue;
-    const double ratio = double(w) / double(h);
+  int lines = 1;
+  int others = n;
+  while (lines < kSearchLimit) {
+    ++lines;
+    others = CeilDiv(n, lines);
+    const int a = along / lines;
+    const int b = across / others;
+    if (b == 0) continue;
+    const double ratio = double(a) / double(b);
     if (ratio == 1.0) {
-      m_cellWidth = w;
-      m_cellHeight = h;
+      cellAlong = a;
+      cellAcross = b;
       break;
     }
     if (ratio < 1.0 && previousRatio < 1.0) {
-      --columns;
-      rows = CeilDiv(n, columns);
+      --lines;
+      others = CeilDiv(n, lines);
       break;
     }
-    m_cellWidth = w;
-    m_cellHeight = h;
+    cellAlong = a;
+    cellAcross = b;
     previousRatio = ratio;
   }
-  m_columns = columns;
-  m_rows = rows;
+  linesAlong = lines;
+  linesAcross = others;
 }
 
-// The same search with rows and columns exchanged.
+}  // namespace
+
+void CPaletteLayout::LayoutWide(int width, int height) {
+  SearchGrid(m_entryCount, width, height, m_columns, m_rows, m_cellWidth, m_cellHeight);
+}
+
 void CPaletteLayout::LayoutTall(int width, int height) {
-  const int n = m_entryCount;
-  double previousRatio = 1.0;
-  int rows = 1;
-  int columns = n;
-  while (rows < kSearchLimit) {
-    ++rows;
-    columns = CeilDiv(n, rows);
-    const int w = width / columns;
-    const int h = height / rows;
-    if (w == 0) continue;
-    const double ratio = double(h) / double(w);
-    if (ratio == 1.0) {
-      m_cellWidth = w;
-      m_cellHeight = h;
-      break;
-    }
-    if (ratio < 1.0 && previousRatio < 1.0) {
-      --rows;
-      columns = CeilDiv(n, rows);
-      break;
-    }
-    m_cellWidth = w;
-    m_cellHeight = h;
-    previousRatio = ratio;
-  }
-  m_columns = columns;
-  m_rows = rows;
+  SearchGrid(m_entryCount, height, width, m_rows, m_columns, m_cellHeight, m_cellWidth);
 }
 
 QRect CPaletteLayout::GetCellRect(int index) const {
