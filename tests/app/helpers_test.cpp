@@ -2,6 +2,7 @@
 
 #include "libs/common/format_text.h"
 #include "libs/common/format_thousands.h"
+#include "libs/common/path_helpers.h"
 #include "libs/platform/win_types.h"
 #include "tests/support/scripted_modal.h"
 
@@ -82,6 +83,27 @@ TEST(ChooseFile, SaveLowersTheExtensionAndPassesTheFilterPairs) {
 
   modal.ExpectFile("");  // cancelled
   EXPECT_EQ(ChooseFile(nullptr, false, "", "All|*.*|", "", buffer), 0);
+}
+
+TEST(PathHelpers, SplitAndSlashesAllowAliasedOutputs) {
+  QString name, folder;
+  common::zfdSplitPathname("/a/b/c.gif", &name, &folder);
+  EXPECT_EQ(name, "c.gif");
+  EXPECT_EQ(folder, "/a/b/");
+  common::zfdSplitPathname("plain.gif", &name, &folder);
+  EXPECT_EQ(name, "plain.gif");
+  EXPECT_EQ(folder, "");
+  QString path = "/x/y/z.pal";
+  common::zfdSplitPathname(path, nullptr, &path);  // output is the input itself
+  EXPECT_EQ(path, "/x/y/");
+  common::zfdDelSlash(path);
+  EXPECT_EQ(path, "/x/y");
+  common::zfdAddSlash(path);
+  common::zfdAddSlash(path);
+  EXPECT_EQ(path, "/x/y/");
+  QString root = "/";
+  common::zfdDelSlash(root);
+  EXPECT_EQ(root, "/");
 }
 
 TEST(FormatText, PlaceholdersAndConsumedCount) {

@@ -27,11 +27,13 @@ namespace platform {
 namespace {
 const char kIdProperty[] = "controlId";
 IconButtonFactory g_iconButtonFactory = nullptr;
+void (*g_centring)(QWidget*, QWidget*) = nullptr;
 
 QString TextOf(const ControlTemplate& c) { return c.text ? QString::fromUtf8(c.text) : QString(); }
 }  // namespace
 
 void SetIconButtonFactory(IconButtonFactory factory) { g_iconButtonFactory = factory; }
+void SetCentringHook(void (*centre)(QWidget* window, QWidget* owner)) { g_centring = centre; }
 
 void SetControlId(QWidget* widget, int id) { widget->setProperty(kIdProperty, id); }
 
@@ -275,6 +277,10 @@ void CDialogBase::SetAccelerators(const std::vector<Accelerator>& table) {
 }
 
 void CDialogBase::CenterOverOwner() {
+  if (g_centring) {
+    g_centring(this, parentWidget());
+    return;
+  }
   QWidget* owner = parentWidget();
   QRect area = owner ? owner->frameGeometry()
                      : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));

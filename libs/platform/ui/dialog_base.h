@@ -19,6 +19,8 @@ int ControlId(const QWidget* widget);  // 0 when none
 // bitmap piece); without one a plain flat button stands in.
 using IconButtonFactory = QWidget* (*)(const QString& text, QWidget* parent);
 void SetIconButtonFactory(IconButtonFactory factory);
+// How dialogs are centred over their owners (the shared library installs its placement).
+void SetCentringHook(void (*centre)(QWidget* window, QWidget* owner));
 
 // Sends (id, code) to the nearest CDialogBase above `from`.
 void NotifyParent(QWidget* from, int code);

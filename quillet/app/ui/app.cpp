@@ -1,5 +1,6 @@
 #include "quillet/app/ui/app.h"
 
+#include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/platform/ui/qt_modal.h"
 #include "quillet/app/settings.h"
@@ -16,6 +17,7 @@ int InitInstance(const QString& path) {
   platform::InstallQtPlatform();
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
+  platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   InstallCompatibilityReportDialog();
   LoadSettings();
   Settings().saveComments = true;

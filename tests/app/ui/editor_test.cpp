@@ -37,6 +37,12 @@ class EditorTest : public ::testing::Test {
     testsupport::ScriptedModal modal;
     modal.ExpectFile(m_file);
     dialog.Notify(1256, win::BN_CLICKED);
+    const platform::FileDialogRequest& asked = modal.LastFileRequest();
+    EXPECT_FALSE(asked.save);
+    EXPECT_EQ(asked.filter, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|");
+    EXPECT_EQ(asked.defaultExtension, "gif");
+    EXPECT_TRUE(asked.flags & win::OFN_FILEMUSTEXIST);
+    EXPECT_EQ(Settings().openDir, m_dir.path());  // the folder chosen in is remembered
   }
 
   // Clicks frame point (x, y) of the picture with the given button.
