@@ -1,12 +1,13 @@
 #!/bin/sh
 # Side by side: quillet-cli resave against gifsicle on the three largest corpus animations
 # (time with hyperfine, output sizes), then the peak memory of opening the largest file
-# against its decoded pixel bytes. Usage: bench/document/run.sh [BUILD_DIR] (default build).
+# against its decoded pixel bytes. Usage: QUILLET_CORPUS=DIR bench/document/run.sh [BUILD_DIR]
+# (default build).
 set -e
 cd "$(dirname "$0")/../.."
 build="${1:-build}"
 cli="$build/bin/quillet-cli"
-corpus="${QUILLET_CORPUS:-../shared/corpus}"
+corpus="${QUILLET_CORPUS:?set QUILLET_CORPUS to the corpus folder (real/ and malformed/)}"
 out="${BENCH_OUT_DIR:-/tmp}/quillet-bench-$$"
 mkdir -p "$out"
 trap 'rm -rf "$out"' EXIT
