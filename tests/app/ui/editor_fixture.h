@@ -2,9 +2,20 @@
 // A small animation written with the editor's own document: an 8 x 6 screen (by default) with a 4-colour
 // global palette; frames 1 and 2 use it, frame 3 has an 8-colour local palette.
 #include "libs/platform/cpalette.h"
+#include "libs/platform/registry.h"
+#include "quillet/app/settings.h"
 #include "quillet/document/ag_doc.h"
 
 #include <QString>
+
+// Every editor test starts from the default settings in a store of its own, without the
+// compatibility report (which would ask before every save).
+inline void UseFreshEditorSettings(const QString& folder) {
+  platform::SetRegistryFile(folder + "/registry.json");
+  ResetSettingsToDefaults();
+  Settings().SetBit(18, false);
+}
+inline void DropEditorSettings() { platform::SetRegistryFile(QString()); }
 
 inline bool WriteEditorFixture(const QString& path, const QString& firstName = "first", int width = 8, int height = 6) {
   CAGDoc doc;

@@ -24,13 +24,11 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
-    Settings().SetBit(18, false);  // no compatibility report in these tests
+    UseFreshEditorSettings(m_dir.path());
     m_file = m_dir.filePath("anim.gif");
     ASSERT_TRUE(WriteEditorFixture(m_file, QString(40, QLatin1Char('n'))));
   }
-  void TearDown() override { platform::SetRegistryFile(QString()); }
+  void TearDown() override { DropEditorSettings(); }
 
   // Opens the fixture through the Open command, as a user does.
   void OpenThroughCommand(CEditorDlg& dialog) {

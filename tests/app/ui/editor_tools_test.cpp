@@ -33,9 +33,7 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 class EditorToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
-    Settings().SetBit(18, false);  // no compatibility report
+    UseFreshEditorSettings(m_dir.path());
     const QString file = m_dir.filePath("anim.gif");
     ASSERT_TRUE(WriteEditorFixture(file));
     ASSERT_TRUE(m_dialog.Create());
@@ -43,7 +41,7 @@ class EditorToolsTest : public ::testing::Test {
     for (int i = 0; i < 7; ++i) ClickButton(1031);  // zoom 8: pixels easy to hit
     ASSERT_EQ(Image()->Zoom(), 8);
   }
-  void TearDown() override { platform::SetRegistryFile(QString()); }
+  void TearDown() override { DropEditorSettings(); }
 
   CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
   void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }

@@ -26,15 +26,13 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 class EditorUndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
-    Settings().SetBit(18, false);  // no compatibility report
+    UseFreshEditorSettings(m_dir.path());
     const QString file = m_dir.filePath("anim.gif");
     ASSERT_TRUE(WriteEditorFixture(file));
     ASSERT_TRUE(m_dialog.Create());
     ASSERT_TRUE(m_dialog.ShowFile(file));
   }
-  void TearDown() override { platform::SetRegistryFile(QString()); }
+  void TearDown() override { DropEditorSettings(); }
 
   void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
   CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
