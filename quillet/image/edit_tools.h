@@ -14,12 +14,13 @@ namespace platform {
 class CPalette;
 }
 
+// A stroke's undo step takes its tool as its kind, so the tool ids are the undo kinds.
 namespace tool {
 constexpr int kPick = 40501;
-constexpr int kEraser = 40503;
-constexpr int kPen = 40504;
-constexpr int kSelectFill = 40505;
-constexpr int kFill = 40506;
+constexpr int kEraser = undokind::kEraser;
+constexpr int kPen = undokind::kPen;
+constexpr int kSelectFill = undokind::kSelectFill;
+constexpr int kFill = undokind::kFill;
 }  // namespace tool
 
 // Notification codes the window sends to the main dialog.
