@@ -4,6 +4,7 @@
 set -e
 cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
+cmake -DROOT="$PWD" -P scripts/check-layers.cmake
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -40,9 +40,11 @@ function(quillet_test name)
   endif()
 endfunction()
 
-# Adds a folder only when it has a CMakeLists.txt yet, so folders can arrive one at a time.
+# Adds a source folder; a folder named here that is missing is a configure error, not a
+# silently smaller program.
 macro(quillet_subdir dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "Source folder ${dir} has no CMakeLists.txt")
   endif()
+  add_subdirectory(${dir})
 endmacro()

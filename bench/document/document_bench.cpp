@@ -1,7 +1,7 @@
 // Opening and saving through the document against bare giflib (DGifSlurp / EGifSpew) on the
 // same files, in one binary. Files: the three largest animations of $QUILLET_CORPUS/real,
 // or the paths given after the benchmark flags. Output goes to $BENCH_OUT_DIR (default /tmp).
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
 

@@ -2,8 +2,8 @@
 
 #include "libs/platform/modal.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
 

@@ -1,7 +1,7 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
 // save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
 

@@ -3,9 +3,9 @@
 // loop count, the node names and the personal comment.
 #include "libs/common/cvt_palette.h"
 #include "libs/gifcodec/ani_gif.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/palette/palette_file.h"

@@ -2,9 +2,9 @@
 // node, the personal comment, the name extension, trailer) that the codec writes.
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/dlg_save_as.h"
 #include "quillet/document/name_extension.h"

@@ -1,6 +1,6 @@
 #include "quillet/document/compatibility.h"
 
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "quillet/document/dlg_save_as.h"
 
 #include "libs/platform/win_types.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 
 #include <QFileInfo>
 

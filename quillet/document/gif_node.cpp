@@ -1,7 +1,7 @@
 #include "quillet/document/gif_node.h"
 
 #include "libs/common/path_helpers.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/row_convert.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "libs/imaging/buffers.h"
 #include "libs/imaging/magic_wand.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/image/tool_line.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "quillet/image/undo_list.h"
 
 #include "libs/platform/temp_files.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The Global Optimized Palette: every frame quantised together to one new palette.
 #include "libs/common/quantiser.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/optimise/optimiser_context.h"
 #include "quillet/optimise/progress_slot.h"

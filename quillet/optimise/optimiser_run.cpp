@@ -1,6 +1,6 @@
 #include "quillet/optimise/optimiser_run.h"
 
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 
 #include <new>
 

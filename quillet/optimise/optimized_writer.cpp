@@ -1,8 +1,8 @@
 #include "quillet/optimise/optimized_writer.h"
 
 #include "libs/gifcodec/ani_gif.h"
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimise/progress_slot.h"
 

@@ -1,7 +1,7 @@
 #include "quillet/optimise/optimizer.h"
 
 #include "libs/platform/temp_files.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimise/optimized_writer.h"
 #include "quillet/optimise/optimiser_context.h"

@@ -1,6 +1,6 @@
 #include "quillet/optimise/redundant_pixels.h"
 
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/optimise/lzw_estimate.h"
 #include "quillet/optimise/progress_slot.h"
 

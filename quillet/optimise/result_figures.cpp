@@ -1,7 +1,7 @@
 #include "quillet/optimise/result_figures.h"
 
 #include "libs/common/format_thousands.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 
 namespace optimise {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A document fixture: default settings, a temporary folder, scripted boxes.
 #include "libs/platform/win_types.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
 #include "tests/gifcodec/gif_builder.h"

@@ -1,7 +1,7 @@
 // Every animated file of the corpus, optimised with each preset: the lossless ones must
 // show exactly what the document shows, the lossy ones the same timeline.
 #include "engine_fixture.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/optimise/optimizer.h"
 
 #include <QDir>

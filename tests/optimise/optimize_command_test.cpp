@@ -3,7 +3,7 @@
 #include "engine_fixture.h"
 #include "libs/common/format_thousands.h"
 #include "libs/platform/registry.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 

@@ -3,7 +3,7 @@
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/platform/ui/qt_modal.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/document/ui/dlg_compat_report.h"
 #include "quillet/resources/images/bitmaps.h"

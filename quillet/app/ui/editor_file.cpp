@@ -3,9 +3,9 @@
 
 #include "libs/platform/ui/win_help.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/messages.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"

@@ -4,7 +4,7 @@
 
 #include "libs/platform/win_types.h"
 #include "quillet/app/editor/editor_rules.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"

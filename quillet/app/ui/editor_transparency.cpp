@@ -3,8 +3,8 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"

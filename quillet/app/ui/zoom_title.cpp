@@ -1,6 +1,6 @@
 #include "quillet/app/ui/zoom_title.h"
 
-#include "quillet/app/helpers.h"
+#include "quillet/base/helpers.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "libs/platform/ui/win_help.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/settings.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
 #include "libs/platform/ui/dialog_base.h"
-#include "quillet/app/helpers.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tool_line.h"
 #include "quillet/image/ui/tool_cursors.h"

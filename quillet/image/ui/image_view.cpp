@@ -6,7 +6,7 @@
 #include "libs/platform/cpalette.h"
 #include "libs/platform/system.h"
 #include "libs/platform/ui/dialog_base.h"
-#include "quillet/app/messages.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
 

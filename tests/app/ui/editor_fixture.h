@@ -3,7 +3,7 @@
 // global palette; frames 1 and 2 use it, frame 3 has an 8-colour local palette.
 #include "libs/platform/cpalette.h"
 #include "libs/platform/registry.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
 #include <QString>

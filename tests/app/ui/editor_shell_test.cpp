@@ -1,7 +1,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/templates.h"
 #include "tests/support/scripted_modal.h"

@@ -2,7 +2,7 @@
 
 #include "libs/platform/registry.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"

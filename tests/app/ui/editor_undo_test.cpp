@@ -4,7 +4,7 @@
 
 #include "libs/platform/registry.h"
 #include "libs/platform/win_types.h"
-#include "quillet/app/settings.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/frame_properties.h"

@@ -1,0 +1,149 @@
+#include "quillet/base/helpers.h"
+
+#include "libs/common/open_dialog.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/system.h"
+#include "libs/platform/win_types.h"
+#include "quillet/resources/string_table.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Raw pointer: the main window clears it when it goes (engine code cannot see widgets).
+QWidget* g_mainWindow = nullptr;
+
+// Watches the events PumpFor lets through: input (to stop on) and the quit request.
+class PumpWatch : public QObject {
+ public:
+  explicit PumpWatch(bool swallowInput) : m_swallowInput(swallowInput) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~PumpWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool sawInput = false;
+  bool quitting = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+        sawInput = true;
+        return m_swallowInput;  // the waiting clicks and keys are dropped
+      case QEvent::Quit:
+        if (watched == QCoreApplication::instance()) quitting = true;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool m_swallowInput;
+};
+
+}  // namespace
+
+QWidget* MainWindow() { return g_mainWindow; }
+void SetMainWindow(QWidget* window) { g_mainWindow = window; }
+
+int PumpFor(uint32_t ms, bool stopOnInput) {
+  if (ms == 0 && !stopOnInput) return 1;
+  if (!QCoreApplication::instance()) return 1;
+  PumpWatch watch(stopOnInput);
+  const uint32_t start = platform::GetTickCount();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (watch.quitting) {
+      // Hand the quit request on to the loop that owns it.
+      QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+      return 0;
+    }
+    if (stopOnInput && watch.sawInput) return 1;
+    if (!stopOnInput && platform::GetTickCount() - start >= ms) return 1;
+    if (stopOnInput && ms > 0 && platform::GetTickCount() - start >= ms) return 1;
+  }
+}
+
+bool FileExists(const QString& path, uint32_t* size) {
+  QFileInfo info(path);
+  bool exists = !path.isEmpty() && info.exists();
+  if (size) *size = exists && info.isFile() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
+  return exists;
+}
+
+QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt, const QString& helpFile,
+                        int helpContext) {
+  QString filter = QuilletString(filterId);
+  filter.replace(QLatin1Char('|'), QChar(0));
+  QString path;
+  common::HelpData help{nullptr, 0, helpFile, helpContext};
+  common::OpenFileRequest request;
+  request.owner = owner;
+  request.filter = filter;
+  request.fileBuffer = &path;
+  request.title = titleId ? QuilletString(titleId).left(59) : QString();
+  request.flags = win::OFN_HIDEREADONLY | win::OFN_ENABLEHOOK | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST |
+                  win::OFN_NONETWORKBUTTON | win::OFN_LONGNAMES;
+  request.help = &help;
+  request.defaultExtension = defExt;
+  return common::zephFileGetOpenFileName(request) ? path : QString();
+}
+
+int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& defExt,
+               QString& fileBuffer) {
+  platform::FileDialogRequest request;
+  request.owner = owner;
+  request.save = save;
+  request.title = title;
+  QString pairs = filter;
+  if (!pairs.isEmpty()) pairs.replace(pairs.back(), QLatin1Char('|'));
+  request.filter = pairs;
+  request.defaultExtension = defExt;
+  request.initialPath = fileBuffer;
+  request.flags = win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT | win::OFN_SHAREAWARE |
+                  (save ? win::OFN_NOREADONLYRETURN : (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST));
+  auto chosen = platform::Modal().FileDialog(request);
+  if (!chosen || chosen->path.isEmpty()) return 0;
+  QString path = chosen->path;
+  if (save) {
+    qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (dot > slash) path = path.left(dot) + path.mid(dot).toLower();
+  }
+  fileBuffer = path.left(259);
+  return 1;
+}
+
+QString ZoomTitle(const QString& title, int zoom) {
+  QString base = title.left(260);
+  qsizetype paren = base.indexOf(QLatin1Char('('));
+  if (paren >= 0) base.truncate(paren);
+  else base += QLatin1Char(' ');
+  if (zoom <= 0) return QStringLiteral("%1(1/%2X)").arg(base).arg(-zoom);
+  return QStringLiteral("%1(%2X)").arg(base).arg(zoom);
+}
+
+int ScaleByZoom(int value, int zoom) {
+  if (zoom > 1) return value * zoom;
+  if (zoom < 0) return value / -zoom;
+  return value;
+}
+
+void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint32_t colour) {
+  QRect part = area.intersected(bufferRect);
+  if (part.isEmpty() || !rgb) return;
+  const uint8_t pixel[3] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
+  const int stride = bufferRect.width() * 3;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    uint8_t* row = rgb + size_t(y - bufferRect.top()) * size_t(stride) + size_t(part.left() - bufferRect.left()) * 3;
+    for (int x = 0; x < part.width(); ++x) std::memcpy(row + x * 3, pixel, 3);
+  }
+}

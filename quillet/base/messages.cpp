@@ -1,0 +1,96 @@
+#include "quillet/base/messages.h"
+
+#include "libs/common/common_strings.h"
+#include "libs/common/error_slot.h"
+#include "libs/common/styled_box.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
+#include "quillet/base/helpers.h"
+#include "quillet/resources/string_table.h"
+
+#include <QGuiApplication>
+#include <QCursor>
+#include <vector>
+
+namespace {
+
+constexpr int kMainTextLimit = 256;
+constexpr int kErrorInfoLimit = 263;
+
+// Second texts below 20000 are common strings, the others the program's own.
+QString LoadSecondText(int id) {
+  bool found = false;
+  QString text = LoadMessageText(id, &found);
+  return found ? text : QuilletString(22004);
+}
+
+// Shows the arrow while a box is up and puts the previous cursor back afterwards.
+class ArrowCursorScope {
+ public:
+  ArrowCursorScope() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+      m_active = true;
+    }
+  }
+  ~ArrowCursorScope() {
+    if (m_active) QGuiApplication::restoreOverrideCursor();
+  }
+
+ private:
+  bool m_active = false;
+};
+
+}  // namespace
+
+QString LoadMessageText(int id, bool* found) {
+  bool ok = false;
+  QString text;
+  if (id >= 20000) text = QuilletString(id, &ok);
+  else ok = common::c32GetString(id, text);
+  if (found) *found = ok;
+  return ok ? text : QString();
+}
+
+int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
+                bool showCodes, std::initializer_list<MsgArg> args) {
+  if (!owner) owner = MainWindow();
+  ArrowCursorScope cursor;
+  if (style == 0) style = win::MB_ICONEXCLAMATION;
+
+  QString mainFormat = QuilletString(id).left(kMainTextLimit);
+  QString secondFormat = secondId ? LoadSecondText(secondId) : QString();
+
+  // One pass over both texts: the main text takes the arguments first.
+  common::MsgArgs all(args.begin(), args.size());
+  size_t used = 0;
+  QString mainText = common::FormatText(mainFormat, all, &used);
+  QString secondText = secondId ? common::FormatText(secondFormat, all.subspan(used)) : QString();
+
+  common::ErrorBoxRecord record;
+  record.owner = owner;
+  record.caption = QuilletString(22001);
+  record.style = style | 0x80000000u;
+  record.mainText = mainText;
+  record.id = id;
+  record.module = module;
+  record.location = location;
+  record.detail = detail;
+  record.showCodes = showCodes;
+  record.secondText = secondText;
+  int answer = owner ? common::c32ShowMb(record) : 0;
+  if (answer != 0) return answer;
+
+  // No window to own a styled box: plain boxes, the second line in a box of its own.
+  answer = platform::Modal().MessageBox(nullptr, mainText, record.caption, style);
+  if (!secondText.isEmpty()) answer = platform::Modal().MessageBox(nullptr, secondText, record.caption, style);
+  return answer;
+}
+
+void SetErrorInfo(int id, int module, int location, int detail, std::initializer_list<MsgArg> args) {
+  bool found = false;
+  QString format = LoadMessageText(id, &found);
+  QString text = found ? common::FormatText(format, common::MsgArgs(args.begin(), args.size())).left(kErrorInfoLimit)
+                       : QuilletString(22004);
+  common::c32SetDLLErrInfo(text, id, 1, module, location, detail);
+}
