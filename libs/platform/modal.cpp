@@ -26,6 +26,8 @@ HeadlessModalUi g_headless;
 ModalUi* g_current = &g_headless;
 }  // namespace
 
+int ModalUi::RunDialog(QDialog&, int) { return win::IDCANCEL; }
+
 ModalUi& Modal() { return *g_current; }
 void SetModalUi(ModalUi* ui) { g_current = ui ? ui : &g_headless; }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -54,6 +55,10 @@ class ModalUi {
   // Colour 0x00BBGGRR; nullopt when cancelled.
   virtual std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) = 0;
   virtual bool ChooseFont(QWidget* owner, FontChoice& font) = 0;
+  // A program's own dialog (built from template `templateId`, already initialised): the Qt
+  // one runs its loop; tests work its controls instead. Returns the dialog's end value
+  // (win::IDCANCEL when it was not ended). Without a loop of its own: cancelled.
+  virtual int RunDialog(QDialog& dialog, int templateId);
 };
 
 ModalUi& Modal();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef QUILLET_TEST_WIDGETS
+#include <QDialog>
+#endif
+
 namespace testsupport {
 namespace {
 
@@ -34,6 +38,10 @@ class FailingModal : public platform::ModalUi {
     ADD_FAILURE() << "unexpected font dialog";
     return false;
   }
+  int RunDialog(QDialog&, int templateId) override {
+    ADD_FAILURE() << "unexpected dialog " << templateId;
+    return win::IDCANCEL;
+  }
 };
 
 FailingModal g_failing;
@@ -61,10 +69,14 @@ ScriptedModal::~ScriptedModal() {
 void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
 void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
 void ScriptedModal::ExpectColor(std::optional<uint32_t> colour) { m_colorAnswers.push_back(colour); }
+void ScriptedModal::ExpectDialog(int templateId, std::function<void(QDialog&)> work) {
+  m_dialogAnswers.emplace_back(templateId, std::move(work));
+}
 void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
 
 bool ScriptedModal::AllUsed() const {
-  return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty();
+  return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty() &&
+         m_dialogAnswers.empty();
 }
 
 int ScriptedModal::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
@@ -92,7 +104,8 @@ std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platfo
   return platform::FileDialogResult{a.path, a.check};
 }
 
-std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t) {
+std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t initial) {
+  m_lastColor = initial;
   if (m_colorAnswers.empty()) {
     ADD_FAILURE() << "unexpected colour dialog";
     return std::nullopt;
@@ -115,4 +128,22 @@ bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
   return true;
 }
 
+}  // namespace testsupport
+
+namespace testsupport {
+int ScriptedModal::RunDialog(QDialog& dialog, int templateId) {
+  if (m_dialogAnswers.empty()) {
+    ADD_FAILURE() << "unexpected dialog " << templateId;
+    return win::IDCANCEL;
+  }
+  auto [expected, work] = std::move(m_dialogAnswers.front());
+  m_dialogAnswers.pop_front();
+  EXPECT_EQ(templateId, expected) << "a different dialog came";
+  work(dialog);
+#ifdef QUILLET_TEST_WIDGETS
+  if (dialog.result() != 0) return dialog.result();
+#endif
+  ADD_FAILURE() << "dialog " << templateId << " was left open";
+  return win::IDCANCEL;
+}
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -30,11 +31,17 @@ class ScriptedModal : public platform::ModalUi {
   void ExpectFile(const QString& path, bool check = false);
   void ExpectColor(std::optional<uint32_t> colour);
   void ExpectFont(std::optional<platform::FontChoice> font);
+  // The next program dialog must be template `templateId`; `work` gets it initialised and
+  // works its controls (typically ending with OK or Cancel). A dialog left open counts as
+  // cancelled and fails the test.
+  void ExpectDialog(int templateId, std::function<void(QDialog&)> work);
 
   // What was shown, in order, and what the last file dialog was asked.
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
   const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
   const platform::FontChoice& LastFontRequest() const { return m_lastFont; }
+  // The colour the last colour chooser started from (0x00BBGGRR).
+  uint32_t LastColorRequest() const { return m_lastColor; }
   // True when every scripted answer was used.
   bool AllUsed() const;
 
@@ -42,6 +49,7 @@ class ScriptedModal : public platform::ModalUi {
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& request) override;
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
   bool ChooseFont(QWidget* owner, platform::FontChoice& font) override;
+  int RunDialog(QDialog& dialog, int templateId) override;
 
  private:
   struct MessageAnswer {
@@ -56,6 +64,8 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<FileAnswer> m_fileAnswers;
   std::deque<std::optional<uint32_t>> m_colorAnswers;
   std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
+  std::deque<std::pair<int, std::function<void(QDialog&)>>> m_dialogAnswers;
+  uint32_t m_lastColor = 0;
   std::vector<ShownMessage> m_messages;
   platform::FileDialogRequest m_lastFile;
   platform::FontChoice m_lastFont;

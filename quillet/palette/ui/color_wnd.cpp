@@ -1,7 +1,8 @@
 #include "quillet/palette/ui/color_wnd.h"
 
-#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 
 #include <QEvent>
@@ -39,9 +40,9 @@ void CColorWnd1::paintEvent(QPaintEvent*) {
 
 void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !isEnabled()) return;
-  auto chosen = platform::Modal().ChooseColor(window(), m_colour);
-  if (!chosen) return;
-  m_colour = *chosen;
+  CColorDlg chooser(m_colour, CC_RGBINIT | CC_FULLOPEN, window());
+  if (chooser.DoModal() != win::IDOK) return;
+  m_colour = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
   platform::NotifyParent(this, 1);
 }
 

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -63,15 +62,12 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   ASSERT_TRUE(Settings().ConfirmPaletteOperations());
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
-  // Drive the modal Options dialog from inside its own loop.
-  auto answer = [](bool ok) {
-    QTimer::singleShot(0, [ok] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* options = qobject_cast<platform::CDialogBase*>(w);
-        if (!options || options->Template().id != templates::kOptions || !options->isVisible()) continue;
-        options->CheckItem(1007, false);
-        options->Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
-      }
+  testsupport::ScriptedModal modal;
+  auto answer = [&modal](bool ok) {
+    modal.ExpectDialog(templates::kOptions, [ok](QDialog& d) {
+      auto& options = static_cast<platform::CDialogBase&>(d);
+      options.CheckItem(1007, false);
+      options.Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
     });
   };
   answer(false);
