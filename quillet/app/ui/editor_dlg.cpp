@@ -197,15 +197,16 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case 12:
     case 1058:
     case 1257:
+      if (code == win::BN_CLICKED) NotAvailableYet(id);
+      break;
+    case 40602:
     case 40612:
     case 40613:
     case 40614:
     case 40615:
     case 40616:
     case 40617:
-    case 40618:
-      if (code == win::BN_CLICKED) NotAvailableYet(id);
-      break;
+    case 40618: OnPaletteCommand(id, code); break;
     case 1208:
       if (code == win::BN_CLICKED) OnSwapColors();
       break;

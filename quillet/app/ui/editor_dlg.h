@@ -3,10 +3,12 @@
 // buttons, keys and the children's notifications into calls on the document and windows.
 // The handlers live in files by topic: editor_file.cpp (open, save), editor_frames.cpp
 // (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
-// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window).
+// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
+// editor_palette.cpp (the palette commands and how a palette change reaches the document).
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/palette/palette_edit.h"
 
 #include <QSize>
 #include <QString>
@@ -119,6 +121,23 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void DisablePaletteCommands();
   void ApplyPaletteCommandRules();
 
+  // Palette commands (editor_palette.cpp).
+  bool OnPaletteCommand(int id, int code);
+  bool ConfirmPaletteCommand();
+  bool StartPaletteCommand();  // confirmation, then the snapshot
+  void ApplyPaletteChange(bool askRemap);
+  void EndPaletteCommand();
+  std::vector<int> SelectedEntries() const;
+  void SetWorkingEntries(const palette::Entries& entries, int count);
+  void OnAddColors();
+  void OnDeleteColors();
+  void OnReplaceColor();
+  void OnEditOneColor();
+  void OnSavePalette();
+  void OnLoadPalette();
+  void OnSortColors();
+  void OnGradient();
+
   QString m_path;             // full path of the open file
   QString m_commandLinePath;  // opened as soon as the window is up
   int m_transparentShown = -1;
@@ -130,6 +149,9 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_foreground = 0;
   int m_background = 1;
   int m_transparentBeforePick = -1;
+  palette::Entries m_snapshot{};  // the working palette at the start of a palette command
+  int m_snapshotCount = 0;
+  int m_sortKey = 0;              // Sort by's last key while the program runs (palette::SortKey)
 
   CFrameCombo* m_frames = nullptr;
   CPaletteWnd* m_paletteWnd = nullptr;

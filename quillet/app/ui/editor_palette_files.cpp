@@ -1,0 +1,56 @@
+// Save Palette and Load Palette: the working palette to and from RIFF palette files.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/common/error_slot.h"
+#include "libs/platform/win_types.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/palette/palette_file.h"
+#include "quillet/palette/ui/palette_wnd.h"
+
+void CEditorDlg::OnSavePalette() {
+  const std::vector<int> selected = SelectedEntries();
+  const int k = int(selected.size());
+  bool selectionOnly = false;
+  if (k != 0 && k != m_paletteCount)
+    selectionOnly = ReportError(this, 22148, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
+  QString path;
+  if (!ChooseFile(this, true, LoadMessageText(22147), LoadMessageText(22130), QStringLiteral("pal"), path)) return;
+  const std::vector<uint8_t> block =
+      palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
+  if (!WritePaletteFile(path, block.data()))
+    ReportError(this, 23011, 0, 0, 0, 0, common::c32GetDLLErrInfo().id, true, {path});
+}
+
+void CEditorDlg::OnLoadPalette() {
+  if (!StartPaletteCommand()) return;
+  const std::vector<int> selected = SelectedEntries();
+  const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
+  const bool room = m_paletteCount < 256;
+  QString path;
+  if (!ChooseFile(this, false, LoadMessageText(22129), LoadMessageText(22130), QStringLiteral("pal"), path)) return;
+  PaletteFileRecord file;
+  if (!ReadPaletteFile(path, file)) {
+    ReportError(this, 22507, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});
+    return;
+  }
+  const palette::LoadChoice choice = palette::ChooseLoad(partial, room, file.count >= 2);
+  palette::LoadMode mode = choice.ifOk;
+  if (choice.box != palette::LoadChoice::None) {
+    const int main = choice.withShortFileText ? 22518 : choice.textId;
+    const int second = choice.withShortFileText ? choice.textId : 0;
+    const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
+                                                                       : win::MB_OK | win::MB_ICONEXCLAMATION;
+    const int answer = ReportError(this, main, second, style, 0, 0, 0, false, {path});
+    if (choice.box == palette::LoadChoice::Question && answer != win::IDYES) mode = choice.ifNo;
+  }
+  if (mode == palette::LoadMode::Nothing) return;
+  const std::vector<platform::PALETTEENTRY>& colours = file.palette->Entries();
+  palette::Entries entries = palette::EntriesOf(m_palette);
+  const int count = palette::ApplyLoad(mode, entries, m_paletteCount, selected, colours);
+  SetWorkingEntries(entries, count);
+  ApplyPaletteCommandRules();
+  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, false);
+  ApplyPaletteChange(true);
+  EndPaletteCommand();
+}

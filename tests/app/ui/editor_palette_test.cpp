@@ -1,0 +1,258 @@
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/resources/string_table.h"
+#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_palette_fixture.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace palette_test;
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+const Colour kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kYellow{255, 255, 0};
+
+class EditorPaletteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseFreshEditorSettings(m_dir.path());
+    m_file = m_dir.filePath("anim.gif");
+    ASSERT_TRUE(WritePaletteFixture(m_file));
+    ASSERT_TRUE(m_dialog.Create());
+    ASSERT_TRUE(m_dialog.ShowFile(m_file));
+    m_localBefore = LookOf(*m_dialog.Document(), 2);
+  }
+  void TearDown() override { DropEditorSettings(); }
+
+  // Pixels of frames A and B after the command, given the map old index -> new index.
+  void ExpectPixels(const std::array<int, 4>& map) {
+    const CAGDoc& doc = *m_dialog.Document();
+    for (int frame = 0; frame < 2; ++frame) {
+      const uint8_t* p = doc.GetFrame(frame)->GetPixels();
+      for (int i = 0; i < kWidth * kHeight; ++i)
+        ASSERT_EQ(p[i], map[size_t((i + frame) % 4)]) << "frame " << frame << " pixel " << i;
+    }
+  }
+
+  QTemporaryDir m_dir;
+  QString m_file;
+  CEditorDlg m_dialog;
+  FrameLook m_localBefore;
+};
+
+constexpr int kNoRemap = win::IDNO, kRemap = win::IDYES;
+
+struct CommandCase {
+  const char* name;
+  std::vector<int> selection;
+  int button;
+  std::function<void(testsupport::ScriptedModal&)> script;  // after the confirmation
+  std::vector<Colour> palette;
+  std::array<int, 4> map;  // old index -> index after the command, in frames A and B
+  int transparentB;        // frame B's transparent index afterwards (3 before)
+};
+
+void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
+  modal.ExpectMessage(answer, "The colors of the Global Palette have been changed.");
+}
+
+const CommandCase kCommands[] = {
+    {"Add3", {}, 40612,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectDialog(templates::kAddColors, [](QDialog& q) {
+         platform::CDialogBase& d = AsDialog(q);
+         EXPECT_EQ(d.GetItemText(1261), "(1..252)");
+         EXPECT_EQ(d.GetItemText(1059), "126");
+         d.SetItemText(1059, "3");
+         d.Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kRemap);  // asked although only new entries appear; nothing moves
+     },
+     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, 3},
+    {"DeleteRedNoRemap", {1}, 40613, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
+     {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, -1},  // index 3 is gone: its transparency too
+    {"DeleteRedRemap", {1}, 40613, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
+     {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, 2},  // blue moved to 2, its transparency with it
+    {"ReplaceGreenByWhiteRemap", {2}, 40614,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectColor(platform::RGB(255, 255, 255));
+       AnswerRemap(m, kRemap);
+     },
+     {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, 3},  // green pixels go to black, the nearest
+    {"SortAllByRed", {0, 1, 2, 3}, 40618,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectDialog(templates::kSortBy, [](QDialog& q) {
+         EXPECT_TRUE(AsDialog(q).IsItemChecked(1212));
+         AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kRemap);
+     },
+     {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, 1},
+    {"GradientToWhiteNoRemap", {0, 1, 2, 3}, 40617,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectColor(platform::RGB(255, 255, 255));
+       m.ExpectDialog(templates::kGradient, [](QDialog& q) {
+         QTest::mouseClick(AsDialog(q).GetDlgItem(1263), Qt::LeftButton);  // the To swatch
+         AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kNoRemap);
+     },
+     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite}, {0, 1, 2, 3}, 3},
+};
+
+TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
+  for (const CommandCase& c : kCommands) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_dialog.ShowFile(m_file));
+    SelectEntries(m_dialog, c.selection);
+    {
+      testsupport::ScriptedModal modal;
+      ExpectConfirmation(modal);
+      c.script(modal);
+      Press(m_dialog, c.button);
+    }
+    EXPECT_EQ(WorkingColours(m_dialog), c.palette);
+    EXPECT_EQ(m_dialog.GetItemText(40619), QString::number(c.palette.size()));
+    ExpectPixels(c.map);
+    EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), c.transparentB);
+    EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // the local palette's frame
+    EXPECT_FALSE(m_dialog.IsItemEnabled(1263));                     // the undo list was cleared
+    EXPECT_TRUE(m_dialog.Document()->IsModified());
+    SaveAsAndCompare(m_dialog, m_dir.filePath(QStringLiteral("%1.gif").arg(c.name)));
+  }
+}
+
+TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMode) {
+  SelectEntries(m_dialog, {3});
+  m_dialog.Notify(40508, 1);  // pick mode for the foreground
+  SelectEntries(m_dialog, {3});
+  ASSERT_EQ(m_dialog.Foreground(), 3);
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectColor(platform::RGB(255, 255, 0));
+    ExpectConfirmation(modal);  // and no remap question
+    Press(m_dialog, 40602);
+    EXPECT_EQ(modal.LastColorRequest(), platform::RGB(0, 0, 255));
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kBlack, kRed, kGreen, kYellow}));
+  EXPECT_EQ(m_dialog.GetItemText(40605), "255");
+  ExpectPixels({0, 1, 2, 3});
+  EXPECT_FALSE(m_dialog.Swatch(40508)->IsPressed());
+  EXPECT_EQ(m_dialog.CurrentTool(), 40504);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("edit.gif"));
+}
+
+TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
+  const std::vector<Colour> before = WorkingColours(m_dialog);
+  SelectEntries(m_dialog, {1});
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectDialog(templates::kConfirmPalette, [](QDialog& d) {
+      AsDialog(d).CheckItem(1006, false);
+      AsDialog(d).Notify(win::IDCANCEL, win::BN_CLICKED);
+    });
+    Press(m_dialog, 40613);
+    // Replace with the colour the entry has: no question, nothing stored.
+    ExpectConfirmation(modal);
+    modal.ExpectColor(platform::RGB(255, 0, 0));
+    Press(m_dialog, 40614);
+    // The colour swatch's chooser cancelled: nothing reaches the dialog.
+    modal.ExpectColor(std::nullopt);
+    Press(m_dialog, 40602);
+  }
+  EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
+  EXPECT_EQ(WorkingColours(m_dialog), before);
+  EXPECT_FALSE(m_dialog.Document()->IsModified());
+
+  // OK with the box unticked stores the setting: the next command asks nothing first.
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectDialog(templates::kConfirmPalette, [](QDialog& d) {
+      AsDialog(d).CheckItem(1006, false);
+      AsDialog(d).Notify(win::IDOK, win::BN_CLICKED);
+    });
+    AnswerRemap(modal, kNoRemap);
+    Press(m_dialog, 40613);
+    EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+    AnswerRemap(modal, kNoRemap);
+    SelectEntries(m_dialog, {0, 1});
+    Press(m_dialog, 40613);  // three entries, two selected: one goes, two remain
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kGreen, kBlue}));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(40613));  // two entries cannot lose more
+}
+
+TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen) {
+  Settings().SetConfirmPaletteOperations(false);
+  testsupport::ScriptedModal modal;
+  for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
+  modal.ExpectDialog(templates::kAddColors, [](QDialog& q) {
+    platform::CDialogBase& d = AsDialog(q);
+    for (const char* wrong : {"253", "0", "x"}) {
+      d.SetItemText(1059, wrong);
+      d.Notify(win::IDOK, win::BN_CLICKED);
+      EXPECT_EQ(q.result(), 0) << wrong;
+    }
+    d.SetItemText(1059, "252");
+    d.Notify(win::IDOK, win::BN_CLICKED);
+  });
+  AnswerRemap(modal, kNoRemap);
+  Press(m_dialog, 40612);
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 256);
+  EXPECT_FALSE(m_dialog.IsItemEnabled(40612));
+}
+
+TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
+  Settings().SetConfirmPaletteOperations(false);
+  m_dialog.Notify(1025, win::BN_CLICKED);  // frame B: transparent index 3
+  ASSERT_EQ(m_dialog.GetItemText(40120), "3");
+  SelectEntries(m_dialog, {3});
+  m_dialog.Notify(40508, 1);
+  SelectEntries(m_dialog, {3});  // foreground 3
+  m_dialog.Notify(40508, 0);
+  ASSERT_EQ(m_dialog.Foreground(), 3);
+  SelectEntries(m_dialog, {1, 2});
+  {
+    testsupport::ScriptedModal modal;
+    AnswerRemap(modal, kNoRemap);
+    Press(m_dialog, 40613);
+  }
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 2);
+  EXPECT_EQ(m_dialog.Foreground(), 0);  // index 3 is behind the count: entry 0
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);  // the current frame keeps it, at count - 1
+  EXPECT_EQ(m_dialog.GetItemText(40120), "1");
+  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 1);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("shrunk.gif"));
+}
+
+TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
+  Settings().SetConfirmPaletteOperations(false);
+  m_dialog.FrameList()->setCurrentIndex(2);
+  m_dialog.Notify(1318, win::CBN_SELENDOK);
+  const FrameLook a = LookOf(*m_dialog.Document(), 0);
+  SelectEntries(m_dialog, {0, 1, 2, 3});
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectDialog(templates::kSortBy, [](QDialog& q) {
+      AsDialog(q).CheckItem(1234, true);  // brightness
+      AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+    });
+    modal.ExpectMessage(kRemap, "The colors of the palette have been changed.");
+    Press(m_dialog, 40618);
+  }
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 0) == a);
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
+  {
+    testsupport::ScriptedModal modal;  // the key is remembered
+    modal.ExpectDialog(templates::kSortBy, [](QDialog& q) {
+      EXPECT_TRUE(AsDialog(q).IsItemChecked(1234));
+      AsDialog(q).Notify(win::IDCANCEL, win::BN_CLICKED);
+    });
+    Press(m_dialog, 40618);
+  }
+}
+
+}  // namespace
