@@ -256,3 +256,54 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
+  const QString pal = m_dir.filePath("two.pal");
+  SelectEntries(m_dialog, {1, 3});
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDYES, "To save the selected colors as a palette file");
+    modal.ExpectFile(pal);
+    Press(m_dialog, 40616);
+    EXPECT_TRUE(modal.LastFileRequest().save);
+    EXPECT_EQ(modal.LastFileRequest().title, "Save Palette File");
+    EXPECT_EQ(modal.LastFileRequest().defaultExtension, "pal");
+  }
+  QFile file(pal);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.size(), 32);
+  EXPECT_EQ(bytes.mid(24), QByteArray::fromHex("ff0000000000ff00"));  // red, then blue
+  EXPECT_FALSE(m_dialog.Document()->IsModified());  // saving a palette changes nothing
+
+  const QString bad = m_dir.filePath("bad.pal");
+  QFile badFile(bad);
+  ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+  badFile.write("RIFF\x10\0\0\0WAVEdata", 16);
+  badFile.close();
+  SelectEntries(m_dialog, {});
+  {
+    testsupport::ScriptedModal modal;
+    ExpectConfirmation(modal);
+    modal.ExpectFile(bad);
+    modal.ExpectMessage(win::IDOK, "is not a valid palette file.");
+    Press(m_dialog, 40615);
+    EXPECT_EQ(modal.LastFileRequest().title, "Choose a palette file");
+
+    ExpectConfirmation(modal);
+    modal.ExpectFile(pal);
+    modal.ExpectMessage(win::IDNO, "Click 'Yes' to add colors or 'No' to replace the current palette.");
+    AnswerRemap(modal, kRemap);
+    Press(m_dialog, 40615);
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
+  // Black is as far from red as from blue: the lower index wins; green goes to red likewise.
+  ExpectPixels({0, 0, 0, 1});
+  EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), 1);
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("loaded.gif"));
+}
+
+}  // namespace
