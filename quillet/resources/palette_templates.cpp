@@ -22,7 +22,7 @@ const platform::DialogTemplate& AddColors() {
   static const platform::DialogTemplate t{
       kAddColors, "Add", 170, 58, false,
       {
-          {kStatic, K::Label, "&Number of colors to add:", 8, 10, 86, 9},
+          {kStatic, K::Label, "Colors to add:", 8, 10, 86, 9},
           {1059, K::NumberEdit, nullptr, 96, 8, 26, 12},
           {1062, K::Spin, nullptr, 122, 8, 8, 12},
           {1261, K::Label, nullptr, 134, 10, 32, 9},
