@@ -196,10 +196,13 @@ TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen)
       d.Notify(win::IDOK, win::BN_CLICKED);
       EXPECT_EQ(q.result(), 0) << wrong;
     }
-    d.SetItemText(1059, "252");
+    d.SetItemText(1059, "251");
     d.Notify(win::IDOK, win::BN_CLICKED);
   });
   AnswerRemap(modal, kNoRemap);
+  Press(m_dialog, 40612);
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 255);
+  AnswerRemap(modal, kNoRemap);  // one entry free: added without the dialog
   Press(m_dialog, 40612);
   EXPECT_EQ(m_dialog.WorkingPaletteCount(), 256);
   EXPECT_FALSE(m_dialog.IsItemEnabled(40612));
