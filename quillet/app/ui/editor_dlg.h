@@ -129,6 +129,9 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void EndPaletteCommand();
   std::vector<int> SelectedEntries() const;
   void SetWorkingEntries(const palette::Entries& entries, int count);
+  // The command's new palette goes to the window, then Applying a change (with the remap
+  // question) and the end of the command.
+  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection);
   void OnAddColors();
   void OnDeleteColors();
   void OnReplaceColor();

@@ -55,6 +55,14 @@ void CEditorDlg::SetWorkingEntries(const palette::Entries& entries, int count) {
   m_paletteCount = count;
 }
 
+void CEditorDlg::CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection) {
+  SetWorkingEntries(entries, count);
+  ApplyPaletteCommandRules();
+  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, keepSelection);
+  ApplyPaletteChange(true);
+  EndPaletteCommand();
+}
+
 bool CEditorDlg::ConfirmPaletteCommand() {
   if (!Settings().ConfirmPaletteOperations()) return true;
   CConfirmPaletteDlg dialog(true, this);
@@ -137,11 +145,7 @@ void CEditorDlg::OnDeleteColors() {
   if (selected.empty()) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
   const int count = palette::DeleteEntries(entries, m_paletteCount, selected);
-  SetWorkingEntries(entries, count);
-  ApplyPaletteCommandRules();
-  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, false);
-  ApplyPaletteChange(true);
-  EndPaletteCommand();
+  CommitPaletteEdit(entries, count, false);
 }
 
 void CEditorDlg::OnReplaceColor() {
@@ -160,10 +164,7 @@ void CEditorDlg::OnReplaceColor() {
     changed = true;
   }
   if (!changed) return;  // nothing asked, and the undo list stays
-  SetWorkingEntries(entries, m_paletteCount);
-  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
-  ApplyPaletteChange(true);
-  EndPaletteCommand();
+  CommitPaletteEdit(entries, m_paletteCount, true);
 }
 
 void CEditorDlg::OnEditOneColor() {
@@ -201,10 +202,7 @@ void CEditorDlg::OnSortColors() {
   for (int index : selected) colours.push_back(entries[size_t(index)]);
   palette::SortColours(colours, m_sortKey);
   for (size_t k = 0; k < selected.size(); ++k) entries[size_t(selected[k])] = colours[k];
-  SetWorkingEntries(entries, m_paletteCount);
-  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
-  ApplyPaletteChange(true);
-  EndPaletteCommand();
+  CommitPaletteEdit(entries, m_paletteCount, true);
 }
 
 void CEditorDlg::OnGradient() {
@@ -217,8 +215,5 @@ void CEditorDlg::OnGradient() {
   const std::vector<platform::PALETTEENTRY> ramp =
       palette::GradientRamp(EntryOf(dialog.From()), EntryOf(dialog.To()), int(selected.size()));
   for (size_t k = 0; k < selected.size(); ++k) entries[size_t(selected[k])] = ramp[k];
-  SetWorkingEntries(entries, m_paletteCount);
-  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
-  ApplyPaletteChange(true);
-  EndPaletteCommand();
+  CommitPaletteEdit(entries, m_paletteCount, true);
 }

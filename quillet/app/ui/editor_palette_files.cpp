@@ -48,9 +48,5 @@ void CEditorDlg::OnLoadPalette() {
   const std::vector<platform::PALETTEENTRY>& colours = file.palette->Entries();
   palette::Entries entries = palette::EntriesOf(m_palette);
   const int count = palette::ApplyLoad(mode, entries, m_paletteCount, selected, colours);
-  SetWorkingEntries(entries, count);
-  ApplyPaletteCommandRules();
-  m_paletteWnd->SetPalette(m_paletteCount, &m_palette, false);
-  ApplyPaletteChange(true);
-  EndPaletteCommand();
+  CommitPaletteEdit(entries, count, false);
 }

@@ -19,17 +19,9 @@ void CColorWnd1::SetColor(uint32_t colour, bool repaint) {
 void CColorWnd1::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect r = rect();
-  auto frame = [&p](const QRect& rc, const QColor& topLeft, const QColor& bottomRight) {
-    p.setPen(topLeft);
-    p.drawLine(rc.topLeft(), rc.topRight());
-    p.drawLine(rc.topLeft(), rc.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(rc.bottomLeft(), rc.bottomRight());
-    p.drawLine(rc.topRight(), rc.bottomRight());
-  };
-  frame(r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
+  Draw3dFrame(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
   r.adjust(1, 1, -1, -1);
-  frame(r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
+  Draw3dFrame(p, r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
   r.adjust(1, 1, -1, -1);
   if (isEnabled()) {
     DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_colour);

@@ -3,6 +3,7 @@
 #include "libs/platform/cpalette.h"
 #include "libs/platform/win_types.h"
 #include "quillet/palette/ui/color_dlg.h"
+#include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/palette_templates.h"
 
 #include <QMouseEvent>
@@ -21,23 +22,12 @@ CGradientSwatch::CGradientSwatch(uint32_t colour, QWidget* parent) : QWidget(par
   setCursor(Qt::PointingHandCursor);
 }
 
-namespace {
-void Frame3d(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottomRight);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
-}  // namespace
-
 void CGradientSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect r = rect();
-  Frame3d(p, r, Qt::black, Qt::white);
+  Draw3dFrame(p, r, Qt::black, Qt::white);
   r.adjust(1, 1, -1, -1);
-  Frame3d(p, r, QColor(128, 128, 128), QColor(192, 192, 192));
+  Draw3dFrame(p, r, QColor(128, 128, 128), QColor(192, 192, 192));
   r.adjust(1, 1, -1, -1);
   p.fillRect(r, QColor(platform::GetRValue(m_colour), platform::GetGValue(m_colour), platform::GetBValue(m_colour)));
 }
