@@ -13,6 +13,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/palette_templates.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+
+using namespace quillet;
 
 namespace {
 
@@ -32,7 +35,7 @@ class BenchModal : public platform::ModalUi {
   bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
   int RunDialog(QDialog& q, int templateId) override {
     auto& d = static_cast<platform::CDialogBase&>(q);
-    if (templateId == templates::kSortBy) d.CheckItem(key == 0 ? 1212 : 1213, true);
+    if (templateId == IDD_SORT_BY) d.CheckItem(key == 0 ? IDC_SORT_RED : IDC_SORT_GREEN, true);
     d.Notify(win::IDOK, win::BN_CLICKED);
     return q.result();
   }
@@ -81,7 +84,7 @@ void SortWithRemap(benchmark::State& state, const QString& path) {
   for (auto _ : state) {
     dialog.PaletteWindow()->SetCurSel(-1);
     for (int i = 0; i < dialog.WorkingPaletteCount(); ++i) dialog.PaletteWindow()->SetCurSel(i);
-    dialog.Notify(40618, win::BN_CLICKED);  // the Sort by button
+    dialog.Notify(ID_PALETTE_SORT, win::BN_CLICKED);  // the Sort by button
     dialog.repaint();                       // the whole window, picture included
     modal.key ^= 1;
   }

@@ -1,5 +1,7 @@
 #include "quillet/palette/palette_edit.h"
 
+#include "quillet/resources/quillet_ids.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -74,19 +76,19 @@ int ParseAddCount(const char* text, int freeEntries) {
 LoadChoice ChooseLoad(bool partial, bool room, bool enough) {
   using M = LoadMode;
   if (!partial && !room) {
-    if (!enough) return {LoadChoice::Message, true, 22149, M::Nothing, M::Nothing};
+    if (!enough) return {LoadChoice::Message, true, quillet::IDS_REPLACE_FROM_FILE, M::Nothing, M::Nothing};
     return {LoadChoice::None, false, 0, M::Replace, M::Nothing};
   }
   if (!partial) {  // room
-    if (!enough) return {LoadChoice::Message, true, 22150, M::Add, M::Nothing};
-    return {LoadChoice::Question, false, 22151, M::Add, M::Replace};
+    if (!enough) return {LoadChoice::Message, true, quillet::IDS_LOAD_ADDS, M::Add, M::Nothing};
+    return {LoadChoice::Question, false, quillet::IDS_LOAD_ADD_OR_REPLACE, M::Add, M::Replace};
   }
   if (!room) {
-    if (!enough) return {LoadChoice::Message, true, 22152, M::Merge, M::Nothing};
-    return {LoadChoice::Question, false, 22153, M::Merge, M::Replace};
+    if (!enough) return {LoadChoice::Message, true, quillet::IDS_LOAD_REPLACES_SELECTED, M::Merge, M::Nothing};
+    return {LoadChoice::Question, false, quillet::IDS_LOAD_MERGE_OR_REPLACE, M::Merge, M::Replace};
   }
-  if (!enough) return {LoadChoice::Question, true, 22154, M::Merge, M::Add};
-  return {LoadChoice::Question, false, 22151, M::Add, M::Replace};
+  if (!enough) return {LoadChoice::Question, true, quillet::IDS_LOAD_MERGE_OR_ADD, M::Merge, M::Add};
+  return {LoadChoice::Question, false, quillet::IDS_LOAD_ADD_OR_REPLACE, M::Add, M::Replace};
 }
 
 int ApplyLoad(LoadMode mode, Entries& entries, int count, const std::vector<int>& selected,

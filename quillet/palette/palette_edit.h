@@ -59,7 +59,7 @@ enum class LoadMode { Nothing, Replace, Merge, Add };
 // The box that decides: none, a plain message (OK), or a Yes/No question.
 struct LoadChoice {
   enum Box { None, Message, Question } box = None;
-  bool withShortFileText = false;  // the main text is 22518 (too few colours)
+  bool withShortFileText = false;  // the main text is IDS_PALETTE_TOO_SMALL
   int textId = 0;                  // the box's (second) text
   LoadMode ifOk = LoadMode::Nothing;   // message: what follows OK; question: what Yes means
   LoadMode ifNo = LoadMode::Nothing;   // question only

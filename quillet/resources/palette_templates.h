@@ -5,11 +5,6 @@
 
 namespace templates {
 
-constexpr int kConfirmPalette = 140;
-constexpr int kAddColors = 208;
-constexpr int kGradient = 206;
-constexpr int kSortBy = 260;
-
 const platform::DialogTemplate& ConfirmPalette();
 const platform::DialogTemplate& AddColors();
 const platform::DialogTemplate& Gradient();

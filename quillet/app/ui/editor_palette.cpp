@@ -18,6 +18,8 @@
 #include "quillet/palette/ui/palette_dialogs.h"
 #include "quillet/palette/ui/palette_wnd.h"
 
+using namespace quillet;
+
 namespace {
 uint32_t ColourOf(const platform::PALETTEENTRY& e) { return platform::RGB(e.peRed, e.peGreen, e.peBlue); }
 platform::PALETTEENTRY EntryOf(uint32_t c) {
@@ -26,19 +28,19 @@ platform::PALETTEENTRY EntryOf(uint32_t c) {
 }  // namespace
 
 bool CEditorDlg::OnPaletteCommand(int id, int code) {
-  if (id == 40602) {
-    if (code == 1) OnEditOneColor();
+  if (id == IDC_COLOR_SWATCH) {
+    if (code == QN_COLOR_CLICKED) OnEditOneColor();
     return true;
   }
   if (code != win::BN_CLICKED || !m_doc || !m_frame) return true;
   switch (id) {
-    case 40612: OnAddColors(); break;
-    case 40613: OnDeleteColors(); break;
-    case 40614: OnReplaceColor(); break;
-    case 40615: OnLoadPalette(); break;
-    case 40616: OnSavePalette(); break;
-    case 40617: OnGradient(); break;
-    case 40618: OnSortColors(); break;
+    case ID_PALETTE_ADD_COLOR: OnAddColors(); break;
+    case ID_PALETTE_DELETE_COLOR: OnDeleteColors(); break;
+    case ID_PALETTE_REPLACE_COLOR: OnReplaceColor(); break;
+    case ID_PALETTE_LOAD: OnLoadPalette(); break;
+    case ID_PALETTE_SAVE: OnSavePalette(); break;
+    case ID_PALETTE_GRADIENT: OnGradient(); break;
+    case ID_PALETTE_SORT: OnSortColors(); break;
     default: return false;
   }
   return true;
@@ -84,7 +86,7 @@ void CEditorDlg::ApplyPaletteChange(bool askRemap) {
   const bool local = m_frame->GetLocalPalette() != nullptr;
   bool remap = false;
   if (askRemap)
-    remap = ReportError(this, local ? 22521 : 22522, 22523, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) ==
+    remap = ReportError(this, local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED, IDS_REMAP_QUESTION, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) ==
             win::IDYES;
   const palette::Entries working = palette::EntriesOf(m_palette);
   const palette::Change change = palette::ComparePalettes(m_snapshot, m_snapshotCount, working, m_paletteCount);
@@ -118,8 +120,8 @@ void CEditorDlg::EndPaletteCommand() {
   if (m_image->ResetUndo()) {
     UpdateUndoButtons();
   } else {
-    EnableItem(1263, false);
-    EnableItem(1218, false);
+    EnableItem(ID_UNDO, false);
+    EnableItem(ID_REDO, false);
   }
 }
 
@@ -185,7 +187,7 @@ void CEditorDlg::OnEditOneColor() {
   ShowColorReadout();
   m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
   ApplyPaletteChange(false);  // no question: the pixels keep their indices
-  if (m_tool == 40507 || m_tool == 40508 || m_tool == 40509) ResetTool();
+  if (m_tool == IDC_TRANSPARENT_SWATCH || m_tool == IDC_FOREGROUND_SWATCH || m_tool == IDC_BACKGROUND_SWATCH) ResetTool();
   EndPaletteCommand();
   RefreshControls();
 }

@@ -8,18 +8,20 @@
 #include "quillet/palette/palette_file.h"
 #include "quillet/palette/ui/palette_wnd.h"
 
+using namespace quillet;
+
 void CEditorDlg::OnSavePalette() {
   const std::vector<int> selected = SelectedEntries();
   const int k = int(selected.size());
   bool selectionOnly = false;
   if (k != 0 && k != m_paletteCount)
-    selectionOnly = ReportError(this, 22148, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
+    selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(22147), LoadMessageText(22130), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   if (!WritePaletteFile(path, block.data()))
-    ReportError(this, 23011, 0, 0, 0, 0, common::c32GetDLLErrInfo().id, true, {path});
+    ReportError(this, IDS_CANNOT_SAVE_PALETTE, 0, 0, 0, 0, common::c32GetDLLErrInfo().id, true, {path});
 }
 
 void CEditorDlg::OnLoadPalette() {
@@ -28,16 +30,16 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(22129), LoadMessageText(22130), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
   PaletteFileRecord file;
   if (!ReadPaletteFile(path, file)) {
-    ReportError(this, 22507, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});
+    ReportError(this, IDS_INVALID_PALETTE_FILE, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});
     return;
   }
   const palette::LoadChoice choice = palette::ChooseLoad(partial, room, file.count >= 2);
   palette::LoadMode mode = choice.ifOk;
   if (choice.box != palette::LoadChoice::None) {
-    const int main = choice.withShortFileText ? 22518 : choice.textId;
+    const int main = choice.withShortFileText ? IDS_PALETTE_TOO_SMALL : choice.textId;
     const int second = choice.withShortFileText ? choice.textId : 0;
     const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
                                                                        : win::MB_OK | win::MB_ICONEXCLAMATION;

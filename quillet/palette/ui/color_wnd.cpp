@@ -4,6 +4,7 @@
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -35,7 +36,7 @@ void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   CColorDlg chooser(m_colour, CC_RGBINIT | CC_FULLOPEN, window());
   if (chooser.DoModal() != win::IDOK) return;
   m_colour = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
-  platform::NotifyParent(this, 1);
+  platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 
 void CColorWnd1::changeEvent(QEvent* event) {

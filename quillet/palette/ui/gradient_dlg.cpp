@@ -5,14 +5,15 @@
 #include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/palette_templates.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 CGradientDlg::CGradientDlg(uint32_t from, uint32_t to, QWidget* owner)
     : CDialogBase(templates::Gradient(), owner), m_from(new CGradientSwatch(from, this)), m_to(new CGradientSwatch(to, this)) {
-  AttachControl(1261, m_from);
-  AttachControl(1263, m_to);
+  AttachControl(quillet::IDC_GRADIENT_FROM, m_from);
+  AttachControl(quillet::IDC_GRADIENT_TO, m_to);
 }
 
 uint32_t CGradientDlg::From() const { return m_from->Colour(); }

@@ -2,6 +2,7 @@
 
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/palette/ui/draw_color_rect.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,5 +61,5 @@ void CIndexSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_shown || !m_palette) return;
   m_pressed = !m_pressed;
   update();
-  platform::NotifyParent(this, m_pressed ? 1 : 0);
+  platform::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
 }

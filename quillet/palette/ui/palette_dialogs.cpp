@@ -4,22 +4,26 @@
 #include "quillet/base/messages.h"
 #include "quillet/palette/palette_edit.h"
 #include "quillet/resources/palette_templates.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace {
 // The Sort by buttons by key.
-constexpr int kSortButtons[] = {1212, 1213, 1214, 1215, 1216, 1234};
+constexpr int kSortButtons[] = {IDC_SORT_RED, IDC_SORT_GREEN, IDC_SORT_BLUE, IDC_SORT_HUE, IDC_SORT_SATURATION,
+                               IDC_SORT_BRIGHTNESS};
 }  // namespace
 
 CConfirmPaletteDlg::CConfirmPaletteDlg(bool showNextTime, QWidget* owner)
     : CDialogBase(templates::ConfirmPalette(), owner), m_showNextTime(showNextTime) {}
 
 bool CConfirmPaletteDlg::OnInitDialog() {
-  CheckItem(1006, m_showNextTime);
+  CheckItem(IDC_SHOW_CONFIRMATION, m_showNextTime);
   return true;
 }
 
 void CConfirmPaletteDlg::OnOK() {
-  m_showNextTime = IsItemChecked(1006);
+  m_showNextTime = IsItemChecked(IDC_SHOW_CONFIRMATION);
   EndDialog(win::IDOK);
 }
 
@@ -27,17 +31,17 @@ CAddColorsDlg::CAddColorsDlg(int freeEntries, QWidget* owner)
     : CDialogBase(templates::AddColors(), owner), m_free(freeEntries) {}
 
 bool CAddColorsDlg::OnInitDialog() {
-  SetEditLimit(1059, 3);
-  SetSpinRange(1062, 1, m_free);
-  SetItemInt(1059, m_free / 2);
-  SetItemText(1261, QStringLiteral("(1..%1)").arg(m_free));
+  SetEditLimit(IDC_ADD_COUNT, 3);
+  SetSpinRange(IDC_ADD_SPIN, 1, m_free);
+  SetItemInt(IDC_ADD_COUNT, m_free / 2);
+  SetItemText(IDC_ADD_RANGE, QStringLiteral("(1..%1)").arg(m_free));
   return true;
 }
 
 void CAddColorsDlg::OnOK() {
-  const int n = palette::ParseAddCount(GetItemText(1059).toLatin1().constData(), m_free);
+  const int n = palette::ParseAddCount(GetItemText(IDC_ADD_COUNT).toLatin1().constData(), m_free);
   if (n < 0) {
-    ReportError(this, 23003, 0, 0, 0, 0, 0, false, {1, m_free});
+    ReportError(this, IDS_INTEGER_RANGE, 0, 0, 0, 0, 0, false, {1, m_free});
     return;  // the dialog stays open
   }
   m_count = n;

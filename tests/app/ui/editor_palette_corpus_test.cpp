@@ -5,6 +5,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/resources/string_table.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 using namespace palette_test;
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -34,7 +36,7 @@ class YesModal : public platform::ModalUi {
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
   bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
   int RunDialog(QDialog& q, int templateId) override {
-    if (templateId == templates::kAddColors) AsDialog(q).SetItemText(1059, "2");
+    if (templateId == IDD_ADD_COLORS) AsDialog(q).SetItemText(IDC_ADD_COUNT, "2");
     AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
     return q.result();
   }
@@ -87,17 +89,17 @@ TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
     ++tried;
     if (dialog.WorkingPaletteCount() > 3) {
       SelectEntries(dialog, {1, 2});
-      Press(dialog, 40613);
+      Press(dialog, ID_PALETTE_DELETE_COLOR);
     }
-    if (dialog.WorkingPaletteCount() < 256) Press(dialog, 40612);
+    if (dialog.WorkingPaletteCount() < 256) Press(dialog, ID_PALETTE_ADD_COLOR);
     std::vector<int> all(size_t(dialog.WorkingPaletteCount()));
     for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
     SelectEntries(dialog, all);
-    Press(dialog, 40618);
+    Press(dialog, ID_PALETTE_SORT);
     SelectEntries(dialog, std::vector<int>(all.begin(), all.begin() + std::min<size_t>(all.size(), 8)));
-    Press(dialog, 40617);
+    Press(dialog, ID_PALETTE_GRADIENT);
     modal.savePath = dir.filePath("out.gif");
-    dialog.Notify(10, win::BN_CLICKED);
+    dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
     ExpectDecodedAsShown(modal.savePath, *dialog.Document(), name.toStdString());
     QFile::remove(modal.savePath);
   }

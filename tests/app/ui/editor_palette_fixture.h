@@ -10,6 +10,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/palette_templates.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +64,8 @@ inline platform::CDialogBase& AsDialog(QDialog& d) { return static_cast<platform
 
 // The confirmation box, answered OK with its check box left on.
 inline void ExpectConfirmation(testsupport::ScriptedModal& modal) {
-  modal.ExpectDialog(templates::kConfirmPalette, [](QDialog& d) {
-    EXPECT_TRUE(AsDialog(d).IsItemChecked(1006));
+  modal.ExpectDialog(quillet::IDD_CONFIRM_PALETTE, [](QDialog& d) {
+    EXPECT_TRUE(AsDialog(d).IsItemChecked(quillet::IDC_SHOW_CONFIRMATION));
     AsDialog(d).Notify(win::IDOK, win::BN_CLICKED);
   });
 }
@@ -110,7 +111,7 @@ inline void SaveAsAndCompare(CEditorDlg& dialog, const QString& path) {
   {
     testsupport::ScriptedModal modal;
     modal.ExpectFile(path, true);
-    dialog.Notify(10, win::BN_CLICKED);
+    dialog.Notify(quillet::ID_SAVE_AS, win::BN_CLICKED);
   }
   CAGDoc reopened;
   ASSERT_TRUE(reopened.OnOpenDocument(path));

@@ -1,6 +1,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/string_table.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 
 using namespace palette_test;
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -60,42 +62,42 @@ void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
 }
 
 const CommandCase kCommands[] = {
-    {"Add3", {}, 40612,
+    {"Add3", {}, ID_PALETTE_ADD_COLOR,
      [](testsupport::ScriptedModal& m) {
-       m.ExpectDialog(templates::kAddColors, [](QDialog& q) {
+       m.ExpectDialog(IDD_ADD_COLORS, [](QDialog& q) {
          platform::CDialogBase& d = AsDialog(q);
-         EXPECT_EQ(d.GetItemText(1261), "(1..252)");
-         EXPECT_EQ(d.GetItemText(1059), "126");
-         d.SetItemText(1059, "3");
+         EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
+         EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
+         d.SetItemText(IDC_ADD_COUNT, "3");
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kRemap);  // asked although only new entries appear; nothing moves
      },
      {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, 3},
-    {"DeleteRedNoRemap", {1}, 40613, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
+    {"DeleteRedNoRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
      {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, -1},  // index 3 is gone: its transparency too
-    {"DeleteRedRemap", {1}, 40613, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
+    {"DeleteRedRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
      {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, 2},  // blue moved to 2, its transparency with it
-    {"ReplaceGreenByWhiteRemap", {2}, 40614,
+    {"ReplaceGreenByWhiteRemap", {2}, ID_PALETTE_REPLACE_COLOR,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
        AnswerRemap(m, kRemap);
      },
      {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, 3},  // green pixels go to black, the nearest
-    {"SortAllByRed", {0, 1, 2, 3}, 40618,
+    {"SortAllByRed", {0, 1, 2, 3}, ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
-       m.ExpectDialog(templates::kSortBy, [](QDialog& q) {
-         EXPECT_TRUE(AsDialog(q).IsItemChecked(1212));
+       m.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
+         EXPECT_TRUE(AsDialog(q).IsItemChecked(IDC_SORT_RED));
          AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kRemap);
      },
      {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, 1},
-    {"GradientToWhiteNoRemap", {0, 1, 2, 3}, 40617,
+    {"GradientToWhiteNoRemap", {0, 1, 2, 3}, ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
-       m.ExpectDialog(templates::kGradient, [](QDialog& q) {
-         QTest::mouseClick(AsDialog(q).GetDlgItem(1263), Qt::LeftButton);  // the To swatch
+       m.ExpectDialog(IDD_GRADIENT, [](QDialog& q) {
+         QTest::mouseClick(AsDialog(q).GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
          AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kNoRemap);
@@ -115,11 +117,11 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
       Press(m_dialog, c.button);
     }
     EXPECT_EQ(WorkingColours(m_dialog), c.palette);
-    EXPECT_EQ(m_dialog.GetItemText(40619), QString::number(c.palette.size()));
+    EXPECT_EQ(m_dialog.GetItemText(IDC_COLOR_COUNT), QString::number(c.palette.size()));
     ExpectPixels(c.map);
     EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), c.transparentB);
     EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // the local palette's frame
-    EXPECT_FALSE(m_dialog.IsItemEnabled(1263));                     // the undo list was cleared
+    EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));                     // the undo list was cleared
     EXPECT_TRUE(m_dialog.Document()->IsModified());
     SaveAsAndCompare(m_dialog, m_dir.filePath(QStringLiteral("%1.gif").arg(c.name)));
   }
@@ -127,21 +129,21 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
 
 TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMode) {
   SelectEntries(m_dialog, {3});
-  m_dialog.Notify(40508, 1);  // pick mode for the foreground
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);  // pick mode for the foreground
   SelectEntries(m_dialog, {3});
   ASSERT_EQ(m_dialog.Foreground(), 3);
   {
     testsupport::ScriptedModal modal;
     modal.ExpectColor(platform::RGB(255, 255, 0));
     ExpectConfirmation(modal);  // and no remap question
-    Press(m_dialog, 40602);
+    Press(m_dialog, IDC_COLOR_SWATCH);
     EXPECT_EQ(modal.LastColorRequest(), platform::RGB(0, 0, 255));
   }
   EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kBlack, kRed, kGreen, kYellow}));
-  EXPECT_EQ(m_dialog.GetItemText(40605), "255");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_GREEN), "255");
   ExpectPixels({0, 1, 2, 3});
-  EXPECT_FALSE(m_dialog.Swatch(40508)->IsPressed());
-  EXPECT_EQ(m_dialog.CurrentTool(), 40504);
+  EXPECT_FALSE(m_dialog.Swatch(IDC_FOREGROUND_SWATCH)->IsPressed());
+  EXPECT_EQ(m_dialog.CurrentTool(), ID_TOOL_PEN);
   SaveAsAndCompare(m_dialog, m_dir.filePath("edit.gif"));
 }
 
@@ -150,18 +152,18 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   SelectEntries(m_dialog, {1});
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(templates::kConfirmPalette, [](QDialog& d) {
-      AsDialog(d).CheckItem(1006, false);
+    modal.ExpectDialog(IDD_CONFIRM_PALETTE, [](QDialog& d) {
+      AsDialog(d).CheckItem(IDC_SHOW_CONFIRMATION, false);
       AsDialog(d).Notify(win::IDCANCEL, win::BN_CLICKED);
     });
-    Press(m_dialog, 40613);
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
     // Replace with the colour the entry has: no question, nothing stored.
     ExpectConfirmation(modal);
     modal.ExpectColor(platform::RGB(255, 0, 0));
-    Press(m_dialog, 40614);
+    Press(m_dialog, ID_PALETTE_REPLACE_COLOR);
     // The colour swatch's chooser cancelled: nothing reaches the dialog.
     modal.ExpectColor(std::nullopt);
-    Press(m_dialog, 40602);
+    Press(m_dialog, IDC_COLOR_SWATCH);
   }
   EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
   EXPECT_EQ(WorkingColours(m_dialog), before);
@@ -170,91 +172,91 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   // OK with the box unticked stores the setting: the next command asks nothing first.
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(templates::kConfirmPalette, [](QDialog& d) {
-      AsDialog(d).CheckItem(1006, false);
+    modal.ExpectDialog(IDD_CONFIRM_PALETTE, [](QDialog& d) {
+      AsDialog(d).CheckItem(IDC_SHOW_CONFIRMATION, false);
       AsDialog(d).Notify(win::IDOK, win::BN_CLICKED);
     });
     AnswerRemap(modal, kNoRemap);
-    Press(m_dialog, 40613);
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
     EXPECT_FALSE(Settings().ConfirmPaletteOperations());
     AnswerRemap(modal, kNoRemap);
     SelectEntries(m_dialog, {0, 1});
-    Press(m_dialog, 40613);  // three entries, two selected: one goes, two remain
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);  // three entries, two selected: one goes, two remain
   }
   EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kGreen, kBlue}));
-  EXPECT_FALSE(m_dialog.IsItemEnabled(40613));  // two entries cannot lose more
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_PALETTE_DELETE_COLOR));  // two entries cannot lose more
 }
 
 TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen) {
   Settings().SetConfirmPaletteOperations(false);
   testsupport::ScriptedModal modal;
   for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
-  modal.ExpectDialog(templates::kAddColors, [](QDialog& q) {
+  modal.ExpectDialog(IDD_ADD_COLORS, [](QDialog& q) {
     platform::CDialogBase& d = AsDialog(q);
     for (const char* wrong : {"253", "0", "x"}) {
-      d.SetItemText(1059, wrong);
+      d.SetItemText(IDC_ADD_COUNT, wrong);
       d.Notify(win::IDOK, win::BN_CLICKED);
       EXPECT_EQ(q.result(), 0) << wrong;
     }
-    d.SetItemText(1059, "251");
+    d.SetItemText(IDC_ADD_COUNT, "251");
     d.Notify(win::IDOK, win::BN_CLICKED);
   });
   AnswerRemap(modal, kNoRemap);
-  Press(m_dialog, 40612);
+  Press(m_dialog, ID_PALETTE_ADD_COLOR);
   EXPECT_EQ(m_dialog.WorkingPaletteCount(), 255);
   AnswerRemap(modal, kNoRemap);  // one entry free: added without the dialog
-  Press(m_dialog, 40612);
+  Press(m_dialog, ID_PALETTE_ADD_COLOR);
   EXPECT_EQ(m_dialog.WorkingPaletteCount(), 256);
-  EXPECT_FALSE(m_dialog.IsItemEnabled(40612));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_PALETTE_ADD_COLOR));
 }
 
 TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
   Settings().SetConfirmPaletteOperations(false);
-  m_dialog.Notify(1025, win::BN_CLICKED);  // frame B: transparent index 3
-  ASSERT_EQ(m_dialog.GetItemText(40120), "3");
+  m_dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame B: transparent index 3
+  ASSERT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "3");
   SelectEntries(m_dialog, {3});
-  m_dialog.Notify(40508, 1);
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);
   SelectEntries(m_dialog, {3});  // foreground 3
-  m_dialog.Notify(40508, 0);
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_RELEASED);
   ASSERT_EQ(m_dialog.Foreground(), 3);
   SelectEntries(m_dialog, {1, 2});
   {
     testsupport::ScriptedModal modal;
     AnswerRemap(modal, kNoRemap);
-    Press(m_dialog, 40613);
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
   }
   EXPECT_EQ(m_dialog.WorkingPaletteCount(), 2);
   EXPECT_EQ(m_dialog.Foreground(), 0);  // index 3 is behind the count: entry 0
   EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);  // the current frame keeps it, at count - 1
-  EXPECT_EQ(m_dialog.GetItemText(40120), "1");
-  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 1);
+  EXPECT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "1");
+  EXPECT_EQ(m_dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), 1);
   SaveAsAndCompare(m_dialog, m_dir.filePath("shrunk.gif"));
 }
 
 TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   Settings().SetConfirmPaletteOperations(false);
   m_dialog.FrameList()->setCurrentIndex(2);
-  m_dialog.Notify(1318, win::CBN_SELENDOK);
+  m_dialog.Notify(IDC_FRAME_LIST, win::CBN_SELENDOK);
   const FrameLook a = LookOf(*m_dialog.Document(), 0);
   SelectEntries(m_dialog, {0, 1, 2, 3});
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(templates::kSortBy, [](QDialog& q) {
-      AsDialog(q).CheckItem(1234, true);  // brightness
+    modal.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
+      AsDialog(q).CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
       AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
     });
     modal.ExpectMessage(kRemap, "The colors of the palette have been changed.");
-    Press(m_dialog, 40618);
+    Press(m_dialog, ID_PALETTE_SORT);
   }
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 0) == a);
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
   {
     testsupport::ScriptedModal modal;  // the key is remembered
-    modal.ExpectDialog(templates::kSortBy, [](QDialog& q) {
-      EXPECT_TRUE(AsDialog(q).IsItemChecked(1234));
+    modal.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
+      EXPECT_TRUE(AsDialog(q).IsItemChecked(IDC_SORT_BRIGHTNESS));
       AsDialog(q).Notify(win::IDCANCEL, win::BN_CLICKED);
     });
-    Press(m_dialog, 40618);
+    Press(m_dialog, ID_PALETTE_SORT);
   }
 }
 
@@ -269,7 +271,7 @@ TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDYES, "To save the selected colors as a palette file");
     modal.ExpectFile(pal);
-    Press(m_dialog, 40616);
+    Press(m_dialog, ID_PALETTE_SAVE);
     EXPECT_TRUE(modal.LastFileRequest().save);
     EXPECT_EQ(modal.LastFileRequest().title, "Save Palette File");
     EXPECT_EQ(modal.LastFileRequest().defaultExtension, "pal");
@@ -292,14 +294,14 @@ TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
     ExpectConfirmation(modal);
     modal.ExpectFile(bad);
     modal.ExpectMessage(win::IDOK, "is not a valid palette file.");
-    Press(m_dialog, 40615);
+    Press(m_dialog, ID_PALETTE_LOAD);
     EXPECT_EQ(modal.LastFileRequest().title, "Choose a palette file");
 
     ExpectConfirmation(modal);
     modal.ExpectFile(pal);
     modal.ExpectMessage(win::IDNO, "Click 'Yes' to add colors or 'No' to replace the current palette.");
     AnswerRemap(modal, kRemap);
-    Press(m_dialog, 40615);
+    Press(m_dialog, ID_PALETTE_LOAD);
   }
   EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
   // Black is as far from red as from blue: the lower index wins; green goes to red likewise.
