@@ -282,6 +282,13 @@ TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
   ASSERT_EQ(bytes.size(), 32);
   EXPECT_EQ(bytes.mid(24), QByteArray::fromHex("ff0000000000ff00"));  // red, then blue
   EXPECT_FALSE(m_dialog.Document()->IsModified());  // saving a palette changes nothing
+  {
+    testsupport::ScriptedModal modal;  // all four selected: no question; a folder that is not there
+    SelectEntries(m_dialog, {0, 1, 2, 3});
+    modal.ExpectFile(m_dir.filePath("missing/four.pal"));
+    modal.ExpectMessage(win::IDOK, "Unable to save the palette file");
+    Press(m_dialog, ID_PALETTE_SAVE);
+  }
 
   const QString bad = m_dir.filePath("bad.pal");
   QFile badFile(bad);
