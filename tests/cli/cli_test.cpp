@@ -1,5 +1,5 @@
 #include "quillet/cli/cli.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>

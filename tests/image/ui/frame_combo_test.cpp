@@ -1,6 +1,6 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/frame_combo.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 

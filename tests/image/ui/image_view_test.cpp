@@ -6,7 +6,7 @@
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
-#include "tests/image_ui/view_fixture.h"
+#include "tests/image/ui/view_fixture.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "libs/platform/cpalette.h"
 #include "quillet/palette/ui/palette_wnd.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 

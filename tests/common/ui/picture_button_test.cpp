@@ -3,7 +3,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/resources/images/bitmaps.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 
