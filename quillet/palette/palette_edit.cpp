@@ -12,7 +12,6 @@ namespace {
 bool SameColour(const platform::PALETTEENTRY& a, const platform::PALETTEENTRY& b) {
   return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
-uint32_t ColourOf(const platform::PALETTEENTRY& e) { return platform::RGB(e.peRed, e.peGreen, e.peBlue); }
 }  // namespace
 
 Entries EntriesOf(const platform::CPalette& palette) {
@@ -37,13 +36,7 @@ IndexMap BuildIndexMap(const Entries& before, int beforeCount, const Entries& af
   // entry 0 behind the count lose every tie to entry 0 itself.
   platform::CPalette target;
   target.CreatePalette(std::vector<platform::PALETTEENTRY>(after.begin(), after.end()));
-  IndexMap map{};
-  const int last = std::clamp(beforeCount, 0, 256);
-  for (int i = 0; i < last; ++i) {
-    if (!remap && i < afterCount) map[size_t(i)] = uint8_t(i);
-    else map[size_t(i)] = uint8_t(std::max(target.GetNearestPaletteIndex(ColourOf(before[size_t(i)])), 0));
-  }
-  return map;
+  return platform::RemapTable(target, before.data(), std::clamp(beforeCount, 0, 256), remap ? 0 : afterCount);
 }
 
 void ApplyIndexMap(uint8_t* pixels, size_t count, const IndexMap& map) {
