@@ -14,6 +14,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/image/ui/tool_cursors.h"
 #include "quillet/palette/ui/color_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
@@ -97,6 +98,7 @@ void CEditorDlg::AttachChildren() {
   AttachControl(IDC_TRANSPARENT_SWATCH, m_trSwatch);
   m_colorWnd = new CColorWnd1(this);
   AttachControl(IDC_COLOR_SWATCH, m_colorWnd);
+  m_colorWnd->setCursor(ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
 
   for (const PaletteButtons& group : kPaletteButtons)
     for (int id : group.ids)

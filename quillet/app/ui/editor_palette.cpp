@@ -10,6 +10,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/image/ui/tool_cursors.h"
 #include "quillet/palette/palette_sort.h"
 #include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/color_wnd.h"
@@ -213,6 +214,7 @@ void CEditorDlg::OnGradient() {
   if (selected.size() < 2) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
   CGradientDlg dialog(ColourOf(entries[size_t(selected.front())]), ColourOf(entries[size_t(selected.back())]), this);
+  dialog.SetSwatchCursor(ToolCursor(IDCUR_PICK));
   if (dialog.DoModal() != win::IDOK) return;
   const std::vector<platform::PALETTEENTRY> ramp =
       palette::GradientRamp(EntryOf(dialog.From()), EntryOf(dialog.To()), int(selected.size()));

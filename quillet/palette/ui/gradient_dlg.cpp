@@ -19,9 +19,12 @@ CGradientDlg::CGradientDlg(uint32_t from, uint32_t to, QWidget* owner)
 uint32_t CGradientDlg::From() const { return m_from->Colour(); }
 uint32_t CGradientDlg::To() const { return m_to->Colour(); }
 
-CGradientSwatch::CGradientSwatch(uint32_t colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
-  setCursor(Qt::PointingHandCursor);
+void CGradientDlg::SetSwatchCursor(const QCursor& cursor) {
+  m_from->setCursor(cursor);
+  m_to->setCursor(cursor);
 }
+
+CGradientSwatch::CGradientSwatch(uint32_t colour, QWidget* parent) : QWidget(parent), m_colour(colour) {}
 
 void CGradientSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);

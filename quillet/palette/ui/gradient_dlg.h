@@ -13,6 +13,8 @@ class CGradientDlg : public platform::CDialogBase {
   CGradientDlg(uint32_t from, uint32_t to, QWidget* owner);
   uint32_t From() const;
   uint32_t To() const;
+  // The cursor over the two swatches (the editor gives its eyedropper).
+  void SetSwatchCursor(const QCursor& cursor);
 
  private:
   CGradientSwatch* m_from;
