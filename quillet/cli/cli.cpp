@@ -61,6 +61,8 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   return true;
 }
 
+int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
+
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   LoadSettings();

@@ -24,8 +24,6 @@ constexpr int kMsgNoMemory = 22002;
 constexpr int kMsgAbort = 23023;
 constexpr int kCommonNoMemory = 1001;
 
-int g_openAllocFailAt = -1;
-
 void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
 
 void FreeBuffers(GifRecord& r, bool all) {
@@ -158,7 +156,7 @@ namespace {
 // and its detail code, or -1.
 class CDocOpenBuilder {
  public:
-  explicit CDocOpenBuilder(CAGDoc& doc) : m_doc(doc) {}
+  CDocOpenBuilder(CAGDoc& doc, int failAt) : m_doc(doc), m_failAt(failAt) {}
   int Build(gifsa::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
 
@@ -168,9 +166,10 @@ class CDocOpenBuilder {
   void Application(const gifsa::ApplicationRecord& r);
 
   // False when the test seam makes this allocation fail.
-  bool Step() { return g_openAllocFailAt < 0 || m_steps++ != g_openAllocFailAt; }
+  bool Step() { return m_failAt < 0 || m_steps++ != m_failAt; }
 
   CAGDoc& m_doc;
+  int m_failAt;
   int m_steps = 0;
   bool m_personalFound = false;
   std::optional<QByteArray> m_names;
@@ -252,8 +251,6 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 
 }  // namespace
 
-void CAGDoc::SetOpenAllocFailAt(int n) { g_openAllocFailAt = n; }
-
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
     ReportError(MainWindow(), kMsgCannotFind, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
@@ -265,7 +262,7 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
     return false;
   }
   DeleteContents();
-  CDocOpenBuilder builder(*this);
+  CDocOpenBuilder builder(*this, m_openAllocFailAt);
   int detail = 0;
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
@@ -273,8 +270,7 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
     SetErrorInfo(kMsgCannotOpen, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
     ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
-    OnNewDocument();
-    return true;
+    return OnNewDocument();
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
   FreeRecords(list);
@@ -289,8 +285,10 @@ bool CAGDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   if (!CreateDefaultHeader()) {
     ReportError(MainWindow(), kMsgNoMemory, kMsgAbort, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
-    std::exit(4444);
+    m_cannotContinue = true;
+    return false;
   }
+  m_cannotContinue = false;
   RebuildPalette();
   UpdateTitle();
   return true;

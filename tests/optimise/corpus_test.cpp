@@ -53,7 +53,7 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAsTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out));
+      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings())));
       const auto after = ShownFile(out);
       if (!p.lossless) {
         EXPECT_FALSE(after.empty());

@@ -6,6 +6,7 @@
 // undo, similarity), editor_undo_host.cpp (what the undo list asks of the window).
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/app/editor/editor_saves.h"
 #include "quillet/image/undo_host.h"
 
 #include <QSize>
@@ -43,6 +44,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   QString TitleText() const;
 
   CAGDoc* Document() const { return m_doc.get(); }
+  // The window's saves: where the optimiser after a save is installed.
+  editor::CEditorSaves& Saves() { return m_saves; }
   CGifNode* CurrentFrame() const { return m_frame; }
   CImageEditWnd* ImageWindow() const { return m_image; }
   CPaletteWnd* PaletteWindow() const { return m_paletteWnd; }
@@ -123,6 +126,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   QString m_commandLinePath;  // opened as soon as the window is up
   int m_transparentShown = -1;
   std::unique_ptr<CAGDoc> m_doc;
+  editor::CEditorSaves m_saves;
   CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
   bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
