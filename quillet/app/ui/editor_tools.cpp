@@ -132,7 +132,7 @@ void CEditorDlg::OnSwatch(int id, int code) {
     if (index >= 0) m_paletteWnd->SetCurSel(index);
     ShowColorReadout();
   } else if (code == 0) {
-    if (id == 40507) m_image->RecordStep(40507, CUndoList::IndexValues(m_transparentBeforePick));
+    if (id == 40507) m_image->RecordStep(TransparentIndexStep{.picked = true, .index = m_transparentBeforePick});
     m_tool = tool::kPen;
     m_image->SetTool(tool::kPen);
     CheckToolButton(tool::kPen);

@@ -28,7 +28,7 @@ void CEditorDlg::OnTransparentSwitch() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(40119, CUndoList::TransparencyValues(before >= 0, before));
+  m_image->RecordStep(TransparencyStep{before >= 0, before});
 }
 
 void CEditorDlg::OnTransparentEdited() {
@@ -59,7 +59,7 @@ void CEditorDlg::OnTransparentEdited() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(40120, CUndoList::IndexValues(before));
+  m_image->RecordStep(TransparentIndexStep{.picked = false, .index = before});
 }
 
 void CEditorDlg::OnApplyTransparentToAll() {

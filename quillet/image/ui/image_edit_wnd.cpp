@@ -89,11 +89,7 @@ int CImageEditWnd::RemapToPalette(int newCount, platform::CPalette& newPalette, 
 
 bool CImageEditWnd::ResetUndo() { return m_undo.ResetUndo(); }
 
-bool CImageEditWnd::RecordStep(int kind, const std::array<int32_t, 6>& values) {
-  if (!m_undo.RecordStep(kind, values)) return false;
-  Notify(kNotifyUndoChanged);
-  return true;
-}
+void CImageEditWnd::NotifyUndoChanged() { Notify(kNotifyUndoChanged); }
 
 bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   if (!m_undo.RecordStep(std::move(replacedNode))) return false;

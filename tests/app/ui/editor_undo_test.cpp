@@ -94,10 +94,10 @@ TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
   after.disposal = 2;
   after.loopCount = 5;
   m_dialog.ApplyFrameProperties(after);
-  ASSERT_TRUE(Image()->RecordStep(1257, CUndoList::PropertiesValues(before)));
+  ASSERT_TRUE(Image()->RecordStep(PropertiesStep{before}));
   // As the Transparent check box will do: switched off, the step keeps "on with 2".
   m_dialog.SetTransparency(false, 0);
-  ASSERT_TRUE(Image()->RecordStep(40119, CUndoList::TransparencyValues(true, 2)));
+  ASSERT_TRUE(Image()->RecordStep(TransparencyStep{true, 2}));
   ASSERT_FALSE(m_dialog.IsItemChecked(40119));
 
   ClickButton(1263);

@@ -1,0 +1,89 @@
+#pragma once
+// The 40-byte undo record and a typed view per record kind over its words. The words are
+// the record's storage (the ring holds 200 of them); code reads and writes them only
+// through these views, and each value kind's undo/redo (one swap serves both) lives here
+// beside its view.
+#include "libs/imaging/zeph_types.h"
+#include "quillet/image/undo_host.h"
+
+#include <concepts>
+#include <cstdint>
+
+namespace undokind {
+constexpr int kEraser = 40503;
+constexpr int kPen = 40504;
+constexpr int kSelectFill = 40505;
+constexpr int kFill = 40506;
+constexpr int kFileProperties = 1257;
+constexpr int kTransparentOnOff = 40119;
+constexpr int kTransparentTyped = 40120;
+constexpr int kTransparentPicked = 40507;
+constexpr int kCrop = 40510;
+}  // namespace undokind
+
+// Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
+// before block, file position of the after block, then the kind's data in words 4..9.
+struct UndoRecord {
+  int32_t words[10] = {};
+
+  int Frame() const { return words[0]; }
+  int Kind() const { return words[1]; }
+  int64_t BeforePosition() const { return words[2]; }
+  int64_t AfterPosition() const { return words[3]; }
+};
+static_assert(sizeof(UndoRecord) == 40);
+
+bool IsPixelKind(int kind);
+
+// Pen, eraser and select & fill keep their rectangle in words 4..7 and select & fill its
+// fill index in word 8; the fill keeps seed | fill << 8 in word 4 and the rectangle in 5..8.
+// Rectangles are in frame coordinates, right and bottom excluded.
+struct PixelStepView {
+  ZRect rect;
+  uint8_t seedIndex = 0;  // fill: the index found at the seed
+  uint8_t fillIndex = 0;  // fill and select & fill: the index filled in
+
+  static PixelStepView Read(const UndoRecord& r);
+  void Write(UndoRecord& r) const;  // r's kind must be set
+};
+
+// File Properties: the six values of the other side of the step, words 4..9.
+struct PropertiesStep {
+  FrameProperties values;
+
+  static int Kind() { return undokind::kFileProperties; }
+  static PropertiesStep Read(const UndoRecord& r);
+  void Write(UndoRecord& r) const;
+  // The host takes the values; the step keeps the ones the host had. The canvas redraws
+  // (the disposal or offsets may have changed).
+  void Swap(IUndoFrameHost& host, IUndoCanvas* canvas);
+};
+
+// The Transparent check box: on/off in word 5's low byte, the index in word 6.
+struct TransparencyStep {
+  bool on = false;
+  int index = 0;  // 0 when off
+
+  static int Kind() { return undokind::kTransparentOnOff; }
+  static TransparencyStep Read(const UndoRecord& r);
+  void Write(UndoRecord& r) const;
+  void Swap(IUndoFrameHost& host);
+};
+
+// A transparent index typed in the box or picked from the image: the index in word 6.
+struct TransparentIndexStep {
+  bool picked = false;  // kTransparentPicked, else kTransparentTyped
+  int index = 0;
+
+  int Kind() const { return picked ? undokind::kTransparentPicked : undokind::kTransparentTyped; }
+  static TransparentIndexStep Read(const UndoRecord& r);
+  void Write(UndoRecord& r) const;
+  void Swap(IUndoFrameHost& host);
+};
+
+// What the undo list records as a value step: one of the three above.
+template <class Step>
+concept UndoValueStep = requires(const Step& s, UndoRecord& r) {
+  { s.Kind() } -> std::convertible_to<int>;
+  s.Write(r);
+};
