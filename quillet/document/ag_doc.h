@@ -68,7 +68,10 @@ class CAGDoc : public platform::CDocument {
   // Writes the document to `path` with the caller's options; messages unless quiet.
   bool OnSaveDocument(const QString& path, const DocSaveOptions& options);
 
+  // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
+  void SetNewDocumentPalette(const NewDocumentPalette& palette) { m_newPalette = palette; }
+  const NewDocumentPalette& GetNewDocumentPalette() const { return m_newPalette; }
 
   // While set, saves show nothing and skip the checks and clean-ups (the optimiser's saves).
   bool IsQuietSave() const { return m_quietSave; }
@@ -88,6 +91,7 @@ class CAGDoc : public platform::CDocument {
 
   bool m_quietSave = false;
   bool m_cannotContinue = false;
+  NewDocumentPalette m_newPalette;
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
   std::unique_ptr<platform::CPalette> m_palette;

@@ -5,7 +5,6 @@
 #include "libs/gifcodec/ani_gif.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/palette/palette_file.h"
@@ -296,30 +295,29 @@ bool CAGDoc::OnNewDocument() {
 
 namespace {
 
-std::unique_ptr<platform::CPalette> DefaultPalette() {
-  QuilletSettings& s = Settings();
-  if (s.PaletteMode() == 3) {
+std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
+  if (p.mode == 3) {
     PaletteFileRecord file;
-    if (!s.gpFile.isEmpty() && FileExists(s.gpFile) && ReadPaletteFile(s.gpFile, file)) return std::move(file.palette);
-    s.SetPaletteMode(1);
+    if (!p.file.isEmpty() && FileExists(p.file) && ReadPaletteFile(p.file, file)) return std::move(file.palette);
+    p.mode = 1;
   }
-  if (s.PaletteMode() == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
-  s.SetPaletteMode(2);
+  if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
+  p.mode = 2;
   static const int kColours[8] = {16, 32, 64, 128, 216, 256, 256, 256};
-  int choice = s.ColorChoice();
+  int choice = p.colourChoice;
   if (choice < 1 || choice > 8) choice = 5;
   const int colours = kColours[choice - 1];
   if (colours == 256) {
     static const int kVariant[3] = {27, 7, 8};
     return common::cvt32CreatePalette(256, kVariant[choice - 6], 0, 1);
   }
-  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(s.SmoothGeneratedPalette()), 1);
+  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(p.smooth), 1);
 }
 
 }  // namespace
 
 bool CAGDoc::CreateDefaultHeader() {
-  std::unique_ptr<platform::CPalette> palette = DefaultPalette();
+  std::unique_ptr<platform::CPalette> palette = DefaultPalette(m_newPalette);
   if (!palette || !palette->IsValid()) return false;
   const std::vector<PALETTEENTRY> entries = palette->Entries();
   palette.reset();

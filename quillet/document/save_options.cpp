@@ -13,3 +13,7 @@ DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
   o.writeNameExtension = settings.WriteNameExtension();
   return o;
 }
+
+NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings) {
+  return {settings.PaletteMode(), settings.gpFile, settings.ColorChoice(), settings.SmoothGeneratedPalette()};
+}

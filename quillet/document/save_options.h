@@ -1,5 +1,6 @@
 #pragma once
-// What a document save takes from the editor's settings, as values. The caller builds it
+// What a document takes from the editor's settings, as values: the options of a save and
+// the palette of a new document. The caller builds it
 // (from the settings, or by hand in the command line and the tests); the save reads nothing
 // else, so the same document can be saved with different options side by side.
 #include <QString>
@@ -28,3 +29,16 @@ struct DocSaveOptions {
 
 DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings);
 PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings);
+
+// The global palette a new document starts with. After the document made one, `mode` is
+// the mode it actually used (a palette file that cannot be read falls back to 1, anything
+// but 1 and 3 to 2), for the caller to keep.
+struct NewDocumentPalette {
+  int mode = 1;          // 1: 16 colours, 2: generated, 3: read from `file`
+  QString file;          // the palette file of mode 3
+  int colourChoice = 5;  // generated: 1..8 = 16, 32, 64, 128, 216 and three kinds of 256
+  bool smooth = false;   // generated: smooth steps (option bit 6)
+};
+
+NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings);
+

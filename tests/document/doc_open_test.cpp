@@ -165,12 +165,13 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
     Settings().SetPaletteMode(c.mode);
     Settings().data[1] = uint32_t(c.choice);
     CAGDoc doc;
+    doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetListSize(), 1);
     EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colours);
     EXPECT_EQ(doc.GetHeader()->Width(), 60);
     EXPECT_TRUE(doc.GetHeader()->IsInfiniteLoop());
-    EXPECT_EQ(Settings().PaletteMode(), c.storedMode);
+    EXPECT_EQ(doc.GetNewDocumentPalette().mode, c.storedMode);
   }
 }
 
