@@ -144,7 +144,9 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   if (detail && showErrors) {
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, true, {path});
+    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleRead,
+                               .location = errloc::kLocPreviewRead, .detail = detail, .showCodes = true,
+                               .args = {path}});
   }
   return own;
 }
@@ -252,12 +254,14 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
-    ReportError(MainWindow(), kMsgCannotFind, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
+    ReportError(MainWindow(), {.id = kMsgCannotFind, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .detail = 31, .args = {path}});
     return false;
   }
   gifsa::ChunkList* list = ReadGifFile(path, false);
   if (!list) {
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, true, {path});
+    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .showCodes = true, .args = {path}});
     return false;
   }
   DeleteContents();
@@ -267,7 +271,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
     SetErrorInfo(kMsgCannotOpen, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
+    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .detail = detail, .showCodes = true, .args = {path}});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     return OnNewDocument();
   }
@@ -283,7 +288,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
 bool CAGDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), kMsgNoMemory, kMsgAbort, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+    ReportError(MainWindow(), {.id = kMsgNoMemory, .secondId = kMsgAbort, .module = errloc::kModuleFile,
+                               .location = errloc::kLocOpen});
     m_cannotContinue = true;
     return false;
   }

@@ -268,8 +268,8 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
   if (int detail = save.Build()) {
     SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, kCommonNoMemory, 0, errloc::kModuleFile, errloc::kLocSave, detail,
-                  false, {path});
+      ReportError(MainWindow(), {.id = kMsgCannotSave, .secondId = kCommonNoMemory, .module = errloc::kModuleFile,
+                                 .location = errloc::kLocSave, .detail = detail, .args = {path}});
     }
     return false;
   }
@@ -293,7 +293,8 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
   if (!written) {
     SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, 0, 0, errloc::kModuleFile, errloc::kLocSave, 10, true, {path});
+      ReportError(MainWindow(), {.id = kMsgCannotSave, .module = errloc::kModuleFile, .location = errloc::kLocSave,
+                                 .detail = 10, .showCodes = true, .args = {path}});
     }
     return false;
   }

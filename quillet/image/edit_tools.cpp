@@ -199,7 +199,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
     ok = false;
   }
   if (!ok) {
-    ReportError(m_owner, 23053, 0, 0, 0, 0, 0, false);
+    ReportError(m_owner, {.id = 23053});
     return;
   }
   const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};

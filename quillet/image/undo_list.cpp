@@ -277,9 +277,9 @@ bool CUndoList::Redo() {
 }
 
 void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, 23045, 4021, 0, 0, 0, 0, false);
+  ReportError(m_owner, {.id = 23045, .secondId = 4021});
 }
 
 void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, 23049, 4020, 0, 0, 0, 0, false);
+  ReportError(m_owner, {.id = 23049, .secondId = 4020});
 }

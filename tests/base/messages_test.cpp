@@ -20,7 +20,8 @@ TEST(ReportError, MainTextConsumesArgumentsBeforeSecondText) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
   // 23001 takes the file name; 23003 (as second text) takes the two numbers after it.
-  int answer = ReportError(FakeOwner(), 23001, 23003, 0, 8801, 335, 2, false, {"a.gif", 1, 99});
+  int answer = ReportError(FakeOwner(), {.id = 23001, .secondId = 23003, .module = 8801, .location = 335, .detail = 2,
+                                          .args = {"a.gif", 1, 99}});
   EXPECT_EQ(answer, win::IDOK);
   ASSERT_EQ(modal.Messages().size(), 1u);
   EXPECT_EQ(modal.Messages()[0].text,
@@ -33,7 +34,8 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "Unable to open the file 'b.gif'.");
   modal.ExpectMessage(win::IDCANCEL, "not enough memory");
-  int answer = ReportError(nullptr, 23001, 1001, win::MB_OKCANCEL, 8801, 335, 1, false, {"b.gif"});
+  int answer = ReportError(nullptr, {.id = 23001, .secondId = 1001, .style = win::MB_OKCANCEL, .module = 8801,
+                                      .location = 335, .detail = 1, .args = {"b.gif"}});
   EXPECT_EQ(answer, win::IDCANCEL);
   EXPECT_EQ(modal.Messages().size(), 2u);
 }
@@ -41,7 +43,7 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
 TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
-  ReportError(FakeOwner(), 23002, 29999, 0, 8801, 441, 7, true, {"c.gif"});
+  ReportError(FakeOwner(), 23002, 29999, 0, 8801, 441, 7, true, {"c.gif"});  // the positional form
   const QString text = modal.Messages().at(0).text;
   EXPECT_TRUE(text.contains("Unknown error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("8801")) << text.toStdString();

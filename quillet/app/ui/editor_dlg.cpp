@@ -123,7 +123,7 @@ bool CEditorDlg::OnInitDialog() {
   std::vector<platform::PALETTEENTRY> entries(2);
   entries[0] = {255, 255, 255, 0};
   if (!m_palette.CreatePalette(entries)) {
-    ReportError(this, 23004, 1001, 0, 0, 0, 0, false);
+    ReportError(this, {.id = 23004, .secondId = 1001});
     OnCancel();
     return false;
   }

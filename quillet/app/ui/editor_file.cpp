@@ -65,8 +65,8 @@ void CEditorDlg::OnSaveAs() {
 
 void CEditorDlg::OnCancel() {
   if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, 22533, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
-                             {m_doc->GetPathName()});
+    int answer = ReportError(this, {.id = 22533, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+                                    .args = {m_doc->GetPathName()}});
     if (answer == win::IDCANCEL) return;
     if (answer == win::IDYES) m_saves.Save(*m_doc, m_doc->GetPathName());
   }

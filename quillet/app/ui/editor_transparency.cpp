@@ -78,7 +78,7 @@ void CEditorDlg::OnApplyTransparentToAll() {
     } else if (!warned) {
       warned = true;
       QApplication::restoreOverrideCursor();
-      ReportError(this, 22531, 22532, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false);
+      ReportError(this, {.id = 22531, .secondId = 22532, .style = win::MB_ICONEXCLAMATION | win::MB_OK});
       QApplication::setOverrideCursor(Qt::WaitCursor);
     }
   }
