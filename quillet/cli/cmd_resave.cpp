@@ -4,6 +4,9 @@
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace cli {
 namespace {
@@ -39,7 +42,7 @@ int RunResave(const QStringList& args, Io& io) {
   if (!names) options.writeNameExtension = false;
   doc.SetQuietSave(true);
   if (!doc.OnSaveDocument(out, options)) {
-    PrintError(io, common::FormatText(LoadMessageText(23002), {out}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}));
     return kExitFailed;
   }
   return kExitOk;

@@ -8,20 +8,17 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/palette/palette_file.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <cstdlib>
 #include <cstring>
+
+using namespace quillet;
 
 using gifsa::GifRecord;
 using platform::PALETTEENTRY;
 
 namespace {
-
-constexpr int kMsgCannotOpen = 23001;
-constexpr int kMsgCannotFind = 23035;
-constexpr int kMsgNoMemory = 22002;
-constexpr int kMsgAbort = 23023;
-constexpr int kCommonNoMemory = 1001;
 
 void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
 
@@ -109,7 +106,7 @@ int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* 
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
-  SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+  SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
   return -1;
 }
 
@@ -133,7 +130,7 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
   } else if (!(own = gifsa::ChunkCreate(gifsa::ChunkCount(ctx.list)))) {
-    SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+    SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
   } else if (ReadTarget target{own, {}, false}; gifsa::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
@@ -144,7 +141,7 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   if (detail && showErrors) {
-    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleRead,
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead,
                                .location = errloc::kLocPreviewRead, .detail = detail, .showCodes = true,
                                .args = {path}});
   }
@@ -254,13 +251,13 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
-    ReportError(MainWindow(), {.id = kMsgCannotFind, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+    ReportError(MainWindow(), {.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
                                .detail = 31, .args = {path}});
     return false;
   }
   gifsa::ChunkList* list = ReadGifFile(path, false);
   if (!list) {
-    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
                                .showCodes = true, .args = {path}});
     return false;
   }
@@ -270,8 +267,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
-    SetErrorInfo(kMsgCannotOpen, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), {.id = kMsgCannotOpen, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+    SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
                                .detail = detail, .showCodes = true, .args = {path}});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     return OnNewDocument();
@@ -288,8 +285,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
 bool CAGDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), {.id = kMsgNoMemory, .secondId = kMsgAbort, .module = errloc::kModuleFile,
-                               .location = errloc::kLocOpen});
+    ReportError(MainWindow(), {.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
+                               .module = errloc::kModuleFile, .location = errloc::kLocOpen});
     m_cannotContinue = true;
     return false;
   }

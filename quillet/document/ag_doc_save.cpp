@@ -1,23 +1,25 @@
 // Writing the document: the block list becomes block records (screen, looping, one per
 // node, the personal comment, the name extension, trailer) that the codec writes.
 #include "libs/gifcodec/ani_gif.h"
+#include "libs/common/common_strings.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/name_extension.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <new>
 
+using namespace quillet;
+
 using gifsa::GifRecord;
 
 namespace {
 
-constexpr int kMsgCannotSave = 23002;
-constexpr int kCommonNoMemory = 1001;
 const char kPersonalMarker[] = "\x01ORVPCMT";
 constexpr size_t kMarkerLength = 8;
 
@@ -266,10 +268,11 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
   if (!m_header) return false;
   CDocSave save(*this, options);
   if (int detail = save.Build()) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, detail, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
-      ReportError(MainWindow(), {.id = kMsgCannotSave, .secondId = kCommonNoMemory, .module = errloc::kModuleFile,
-                                 .location = errloc::kLocSave, .detail = detail, .args = {path}});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory,
+                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = detail,
+                                 .args = {path}});
     }
     return false;
   }
@@ -291,9 +294,9 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
     ctx.list = nullptr;
   }
   if (!written) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     if (!quiet) {
-      ReportError(MainWindow(), {.id = kMsgCannotSave, .module = errloc::kModuleFile, .location = errloc::kLocSave,
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .module = errloc::kModuleFile, .location = errloc::kLocSave,
                                  .detail = 10, .showCodes = true, .args = {path}});
     }
     return false;

@@ -1,8 +1,10 @@
 #include "quillet/image/undo_list.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/platform/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace quillet;
 
 namespace {
 
@@ -101,7 +105,7 @@ UndoRecord& CUndoList::BeginStep(int kind) {
 
 void CUndoList::FinishStep() {
   // A crop step that lived in this slot goes only now, when the new step is certain.
-  if (m_ring[size_t(m_top)].Kind() != undokind::kCrop) m_cropNodes[size_t(m_top)].reset();
+  if (m_ring[size_t(m_top)].Kind() != UNDO_CROP) m_cropNodes[size_t(m_top)].reset();
   m_top = (m_top + 1) % kUndoSlots;
   m_undoAvailable = true;
   m_redoEnd = m_top;
@@ -138,7 +142,7 @@ bool CUndoList::RecordStep(const PixelStep& s) {
 
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
-  if (s.kind != undokind::kSelectFill) {
+  if (s.kind != UNDO_SELECT_FILL) {
     r.words[3] = int32_t(m_writePos);
     ok = ok && WriteBlock(s.after, s.width, rect);
   }
@@ -160,7 +164,7 @@ bool CUndoList::RecordStep(const PixelStep& s) {
 bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   if (!m_ring || !replacedNode) return false;
   const int slot = m_top;
-  BeginStep(undokind::kCrop);
+  BeginStep(UNDO_CROP);
   m_cropNodes[size_t(slot)] = std::move(replacedNode);
   FinishStep();
   return true;
@@ -188,7 +192,7 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
 bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
   const PixelStepView view = PixelStepView::Read(rec);
   const ZRect r = view.rect;
-  if (redo && rec.Kind() == undokind::kSelectFill) {
+  if (redo && rec.Kind() == UNDO_SELECT_FILL) {
     uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
     if (r.IsEmpty()) return true;
     if (!pixels || r.left < 0 || r.top < 0 || r.right > m_canvas->CanvasWidth() ||
@@ -215,11 +219,11 @@ void SwapStep(UndoRecord& rec, IUndoFrameHost& host, Extra... extra) {
 void CUndoList::SwapValues(UndoRecord& rec) {
   if (!m_host) return;
   switch (rec.Kind()) {
-    case undokind::kFileProperties: SwapStep<PropertiesStep>(rec, *m_host, m_canvas); break;
-    case undokind::kTransparentOnOff: SwapStep<TransparencyStep>(rec, *m_host); break;
-    case undokind::kTransparentTyped:
-    case undokind::kTransparentPicked: SwapStep<TransparentIndexStep>(rec, *m_host); break;
-    case undokind::kCrop: {
+    case UNDO_FILE_PROPERTIES: SwapStep<PropertiesStep>(rec, *m_host, m_canvas); break;
+    case UNDO_TRANSPARENT_ON_OFF: SwapStep<TransparencyStep>(rec, *m_host); break;
+    case UNDO_TRANSPARENT_TYPED:
+    case UNDO_TRANSPARENT_PICKED: SwapStep<TransparentIndexStep>(rec, *m_host); break;
+    case UNDO_CROP: {
       const int slot = int(&rec - m_ring.get());
       auto& held = m_cropNodes[size_t(slot)];
       if (held) held = m_host->ReplaceCurrentFrameNode(std::move(held));
@@ -277,9 +281,9 @@ bool CUndoList::Redo() {
 }
 
 void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, {.id = 23045, .secondId = 4021});
+  ReportError(m_owner, {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite});
 }
 
 void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, {.id = 23049, .secondId = 4020});
+  ReportError(m_owner, {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead});
 }

@@ -6,8 +6,10 @@
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/image/undo_records.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -18,8 +20,8 @@ constexpr int kUndoSlots = 200;
 // A pixel tool's step: the frame before (the whole backup, stride = width) and after (the
 // frame's pixels), and the rectangle that changed.
 struct PixelStep {
-  int kind = undokind::kPen;  // kEraser, kPen, kSelectFill or kFill
-  ZRect rect;                 // frame coordinates, right and bottom excluded, inside the frame
+  int kind = quillet::UNDO_PEN;  // UNDO_ERASER, UNDO_PEN, UNDO_SELECT_FILL or UNDO_FILL
+  ZRect rect;                    // frame coordinates, right and bottom excluded, inside the frame
   const uint8_t* before = nullptr;
   const uint8_t* after = nullptr;
   int width = 0;              // row stride of before and after
@@ -52,7 +54,7 @@ class CUndoList {
   // Drops everything: the ring, the file (removed), crop nodes still held.
   void DeleteList();
 
-  // Pixel steps; false (message 23045, nothing recorded) when the data cannot be written.
+  // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
   bool RecordStep(const PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.

@@ -1,5 +1,7 @@
 #include "quillet/image/undo_records.h"
 
+using namespace quillet;
+
 namespace {
 
 ZRect RectAt(const UndoRecord& r, int first) {
@@ -16,25 +18,25 @@ void PutRect(UndoRecord& r, int first, const ZRect& rect) {
 }  // namespace
 
 bool IsPixelKind(int kind) {
-  return kind == undokind::kEraser || kind == undokind::kPen || kind == undokind::kSelectFill ||
-         kind == undokind::kFill;
+  return kind == UNDO_ERASER || kind == UNDO_PEN || kind == UNDO_SELECT_FILL ||
+         kind == UNDO_FILL;
 }
 
 PixelStepView PixelStepView::Read(const UndoRecord& r) {
-  if (r.Kind() == undokind::kFill) {
+  if (r.Kind() == UNDO_FILL) {
     return {RectAt(r, 5), uint8_t(r.words[4] & 0xFF), uint8_t((r.words[4] >> 8) & 0xFF)};
   }
-  return {RectAt(r, 4), 0, uint8_t(r.Kind() == undokind::kSelectFill ? r.words[8] : 0)};
+  return {RectAt(r, 4), 0, uint8_t(r.Kind() == UNDO_SELECT_FILL ? r.words[8] : 0)};
 }
 
 void PixelStepView::Write(UndoRecord& r) const {
-  if (r.Kind() == undokind::kFill) {
+  if (r.Kind() == UNDO_FILL) {
     r.words[4] = seedIndex | (fillIndex << 8);
     PutRect(r, 5, rect);
     return;
   }
   PutRect(r, 4, rect);
-  if (r.Kind() == undokind::kSelectFill) r.words[8] = fillIndex;
+  if (r.Kind() == UNDO_SELECT_FILL) r.words[8] = fillIndex;
 }
 
 PropertiesStep PropertiesStep::Read(const UndoRecord& r) {
@@ -68,7 +70,7 @@ void TransparencyStep::Swap(IUndoFrameHost& host) {
 }
 
 TransparentIndexStep TransparentIndexStep::Read(const UndoRecord& r) {
-  return {r.Kind() == undokind::kTransparentPicked, r.words[6]};
+  return {r.Kind() == UNDO_TRANSPARENT_PICKED, r.words[6]};
 }
 
 void TransparentIndexStep::Write(UndoRecord& r) const { r.words[6] = index; }

@@ -5,21 +5,10 @@
 // beside its view.
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <concepts>
 #include <cstdint>
-
-namespace undokind {
-constexpr int kEraser = 40503;
-constexpr int kPen = 40504;
-constexpr int kSelectFill = 40505;
-constexpr int kFill = 40506;
-constexpr int kFileProperties = 1257;
-constexpr int kTransparentOnOff = 40119;
-constexpr int kTransparentTyped = 40120;
-constexpr int kTransparentPicked = 40507;
-constexpr int kCrop = 40510;
-}  // namespace undokind
 
 // Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
 // before block, file position of the after block, then the kind's data in words 4..9.
@@ -51,7 +40,7 @@ struct PixelStepView {
 struct PropertiesStep {
   FrameProperties values;
 
-  static int Kind() { return undokind::kFileProperties; }
+  static int Kind() { return quillet::UNDO_FILE_PROPERTIES; }
   static PropertiesStep Read(const UndoRecord& r);
   void Write(UndoRecord& r) const;
   // The host takes the values; the step keeps the ones the host had. The canvas redraws
@@ -64,7 +53,7 @@ struct TransparencyStep {
   bool on = false;
   int index = 0;  // 0 when off
 
-  static int Kind() { return undokind::kTransparentOnOff; }
+  static int Kind() { return quillet::UNDO_TRANSPARENT_ON_OFF; }
   static TransparencyStep Read(const UndoRecord& r);
   void Write(UndoRecord& r) const;
   void Swap(IUndoFrameHost& host);
@@ -72,10 +61,10 @@ struct TransparencyStep {
 
 // A transparent index typed in the box or picked from the image: the index in word 6.
 struct TransparentIndexStep {
-  bool picked = false;  // kTransparentPicked, else kTransparentTyped
+  bool picked = false;  // UNDO_TRANSPARENT_PICKED, else UNDO_TRANSPARENT_TYPED
   int index = 0;
 
-  int Kind() const { return picked ? undokind::kTransparentPicked : undokind::kTransparentTyped; }
+  int Kind() const { return picked ? quillet::UNDO_TRANSPARENT_PICKED : quillet::UNDO_TRANSPARENT_TYPED; }
   static TransparentIndexStep Read(const UndoRecord& r);
   void Write(UndoRecord& r) const;
   void Swap(IUndoFrameHost& host);

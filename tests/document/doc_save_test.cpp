@@ -1,7 +1,10 @@
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "quillet/document/compatibility.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
+
+using namespace quillet;
 
 using namespace gifbytes;
 using doctest::Slurped;
@@ -77,8 +80,8 @@ TEST_F(DocSaveTest, CommentSwitches) {
     ResetSettingsToDefaults();
     Settings().personalComment = "made by the tests";
     Settings().saveComments = c.saveComments;
-    Settings().SetBit(3, c.personal);
-    Settings().SetBit(8, c.names);
+    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
+    Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("note")));
     Slurped g(Save(doc));
@@ -238,7 +241,7 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetBit(19, c.optimiseAfterSave);
+    Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, c.optimiseAfterSave);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 1, 1) + c.body));
     const CompatibilityProblems p = FindCompatibilityProblems(doc, Settings());

@@ -2,7 +2,7 @@
 
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/frame_properties.h"
-
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
@@ -31,7 +31,7 @@ class UndoListTest : public ::testing::Test {
   }
 
   // A pen step that sets the pixels of rect to value (as the tool would have done first).
-  bool Paint(const ZRect& rect, uint8_t value, int kind = undokind::kPen) {
+  bool Paint(const ZRect& rect, uint8_t value, int kind = quillet::UNDO_PEN) {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
@@ -61,10 +61,10 @@ TEST_F(UndoListTest, UndoAndRedoRestoreExactPixelsForEveryPixelKind) {
     int kind;
     ZRect rect;
   } cases[] = {
-      {undokind::kPen, {1, 1, 4, 3}},
-      {undokind::kEraser, {0, 0, 8, 1}},
-      {undokind::kSelectFill, {5, 2, 8, 6}},
-      {undokind::kFill, {2, 4, 6, 6}},
+      {quillet::UNDO_PEN, {1, 1, 4, 3}},
+      {quillet::UNDO_ERASER, {0, 0, 8, 1}},
+      {quillet::UNDO_SELECT_FILL, {5, 2, 8, 6}},
+      {quillet::UNDO_FILL, {2, 4, 6, 6}},
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> before = frame.pixels;

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace quillet;
+
 // A record whose head (frame, kind, both file positions) a view must never touch.
 UndoRecord Head(int kind) {
   UndoRecord r;
@@ -26,10 +28,10 @@ TEST(UndoRecordViews, PixelKindsRoundTrip) {
     int kind;
     PixelStepView in, out;  // out: what the kind keeps
   } cases[] = {
-      {undokind::kPen, {{1, 2, 30, 40}, 5, 6}, {{1, 2, 30, 40}, 0, 0}},
-      {undokind::kEraser, {{0, 0, 8, 1}, 0, 0}, {{0, 0, 8, 1}, 0, 0}},
-      {undokind::kSelectFill, {{5, 2, 8, 6}, 9, 200}, {{5, 2, 8, 6}, 0, 200}},
-      {undokind::kFill, {{2, 4, 6, 6}, 255, 17}, {{2, 4, 6, 6}, 255, 17}},
+      {UNDO_PEN, {{1, 2, 30, 40}, 5, 6}, {{1, 2, 30, 40}, 0, 0}},
+      {UNDO_ERASER, {{0, 0, 8, 1}, 0, 0}, {{0, 0, 8, 1}, 0, 0}},
+      {UNDO_SELECT_FILL, {{5, 2, 8, 6}, 9, 200}, {{5, 2, 8, 6}, 0, 200}},
+      {UNDO_FILL, {{2, 4, 6, 6}, 255, 17}, {{2, 4, 6, 6}, 255, 17}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -50,7 +52,7 @@ TEST(UndoRecordViews, ValueKindsRoundTrip) {
   UndoRecord props = Head(PropertiesStep::Kind());
   PropertiesStep{{3, 100, 200, 65535, 1, 65535}}.Write(props);
   EXPECT_EQ(PropertiesStep::Read(props).values, (FrameProperties{3, 100, 200, 65535, 1, 65535}));
-  ExpectHeadKept(props, undokind::kFileProperties);
+  ExpectHeadKept(props, UNDO_FILE_PROPERTIES);
 
   UndoRecord on = Head(TransparencyStep::Kind());
   TransparencyStep{true, 255}.Write(on);
@@ -59,7 +61,7 @@ TEST(UndoRecordViews, ValueKindsRoundTrip) {
   TransparencyStep{false, 9}.Write(on);
   EXPECT_FALSE(TransparencyStep::Read(on).on);
   EXPECT_EQ(TransparencyStep::Read(on).index, 0) << "off keeps no index";
-  ExpectHeadKept(on, undokind::kTransparentOnOff);
+  ExpectHeadKept(on, UNDO_TRANSPARENT_ON_OFF);
 
   for (bool picked : {false, true}) {
     const TransparentIndexStep step{.picked = picked, .index = 42};
@@ -67,7 +69,7 @@ TEST(UndoRecordViews, ValueKindsRoundTrip) {
     step.Write(r);
     EXPECT_EQ(TransparentIndexStep::Read(r).picked, picked);
     EXPECT_EQ(TransparentIndexStep::Read(r).index, 42);
-    ExpectHeadKept(r, picked ? undokind::kTransparentPicked : undokind::kTransparentTyped);
+    ExpectHeadKept(r, picked ? UNDO_TRANSPARENT_PICKED : UNDO_TRANSPARENT_TYPED);
   }
 }
 

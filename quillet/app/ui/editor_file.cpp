@@ -9,8 +9,11 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QDir>
+
+using namespace quillet;
 
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
@@ -35,7 +38,7 @@ bool CEditorDlg::ShowFile(const QString& path) {
     } else {
       m_image->LoadFrame(0x41, nullptr, 0, 0, &m_palette, true);
     }
-    SetItemText(1315, path);
+    SetItemText(IDC_FILE_NAME, path);
     m_path = path;
     m_image->ActualSize();
   }
@@ -49,7 +52,7 @@ void CEditorDlg::OnOpen() {
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
   const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, 22146, 0, QStringLiteral("gif"), helpFile, 2641);
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
   if (!path.isEmpty()) ShowFile(path);
 }
@@ -59,13 +62,13 @@ void CEditorDlg::OnSaveAs() {
   m_image->CancelDrag();
   if (m_saves.SaveAs(*m_doc, this)) {
     m_path = m_doc->GetPathName();
-    SetItemText(1315, m_path);
+    SetItemText(IDC_FILE_NAME, m_path);
   }
 }
 
 void CEditorDlg::OnCancel() {
   if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, {.id = 22533, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+    int answer = ReportError(this, {.id = IDS_SAVE_BEFORE_QUIT, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
                                     .args = {m_doc->GetPathName()}});
     if (answer == win::IDCANCEL) return;
     if (answer == win::IDYES) m_saves.Save(*m_doc, m_doc->GetPathName());

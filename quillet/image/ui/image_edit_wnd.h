@@ -43,7 +43,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   int RemapToPalette(int newCount, platform::CPalette& newPalette, int oldCount, const platform::CPalette& oldPalette,
                      bool remap);
 
-  // Undo list (each successful step sends notification 13).
+  // Undo list (each successful step sends quillet::QN_UNDO_CHANGED).
   bool ResetUndo();
   template <UndoValueStep Step>
   bool RecordStep(const Step& step) {

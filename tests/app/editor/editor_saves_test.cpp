@@ -1,9 +1,11 @@
 #include "quillet/app/editor/dlg_save_as.h"
 #include "quillet/app/editor/editor_saves.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
 
 using namespace gifbytes;
 using doctest::Slurped;
+using namespace quillet;
 
 namespace {
 
@@ -15,8 +17,8 @@ class EditorSavesTest : public doctest::DocTest {
 };
 
 TEST_F(EditorSavesTest, OptimiserHookRunsAfterANormalSaveOnly) {
-  Settings().SetBit(19, true);
-  Settings().SetBit(20, true);
+  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
+  Settings().SetBit(OPT_OPTIMISER_ENTRY_AFTER_SAVE, true);
   int runs = 0;
   bool flagDuring = false, modifiedDuring = true;
   editor::OptimiserEntry entry = editor::OptimiserEntry::Wizard;
@@ -37,7 +39,7 @@ TEST_F(EditorSavesTest, OptimiserHookRunsAfterANormalSaveOnly) {
   doc.SetQuietSave(true);
   ASSERT_TRUE(m_saves.Save(doc, out));
   doc.SetQuietSave(false);
-  Settings().SetBit(19, false);
+  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, false);
   ASSERT_TRUE(m_saves.Save(doc, out));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(entry, editor::OptimiserEntry::Presets);
@@ -57,7 +59,7 @@ TEST_F(EditorSavesTest, AbortInTheReportStopsTheSave) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true})));
   EXPECT_FALSE(m_saves.Save(doc, m_dir.filePath("a.gif")));
   EXPECT_FALSE(QFile::exists(m_dir.filePath("a.gif")));
-  Settings().SetBit(18, false);  // the report switched off
+  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);  // the report switched off
   EXPECT_TRUE(m_saves.Save(doc, m_dir.filePath("a.gif")));
   EXPECT_EQ(shown, 1);
 }
