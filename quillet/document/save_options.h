@@ -12,14 +12,14 @@ struct QuilletSettings;
 // The personal comment block written at the end of a save: the editor's own comment,
 // marked so that it is recognised (and replaced) on the next open.
 struct PersonalCommentOption {
-  bool write = false;  // option bit 3
+  bool write = false;  // OPT_WRITE_PERSONAL_COMMENT
   QString text;        // the comment in force; nothing is written when empty
 };
 
 struct DocSaveOptions {
   bool saveComments = true;       // comment blocks are written at all (the Save As check box)
   PersonalCommentOption personal;
-  bool writeNameExtension = false;  // the node-name application block (option bit 8)
+  bool writeNameExtension = false;  // the node-name application block (OPT_WRITE_NAME_EXTENSION)
   // A preview save: quiet whatever the document's quiet flag, and the modified flag stays.
   bool preview = false;
   // Asked before the write of a save that is not quiet, after its clean-up; false stops the
@@ -37,7 +37,7 @@ struct NewDocumentPalette {
   int mode = 1;          // 1: 16 colours, 2: generated, 3: read from `file`
   QString file;          // the palette file of mode 3
   int colourChoice = 5;  // generated: 1..8 = 16, 32, 64, 128, 216 and three kinds of 256
-  bool smooth = false;   // generated: smooth steps (option bit 6)
+  bool smooth = false;   // generated: smooth steps (OPT_SMOOTH_GENERATED_PALETTE)
 };
 
 NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings);

@@ -15,13 +15,13 @@ struct QuilletSettings;
 
 namespace editor {
 
-// Which entry of the optimiser runs after a save (option bit 20).
+// Which entry of the optimiser runs after a save (OPT_OPTIMISER_ENTRY_AFTER_SAVE).
 enum class OptimiserEntry { Wizard = 0, Presets = 1 };
 
 // The compatibility report; true when the user chose Continue.
 using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
 // Runs the optimiser on the document just written to `savedPath`: called once after a
-// successful save that is neither quiet nor a preview, while option bit 19 is on. The
+// successful save that is neither quiet nor a preview, while OPT_OPTIMISE_AFTER_SAVE is on. The
 // document's modified flag is already cleared; its path name may not be `savedPath` yet
 // (Save As sets it after).
 using OptimiseAfterSave = std::function<void(CAGDoc& doc, const QString& savedPath, OptimiserEntry entry)>;
@@ -35,7 +35,7 @@ class CEditorSaves {
   bool IsOptimisingAfterSave() const { return m_optimising; }  // true while that hook runs
 
   // The options of an editor save: the settings as they are now, the preview flag, and
-  // the report before the write when option bit 18 asks for it.
+  // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
   DocSaveOptions Options(bool preview = false) const;
   // Saves `doc` to `path`, then runs the optimiser when the settings ask for it.
   bool Save(CAGDoc& doc, const QString& path, bool preview = false);
