@@ -97,9 +97,7 @@ UndoRecord& CUndoList::BeginStep(int kind) {
   if (m_top == m_oldest && m_undoAvailable) m_oldest = (m_oldest + 1) % kUndoSlots;
   UndoRecord& r = m_ring[size_t(m_top)];
   r = UndoRecord{};
-  r.words[0] = m_host ? m_host->CurrentFrameNumber() : -1;
-  r.words[1] = kind;
-  r.words[2] = int32_t(m_writePos);
+  r.SetHead(m_host ? m_host->CurrentFrameNumber() : -1, kind, m_writePos);
   return r;
 }
 
@@ -143,7 +141,7 @@ bool CUndoList::RecordStep(const PixelStep& s) {
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
   if (s.kind != UNDO_SELECT_FILL) {
-    r.words[3] = int32_t(m_writePos);
+    r.SetAfterPosition(m_writePos);
     ok = ok && WriteBlock(s.after, s.width, rect);
   }
   if (!ok) {

@@ -19,6 +19,13 @@ struct UndoRecord {
   int Kind() const { return words[1]; }
   int64_t BeforePosition() const { return words[2]; }
   int64_t AfterPosition() const { return words[3]; }
+  // Undo-file positions are 32-bit words: the list keeps the file below 2^31 bytes.
+  void SetHead(int frame, int kind, int64_t beforePosition) {
+    words[0] = frame;
+    words[1] = kind;
+    words[2] = int32_t(beforePosition);
+  }
+  void SetAfterPosition(int64_t position) { words[3] = int32_t(position); }
 };
 static_assert(sizeof(UndoRecord) == 40);
 
