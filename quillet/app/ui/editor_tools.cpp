@@ -192,7 +192,7 @@ void CEditorDlg::OnPicked() {
 
 void CEditorDlg::OnSimilarityChanged() {
   if (!m_ready || m_settingNumbers) return;
-  const editor::SimilarityInput input = editor::ParseSimilarity(GetItemText(IDC_SIMILARITY));
+  const editor::IndexInput input = editor::ParseIndexText(GetItemText(IDC_SIMILARITY), 255);
   m_ready = false;  // the box is written below: its own change must not come back here
   if (!input.valid) {
     PumpFor(1000, false);

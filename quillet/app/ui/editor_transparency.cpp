@@ -3,6 +3,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
+#include "quillet/app/editor/editor_rules.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
@@ -37,12 +38,10 @@ void CEditorDlg::OnTransparentSwitch() {
 void CEditorDlg::OnTransparentEdited() {
   if (!m_ready || m_settingNumbers || !m_frame || m_transparentShown < 0) return;
   auto* edit = Item<QLineEdit>(IDC_TRANSPARENT_INDEX);
-  bool ok = false;
-  const QString text = GetItemText(IDC_TRANSPARENT_INDEX).trimmed();
-  uint value = text.toUInt(&ok);
-  for (QChar c : text) ok = ok && c.isDigit();
+  const editor::IndexInput input =
+      editor::ParseIndexText(GetItemText(IDC_TRANSPARENT_INDEX), std::max(0, m_paletteCount - 1));
   m_settingNumbers = true;
-  if (!ok) {
+  if (!input.valid) {
     m_ready = false;  // commands wait while the pause runs
     PumpFor(1000, false);
     m_ready = true;
@@ -51,14 +50,11 @@ void CEditorDlg::OnTransparentEdited() {
     m_settingNumbers = false;
     return;
   }
-  if (int(value) > m_paletteCount - 1) {
-    value = uint(std::max(0, m_paletteCount - 1));
-    SetItemInt(IDC_TRANSPARENT_INDEX, int(value));
-  }
+  if (input.replaceText) SetItemInt(IDC_TRANSPARENT_INDEX, input.value);
   m_settingNumbers = false;
   const int before = m_transparentShown;
-  if (int(value) == before) return;
-  m_frame->SetTransparentIndex(int(value));
+  if (input.value == before) return;
+  m_frame->SetTransparentIndex(input.value);
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
