@@ -53,6 +53,10 @@ class CAGDoc : public platform::CDocument {
                          bool remap);
   // The global palette changes; frames on it (other than the current one) are remapped.
   void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap);
+  // Every frame takes `index` (0..255) as its transparent index, except the frames with a
+  // local palette, where the index would mean another colour: they keep theirs. Returns how
+  // many were kept. -1 switches transparency off in every frame. Marks the document modified.
+  int ApplyTransparentIndexToAll(int index);
 
   // CDocument.
   bool OnNewDocument() override;

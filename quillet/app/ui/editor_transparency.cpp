@@ -7,7 +7,6 @@
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/quillet_ids.h"
@@ -16,8 +15,6 @@
 #include <QLineEdit>
 
 using namespace quillet;
-
-Q_DECLARE_METATYPE(CGifNode*)
 
 void CEditorDlg::OnTransparentSwitch() {
   if (!m_frame) return;
@@ -66,24 +63,11 @@ void CEditorDlg::OnApplyTransparentToAll() {
   const bool on = m_transparentShown >= 0;
   if (on && m_frame->GetLocalPalette()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool warned = false;
-  for (int item = 0; item < m_frames->count(); ++item) {
-    CGifNode* node = m_frames->itemData(item).value<CGifNode*>();
-    if (!node) continue;
-    if (!on) {
-      node->SetTransparentIndex(-1);
-    } else if (!node->GetLocalPalette()) {
-      node->SetTransparentIndex(m_trSwatch->GetIndex());
-    } else if (!warned) {
-      warned = true;
-      QApplication::restoreOverrideCursor();
-      ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK,
-                  0, 0, 0, false);
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-  }
-  MarkModified();
+  const int kept = m_doc->ApplyTransparentIndexToAll(on ? m_trSwatch->GetIndex() : -1);
   ShowTransparency();
   m_image->viewport()->update();
   QApplication::restoreOverrideCursor();
+  if (kept > 0)
+    ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK, 0,
+                0, 0, false);
 }
