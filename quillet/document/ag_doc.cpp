@@ -171,3 +171,15 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
     for (uint8_t& p : node->ImageRecord()->pixels) p = map[p];
   }
 }
+
+int CAGDoc::ApplyTransparentIndexToAll(int index) {
+  int kept = 0;
+  for (auto& node : m_nodes) {
+    if (!node->IsImage()) continue;
+    if (index < 0) node->SetTransparentIndex(-1);
+    else if (node->GetLocalPalette()) ++kept;
+    else node->SetTransparentIndex(index);
+  }
+  SetModifiedFlag();
+  return kept;
+}

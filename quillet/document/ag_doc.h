@@ -54,6 +54,10 @@ class CAGDoc : public platform::CDocument {
   // The global palette changes; frames on it other than `currentFrame` (remapped by the
   // caller; -1 none) are remapped.
   void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap, int currentFrame);
+  // Every frame takes `index` (0..255) as its transparent index, except the frames with a
+  // local palette, where the index would mean another colour: they keep theirs. Returns how
+  // many were kept. -1 switches transparency off in every frame. Marks the document modified.
+  int ApplyTransparentIndexToAll(int index);
 
   // CDocument. A new document that cannot get its default header (no memory) reports it and
   // returns false; so does an open that falls back on a new document and cannot make one.

@@ -88,4 +88,24 @@ TEST_F(DocPaletteTest, LocalPaletteOfTheCurrentFrame) {
   EXPECT_EQ(Pixels(2), (std::vector<uint8_t>{0, 1, 2, 3})) << "pixels are the caller's business";
 }
 
+// Frames 0 and 1 have index 3, frame 2 (local palette) none, frame 3 none; a comment sits
+// between frames 1 and 2 and is passed over.
+TEST_F(DocPaletteTest, TransparentIndexToAllFramesSkipsLocalPalettesUnlessSwitchingOff) {
+  ASSERT_TRUE(m_doc.AddComment(std::string("note"), 3, false));
+  auto indices = [&] {
+    std::vector<int> out;
+    for (int f = 0; f < m_doc.GetFrameCount(); ++f) out.push_back(m_doc.GetFrame(f)->GetTransparentIndex());
+    return out;
+  };
+  EXPECT_EQ(m_doc.ApplyTransparentIndexToAll(1), 1) << "the local-palette frame keeps its own";
+  EXPECT_EQ(indices(), (std::vector<int>{1, 1, -1, 1}));
+  EXPECT_TRUE(m_doc.IsModified());
+
+  m_doc.GetFrame(2)->SetTransparentIndex(2);
+  EXPECT_EQ(m_doc.ApplyTransparentIndexToAll(-1), 0);
+  EXPECT_EQ(indices(), (std::vector<int>{-1, -1, -1, -1})) << "off means off everywhere";
+  EXPECT_EQ(m_doc.GetFrame(0)->GetRememberedTransparentIndex(), 1) << "each frame remembers its index";
+  EXPECT_EQ(m_doc.GetFrame(2)->GetRememberedTransparentIndex(), 2);
+}
+
 }  // namespace

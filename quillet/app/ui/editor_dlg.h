@@ -7,6 +7,7 @@
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
+#include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -56,7 +57,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int WorkingPaletteCount() const { return m_paletteCount; }
   int Foreground() const { return m_foreground; }
   int Background() const { return m_background; }
-  int CurrentTool() const { return m_tool; }
+  // The tool, or while a swatch is picked the swatch's control id.
+  int CurrentTool() const { return m_pick.Active() ? editor::ControlOfPickTarget(m_pick.Target()) : m_tool; }
   QSize MinimumTrackSize() const { return m_minSize; }
   bool IsReady() const { return m_ready; }
   const QString& Path() const { return m_path; }
@@ -110,6 +112,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnSwatch(int id, int code);
   void OnPaletteSelection();
   void OnPicked();
+  int PickTargetIndex() const;
   void AssignPickedIndex(int index);
   void SetForegroundIndex(int index);
   void SetBackgroundIndex(int index);
@@ -134,7 +137,6 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;
-  int m_transparentBeforePick = -1;
 
   CFrameCombo* m_frames = nullptr;
   CPaletteWnd* m_paletteWnd = nullptr;
@@ -147,7 +149,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
 
   QSize m_minSize;   // the size after start-up: the window never gets smaller
   QSize m_lastSize;  // size of the last layout
-  int m_tool = quillet::ID_TOOL_PEN;
+  int m_tool = quillet::ID_TOOL_PEN;  // ID_TOOL_PICK while a swatch is picked
+  editor::PickMode m_pick;
   bool m_ready = false;
   bool m_previewing = false;
   bool m_settingNumbers = false;  // the dialog itself is writing into the similarity or transparent index
