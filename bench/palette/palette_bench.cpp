@@ -11,6 +11,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/document/save_options.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/palette_templates.h"
 #include "quillet/resources/quillet_ids.h"
@@ -60,7 +61,7 @@ QString WriteFrames(const QString& name, int width, int height, int frames) {
     doc.AddImage(width, height, px, 0, 0, false, -1, 4, 1, false, -1, false, QStringLiteral("f%1").arg(f));
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path) ? path : QString();
+  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())) ? path : QString();
 }
 
 void SortWithRemap(benchmark::State& state, const QString& path) {

@@ -7,17 +7,6 @@
 
 using platform::PALETTEENTRY;
 
-namespace {
-std::function<int()> g_currentFrameSource;
-bool g_previewFlag = false;
-}  // namespace
-
-namespace docstate {
-void SetCurrentFrameSource(std::function<int()> source) { g_currentFrameSource = std::move(source); }
-void SetPreviewFlag(bool on) { g_previewFlag = on; }
-bool PreviewFlag() { return g_previewFlag; }
-}  // namespace docstate
-
 CAGDoc::CAGDoc() { m_nodes.reserve(10); }
 
 CAGDoc::~CAGDoc() { DeleteContents(); }
@@ -55,11 +44,6 @@ CGifNode* CAGDoc::GetFrame(int n, int* index) const {
     }
   }
   return nullptr;
-}
-
-CGifNode* CAGDoc::GetCurrentFrame() const {
-  if (GetListSize() <= 1 || !g_currentFrameSource) return nullptr;
-  return GetFrame(g_currentFrameSource());
 }
 
 bool CAGDoc::AddHeader(int width, int height, int count, int background, const PALETTEENTRY* entries) {
@@ -144,8 +128,9 @@ void FollowTransparency(CGifNode* node, const palette::IndexMap& map, int oldCou
 }
 }  // namespace
 
-void CAGDoc::ApplyLocalPalette(int count, const PALETTEENTRY* entries, const PaletteBlock* oldPalette, bool remap) {
-  CGifNode* frame = GetCurrentFrame();
+void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* entries, const PaletteBlock* oldPalette,
+                               bool remap) {
+  CGifNode* frame = GetFrame(frameIndex);
   if (!frame) return;
   const int oldCount = oldPalette ? oldPalette->count : 0;
   const palette::Entries before = oldPalette ? EntriesOf(oldCount, oldPalette->entries) : palette::Entries{};
@@ -160,7 +145,7 @@ void CAGDoc::ApplyLocalPalette(int count, const PALETTEENTRY* entries, const Pal
   FollowTransparency(frame, palette::BuildIndexMap(before, oldCount, after, count, remap), oldCount, count, remap);
 }
 
-void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap) {
+void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, int currentFrame) {
   if (!m_header || !m_header->GetPalette()) return;
   const int oldCount = m_header->ColorCount();
   const palette::Entries before = EntriesOf(oldCount, m_header->GetPalette()->entries);
@@ -172,7 +157,7 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
   if (!palette::PixelsMove(change, remap, oldCount, count)) return;
   palette::FillStorageWithFirst(after, count);
   const palette::IndexMap map = palette::BuildIndexMap(before, oldCount, after, count, remap);
-  CGifNode* current = GetCurrentFrame();
+  const CGifNode* current = GetFrame(currentFrame);
   for (auto& node : m_nodes) {
     if (!node->IsImage() || node->GetLocalPalette()) continue;
     FollowTransparency(node.get(), map, oldCount, count, remap);
@@ -181,4 +166,16 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
     std::vector<uint8_t>& pixels = node->ImageRecord()->pixels;
     palette::ApplyIndexMap(pixels.data(), pixels.size(), map);
   }
+}
+
+int CAGDoc::ApplyTransparentIndexToAll(int index) {
+  int kept = 0;
+  for (auto& node : m_nodes) {
+    if (!node->IsImage()) continue;
+    if (index < 0) node->SetTransparentIndex(-1);
+    else if (node->GetLocalPalette()) ++kept;
+    else node->SetTransparentIndex(index);
+  }
+  SetModifiedFlag();
+  return kept;
 }

@@ -9,6 +9,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/image/ui/tool_cursors.h"
 #include "quillet/palette/palette_sort.h"
@@ -100,8 +101,9 @@ void CEditorDlg::ApplyPaletteChange(bool askRemap) {
   }
   // The document remaps the other frames on this palette with the same map (not this one again).
   const platform::PALETTEENTRY* entries = m_palette.Entries().data();
-  if (local) m_doc->ApplyLocalPalette(m_paletteCount, entries, m_frame->GetLocalPalette(), remap);
-  else m_doc->ApplyGlobalPalette(m_paletteCount, entries, remap);
+  const int current = m_frames->currentIndex();  // frame-list items are the frames in order
+  if (local) m_doc->ApplyLocalPalette(current, m_paletteCount, entries, m_frame->GetLocalPalette(), remap);
+  else m_doc->ApplyGlobalPalette(m_paletteCount, entries, remap, current);
 
   m_trSwatch->FollowPalette(&m_palette, m_paletteCount);
   SetBackgroundIndex(m_bgSwatch->FollowPalette(&m_palette, m_paletteCount));
@@ -188,7 +190,7 @@ void CEditorDlg::OnEditOneColor() {
   ShowColorReadout();
   m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
   ApplyPaletteChange(false);  // no question: the pixels keep their indices
-  if (m_tool == IDC_TRANSPARENT_SWATCH || m_tool == IDC_FOREGROUND_SWATCH || m_tool == IDC_BACKGROUND_SWATCH) ResetTool();
+  if (m_pick.Active()) ResetTool();
   EndPaletteCommand();
   RefreshControls();
 }

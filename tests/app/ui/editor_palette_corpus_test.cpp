@@ -63,7 +63,9 @@ void ExpectDecodedAsShown(const QString& path, const CAGDoc& doc, const std::str
     const bool onGlobal = doc.GetFrame(f)->GetLocalPalette() == nullptr;
     for (int i = 0; i < pixels; ++i) {
       const int p = image.RasterBits[i];
-      if (onGlobal) ASSERT_LT(p, map->ColorCount) << name << " frame " << f << " pixel " << i;
+      if (onGlobal) {
+        ASSERT_LT(p, map->ColorCount) << name << " frame " << f << " pixel " << i;
+      }
       if (shown.pixels[size_t(i)][0] < 0) continue;  // an index the editor showed no colour for
       const GifColorType& c = map->Colors[p];
       ASSERT_EQ((Colour{c.Red, c.Green, c.Blue}), shown.pixels[size_t(i)]) << name << " frame " << f << " pixel " << i;

@@ -7,7 +7,9 @@
 #include "libs/platform/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/document/save_options.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/palette_templates.h"
 #include "quillet/resources/quillet_ids.h"
@@ -37,7 +39,7 @@ inline bool WritePaletteFixture(const QString& path) {
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path);
+  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
 }
 
 // Presses a control of the main window with the mouse, as a user does.
