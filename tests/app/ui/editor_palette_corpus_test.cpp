@@ -8,10 +8,11 @@
 #include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/app/ui/editor_palette_fixture.h"
+#include "tests/support/corpus.h"
 
 #include <gif_lib.h>
 
-#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace palette_test;
@@ -75,19 +76,17 @@ void ExpectDecodedAsShown(const QString& path, const CAGDoc& doc, const std::str
 }
 
 TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
-  const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
-  if (corpus.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
+  if (qEnvironmentVariable("QUILLET_CORPUS").isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
   UseFreshEditorSettings(dir.path());
   Settings().SetConfirmPaletteOperations(false);
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
-  const QDir folder(corpus + "/real");
   int tried = 0;
-  for (const QString& name : folder.entryList({"*.gif"}, QDir::Files)) {
+  for (const QString& path : testsupport::CorpusFiles("real")) {
+    const QString name = QFileInfo(path).fileName();
     YesModal modal;
-    if (!dialog.ShowFile(folder.filePath(name)) || !dialog.CurrentFrame() || dialog.CurrentFrame()->GetLocalPalette())
-      continue;
+    if (!dialog.ShowFile(path) || !dialog.CurrentFrame() || dialog.CurrentFrame()->GetLocalPalette()) continue;
     ++tried;
     if (dialog.WorkingPaletteCount() > 3) {
       SelectEntries(dialog, {1, 2});
