@@ -8,6 +8,7 @@
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
+#include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -194,8 +195,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case 10: OnSaveAs(); break;
     case 3: OnOptions(); break;
     case 9: OnHelp(); break;
-    case 12:
     case 1058:
+      if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc);
+      break;
+    case 12:
     case 1257:
     case 40612:
     case 40613:

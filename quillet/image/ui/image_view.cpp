@@ -135,28 +135,10 @@ void CImageView::LayoutScrollBars() {
   // client edge. Taken from the outer size, since the viewport of a window not shown yet
   // still has its old size.
   const QSize full = contentsRect().size();
-  ZPoint over{size.x - full.width(), size.y - full.height()};
-  ZPoint pos = Geometry().Origin();
-  bool needH = over.x > 0, needV = false;
-  if (needH)
-    over.y += barH;
-  else
-    pos.x = 0;
-  if (over.y > 0) {
-    needV = true;
-    over.x += barW;
-    if (!needH && over.x > 0) {
-      needH = true;
-      over.y += barH;
-    }
-  } else {
-    pos.y = 0;
-  }
-  if (over.x > 0) pos.x = std::min(pos.x, over.x);
-  if (over.y > 0) pos.y = std::min(pos.y, over.y);
-  pos = {std::max(pos.x, 0), std::max(pos.y, 0)};
-  const int pageW = full.width() - (needV ? barW : 0);
-  const int pageH = full.height() - (needH ? barH : 0);
+  const ScrollBarLayout bars = ::LayoutScrollBars(size, {full.width(), full.height()}, {barW, barH}, Geometry().Origin());
+  const bool needH = bars.horizontal, needV = bars.vertical;
+  const ZPoint pos = bars.position;
+  const int pageW = bars.page.x, pageH = bars.page.y;
 
   m_quietBars = true;
   setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
