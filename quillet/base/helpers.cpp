@@ -73,6 +73,9 @@ int PumpFor(uint32_t ms, bool stopOnInput) {
   QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
   // Stopping on input waits for input alone unless a time is given as well.
   if (!stopOnInput || ms > 0) deadline.start(int(std::min<uint32_t>(ms, INT32_MAX)));
+  // What is waiting goes first: a new event loop drops a quit request already posted, which
+  // the watch must see.
+  QCoreApplication::processEvents();
   if (!watch.Done()) loop.exec();
   // Input still waiting behind the one that ended the wait is dropped with it.
   if (stopOnInput && watch.sawInput && !watch.quitting) QCoreApplication::processEvents();
