@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <vector>
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace {
 
@@ -39,10 +42,10 @@ int Play(const QString& path, const QString& stoppedPng, const QString& playingP
   QApplication::processEvents();
   const int count = dlg.File().FrameCount();
   if (!stoppedPng.isEmpty()) {
-    dlg.Notify(kPreviewLast, win::BN_CLICKED);
-    for (int k = count - 1; k > count / 2; --k) dlg.Notify(kPreviewPrevious, win::BN_CLICKED);
+    dlg.Notify(ID_PREVIEW_LAST, win::BN_CLICKED);
+    for (int k = count - 1; k > count / 2; --k) dlg.Notify(ID_PREVIEW_PREVIOUS, win::BN_CLICKED);
     dlg.grab().save(stoppedPng);
-    dlg.Notify(kPreviewFirst, win::BN_CLICKED);
+    dlg.Notify(ID_PREVIEW_FIRST, win::BN_CLICKED);
   }
   std::vector<double> lateness;  // ms
   QElapsedTimer clock;
@@ -56,9 +59,9 @@ int Play(const QString& path, const QString& stoppedPng, const QString& playingP
     }
     lateness.push_back(double(clock.nsecsElapsed()) / 1e6 - double(due - firstDue));
     if (k == count / 2 && !playingPng.isEmpty()) dlg.grab().save(playingPng);
-    if (k == count - 1) dlg.Notify(kPreviewStop, win::BN_CLICKED);
+    if (k == count - 1) dlg.Notify(ID_PREVIEW_STOP, win::BN_CLICKED);
   });
-  dlg.Notify(kPreviewPlay, win::BN_CLICKED);
+  dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);
   const double wall = double(clock.nsecsElapsed()) / 1e9, cpu = CpuSeconds() - cpuStart;
   if (lateness.empty()) return 1;
   double sum = 0, worst = 0;

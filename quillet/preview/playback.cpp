@@ -2,11 +2,9 @@
 
 #include "libs/common/format_text.h"
 #include "quillet/resources/string_table.h"
+#include "quillet/resources/quillet_ids.h"
 
-namespace {
-constexpr int kStrLoopInfinite = 22238;  // "(Loop %d)"
-constexpr int kStrLoopOf = 22239;        // "(Loop %d of %d)"
-}  // namespace
+using namespace quillet;
 
 CPlayback::CPlayback(std::vector<int> delays, int loopCount, bool infinite)
     : m_delays(std::move(delays)), m_loopCount(loopCount), m_infinite(infinite) {}
@@ -40,6 +38,6 @@ bool CPlayback::Shown(uint32_t now) {
 }
 
 QString CPlayback::LoopText() const {
-  if (m_infinite) return common::FormatText(QuilletString(kStrLoopInfinite), {m_passesDone + 1});
-  return common::FormatText(QuilletString(kStrLoopOf), {m_passesDone + 1, m_loopCount + 1});
+  if (m_infinite) return common::FormatText(QuilletString(IDS_LOOP), {m_passesDone + 1});
+  return common::FormatText(QuilletString(IDS_LOOP_OF), {m_passesDone + 1, m_loopCount + 1});
 }

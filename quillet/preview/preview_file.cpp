@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include "quillet/resources/quillet_ids.h"
+#include "libs/common/common_strings.h"
+
+using namespace quillet;
 
 namespace {
 
-constexpr int kMsgCannotOpen = 23001;
-constexpr int kMsgCannotFind = 23035;
-constexpr int kMsgNoFrames = 23054;
-constexpr int kCommonNoMemory = 1001;
 constexpr int kMaxOffset = 2000;  // frame offsets beyond this are taken as this
 
 int g_makeFailAt = -1;
@@ -35,7 +35,7 @@ void CPreviewFile::Clear() {
 bool CPreviewFile::Load(const QString& path, QWidget* owner) {
   Clear();
   if (!FileExists(path)) {
-    ReportLoad(owner, kMsgCannotFind, 0, 1, path);
+    ReportLoad(owner, IDS_CANNOT_FIND, 0, 1, path);
     return false;
   }
   gifsa::ChunkList* list = ReadGifFile(path, true);
@@ -45,14 +45,14 @@ bool CPreviewFile::Load(const QString& path, QWidget* owner) {
   for (int i = 0; i < count; ++i) images += gifsa::ChunkGet(list, i)->kind == gifsa::kKindImage;
   if (images == 0) {
     FreeRecordsFrom(list, 0);
-    ReportLoad(owner, kMsgNoFrames, 0, 3, path);
+    ReportLoad(owner, IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
     return false;
   }
   try {
     m_frames.reserve(size_t(images));
   } catch (const std::bad_alloc&) {
     FreeRecordsFrom(list, 0);
-    ReportLoad(owner, kMsgCannotOpen, kCommonNoMemory, 4, path);
+    ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
     return false;
   }
 
@@ -101,7 +101,7 @@ bool CPreviewFile::Load(const QString& path, QWidget* owner) {
       r.comment.text = nullptr;
     }
     if (!ok) {
-      ReportLoad(owner, kMsgCannotOpen, kCommonNoMemory, 5, path);
+      ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
       FreeRecordsFrom(list, i);
       Clear();
       return false;

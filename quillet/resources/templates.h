@@ -7,7 +7,6 @@ namespace templates {
 
 constexpr int kMainEditor = 102;
 constexpr int kOptions = 141;
-constexpr int kPreview = 270;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();

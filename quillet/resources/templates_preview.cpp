@@ -1,5 +1,9 @@
 #include "quillet/resources/templates.h"
 
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
+
 namespace templates {
 
 // 146 x 136 units: the player buttons along the top, the file's figures below them, the
@@ -7,22 +11,21 @@ namespace templates {
 const platform::DialogTemplate& Preview() {
   using K = platform::ControlKind;
   static const platform::DialogTemplate t{
-      kPreview, "Preview", 146, 136, false,
+      IDD_PREVIEW, "Preview", 146, 136, false,
       {
-          {1270, K::IconButton, "143;0,0,16,15", 6, 5, 13, 12},
-          {1271, K::IconButton, "143;16,0,16,15", 19, 5, 13, 12},
-          {1023, K::IconButton, "143;32,0,16,15", 38, 5, 13, 12},
-          {1024, K::IconButton, "143;49,0,16,15", 51, 5, 13, 12},
-          {1025, K::IconButton, "143;64,0,16,15", 64, 5, 13, 12},
-          {1026, K::IconButton, "143;80,0,16,15", 77, 5, 13, 12},
-          // Static captions carry negative ids: no command ever names them.
-          {-1, K::Label, "File size:", 6, 21, 48, 9},
-          {1208, K::Label, nullptr, 56, 21, 84, 9},
-          {-2, K::Label, "Dimension:", 6, 31, 48, 9},
-          {1209, K::Label, nullptr, 56, 31, 84, 9},
-          {-3, K::Label, "Current frame:", 6, 41, 48, 9},
-          {1207, K::Label, nullptr, 56, 41, 84, 9},
-          {1046, K::Custom, nullptr, 6, 54, 134, 76},
+          {ID_PREVIEW_PLAY, K::IconButton, "143;0,0,16,15", 6, 5, 13, 12},
+          {ID_PREVIEW_STOP, K::IconButton, "143;16,0,16,15", 19, 5, 13, 12},
+          {ID_PREVIEW_FIRST, K::IconButton, "143;32,0,16,15", 38, 5, 13, 12},
+          {ID_PREVIEW_PREVIOUS, K::IconButton, "143;49,0,16,15", 51, 5, 13, 12},
+          {ID_PREVIEW_NEXT, K::IconButton, "143;64,0,16,15", 64, 5, 13, 12},
+          {ID_PREVIEW_LAST, K::IconButton, "143;80,0,16,15", 77, 5, 13, 12},
+          {IDC_PREVIEW_FILE_SIZE_LABEL, K::Label, "File size:", 6, 21, 48, 9},
+          {IDC_PREVIEW_FILE_SIZE, K::Label, nullptr, 56, 21, 84, 9},
+          {IDC_PREVIEW_DIMENSION_LABEL, K::Label, "Dimension:", 6, 31, 48, 9},
+          {IDC_PREVIEW_DIMENSION, K::Label, nullptr, 56, 31, 84, 9},
+          {IDC_PREVIEW_FRAME_LABEL, K::Label, "Current frame:", 6, 41, 48, 9},
+          {IDC_PREVIEW_FRAME, K::Label, nullptr, 56, 41, 84, 9},
+          {IDC_PREVIEW_VIEW, K::Custom, nullptr, 6, 54, 134, 76},
       }};
   return t;
 }

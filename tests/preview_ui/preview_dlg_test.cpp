@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -42,7 +45,7 @@ class PreviewDlgTest : public ::testing::Test {
   // Which of Play, Stop, First, Previous, Next, Last are enabled.
   static std::vector<bool> Buttons(const CPreviewDlg& dlg) {
     std::vector<bool> on;
-    for (int id : {kPreviewPlay, kPreviewStop, kPreviewFirst, kPreviewPrevious, kPreviewNext, kPreviewLast})
+    for (int id : {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
       on.push_back(dlg.IsItemEnabled(id));
     return on;
   }
@@ -55,8 +58,8 @@ class PreviewDlgTest : public ::testing::Test {
 TEST_F(PreviewDlgTest, LabelsButtonsAndNavigationByButtonsAndKeys) {
   CPreviewDlg dlg(Write(previewtest::Cases()[0]), 1234567);
   ASSERT_TRUE(dlg.Create());
-  EXPECT_EQ(dlg.GetItemText(kPreviewFileSize), "1,234,567 Bytes");
-  EXPECT_EQ(dlg.GetItemText(kPreviewDimension), "24 x 16");
+  EXPECT_EQ(dlg.GetItemText(IDC_PREVIEW_FILE_SIZE), "1,234,567 Bytes");
+  EXPECT_EQ(dlg.GetItemText(IDC_PREVIEW_DIMENSION), "24 x 16");
   using B = std::vector<bool>;
   const B atFirst{true, false, false, false, true, true}, inMiddle{true, false, true, true, true, true},
       atLast{true, false, true, true, false, false};
@@ -75,17 +78,17 @@ TEST_F(PreviewDlgTest, LabelsButtonsAndNavigationByButtonsAndKeys) {
       {Qt::Key_Up, 0, 2, "3 / 4 (8 x 8)", inMiddle},
       {Qt::Key_Home, 0, 0, "1 / 4 (24 x 16)", atFirst},
       {Qt::Key_Left, 0, 0, "1 / 4 (24 x 16)", atFirst},  // nothing before the first
-      {0, kPreviewLast, 3, "4 / 4 (24 x 16)", atLast},
-      {0, kPreviewPrevious, 2, "3 / 4 (8 x 8)", inMiddle},
-      {0, kPreviewFirst, 0, "1 / 4 (24 x 16)", atFirst},
-      {0, kPreviewNext, 1, "2 / 4 (10 x 8)", inMiddle},
+      {0, ID_PREVIEW_LAST, 3, "4 / 4 (24 x 16)", atLast},
+      {0, ID_PREVIEW_PREVIOUS, 2, "3 / 4 (8 x 8)", inMiddle},
+      {0, ID_PREVIEW_FIRST, 0, "1 / 4 (24 x 16)", atFirst},
+      {0, ID_PREVIEW_NEXT, 1, "2 / 4 (10 x 8)", inMiddle},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.label);
     if (s.key) QTest::keyClick(dlg.View(), Qt::Key(s.key));
     if (s.command) dlg.Notify(s.command, win::BN_CLICKED);
     EXPECT_EQ(dlg.CurrentFrame(), s.frame);
-    EXPECT_EQ(dlg.GetItemText(kPreviewFrameLabel), s.label);
+    EXPECT_EQ(dlg.GetItemText(IDC_PREVIEW_FRAME), s.label);
     EXPECT_EQ(Buttons(dlg), s.buttons);
   }
 }
@@ -95,8 +98,8 @@ TEST_F(PreviewDlgTest, OneFrameDisablesEveryButton) {
   CPreviewDlg dlg(Write(spec), 50);
   ASSERT_TRUE(dlg.Create());
   EXPECT_EQ(Buttons(dlg), std::vector<bool>(6, false));
-  EXPECT_EQ(dlg.GetItemText(kPreviewFrameLabel), "1 / 1");
-  EXPECT_EQ(dlg.GetItemText(kPreviewFileSize), "50 Bytes");
+  EXPECT_EQ(dlg.GetItemText(IDC_PREVIEW_FRAME), "1 / 1");
+  EXPECT_EQ(dlg.GetItemText(IDC_PREVIEW_FILE_SIZE), "50 Bytes");
 }
 
 class PreviewPlay : public PreviewDlgTest, public ::testing::WithParamInterface<AnimationSpec> {};
@@ -114,7 +117,7 @@ TEST_P(PreviewPlay, FramesShownAreWhatAViewerShows) {
     EXPECT_EQ(Shown(dlg), expected.shown[size_t(k)]) << "frame " << k;
     frames.push_back(k);
   });
-  dlg.Notify(kPreviewPlay, win::BN_CLICKED);
+  dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);
   std::vector<int> all(expected.shown.size());
   std::iota(all.begin(), all.end(), 0);
   EXPECT_EQ(frames, all);  // no looping block: one pass
@@ -148,9 +151,9 @@ TEST_F(PreviewDlgTest, PassesFollowTheLoopCountInTheTitle) {
     QStringList titles;
     dlg.SetFrameShownHook([&](int k, uint32_t, uint32_t) {
       if (k == 0) titles << dlg.windowTitle();
-      if (k == 2 && titles.size() == 3) dlg.Notify(kPreviewStop, win::BN_CLICKED);
+      if (k == 2 && titles.size() == 3) dlg.Notify(ID_PREVIEW_STOP, win::BN_CLICKED);
     });
-    dlg.Notify(kPreviewPlay, win::BN_CLICKED);
+    dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);
     EXPECT_EQ(titles, c.titles);
     EXPECT_EQ(dlg.windowTitle(), "Preview");
   }
@@ -169,7 +172,7 @@ TEST_F(PreviewDlgTest, EscStopsPlayingThenClosesAndKeysDoNothingWhilePlaying) {
     QTest::keyClick(dlg.View(), Qt::Key_Home);
     QTest::keyClick(dlg.View(), Qt::Key_Escape);
   });
-  dlg.Notify(kPreviewPlay, win::BN_CLICKED);
+  dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);
   EXPECT_EQ(shown, 2);
   EXPECT_FALSE(dlg.IsPlaying());
   EXPECT_TRUE(dlg.isVisible());
@@ -221,7 +224,7 @@ TEST_F(PreviewDlgTest, NoDisplayMemoryShowsGreyAndStopsPlaying) {
     CPreviewView::FailNextPicture();
     int shown = 0;
     dlg.SetFrameShownHook([&](int, uint32_t, uint32_t) { ++shown; });
-    dlg.Notify(kPreviewPlay, win::BN_CLICKED);
+    dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(dlg.IsPlaying());
   }

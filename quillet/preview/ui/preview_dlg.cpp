@@ -13,9 +13,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace {
-constexpr int kStrBytes = 23029;  // " Bytes"
 constexpr int kPathLimit = 260;
 }  // namespace
 
@@ -24,7 +26,7 @@ CPreviewDlg::CPreviewDlg(const QString& path, int fileSize, QWidget* owner)
   for (const platform::ControlTemplate& c : Template().controls)
     if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
   m_view = new CPreviewView(this);
-  AttachControl(kPreviewViewId, m_view);
+  AttachControl(IDC_PREVIEW_VIEW, m_view);
   setFocusProxy(m_view);
 }
 
@@ -42,17 +44,17 @@ bool CPreviewDlg::OnInitDialog() {
   }
   QString size = QString::number(m_fileSize);
   FormatThousands(size);
-  SetItemText(kPreviewFileSize, size + QuilletString(kStrBytes));
+  SetItemText(IDC_PREVIEW_FILE_SIZE, size + QuilletString(IDS_BYTES));
   const CGifHdr& header = *m_file.Header();
-  SetItemText(kPreviewDimension, QStringLiteral("%1 x %2").arg(header.Width()).arg(header.Height()));
+  SetItemText(IDC_PREVIEW_DIMENSION, QStringLiteral("%1 x %2").arg(header.Width()).arg(header.Height()));
   FitToImage();
   m_view->Attach(this, &m_file);
   if (m_file.FrameCount() > 1) {
     UpdateButtons();
   } else {
-    for (int id : {kPreviewPlay, kPreviewStop, kPreviewFirst, kPreviewPrevious, kPreviewNext, kPreviewLast})
+    for (int id : {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
       EnableItem(id, false);
-    SetItemText(kPreviewFrameLabel, QStringLiteral("1 / 1"));
+    SetItemText(IDC_PREVIEW_FRAME, QStringLiteral("1 / 1"));
   }
   m_ready = true;
   CenterOverOwner();
@@ -84,16 +86,16 @@ void CPreviewDlg::FitToImage() {
 void CPreviewDlg::UpdateButtons() {
   const int last = m_file.FrameCount() - 1;
   const bool stopped = !m_playing;
-  EnableItem(kPreviewPlay, stopped);
-  EnableItem(kPreviewStop, m_playing);
-  EnableItem(kPreviewFirst, stopped && m_current > 0);
-  EnableItem(kPreviewPrevious, stopped && m_current > 0);
-  EnableItem(kPreviewNext, stopped && m_current < last);
-  EnableItem(kPreviewLast, stopped && m_current < last);
+  EnableItem(ID_PREVIEW_PLAY, stopped);
+  EnableItem(ID_PREVIEW_STOP, m_playing);
+  EnableItem(ID_PREVIEW_FIRST, stopped && m_current > 0);
+  EnableItem(ID_PREVIEW_PREVIOUS, stopped && m_current > 0);
+  EnableItem(ID_PREVIEW_NEXT, stopped && m_current < last);
+  EnableItem(ID_PREVIEW_LAST, stopped && m_current < last);
   if (m_playing) return;
   int w = 0, h = 0;
   m_file.Frame(m_current).GetSize(w, h);
-  SetItemText(kPreviewFrameLabel,
+  SetItemText(IDC_PREVIEW_FRAME,
               QStringLiteral("%1 / %2 (%3 x %4)").arg(m_current + 1).arg(m_file.FrameCount()).arg(w).arg(h));
 }
 
@@ -108,20 +110,20 @@ bool CPreviewDlg::OnCommand(int id, int code) {
   if (id == win::IDOK || id == win::IDCANCEL) return CDialogBase::OnCommand(id, code);
   if (!m_ready || code != win::BN_CLICKED) return false;
   switch (id) {
-    case kPreviewFirst:
-    case kPreviewPrevious:
-    case kPreviewNext:
-    case kPreviewLast:
+    case ID_PREVIEW_FIRST:
+    case ID_PREVIEW_PREVIOUS:
+    case ID_PREVIEW_NEXT:
+    case ID_PREVIEW_LAST:
       if (m_playing) return true;
-      if (id == kPreviewFirst) MoveTo(0);
-      else if (id == kPreviewPrevious) MoveTo(m_current - 1);
-      else if (id == kPreviewNext) MoveTo(m_current + 1);
+      if (id == ID_PREVIEW_FIRST) MoveTo(0);
+      else if (id == ID_PREVIEW_PREVIOUS) MoveTo(m_current - 1);
+      else if (id == ID_PREVIEW_NEXT) MoveTo(m_current + 1);
       else MoveTo(m_file.FrameCount() - 1);
       return true;
-    case kPreviewPlay:
+    case ID_PREVIEW_PLAY:
       if (!m_playing) Play();
       return true;
-    case kPreviewStop: m_playing = false; return true;
+    case ID_PREVIEW_STOP: m_playing = false; return true;
     default: return CDialogBase::OnCommand(id, code);
   }
 }
@@ -165,7 +167,7 @@ void CPreviewDlg::PlayLoop() {
     if (!alive) return;
     if (!m_playing) break;
     const int k = playback.CurrentFrame();
-    SetItemText(kPreviewFrameLabel, QStringLiteral("%1 / %2").arg(k + 1).arg(m_file.FrameCount()));
+    SetItemText(IDC_PREVIEW_FRAME, QStringLiteral("%1 / %2").arg(k + 1).arg(m_file.FrameCount()));
     if (!m_view->ShowPlayFrame(k, playback.HasPrevious())) {
       m_playing = false;
       break;

@@ -14,15 +14,6 @@
 
 class CPreviewView;
 
-constexpr int kPreviewPlay = 1270;
-constexpr int kPreviewStop = 1271;
-constexpr int kPreviewFirst = 1023;
-constexpr int kPreviewPrevious = 1024;
-constexpr int kPreviewNext = 1025;
-constexpr int kPreviewLast = 1026;
-constexpr int kPreviewFileSize = 1208;
-constexpr int kPreviewDimension = 1209;
-constexpr int kPreviewFrameLabel = 1207;
 
 class CPreviewDlg : public platform::CDialogBase {
   Q_OBJECT

@@ -13,12 +13,14 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include "quillet/resources/quillet_ids.h"
+#include "libs/common/common_strings.h"
+
+using namespace quillet;
 
 namespace {
 
 constexpr int kLineStep = 4;           // pixels per scroll-bar arrow click
-constexpr int kMsgNoMemory = 22002;    // "Insufficient memory."
-constexpr int kCommonNoMemory = 1001;
 bool g_failNextPicture = false;
 
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -29,7 +31,7 @@ ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() +
 void CPreviewView::FailNextPicture() { g_failNextPicture = true; }
 
 CPreviewView::CPreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, kPreviewViewId);
+  platform::SetControlId(this, IDC_PREVIEW_VIEW);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,12 +99,12 @@ void CPreviewView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter: command = win::IDOK; break;
     case Qt::Key_Escape: command = win::IDCANCEL; break;
-    case Qt::Key_End: command = kPreviewLast; break;
-    case Qt::Key_Home: command = kPreviewFirst; break;
+    case Qt::Key_End: command = ID_PREVIEW_LAST; break;
+    case Qt::Key_Home: command = ID_PREVIEW_FIRST; break;
     case Qt::Key_Left:
-    case Qt::Key_Up: command = kPreviewPrevious; break;
+    case Qt::Key_Up: command = ID_PREVIEW_PREVIOUS; break;
     case Qt::Key_Right:
-    case Qt::Key_Down: command = kPreviewNext; break;
+    case Qt::Key_Down: command = ID_PREVIEW_NEXT; break;
     default: return QAbstractScrollArea::keyPressEvent(event);
   }
   event->accept();
@@ -181,7 +183,7 @@ void CPreviewView::ShowNoMemory() {
 void CPreviewView::PaintNoMemory(QPainter& painter, const QRect& area) {
   painter.fillRect(area, QColor(0xC0, 0xC0, 0xC0));
   painter.setPen(Qt::black);
-  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(kMsgNoMemory));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
 }
 
 void CPreviewView::paintEvent(QPaintEvent* event) {
@@ -239,7 +241,7 @@ void CPreviewView::PaintStill(QPainter& painter, const ZRect& area) {
   if (m_reported) return;
   m_reported = true;
   // Told after the paint: a box cannot open inside a paint handler.
-  QTimer::singleShot(0, this, [this] { ReportError(window(), 0, kCommonNoMemory, 0, 0, 0, 0, false); });
+  QTimer::singleShot(0, this, [this] { ReportError(window(), 0, common::kStrOutOfMemory, 0, 0, 0, 0, false); });
 }
 
 void CPreviewView::PaintOutline(QPainter& painter) {

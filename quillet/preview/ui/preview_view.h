@@ -15,7 +15,6 @@
 class CPreviewDlg;
 class CPreviewFile;
 
-constexpr int kPreviewViewId = 1046;
 
 class CPreviewView : public QAbstractScrollArea {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include "quillet/preview/preview_file.h"
 #include "quillet/preview/ui/preview_dlg.h"
 #include "quillet/preview/ui/preview_entry.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/support/scripted_modal.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -52,12 +55,12 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
       if (copies.size() != 1) return int(win::IDCANCEL);
       QString size = QString::number(QFileInfo(temp.filePath(copies[0])).size());
       FormatThousands(size);
-      EXPECT_EQ(preview.GetItemText(1208), size + " Bytes");
+      EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), size + " Bytes");
       return int(win::IDOK);
     });
     CAGDoc::SetSaveAllocFailAt(c.saveFailAt);
     CPreviewFile::SetMakeFailAt(c.loadFailAt);
-    editor.Notify(1058, win::BN_CLICKED);
+    editor.Notify(ID_PREVIEW, win::BN_CLICKED);
     CAGDoc::SetSaveAllocFailAt(-1);
     CPreviewFile::SetMakeFailAt(-1);
     SetPreviewDriver(nullptr);
