@@ -30,8 +30,6 @@ class CPlayback {
   uint32_t Due() const { return m_passStart + m_offset; }
   int PassesDone() const { return m_passesDone; }
   bool IsFirstPass() const { return m_firstPass; }
-  // Whether a frame before frame k was shown in this play (none before 0 in the first pass).
-  bool HasPrevious() const { return m_current > 0 || !m_firstPass; }
 
   // The current frame went up at `now`: on to the next. True when that ended a pass (and the
   // loop text changes, or playing stopped after the last pass).

@@ -3,6 +3,9 @@
 #include "quillet/base/helpers.h"
 #include "quillet/preview/preview_file.h"
 
+#include <QImage>
+#include <cstring>
+
 namespace {
 
 uint32_t BackgroundColour(const CGifHdr& header) {
@@ -53,16 +56,13 @@ int FindStartFrame(const CPreviewFile& file, int last, const QRect& r) {
   return 0;
 }
 
-void ComposeFrame(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb) {
-  const CGifHdr& header = *file.Header();
-  const CGifNode& frame = file.Frame(k);
-  if (frame.GetTransparentIndex() < 0 && frame.GetFrameRect().contains(r)) {
-    frame.DrawToRgb(header.GetPalette()->entries, r, rgb, false);
-    return;
-  }
-  header.FillBackground(r, rgb);
-  if (k > 0) DrawHistory(file, FindStartFrame(file, k - 1, r), k - 1, r, rgb);
-  frame.DrawToRgb(header.GetPalette()->entries, r, rgb, false);
+void ComposeFrameOver(const CPreviewFile& file, int k, const QImage& under, const QRect& r, uint8_t* rgb) {
+  const QRect part = r & under.rect();
+  const size_t stride = size_t(r.width()) * 3;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    std::memcpy(rgb + size_t(y - r.top()) * stride + size_t(part.left() - r.left()) * 3,
+                under.constScanLine(y) + size_t(part.left()) * 3, size_t(part.width()) * 3);
+  file.Frame(k).DrawToRgb(file.Header()->GetPalette()->entries, r, rgb, false);
 }
 
 void ComposeDisposal(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb) {

@@ -9,10 +9,11 @@
 #include <cstdint>
 
 class CPreviewFile;
+class QImage;
 
-// Frame k over r as it looks once shown: the frames before it that still show through its
-// transparent pixels, then frame k.
-void ComposeFrame(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb);
+// Frame k over r on `under` (what is shown before it, RGB888 in logical-screen pixels):
+// under's pixels, then frame k with its transparency.
+void ComposeFrameOver(const CPreviewFile& file, int k, const QImage& under, const QRect& r, uint8_t* rgb);
 // The area of frame k - 1 once its disposal (2 or 3) is done, just before frame k is drawn.
 void ComposeDisposal(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb);
 // The stopped view: the background and frame k alone.

@@ -17,7 +17,7 @@ struct Job {
 
 void Compose(const PreviewRenderRequest& rq, const QRect& r, uint8_t* rgb) {
   switch (rq.layer) {
-    case PreviewLayer::Frame: ComposeFrame(*rq.file, rq.frame, r, rgb); break;
+    case PreviewLayer::FrameOver: ComposeFrameOver(*rq.file, rq.frame, *rq.under, r, rgb); break;
     case PreviewLayer::Disposal: ComposeDisposal(*rq.file, rq.frame, r, rgb); break;
     case PreviewLayer::Still: ComposeStill(*rq.file, rq.frame, r, rgb); break;
   }
@@ -61,6 +61,7 @@ RenderResult RenderPreviewArea(const PreviewRenderRequest& request) {
   const ZRect area{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
   const D32REQUEST queued{1, &TileProc, &job, kTileSize, kTileSize};
   if (!request.file || !request.file->Header() || !request.dc ||
+      (request.layer == PreviewLayer::FrameOver && !request.under) ||
       !d32AddQueue(request.window, &area, 0, 0, 1, 0, &queued))
     return RenderResult::Refused;
   d32IsInQueue(request.window, 1);

@@ -6,10 +6,11 @@
 #include <QRect>
 
 class CPreviewFile;
+class QImage;
 class QPainter;
 
 enum class PreviewLayer {
-  Frame,     // the frame as it looks once shown (ComposeFrame)
+  FrameOver,  // the frame over the picture `under` (with its transparency)
   Disposal,  // the previous frame's area after its disposal (ComposeDisposal)
   Still,     // background and the frame alone (ComposeStill)
 };
@@ -17,12 +18,13 @@ enum class PreviewLayer {
 struct PreviewRenderRequest {
   const void* window = nullptr;  // names the requester in the queue
   const CPreviewFile* file = nullptr;
-  PreviewLayer layer = PreviewLayer::Frame;
+  PreviewLayer layer = PreviewLayer::Still;
   int frame = 0;
   QRect area;      // logical-screen pixels
   QPainter* dc = nullptr;
   QPoint offset;   // device position of logical-screen point (0, 0)
   bool dither = false;  // the display's dither flags (palette devices, inactive window)
+  const QImage* under = nullptr;  // FrameOver: what is shown now, RGB888 in screen pixels
 };
 
 enum class RenderResult { Done, Refused, ShowFailed };

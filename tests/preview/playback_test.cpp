@@ -57,17 +57,14 @@ TEST(Playback, FramesAreDueFromThePassStartWhateverTheDrawingTook) {
   CPlayback playback({25, 0, 10}, 1, false);
   playback.Start(1000);
   EXPECT_EQ(playback.Due(), 1000u);
-  EXPECT_FALSE(playback.HasPrevious());
   playback.Shown(1040);  // drawn 40 ms late: the next frame keeps its time
   EXPECT_EQ(playback.Due(), 1250u);
-  EXPECT_TRUE(playback.HasPrevious());
   playback.Shown(1250);
   EXPECT_EQ(playback.Due(), 1251u);
   EXPECT_TRUE(playback.Shown(1300));  // end of the first pass
   EXPECT_EQ(playback.Due(), 1351u);   // the second pass starts when the last wait is over
   EXPECT_EQ(playback.CurrentFrame(), 0);
   EXPECT_FALSE(playback.IsFirstPass());
-  EXPECT_TRUE(playback.HasPrevious());  // the last frame of the first pass
   // Far behind (the machine stood still): the schedule moves to the late frame.
   const uint32_t late = 1351 + CPlayback::kResyncMs + 500;
   playback.Shown(late);

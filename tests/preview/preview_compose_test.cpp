@@ -1,6 +1,7 @@
 // The composition of what the preview shows, against giflib's reading of the same file.
 #include "quillet/preview/preview_compose.h"
 #include "quillet/preview/preview_file.h"
+#include "quillet/preview/preview_screen.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/scripted_modal.h"
 
@@ -34,17 +35,21 @@ TEST_P(PreviewComposition, EveryFrameAndDisposalAreaMatchesAViewer) {
   ASSERT_TRUE(file.Load(path, nullptr));
   ASSERT_EQ(file.FrameCount(), int(expected.shown.size()));
   const QRect screen(QPoint(0, 0), spec.screen);
-  for (int k = 0; k < file.FrameCount(); ++k) {
-    SCOPED_TRACE(k);
-    // The whole screen, and the frame's own rectangle as the play draws it.
-    EXPECT_EQ(Compose(ComposeFrame, file, k, screen), expected.shown[size_t(k)]);
-    const QRect own = file.Frame(k).GetFrameRect() & screen;
-    EXPECT_EQ(Compose(ComposeFrame, file, k, own), expected.shown[size_t(k)].copy(own));
-    if (k == 0) continue;
-    const CGifNode& previous = file.Frame(k - 1);
-    if (previous.GetDisposal() < 2) continue;
-    const QRect area = previous.GetFrameRect() & screen;
-    EXPECT_EQ(Compose(ComposeDisposal, file, k, area), expected.before[size_t(k)].copy(area));
+  CPreviewScreen shown(file);
+  for (int pass = 0; pass < 2; ++pass) {  // every pass starts afresh
+    for (int k = 0; k < file.FrameCount(); ++k) {
+      SCOPED_TRACE(k);
+      QRect changed;
+      ASSERT_TRUE(shown.Show(k, &changed));
+      EXPECT_EQ(shown.Image().convertToFormat(QImage::Format_RGB32), expected.shown[size_t(k)]);
+      EXPECT_TRUE(changed.contains(file.Frame(k).GetFrameRect() & screen));
+      if (k == 0) continue;
+      // The disposal area alone, composed from the file.
+      const CGifNode& previous = file.Frame(k - 1);
+      if (previous.GetDisposal() < 2) continue;
+      const QRect area = previous.GetFrameRect() & screen;
+      EXPECT_EQ(Compose(ComposeDisposal, file, k, area), expected.before[size_t(k)].copy(area));
+    }
   }
 }
 

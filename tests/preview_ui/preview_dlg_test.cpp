@@ -6,6 +6,7 @@
 #include "libs/imaging/display_queue.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
+#include "quillet/preview/preview_screen.h"
 #include "quillet/preview/ui/preview_view.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/string_table.h"
@@ -221,7 +222,7 @@ TEST_F(PreviewDlgTest, NoDisplayMemoryShowsGreyAndStopsPlaying) {
   const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
   {
     // No room for the off-screen picture: the play ends before its first frame.
-    CPreviewView::FailNextPicture();
+    CPreviewScreen::FailNextPicture();
     int shown = 0;
     dlg.SetFrameShownHook([&](int, uint32_t, uint32_t) { ++shown; });
     dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);

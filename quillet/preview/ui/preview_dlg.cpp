@@ -81,6 +81,8 @@ void CPreviewDlg::FitToImage() {
   if (dx == 0 && dy == 0) return;
   setFixedSize(width() + dx, height() + dy);
   m_view->resize(m_view->width() + dx, m_view->height() + dy);
+  for (int id : {IDC_PREVIEW_FILE_SIZE, IDC_PREVIEW_DIMENSION, IDC_PREVIEW_FRAME})
+    if (QWidget* w = GetDlgItem(id)) w->resize(w->width() + dx, w->height());
 }
 
 void CPreviewDlg::UpdateButtons() {
@@ -143,7 +145,8 @@ void CPreviewDlg::Play() {
   m_playing = true;
   m_current = 0;
   UpdateButtons();
-  if (m_view->BeginPlay()) PlayLoop();
+  m_view->viewport()->repaint();
+  PlayLoop();
   if (!alive) return;
   m_playing = false;
   m_view->EndPlay();
@@ -168,7 +171,7 @@ void CPreviewDlg::PlayLoop() {
     if (!m_playing) break;
     const int k = playback.CurrentFrame();
     SetItemText(IDC_PREVIEW_FRAME, QStringLiteral("%1 / %2").arg(k + 1).arg(m_file.FrameCount()));
-    if (!m_view->ShowPlayFrame(k, playback.HasPrevious())) {
+    if (!m_view->ShowPlayFrame(k)) {
       m_playing = false;
       break;
     }

@@ -5,6 +5,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/preview/preview_file.h"
 #include "quillet/preview/preview_render.h"
+#include "quillet/preview/preview_screen.h"
 #include "quillet/preview/ui/preview_dlg.h"
 
 #include <QKeyEvent>
@@ -21,14 +22,11 @@ using namespace quillet;
 namespace {
 
 constexpr int kLineStep = 4;           // pixels per scroll-bar arrow click
-bool g_failNextPicture = false;
 
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 }  // namespace
-
-void CPreviewView::FailNextPicture() { g_failNextPicture = true; }
 
 CPreviewView::CPreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
   platform::SetControlId(this, IDC_PREVIEW_VIEW);
@@ -113,61 +111,22 @@ void CPreviewView::keyPressEvent(QKeyEvent* event) {
   m_dialog->OnCommand(command, win::BN_CLICKED);
 }
 
-bool CPreviewView::BeginPlay() {
-  m_noMemory = false;
-  const CGifHdr* header = m_file ? m_file->Header() : nullptr;
-  if (!header) return false;
-  if (g_failNextPicture) {
-    g_failNextPicture = false;
-    m_shown = QImage();
-  } else {
-    m_shown = QImage(header->Width(), header->Height(), QImage::Format_RGB888);
+bool CPreviewView::ShowPlayFrame(int k) {
+  if (!m_file) return false;
+  if (!m_shown) {
+    m_noMemory = false;
+    m_shown = std::make_unique<CPreviewScreen>(*m_file);
   }
-  if (m_shown.isNull() || !RenderIntoShown(int(PreviewLayer::Still), 0, m_shown.rect())) {
+  QRect changed;
+  if (m_noMemory || !m_shown->Show(k, &changed)) {
     ShowNoMemory();
     return false;
   }
-  viewport()->repaint();
+  RefreshArea(changed);
   return true;
 }
 
-void CPreviewView::EndPlay() { m_shown = QImage(); }
-
-bool CPreviewView::RenderIntoShown(int layer, int k, const QRect& area) {
-  if (area.isEmpty()) return true;
-  QPainter painter(&m_shown);
-  PreviewRenderRequest rq;
-  rq.window = &m_shown;
-  rq.file = m_file;
-  rq.layer = PreviewLayer(layer);
-  rq.frame = k;
-  rq.area = area;
-  rq.dc = &painter;
-  return RenderPreviewArea(rq) == RenderResult::Done;
-}
-
-bool CPreviewView::ShowPlayFrame(int k, bool hasPrevious) {
-  if (m_shown.isNull() || m_noMemory) {
-    ShowNoMemory();
-    return false;
-  }
-  const QRect screen = m_shown.rect();
-  const QRect frameArea = m_file->Frame(k).GetFrameRect().intersected(screen);
-  QRect disposalArea;
-  if (hasPrevious) {
-    const CGifNode& previous = m_file->Frame(k > 0 ? k - 1 : m_file->FrameCount() - 1);
-    const int disposal = previous.GetDisposal();
-    if ((disposal == 2 || disposal == 3) && previous.GetFrameRect() != m_file->Frame(k).GetFrameRect())
-      disposalArea = previous.GetFrameRect().intersected(screen);
-  }
-  if (!RenderIntoShown(int(PreviewLayer::Disposal), k, disposalArea) ||
-      !RenderIntoShown(int(PreviewLayer::Frame), k, frameArea)) {
-    ShowNoMemory();
-    return false;
-  }
-  RefreshArea(disposalArea.united(frameArea));
-  return true;
-}
+void CPreviewView::EndPlay() { m_shown.reset(); }
 
 void CPreviewView::RefreshArea(const QRect& screenArea) {
   const ZPoint origin = Geometry().Origin();
@@ -211,10 +170,10 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
 
   const ZRect area = ToZRect(event->rect()).Intersected(image);
   if (area.IsEmpty()) return;
-  if (playing && !m_shown.isNull()) {
+  if (playing && m_shown && !m_shown->Image().isNull()) {
     const ZPoint origin = Geometry().Origin();
     const QRect target = ToQRect(area);
-    painter.drawImage(target, m_shown, target.translated(origin.x, origin.y));
+    painter.drawImage(target, m_shown->Image(), target.translated(origin.x, origin.y));
     return;
   }
   PaintStill(painter, area);

@@ -3,17 +3,17 @@
 // pixel, centred where it is smaller than the window, with scroll bars where it is not.
 //
 // While stopped it paints the background and the current frame, outlined. While playing it
-// shows what the play has put up: each frame is rendered (after the previous frame's
-// disposal) into an off-screen copy of the screen, which the paint handler copies, so that
-// uncovering or scrolling the window during play shows the picture as it was last shown.
+// copies what the play has put up (CPreviewScreen), so that uncovering or scrolling the
+// window during play shows the picture as it was last shown.
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/view_geometry.h"
 
 #include <QAbstractScrollArea>
-#include <QImage>
+#include <memory>
 
 class CPreviewDlg;
 class CPreviewFile;
+class CPreviewScreen;
 
 
 class CPreviewView : public QAbstractScrollArea {
@@ -32,16 +32,10 @@ class CPreviewView : public QAbstractScrollArea {
   ZRect ImageRect() const { return Geometry().ImageRect(); }
   void LayoutBars();
 
-  // Play: the screen as shown starts with frame 0 on the background. False (and the grey
-  // "Insufficient memory." area) when there is no memory for it.
-  bool BeginPlay();
-  // Puts frame k up: the previous frame's disposal area (when it had one) and frame k.
-  // False, with the grey area, when that could not be drawn.
-  bool ShowPlayFrame(int k, bool hasPrevious);
+  // Play: puts frame k up (0 starts a pass). False, with the grey "Insufficient memory."
+  // area, when it could not be drawn.
+  bool ShowPlayFrame(int k);
   void EndPlay();
-
-  // Test seam: the next off-screen picture cannot be made.
-  static void FailNextPicture();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,7 +44,6 @@ class CPreviewView : public QAbstractScrollArea {
   bool event(QEvent* event) override;
 
  private:
-  bool RenderIntoShown(int layer, int k, const QRect& area);
   void PaintStill(QPainter& painter, const ZRect& area);
   void PaintOutline(QPainter& painter);
   void PaintNoMemory(QPainter& painter, const QRect& area);
@@ -62,7 +55,7 @@ class CPreviewView : public QAbstractScrollArea {
   bool m_active = true;
   bool m_noMemory = false;    // the last play draw failed: the view is grey
   bool m_reported = false;    // a refused paint has been reported (once until one succeeds)
-  QImage m_shown;             // while playing: the logical screen as shown
+  std::unique_ptr<CPreviewScreen> m_shown;  // while playing: the logical screen as shown
   ZPoint m_scroll;            // scroll positions, view pixels
   QSize m_laidOutSize;
 };
