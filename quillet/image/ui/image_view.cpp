@@ -10,6 +10,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
 #include "quillet/resources/quillet_ids.h"
+#include "quillet/image/ui/picture_area.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,18 +25,10 @@ namespace {
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
-constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
-
 }  // namespace
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, IDC_IMAGE);
-  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  horizontalScrollBar()->setSingleStep(kLineStep);
-  verticalScrollBar()->setSingleStep(kLineStep);
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  SetUpPictureArea(*this, IDC_IMAGE);
 }
 
 CImageView::~CImageView() { d32DeleteQueue(this); }
@@ -197,14 +190,7 @@ void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, cons
   const ZRect hole = image == client ? image.Inflated(-1) : image;
   const QRegion outside = (QRegion(ToQRect(client)) - QRegion(ToQRect(hole))) & damaged;
   for (const QRect& r : outside) painter.fillRect(r, palette().color(QPalette::Button));
-  // A 3-D frame one pixel outside the picture: grey above and left, white below and right.
-  const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  painter.drawLine(l, t, r, t);
-  painter.drawLine(l, t, l, b);
-  painter.setPen(Qt::white);
-  painter.drawLine(l, b, r, b);
-  painter.drawLine(r, t, r, b);
+  PaintPictureFrame(painter, image);
 }
 
 void CImageView::paintEvent(QPaintEvent* event) {

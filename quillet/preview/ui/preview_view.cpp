@@ -16,12 +16,12 @@
 #include <QTimer>
 #include "quillet/resources/quillet_ids.h"
 #include "libs/common/common_strings.h"
+#include "quillet/image/ui/picture_area.h"
 
 using namespace quillet;
 
 namespace {
 
-constexpr int kLineStep = 4;           // pixels per scroll-bar arrow click
 
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
@@ -29,13 +29,7 @@ ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() +
 }  // namespace
 
 CPreviewView::CPreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, IDC_PREVIEW_VIEW);
-  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  horizontalScrollBar()->setSingleStep(kLineStep);
-  verticalScrollBar()->setSingleStep(kLineStep);
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  SetUpPictureArea(*this, IDC_PREVIEW_VIEW);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -159,14 +153,7 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
   const ZRect image = ImageRect();
   const QRegion outside = QRegion(viewport()->rect()) - QRegion(ToQRect(image));
   for (const QRect& r : outside & event->region()) painter.fillRect(r, palette().color(QPalette::Button));
-  // A 3-D frame one pixel outside the picture: grey above and left, white below and right.
-  const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  painter.drawLine(l, t, r, t);
-  painter.drawLine(l, t, l, b);
-  painter.setPen(Qt::white);
-  painter.drawLine(l, b, r, b);
-  painter.drawLine(r, t, r, b);
+  PaintPictureFrame(painter, image);
 
   const ZRect area = ToZRect(event->rect()).Intersected(image);
   if (area.IsEmpty()) return;
