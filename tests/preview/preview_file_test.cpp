@@ -1,6 +1,6 @@
 // Reading the file to play: what is kept, and every way it can fail with its message.
 #include "quillet/preview/preview_file.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/scripted_modal.h"
 
