@@ -7,8 +7,12 @@ namespace templates {
 
 constexpr int kMainEditor = 102;
 constexpr int kOptions = 141;
+constexpr int kProperties = 134;
+constexpr int kCrop = 190;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();
+const platform::DialogTemplate& Properties();  // templates_edit.cpp
+const platform::DialogTemplate& Crop();
 
 }  // namespace templates

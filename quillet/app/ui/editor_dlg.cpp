@@ -194,9 +194,11 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case 10: OnSaveAs(); break;
     case 3: OnOptions(); break;
     case 9: OnHelp(); break;
+    case 1257:
+      if (code == win::BN_CLICKED) OnProperties();
+      break;
     case 12:
     case 1058:
-    case 1257:
     case 40612:
     case 40613:
     case 40614:

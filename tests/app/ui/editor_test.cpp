@@ -210,7 +210,7 @@ TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  for (int id : {12, 1058, 1257, 40612, 40618}) {
+  for (int id : {12, 1058, 40612, 40618}) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDOK, "not available");
     dialog.Notify(id, win::BN_CLICKED);
