@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <cstring>
 
 namespace {
 // The removal list: texts in list order; the item data is the disposal method.
@@ -68,6 +70,12 @@ bool CPropertiesDlg::OnInitDialog() {
   EnableItem(kIdLoopCount, !m_infinite);
   EnableItem(kIdLoopSpin, !m_infinite);
   AddToolTips(kToolTipIds);
+  // A label's mnemonic leads to the control after it, as in any dialog.
+  const auto& controls = Template().controls;
+  for (size_t i = 0; i + 1 < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(GetDlgItem(controls[i].id));
+    if (label && controls[i].text && std::strchr(controls[i].text, '&')) label->setBuddy(GetDlgItem(controls[i + 1].id));
+  }
   m_ready = true;
   return true;
 }
