@@ -4,10 +4,12 @@
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace cli {
 namespace {
-constexpr int kNameExtensionBit = 8;
 const char kUsage[] = "usage: quillet-cli resave FILE -o OUT [--no-comments] [--no-names]";
 }  // namespace
 
@@ -37,10 +39,10 @@ int RunResave(const QStringList& args, Io& io) {
   if (!OpenDocument(doc, in, io)) return kExitFailed;
   QuilletSettings& settings = Settings();
   if (!comments) settings.saveComments = false;
-  if (!names) settings.SetBit(kNameExtensionBit, false);
+  if (!names) settings.SetBit(OPT_WRITE_NAME_EXTENSION, false);
   doc.SetQuietSave(true);
   if (!doc.OnSaveDocument(out)) {
-    PrintError(io, common::FormatText(LoadMessageText(23002), {out}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}));
     return kExitFailed;
   }
   return kExitOk;

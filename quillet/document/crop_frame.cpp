@@ -1,8 +1,10 @@
 #include "quillet/document/crop_frame.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/common/format_text.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <cstring>
 #include <new>
@@ -10,9 +12,6 @@
 namespace {
 
 bool g_allocFail = false;
-constexpr int kStrCropOf = 23021;        // "Crop of %s"
-constexpr int kMsgUnableToAdd = 23007;   // "Unable to add images."
-constexpr int kCommonNoMemory = 1001;
 constexpr int kDetailNoNode = 2;
 
 // The new node: the pixels inside `keep` (logical-screen coordinates, inside the frame) and
@@ -29,7 +28,7 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
                   src + size_t(keep.top() - frame.top() + y) * size_t(frame.width()) + size_t(keep.left() - frame.left()),
                   size_t(w));
     auto node = std::make_unique<CGifNode>();
-    const QString name = common::FormatText(LoadMessageText(kStrCropOf), {old.GetName()});
+    const QString name = common::FormatText(LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
     if (!node->MakeImage(w, h, std::move(pixels), keep.left(), keep.top(), old.IsInterlaced(),
                          old.GetTransparentIndex(), old.GetDelay(), old.GetDisposal(), old.GetUserInput(), name, false))
       return nullptr;
@@ -54,7 +53,7 @@ std::unique_ptr<CGifNode> CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& c
   if (keep.isEmpty()) return nullptr;
   std::unique_ptr<CGifNode> node = MakeCroppedNode(*frame, keep);
   if (!node) {
-    ReportError(owner, kMsgUnableToAdd, kCommonNoMemory, 0, errloc::kModuleCrop, errloc::kLocCrop, kDetailNoNode, false);
+    ReportError(owner, quillet::IDS_CANNOT_ADD_IMAGES, common::kStrOutOfMemory, 0, errloc::kModuleCrop, errloc::kLocCrop, kDetailNoNode, false);
     return nullptr;
   }
   std::unique_ptr<CGifNode> old = doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node));

@@ -1,5 +1,7 @@
 #include "quillet/image/crop_rectangle.h"
 
+#include "quillet/resources/quillet_ids.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -44,14 +46,14 @@ bool Near(ZPoint p, ZPoint handle) {
 int CropCursorFor(int handle) {
   switch (handle) {
     case kRight:
-    case kLeft: return 192;
+    case kLeft: return quillet::IDCUR_CROP_LEFT_RIGHT;
     case kBottom:
-    case kTop: return 194;
+    case kTop: return quillet::IDCUR_CROP_UP_DOWN;
     case kRight | kBottom:
-    case kLeft | kTop: return 193;
+    case kLeft | kTop: return quillet::IDCUR_CROP_DIAGONAL_DOWN;
     case kLeft | kBottom:
-    case kRight | kTop: return 195;
-    case kMove: return 196;
+    case kRight | kTop: return quillet::IDCUR_CROP_DIAGONAL_UP;
+    case kMove: return quillet::IDCUR_CROP_MOVE;
     default: return 0;
   }
 }

@@ -16,8 +16,7 @@ constexpr int kMove = 0;        // inside the rectangle: the whole rectangle mov
 constexpr int kNone = 4096;     // outside, or no rectangle
 }  // namespace crophandle
 
-// Cursor resources by handle: 192 left/right, 194 top/bottom, 193 top-left/bottom-right,
-// 195 top-right/bottom-left, 196 move; 0 for the arrow.
+// Cursor resource of a handle (quillet::IDCUR_CROP_*); 0 for the arrow.
 int CropCursorFor(int handle);
 
 constexpr int kCropHandleReach = 3;   // a handle answers 3 window pixels around its point (7 × 7)

@@ -7,8 +7,6 @@ namespace templates {
 
 constexpr int kMainEditor = 102;
 constexpr int kOptions = 141;
-constexpr int kProperties = 134;
-constexpr int kCrop = 190;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();

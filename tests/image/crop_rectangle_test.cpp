@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "quillet/resources/quillet_ids.h"
+
 namespace {
 
 using namespace crophandle;
+using namespace quillet;
 
 // A 100 x 100 frame centred in a client big enough for it at every zoom tested.
 ViewGeometry At(int zoom, ZPoint picture = {100, 100}) { return {zoom, kLayoutCentre, picture, {500, 500}, {0, 0}}; }
@@ -13,9 +16,9 @@ TEST(CropRectangle, StartingRectangleFollowsTheFrameSize) {
   const struct {
     int w, h;
     ZRect start;
-  } cases[] = {{100, 30, {0, 0, 36, 20}}, {10, 3, {0, 0, 4, 1}},  {44, 43, {0, 0, 36, 20}},
-               {27, 12, {0, 0, 8, 8}},    {11, 5, {0, 0, 4, 4}},  {4, 1, {0, 0, 1, 1}}};
-  for (const auto& c : cases) {
+  } cases[] = {{100, 30, {0, 0, 36, 20}}, {10, 3, {0, 0, 4, 1}}, {44, 43, {0, 0, 36, 20}},
+               {27, 12, {0, 0, 8, 8}},    {11, 5, {0, 0, 4, 4}}, {4, 1, {0, 0, 1, 1}}};
+  for (const auto &c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(c.w, c.h);
     EXPECT_EQ(crop.Rect(), c.start) << c.w << "x" << c.h;
@@ -36,7 +39,7 @@ TEST(CropRectangle, RectanglesAreKeptInsideWithAPixelEachWay) {
       {{100, 0, 100, 10}, {99, 0, 100, 10}},     // no width at the right edge
       {{-5, 0, -2, 10}, {0, 0, 1, 10}},          // wholly left of the frame
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(100, 100);
     crop.SetRect(c.in);
@@ -48,8 +51,9 @@ TEST(CropRectangle, RectanglesAreKeptInsideWithAPixelEachWay) {
   EXPECT_FALSE(crop.SetRect({10, 10, 20, 20})) << "the same rectangle is no change";
 }
 
-// Mouse and keys on a 100 x 100 frame with the rectangle (20, 20, 60, 60), given in image
-// points; the same results at zoom 1, 4 and 1/2 (even coordinates map exactly at 1/2).
+// Mouse and keys on a 100 x 100 frame with the rectangle (20, 20, 60, 60),
+// given in image points; the same results at zoom 1, 4 and 1/2 (even
+// coordinates map exactly at 1/2).
 struct Input {
   enum Kind { Drag, Click, Key } kind;
   ZPoint from, to;  // image points (Drag: from -> to; Click: from)
@@ -60,7 +64,7 @@ struct Input {
 TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
   const ZRect start{20, 20, 60, 60};
   const struct {
-    const char* name;
+    const char *name;
     Input input;
     ZRect expected;
   } cases[] = {
@@ -76,8 +80,8 @@ TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
       {"top left past the frame", {Input::Drag, {20, 20}, {-30, -40}}, {0, 0, 60, 60}},
       {"move inside", {Input::Drag, {40, 40}, {50, 34}}, {30, 14, 70, 54}},
       {"move pushed back at the right", {Input::Drag, {40, 40}, {90, 40}}, {60, 20, 100, 60}},
-      {"click outside", {Input::Click, {80, 80}}, {76, 76, 84, 84}},
-      {"click near the corner is cut", {Input::Click, {2, 2}}, {0, 0, 6, 6}},
+      {"click outside", {Input::Click, {80, 80}, {}}, {76, 76, 84, 84}},
+      {"click near the corner is cut", {Input::Click, {2, 2}, {}}, {0, 0, 6, 6}},
       {"right", {Input::Key, {}, {}, 1, 0}, {21, 20, 61, 60}},
       {"shift right", {Input::Key, {}, {}, 1, 0, true}, {20, 20, 61, 60}},
       {"shift up shrinks", {Input::Key, {}, {}, 0, -1, true}, {20, 20, 60, 59}},
@@ -86,12 +90,12 @@ TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
   };
   for (int zoom : {1, 4, -2}) {
     const ViewGeometry g = At(zoom);
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << " at zoom " << zoom);
       CCropRectangle crop;
       crop.SetImageSize(100, 100);
       crop.SetRect(start);
-      const Input& in = c.input;
+      const Input &in = c.input;
       if (in.kind == Input::Key) {
         EXPECT_TRUE(crop.Key(in.dx, in.dy, in.shift));
       } else {
@@ -115,20 +119,24 @@ TEST(CropRectangle, KeysStopAtTheFrameEdges) {
   } cases[] = {
       {{10, 10, 20, 20}, 1, 0, true, true, {10, 10, 21, 20}},
       {{10, 10, 20, 20}, 1, 0, false, true, {11, 10, 21, 20}},
-      {{90, 10, 100, 20}, 1, 0, false, false, {90, 10, 100, 20}},   // at the right edge
+      {{90, 10, 100, 20}, 1, 0, false, false, {90, 10, 100, 20}},  // at the
+                                                                   // right edge
       {{90, 10, 100, 20}, 1, 0, true, false, {90, 10, 100, 20}},
-      {{0, 0, 1, 1}, -1, 0, true, false, {0, 0, 1, 1}},              // one pixel stays
-      {{0, 0, 10, 10}, 0, -1, false, false, {0, 0, 10, 10}},         // at the top
+      {{0, 0, 1, 1}, -1, 0, true, false, {0, 0, 1, 1}},       // one pixel stays
+      {{0, 0, 10, 10}, 0, -1, false, false, {0, 0, 10, 10}},  // at the top
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(100, 100);
     crop.SetRect(c.start);
     ZPoint corner{-1, -1};
     EXPECT_EQ(crop.Key(c.dx, c.dy, c.shift, &corner), c.changes);
     EXPECT_EQ(crop.Rect(), c.expected);
-    const ZPoint moved = c.shift ? ZPoint{c.expected.right, c.expected.bottom} : ZPoint{c.expected.left, c.expected.top};
-    if (c.changes) EXPECT_EQ(corner, moved);
+    const ZPoint moved =
+        c.shift ? ZPoint{c.expected.right, c.expected.bottom} : ZPoint{c.expected.left, c.expected.top};
+    if (c.changes) {
+      EXPECT_EQ(corner, moved);
+    }
   }
 }
 
@@ -141,12 +149,20 @@ TEST(CropRectangle, HitTestAndCursors) {
     ZPoint image;
     int code;
     int cursor;
-  } cases[] = {{{20, 20}, kLeft | kTop, 193},    {{59, 20}, kRight | kTop, 195}, {{60, 60}, kRight | kBottom, 193},
-               {{20, 59}, kLeft | kBottom, 195}, {{40, 20}, kTop, 194},          {{60, 40}, kRight, 192},
-               {{40, 60}, kBottom, 194},         {{20, 40}, kLeft, 192},         {{30, 30}, kMove, 196},
-               {{19, 30}, kMove, 196},           {{10, 30}, kNone, 0},           {{40, 63}, kBottom, 194},
+  } cases[] = {{{20, 20}, kLeft | kTop, IDCUR_CROP_DIAGONAL_DOWN},
+               {{59, 20}, kRight | kTop, IDCUR_CROP_DIAGONAL_UP},
+               {{60, 60}, kRight | kBottom, IDCUR_CROP_DIAGONAL_DOWN},
+               {{20, 59}, kLeft | kBottom, IDCUR_CROP_DIAGONAL_UP},
+               {{40, 20}, kTop, IDCUR_CROP_UP_DOWN},
+               {{60, 40}, kRight, IDCUR_CROP_LEFT_RIGHT},
+               {{40, 60}, kBottom, IDCUR_CROP_UP_DOWN},
+               {{20, 40}, kLeft, IDCUR_CROP_LEFT_RIGHT},
+               {{30, 30}, kMove, IDCUR_CROP_MOVE},
+               {{19, 30}, kMove, IDCUR_CROP_MOVE},
+               {{10, 30}, kNone, 0},
+               {{40, 63}, kBottom, IDCUR_CROP_UP_DOWN},
                {{40, 65}, kNone, 0}};
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     const int code = crop.HitTest(g.ImageToScreen(c.image), g);
     EXPECT_EQ(code, c.code) << c.image.x << "," << c.image.y;
     EXPECT_EQ(CropCursorFor(code), c.cursor);
@@ -154,7 +170,8 @@ TEST(CropRectangle, HitTestAndCursors) {
 }
 
 TEST(CropRectangle, AutoScrollStepsMoveTheGrabbedEdgeOnePixel) {
-  // A 1000-pixel frame in a 500-pixel client at zoom 1: the picture fills the client.
+  // A 1000-pixel frame in a 500-pixel client at zoom 1: the picture fills the
+  // client.
   const ViewGeometry g{1, kLayoutCentre, {1000, 1000}, {500, 500}, {0, 0}};
   CCropRectangle crop;
   crop.SetImageSize(1000, 1000);

@@ -2,6 +2,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/crop_view.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+
+using namespace quillet;
 
 namespace {
 
@@ -39,7 +42,7 @@ class CropDlgTest : public ::testing::Test {
     Mouse(QEvent::MouseMove, At(to), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, At(to), Qt::NoButton);
   }
-  QString Rectangle() { return m_dlg->GetItemText(CCropDlg::kIdRectangle); }
+  QString Rectangle() { return m_dlg->GetItemText(IDC_CROP_RECTANGLE); }
 
   CAGDoc m_doc;
   std::unique_ptr<CCropDlg> m_dlg;
@@ -51,10 +54,10 @@ TEST_F(CropDlgTest, MouseAndKeysAtEveryZoom) {
     int zoomButton;  // 0: none
     int presses;
     const char* title;
-  } zooms[] = {{0, 0, "Crop (1X)"}, {1031, 3, "Crop (4X)"}, {1033, 1, "Crop (1/2X)"}};
+  } zooms[] = {{0, 0, "Crop (1X)"}, {ID_ZOOM_IN, 3, "Crop (4X)"}, {ID_ZOOM_OUT, 1, "Crop (1/2X)"}};
   for (const auto& z : zooms) {
     SCOPED_TRACE(z.title);
-    m_dlg->Notify(1035, win::BN_CLICKED);
+    m_dlg->Notify(ID_ACTUAL_SIZE, win::BN_CLICKED);
     for (int i = 0; i < z.presses; ++i) QTest::mouseClick(m_dlg->GetDlgItem(z.zoomButton), Qt::LeftButton);
     EXPECT_EQ(m_dlg->windowTitle(), z.title);
     View()->SetImage(0x41, 0, m_doc.GetFrame(0)->GetPixels(), 60, 60, nullptr);
@@ -71,15 +74,15 @@ TEST_F(CropDlgTest, MouseAndKeysAtEveryZoom) {
     QTest::keyClick(View(), Qt::Key_Left);
     EXPECT_EQ(Rectangle(), "(35, 36) - (9x8)");
     Mouse(QEvent::MouseMove, At({10, 12}), Qt::NoButton);
-    EXPECT_EQ(m_dlg->GetItemText(CCropDlg::kIdPointer), "(10, 12)");
+    EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_POINTER), "(10, 12)");
   }
 }
 
 TEST_F(CropDlgTest, OpensOnTheFrameAndOkHandsBackTheRectangle) {
-  EXPECT_EQ(m_dlg->GetItemText(CCropDlg::kIdFrameSize), "60x60");
-  EXPECT_EQ(m_dlg->GetItemText(CCropDlg::kIdPointer), "(0, 0)");
+  EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_FRAME_SIZE), "60x60");
+  EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_POINTER), "(0, 0)");
   EXPECT_TRUE(m_dlg->IsItemEnabled(win::IDOK));
-  EXPECT_EQ(m_dlg->GetDlgItem(1031)->toolTip(), "Zoom In");
+  EXPECT_EQ(m_dlg->GetDlgItem(ID_ZOOM_IN)->toolTip(), "Zoom In");
   QTest::keyClick(View(), Qt::Key_Down);
   m_dlg->Notify(win::IDOK, win::BN_CLICKED);
   EXPECT_EQ(m_dlg->result(), win::IDOK);

@@ -8,12 +8,13 @@
 #include "quillet/document/crop_frame.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
-constexpr int kCropTool = 40510;
+using namespace quillet;
 
 void CEditorDlg::OnCrop() {
   // The Crop Tool is no state of the window: its button never stays down.
-  if (auto* button = Item<common::CPictureButtonBase>(kCropTool)) button->SetCheck(0);
+  if (auto* button = Item<common::CPictureButtonBase>(ID_TOOL_CROP)) button->SetCheck(0);
   CheckToolButton(0);
   m_image->CancelDrag();
   std::unique_ptr<CGifNode> replaced;

@@ -6,6 +6,7 @@
 #include "quillet/document/property_snapshot.h"
 #include "quillet/document/ui/properties_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 void CEditorDlg::OnProperties() {
   CGifHdr* header = m_doc ? m_doc->GetHeader() : nullptr;
@@ -17,7 +18,7 @@ void CEditorDlg::OnProperties() {
   const FrameProperties before = GetPropertySnapshot(*header, *m_frame);
   ApplyPropertySnapshot(*header, *m_frame, dialog.Chosen());
   // Recorded also when nothing changed: OK always makes a step and marks the document.
-  m_image->RecordStep(undokind::kFileProperties, CUndoList::PropertiesValues(before));
+  m_image->RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before));
   MarkModified();
   m_image->viewport()->update();
 }

@@ -5,6 +5,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/templates.h"
 
 #include <QComboBox>
@@ -13,14 +14,16 @@
 #include <QPainter>
 #include <cstring>
 
+using namespace quillet;
+
 namespace {
 // The removal list: texts in list order; the item data is the disposal method.
-constexpr int kRemovalTexts[] = {22140, 22107, 22108, 22109};
+constexpr int kRemovalTexts[] = {IDS_BROWSER_DECIDES, IDS_DISPOSAL_KEEP, IDS_DISPOSAL_BACKGROUND, IDS_DISPOSAL_PREVIOUS};
 constexpr int kMaxDigits = 5;
 constexpr int kSpinMax = 32767;
 constexpr int kValueMax = 65535;
-const std::vector<int> kToolTipIds = {CPropertiesDlg::kIdInfinite, CPropertiesDlg::kIdLoopCount,
-                                      CPropertiesDlg::kIdDelay, CPropertiesDlg::kIdRemoval};
+const std::vector<int> kToolTipIds = {IDC_PROP_INFINITE, IDC_PROP_LOOP_COUNT,
+                                      IDC_PROP_DELAY, IDC_PROP_REMOVAL};
 }  // namespace
 
 CPropertiesDlg::CPropertiesDlg(QWidget* owner) : CDialogBase(templates::Properties(), owner) {}
@@ -48,27 +51,27 @@ FrameProperties CPropertiesDlg::Chosen() const {
 }
 
 bool CPropertiesDlg::OnInitDialog() {
-  auto* removal = Item<QComboBox>(kIdRemoval);
+  auto* removal = Item<QComboBox>(IDC_PROP_REMOVAL);
   for (int i = 0; i < 4; ++i) removal->addItem(LoadMessageText(kRemovalTexts[i]), i);
   // The extended interface: the down arrow drops the list instead of stepping through it.
   removal->installEventFilter(this);
-  GetDlgItem(kIdSwatch)->installEventFilter(this);
+  GetDlgItem(IDC_PROP_BACKGROUND_SWATCH)->installEventFilter(this);
   removal->setCurrentIndex(std::max(removal->findData(m_removalMethod), 0));
-  for (int id : {kIdLoopCount, kIdDelay}) SetEditLimit(id, kMaxDigits);
-  for (int id : {kIdLoopSpin, kIdDelaySpin}) SetSpinRange(id, 0, kSpinMax);
+  for (int id : {IDC_PROP_LOOP_COUNT, IDC_PROP_DELAY}) SetEditLimit(id, kMaxDigits);
+  for (int id : {IDC_PROP_LOOP_SPIN, IDC_PROP_DELAY_SPIN}) SetSpinRange(id, 0, kSpinMax);
 
-  SetItemText(40116, m_screenWidthText);
-  SetItemText(40117, m_screenHeightText);
-  SetItemText(40107, m_frameWidthText);
-  SetItemText(40109, m_frameHeightText);
-  SetItemInt(1010, m_left);
-  SetItemInt(1011, m_top);
-  SetItemInt(1012, m_backgroundIndex);
-  SetItemInt(kIdDelay, m_delay);
-  SetItemInt(kIdLoopCount, m_loopCount);
-  CheckItem(kIdInfinite, m_infinite);
-  EnableItem(kIdLoopCount, !m_infinite);
-  EnableItem(kIdLoopSpin, !m_infinite);
+  SetItemText(IDC_PROP_SCREEN_WIDTH, m_screenWidthText);
+  SetItemText(IDC_PROP_SCREEN_HEIGHT, m_screenHeightText);
+  SetItemText(IDC_PROP_FRAME_WIDTH, m_frameWidthText);
+  SetItemText(IDC_PROP_FRAME_HEIGHT, m_frameHeightText);
+  SetItemInt(IDC_PROP_LEFT, m_left);
+  SetItemInt(IDC_PROP_TOP, m_top);
+  SetItemInt(IDC_PROP_BACKGROUND_INDEX, m_backgroundIndex);
+  SetItemInt(IDC_PROP_DELAY, m_delay);
+  SetItemInt(IDC_PROP_LOOP_COUNT, m_loopCount);
+  CheckItem(IDC_PROP_INFINITE, m_infinite);
+  EnableItem(IDC_PROP_LOOP_COUNT, !m_infinite);
+  EnableItem(IDC_PROP_LOOP_SPIN, !m_infinite);
   AddToolTips(kToolTipIds);
   // A label's mnemonic leads to the control after it, as in any dialog.
   const auto& controls = Template().controls;
@@ -81,12 +84,12 @@ bool CPropertiesDlg::OnInitDialog() {
 }
 
 bool CPropertiesDlg::eventFilter(QObject* watched, QEvent* event) {
-  QWidget* swatch = GetDlgItem(kIdSwatch);
+  QWidget* swatch = GetDlgItem(IDC_PROP_BACKGROUND_SWATCH);
   if (watched == swatch && event->type() == QEvent::Paint) {
     PaintSwatch(swatch);
     return true;
   }
-  auto* removal = Item<QComboBox>(kIdRemoval);
+  auto* removal = Item<QComboBox>(IDC_PROP_REMOVAL);
   if (watched == removal && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && static_cast<QKeyEvent*>(event)->modifiers() == 0) {
     removal->showPopup();
@@ -124,25 +127,25 @@ void CPropertiesDlg::ValidateAfterPause(int editId, int openingValue) {
 }
 
 bool CPropertiesDlg::OnCommand(int id, int code) {
-  if (id == kIdInfinite && code == win::BN_CLICKED) {
-    const bool editable = !IsItemChecked(kIdInfinite);
-    EnableItem(kIdLoopCount, editable);
-    EnableItem(kIdLoopSpin, editable);
+  if (id == IDC_PROP_INFINITE && code == win::BN_CLICKED) {
+    const bool editable = !IsItemChecked(IDC_PROP_INFINITE);
+    EnableItem(IDC_PROP_LOOP_COUNT, editable);
+    EnableItem(IDC_PROP_LOOP_SPIN, editable);
     return true;
   }
-  if ((id == kIdLoopCount || id == kIdDelay) && code == win::EN_CHANGE) {
-    if (m_ready && !m_rewriting) ValidateAfterPause(id, id == kIdLoopCount ? m_loopCount : m_delay);
+  if ((id == IDC_PROP_LOOP_COUNT || id == IDC_PROP_DELAY) && code == win::EN_CHANGE) {
+    if (m_ready && !m_rewriting) ValidateAfterPause(id, id == IDC_PROP_LOOP_COUNT ? m_loopCount : m_delay);
     return true;
   }
   return CDialogBase::OnCommand(id, code);
 }
 
 void CPropertiesDlg::OnOK() {
-  auto* removal = Item<QComboBox>(kIdRemoval);
+  auto* removal = Item<QComboBox>(IDC_PROP_REMOVAL);
   m_removalMethod = std::clamp(removal->currentData().toInt(), 0, 3);
   // OK pressed during the pause takes the same checked values the pause would have written.
-  m_loopCount = EditValue(kIdLoopCount, m_loopCount);
-  m_delay = EditValue(kIdDelay, m_delay);
-  m_infinite = IsItemChecked(kIdInfinite);
+  m_loopCount = EditValue(IDC_PROP_LOOP_COUNT, m_loopCount);
+  m_delay = EditValue(IDC_PROP_DELAY, m_delay);
+  m_infinite = IsItemChecked(IDC_PROP_INFINITE);
   EndDialog(win::IDOK);
 }

@@ -14,13 +14,6 @@ class CGifNode;
 class CPropertiesDlg : public platform::CDialogBase {
   Q_OBJECT
  public:
-  static constexpr int kIdInfinite = 40019;
-  static constexpr int kIdLoopCount = 40020;
-  static constexpr int kIdLoopSpin = 40021;
-  static constexpr int kIdDelay = 40124;
-  static constexpr int kIdDelaySpin = 40125;
-  static constexpr int kIdRemoval = 40105;
-  static constexpr int kIdSwatch = 1013;
   static constexpr int kValidatePauseMs = 1000;  // typing pauses this long before a check
 
   explicit CPropertiesDlg(QWidget* owner = nullptr);

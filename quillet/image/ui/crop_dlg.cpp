@@ -7,21 +7,18 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_view.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/templates.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 
-namespace {
-constexpr int kZoomIn = 1031, kZoomOut = 1033, kActualSize = 1035;
-constexpr int kStrNone = 22111;
-constexpr int kMsgRectangleTooSmall = 22526;
-}  // namespace
+using namespace quillet;
 
 CCropDlg::CCropDlg(CAGDoc* doc, CGifNode* frame, QWidget* owner)
     : CDialogBase(templates::Crop(), owner), m_doc(doc), m_frame(frame) {
   m_view = new CCropView(this);
-  AttachControl(kCropViewId, m_view);
+  AttachControl(IDC_CROP_VIEW, m_view);
 }
 
 CCropDlg::~CCropDlg() = default;
@@ -38,12 +35,12 @@ bool CCropDlg::OnInitDialog() {
   }
   int width = 0, height = 0;
   m_frame->GetSize(width, height);
-  SetItemText(kIdFrameSize, QStringLiteral("%1x%2").arg(width).arg(height));
+  SetItemText(IDC_CROP_FRAME_SIZE, QStringLiteral("%1x%2").arg(width).arg(height));
   ShowRectangle();
   m_view->SetImage(0x41, 0, m_frame->GetPixels(), width, height, m_palette.get());
-  SetItemText(kIdPointer, QStringLiteral("(0, 0)"));
+  SetItemText(IDC_CROP_POINTER, QStringLiteral("(0, 0)"));
   setWindowTitle(ZoomTitle(windowTitle(), m_view->Zoom()));
-  AddToolTips({kZoomIn, kZoomOut, kActualSize});
+  AddToolTips({ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE});
   m_view->setFocus();
   return true;
 }
@@ -52,8 +49,8 @@ void CCropDlg::ShowRectangle() {
   const ZRect r = m_view->CropRect();
   m_result = QRect(r.left, r.top, r.Width(), r.Height());
   const bool any = r.Width() != 0 && r.Height() != 0;
-  SetItemText(kIdRectangle, any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
-                                : LoadMessageText(kStrNone));
+  SetItemText(IDC_CROP_RECTANGLE, any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
+                                : LoadMessageText(IDS_NONE));
   EnableItem(win::IDOK, any);
 }
 
@@ -61,30 +58,30 @@ void CCropDlg::ShowPointer() {
   const ZPoint p = m_view->ScreenToImage(m_view->PointerPosition());
   const auto& crop = m_view->Crop();
   if (p.x >= 0 && p.x <= crop.Width() && p.y >= 0 && p.y <= crop.Height())
-    SetItemText(kIdPointer, QStringLiteral("(%1, %2)").arg(p.x).arg(p.y));
+    SetItemText(IDC_CROP_POINTER, QStringLiteral("(%1, %2)").arg(p.x).arg(p.y));
 }
 
 void CCropDlg::OnZoom(int id) {
-  if (id == kZoomIn) m_view->ZoomIn();
-  else if (id == kZoomOut) m_view->ZoomOut();
+  if (id == ID_ZOOM_IN) m_view->ZoomIn();
+  else if (id == ID_ZOOM_OUT) m_view->ZoomOut();
   else m_view->ActualSize();
   setWindowTitle(ZoomTitle(windowTitle(), m_view->Zoom()));
 }
 
-void CCropDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, kHelpContext); }
+void CCropDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_CROP); }
 
 bool CCropDlg::OnCommand(int id, int code) {
   switch (id) {
-    case kCropViewId:
-      if (code == kNotifyPointerMoved) ShowPointer();
-      else if (code == kNotifyCropChanged) ShowRectangle();
+    case IDC_CROP_VIEW:
+      if (code == QN_CROP_POINTER_MOVED) ShowPointer();
+      else if (code == QN_CROP_CHANGED) ShowRectangle();
       return true;
-    case kZoomIn:
-    case kZoomOut:
-    case kActualSize:
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_ACTUAL_SIZE:
       if (code == win::BN_CLICKED) OnZoom(id);
       return true;
-    case 9:
+    case ID_HELP:
       if (code == win::BN_CLICKED) OnHelp();
       return true;
     default: return CDialogBase::OnCommand(id, code);
@@ -94,7 +91,7 @@ bool CCropDlg::OnCommand(int id, int code) {
 void CCropDlg::OnOK() {
   // The view keeps at least one pixel each way; a rectangle without one is refused here.
   if (m_result.width() < 1 || m_result.height() < 1) {
-    ReportError(this, kMsgRectangleTooSmall, 0, 0, 0, 0, 0, false);
+    ReportError(this, IDS_CROP_TOO_SMALL, 0, 0, 0, 0, 0, false);
     EnableItem(win::IDOK, false);
     return;
   }

@@ -15,11 +15,6 @@ class CCropView;
 class CCropDlg : public platform::CDialogBase {
   Q_OBJECT
  public:
-  static constexpr int kIdRectangle = 1261;  // "(l, t) - (wxh)" or "None"
-  static constexpr int kIdFrameSize = 1263;  // "wxh"
-  static constexpr int kIdPointer = 1265;    // "(x, y)"
-  static constexpr int kHelpContext = 1014;
-
   CCropDlg(CAGDoc* doc, CGifNode* frame, QWidget* owner);
   ~CCropDlg() override;
 

@@ -2,12 +2,15 @@
 
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/base/helpers.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <climits>
+
+using namespace quillet;
 
 namespace {
 
@@ -19,11 +22,11 @@ QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height(
 
 Qt::CursorShape CursorShape(int resource) {
   switch (resource) {
-    case 192: return Qt::SizeHorCursor;
-    case 194: return Qt::SizeVerCursor;
-    case 193: return Qt::SizeFDiagCursor;
-    case 195: return Qt::SizeBDiagCursor;
-    case 196: return Qt::SizeAllCursor;
+    case IDCUR_CROP_LEFT_RIGHT: return Qt::SizeHorCursor;
+    case IDCUR_CROP_UP_DOWN: return Qt::SizeVerCursor;
+    case IDCUR_CROP_DIAGONAL_DOWN: return Qt::SizeFDiagCursor;
+    case IDCUR_CROP_DIAGONAL_UP: return Qt::SizeBDiagCursor;
+    case IDCUR_CROP_MOVE: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
   }
 }
@@ -48,7 +51,7 @@ std::array<QRect, 4> EdgeStrips(const ZRect& r) {
 }  // namespace
 
 CCropImageView::CCropImageView(QWidget* parent) : CImageView(parent) {
-  platform::SetControlId(this, kCropViewId);
+  platform::SetControlId(this, IDC_CROP_VIEW);
   setFocusPolicy(Qt::StrongFocus);  // a tab stop: the arrow keys move the rectangle
 }
 
@@ -77,7 +80,7 @@ QRegion CCropView::RectRegion(const ZRect& imageRect) const {
 
 void CCropView::RectChanged(const ZRect& oldRect) {
   viewport()->update(RectRegion(oldRect) + RectRegion(m_crop.Rect()));
-  platform::NotifyParent(this, kNotifyCropChanged);
+  platform::NotifyParent(this, QN_CROP_CHANGED);
 }
 
 void CCropView::PaintOverlay(QPainter& painter) {
@@ -122,7 +125,7 @@ void CCropView::mousePressEvent(QMouseEvent* event) {
 void CCropView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint q = event->position().toPoint();
   m_pointer = {q.x(), q.y()};
-  platform::NotifyParent(this, kNotifyPointerMoved);
+  platform::NotifyParent(this, QN_CROP_POINTER_MOVED);
   if (!m_crop.IsDragging()) {
     UpdateCursor(m_pointer);
     return;

@@ -10,10 +10,6 @@
 #include <QTimer>
 #include <array>
 
-constexpr int kCropViewId = 1046;
-constexpr int kNotifyPointerMoved = 1;
-constexpr int kNotifyCropChanged = 5;
-
 class CCropImageView : public CImageView {
   Q_OBJECT
  public:

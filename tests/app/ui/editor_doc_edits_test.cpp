@@ -11,16 +11,18 @@
 #include "quillet/image/ui/crop_view.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/document/doc_support.h"
 
 #include <QComboBox>
 #include <QTest>
 
+using namespace quillet;
+
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-constexpr int kProperties = 1257, kCrop = 40510, kUndo = 1263, kRedo = 1218, kSaveAs = 10, kPen = 40504;
 
 class EditorDocEditsTest : public ::testing::Test {
  protected:
@@ -44,7 +46,7 @@ class EditorDocEditsTest : public ::testing::Test {
     const QString path = m_dir.filePath(name);
     testsupport::ScriptedModal modal;
     modal.ExpectFile(path);
-    Click(kSaveAs);
+    Click(ID_SAVE_AS);
     return path;
   }
   FrameProperties Current() { return GetPropertySnapshot(*m_dialog.Document()->GetHeader(), *m_dialog.CurrentFrame()); }
@@ -62,22 +64,22 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
       auto& dlg = dynamic_cast<CPropertiesDlg&>(w);
       ExpectCentred(dlg);
       dlg.m_ready = false;  // typed values go in without the pause (checked in the dialog's tests)
-      dlg.CheckItem(CPropertiesDlg::kIdInfinite, false);
-      dlg.Notify(CPropertiesDlg::kIdInfinite, win::BN_CLICKED);
-      dlg.SetItemText(CPropertiesDlg::kIdLoopCount, "3");
-      dlg.SetItemText(CPropertiesDlg::kIdDelay, "40");
-      dlg.Item<QComboBox>(CPropertiesDlg::kIdRemoval)->setCurrentIndex(2);
+      dlg.CheckItem(IDC_PROP_INFINITE, false);
+      dlg.Notify(IDC_PROP_INFINITE, win::BN_CLICKED);
+      dlg.SetItemText(IDC_PROP_LOOP_COUNT, "3");
+      dlg.SetItemText(IDC_PROP_DELAY, "40");
+      dlg.Item<QComboBox>(IDC_PROP_REMOVAL)->setCurrentIndex(2);
       QTest::mouseClick(dlg.GetDlgItem(win::IDOK), Qt::LeftButton);
     });
-    Click(kProperties);
+    Click(ID_FILE_PROPERTIES);
   }
   const FrameProperties after{2, 0, 0, 40, 0, 3};
   EXPECT_EQ(Current(), after);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
-  ASSERT_TRUE(m_dialog.IsItemEnabled(kUndo));
-  Click(kUndo);
+  ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
+  Click(ID_UNDO);
   EXPECT_EQ(Current(), before);
-  Click(kRedo);
+  Click(ID_REDO);
   EXPECT_EQ(Current(), after);
 
   doctest::Slurped gif(SaveAs("props.gif"));
@@ -103,13 +105,13 @@ TEST_F(EditorDocEditsTest, PropertiesInfiniteAndOkWithoutChange) {
     modal.ExpectDialog([infinite](QWidget& w) {
       auto& dlg = dynamic_cast<CPropertiesDlg&>(w);
       if (infinite) {
-        dlg.CheckItem(CPropertiesDlg::kIdInfinite, true);
-        dlg.Notify(CPropertiesDlg::kIdInfinite, win::BN_CLICKED);
-        EXPECT_FALSE(dlg.IsItemEnabled(CPropertiesDlg::kIdLoopCount));
+        dlg.CheckItem(IDC_PROP_INFINITE, true);
+        dlg.Notify(IDC_PROP_INFINITE, win::BN_CLICKED);
+        EXPECT_FALSE(dlg.IsItemEnabled(IDC_PROP_LOOP_COUNT));
       }
       dlg.Notify(win::IDOK, win::BN_CLICKED);
     });
-    Click(kProperties);
+    Click(ID_FILE_PROPERTIES);
     EXPECT_TRUE(m_dialog.Document()->IsModified()) << infinite;
     EXPECT_EQ(m_dialog.ImageWindow()->UndoList().Top(), top + 1) << infinite;
   }
@@ -126,17 +128,17 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
       auto& dlg = dynamic_cast<CCropDlg&>(w);
       ExpectCentred(dlg);
       EXPECT_EQ(dlg.windowTitle(), "Crop (1X)");
-      EXPECT_EQ(dlg.GetItemText(CCropDlg::kIdFrameSize), "60x40");
-      EXPECT_EQ(dlg.GetItemText(CCropDlg::kIdRectangle), "(0, 0) - (36x20)");
-      QTest::mouseClick(dlg.GetDlgItem(1031), Qt::LeftButton);
+      EXPECT_EQ(dlg.GetItemText(IDC_CROP_FRAME_SIZE), "60x40");
+      EXPECT_EQ(dlg.GetItemText(IDC_CROP_RECTANGLE), "(0, 0) - (36x20)");
+      QTest::mouseClick(dlg.GetDlgItem(ID_ZOOM_IN), Qt::LeftButton);
       EXPECT_EQ(dlg.windowTitle(), "Crop (2X)");
       QWidget* view = dlg.View();
       for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Right);
       for (int i = 0; i < 2; ++i) QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
-      EXPECT_EQ(dlg.GetItemText(CCropDlg::kIdRectangle), "(3, 0) - (36x22)");
+      EXPECT_EQ(dlg.GetItemText(IDC_CROP_RECTANGLE), "(3, 0) - (36x22)");
       QTest::mouseClick(dlg.GetDlgItem(win::IDOK), Qt::LeftButton);
     });
-    Click(kCrop);
+    Click(ID_TOOL_CROP);
   }
   CGifNode* cropped = m_dialog.CurrentFrame();
   ASSERT_NE(cropped, original);
@@ -145,14 +147,14 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   EXPECT_EQ(cropped->GetPixels()[0], 0);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0), cropped);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
-  EXPECT_EQ(m_dialog.CurrentTool(), kPen);
-  ASSERT_TRUE(m_dialog.IsItemEnabled(kUndo));
+  EXPECT_EQ(m_dialog.CurrentTool(), ID_TOOL_PEN);
+  ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
 
-  Click(kUndo);
+  Click(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0)->GetName(), "walk");
   EXPECT_EQ(m_dialog.ImageWindow()->FrameNode(), original);
-  Click(kRedo);
+  Click(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), cropped);
 
   const QString path = SaveAs("cropped.gif");
@@ -172,12 +174,12 @@ TEST_F(EditorDocEditsTest, CancelledCropChangesNothing) {
   CGifNode* original = m_dialog.CurrentFrame();
   testsupport::ScriptedModal modal;
   modal.ExpectDialog([](QWidget& w) { dynamic_cast<CCropDlg&>(w).Notify(win::IDCANCEL, win::BN_CLICKED); });
-  Click(kCrop);
+  Click(ID_TOOL_CROP);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_FALSE(m_dialog.Document()->IsModified());
-  EXPECT_FALSE(m_dialog.IsItemEnabled(kUndo));
-  EXPECT_EQ(Check(kPen), 1) << "the tool's button is down again";
-  EXPECT_EQ(Check(kCrop), 0);
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));
+  EXPECT_EQ(Check(ID_TOOL_PEN), 1) << "the tool's button is down again";
+  EXPECT_EQ(Check(ID_TOOL_CROP), 0);
 }
 
 }  // namespace
