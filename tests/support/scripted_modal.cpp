@@ -8,6 +8,18 @@
 #include <QDialog>
 #endif
 
+namespace {
+// Widgets exist only in the widget build; the engine-only build names no dialog.
+std::string TitleOf(QWidget& w) {
+#if QUILLET_TEST_WIDGETS
+  return w.windowTitle().toStdString();
+#else
+  (void)w;
+  return {};
+#endif
+}
+}  // namespace
+
 namespace testsupport {
 namespace {
 
@@ -39,7 +51,7 @@ class FailingModal : public platform::ModalUi {
     return false;
   }
   std::optional<int> RunDialog(QWidget& dialog) override {
-    ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
     return win::IDCANCEL;
   }
 };
@@ -132,7 +144,7 @@ namespace testsupport {
 
 std::optional<int> ScriptedModal::RunDialog(QWidget& dialog) {
   if (m_dialogScripts.empty()) {
-    ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
     return win::IDCANCEL;
   }
   auto script = std::move(m_dialogScripts.front());
@@ -140,13 +152,13 @@ std::optional<int> ScriptedModal::RunDialog(QWidget& dialog) {
 #if QUILLET_TEST_WIDGETS
   auto* modal = qobject_cast<QDialog*>(&dialog);
   if (!modal) {
-    ADD_FAILURE() << "not a dialog: " << dialog.windowTitle().toStdString();
+    ADD_FAILURE() << "not a dialog: " << TitleOf(dialog);
     return win::IDCANCEL;
   }
   modal->show();
   script(dialog);
   if (modal->isVisible()) {
-    ADD_FAILURE() << "the script left the dialog open: " << dialog.windowTitle().toStdString();
+    ADD_FAILURE() << "the script left the dialog open: " << TitleOf(dialog);
     modal->done(win::IDCANCEL);
   }
   return modal->result();
