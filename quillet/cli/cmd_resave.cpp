@@ -36,12 +36,12 @@ int RunResave(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, in, io)) return kExitFailed;
-  QuilletSettings& settings = Settings();
-  if (!comments) settings.saveComments = false;
-  if (!names) settings.SetBit(OPT_WRITE_NAME_EXTENSION, false);
+  if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
+  DocSaveOptions options = SaveOptionsFrom(Settings());
+  if (!comments) options.saveComments = false;
+  if (!names) options.writeNameExtension = false;
   doc.SetQuietSave(true);
-  if (!doc.OnSaveDocument(out)) {
+  if (!doc.OnSaveDocument(out, options)) {
     PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}));
     return kExitFailed;
   }

@@ -141,10 +141,11 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, o.in, io)) return kExitFailed;
+  if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
   // The editor's settings add the personal comment to every file it writes; this run's
   // output can go without it.
-  if (!o.personalComment) Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
+  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+  if (!o.personalComment) saveOptions.personal.write = false;
 
   TempFile temp{platform::GetTempFileName(platform::GetTempPath(), QStringLiteral("fdx"))};
   if (temp.path.isEmpty()) {
@@ -152,13 +153,13 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitFailed;
   }
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path)) {
+  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path, saveOptions.personal)) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  const uint32_t before = optimise::MeasureDocumentSize(doc, true);
+  const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
   const uint32_t after = uint32_t(QFileInfo(temp.path).size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.

@@ -53,7 +53,8 @@ std::unique_ptr<CGifNode> CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& c
   if (keep.isEmpty()) return nullptr;
   std::unique_ptr<CGifNode> node = MakeCroppedNode(*frame, keep);
   if (!node) {
-    ReportError(owner, quillet::IDS_CANNOT_ADD_IMAGES, common::kStrOutOfMemory, 0, errloc::kModuleCrop, errloc::kLocCrop, kDetailNoNode, false);
+    ReportError(owner, {.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
+                        .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode});
     return nullptr;
   }
   std::unique_ptr<CGifNode> old = doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node));

@@ -135,9 +135,10 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
   return true;
 }
 
-bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path) {
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+                    const PersonalCommentOption& personal) {
   CWaitCursor wait;
-  COptimiserContext ctx(doc, presets);
+  COptimiserContext ctx(doc, presets, personal);
   BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;
   if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
@@ -154,7 +155,7 @@ bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const
   return true;
 }
 
-uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {
   if (!doc.IsModified() && !doc.GetPathName().isEmpty()) {
     QFileInfo info(doc.GetPathName());
     return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
@@ -170,7 +171,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
   doc.SetQuietSave(true);
-  const bool saved = doc.OnSaveDocument(target);
+  const bool saved = doc.OnSaveDocument(target, options);
   doc.SetQuietSave(wasQuiet);
   uint32_t size = 0;
   if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);

@@ -9,6 +9,7 @@
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
+#include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -59,18 +60,18 @@ const PaletteButtons kPaletteButtons[3] = {
 }  // namespace
 
 CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
-    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath) {
+    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(Settings()) {
   setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
   SetMainWindow(this);
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
+  m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
 }
 
 CEditorDlg::~CEditorDlg() {
   // The children refer to the document and the working palette: let them go first.
   if (m_image) m_image->SetDocument(nullptr);
-  docstate::SetCurrentFrameSource(nullptr);
   if (MainWindow() == this) SetMainWindow(nullptr);
 }
 
@@ -133,7 +134,7 @@ bool CEditorDlg::OnInitDialog() {
   std::vector<platform::PALETTEENTRY> entries(2);
   entries[0] = {255, 255, 255, 0};
   if (!m_palette.CreatePalette(entries)) {
-    ReportError(this, IDS_CANNOT_CREATE_PALETTE, common::kStrOutOfMemory, 0, 0, 0, 0, false);
+    ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE, .secondId = common::kStrOutOfMemory});
     OnCancel();
     return false;
   }

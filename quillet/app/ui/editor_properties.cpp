@@ -2,9 +2,9 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
+#include "quillet/app/ui/properties_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/property_snapshot.h"
-#include "quillet/document/ui/properties_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -18,7 +18,7 @@ void CEditorDlg::OnProperties() {
   const FrameProperties before = GetPropertySnapshot(*header, *m_frame);
   ApplyPropertySnapshot(*header, *m_frame, dialog.Chosen());
   // Recorded also when nothing changed: OK always makes a step and marks the document.
-  m_image->RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before));
+  m_image->RecordStep(PropertiesStep{before});
   MarkModified();
   m_image->viewport()->update();
 }

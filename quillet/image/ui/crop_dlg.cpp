@@ -91,7 +91,7 @@ bool CCropDlg::OnCommand(int id, int code) {
 void CCropDlg::OnOK() {
   // The view keeps at least one pixel each way; a rectangle without one is refused here.
   if (m_result.width() < 1 || m_result.height() < 1) {
-    ReportError(this, IDS_CROP_TOO_SMALL, 0, 0, 0, 0, 0, false);
+    ReportError(this, {.id = IDS_CROP_TOO_SMALL});
     EnableItem(win::IDOK, false);
     return;
   }

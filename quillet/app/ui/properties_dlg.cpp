@@ -1,4 +1,4 @@
-#include "quillet/document/ui/properties_dlg.h"
+#include "quillet/app/ui/properties_dlg.h"
 
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"

@@ -2,7 +2,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
-#include "quillet/document/ui/properties_dlg.h"
+#include "quillet/app/ui/properties_dlg.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"

@@ -1,5 +1,5 @@
 #pragma once
-// File Properties (template 134): the logical screen, the background colour and the looping
+// File Properties (template 134, the main window's): the logical screen, the background colour and the looping
 // of the header, the size, offset, delay and removal method of the current frame. The
 // looping, the delay and the removal method can be changed.
 #include "libs/platform/cpalette.h"
