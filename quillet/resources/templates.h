@@ -12,5 +12,6 @@ const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();
 const platform::DialogTemplate& Properties();  // templates_edit.cpp
 const platform::DialogTemplate& Crop();
+const platform::DialogTemplate& Preview();  // templates_preview.cpp
 
 }  // namespace templates

@@ -10,6 +10,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
+#include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -206,11 +207,13 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_SAVE_AS: OnSaveAs(); break;
     case ID_OPTIONS: OnOptions(); break;
     case ID_HELP: OnHelp(); break;
+    case ID_PREVIEW:
+      if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
+      break;
     case ID_FILE_PROPERTIES:
       if (code == win::BN_CLICKED) OnProperties();
       break;
     case ID_OPTIMIZE:
-    case ID_PREVIEW:
     case ID_PALETTE_ADD_COLOR:
     case ID_PALETTE_DELETE_COLOR:
     case ID_PALETTE_REPLACE_COLOR:

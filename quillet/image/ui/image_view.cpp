@@ -9,6 +9,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
 #include "quillet/resources/quillet_ids.h"
+#include "quillet/image/ui/picture_area.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,18 +24,10 @@ namespace {
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
-constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
-
 }  // namespace
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, IDC_IMAGE);
-  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  horizontalScrollBar()->setSingleStep(kLineStep);
-  verticalScrollBar()->setSingleStep(kLineStep);
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  SetUpPictureArea(*this, IDC_IMAGE);
 }
 
 CImageView::~CImageView() { DropQueuedTiles(*this); }
@@ -137,28 +130,10 @@ void CImageView::LayoutScrollBars() {
   // client edge. Taken from the outer size, since the viewport of a window not shown yet
   // still has its old size.
   const QSize full = contentsRect().size();
-  ZPoint over{size.x - full.width(), size.y - full.height()};
-  ZPoint pos = Geometry().Origin();
-  bool needH = over.x > 0, needV = false;
-  if (needH)
-    over.y += barH;
-  else
-    pos.x = 0;
-  if (over.y > 0) {
-    needV = true;
-    over.x += barW;
-    if (!needH && over.x > 0) {
-      needH = true;
-      over.y += barH;
-    }
-  } else {
-    pos.y = 0;
-  }
-  if (over.x > 0) pos.x = std::min(pos.x, over.x);
-  if (over.y > 0) pos.y = std::min(pos.y, over.y);
-  pos = {std::max(pos.x, 0), std::max(pos.y, 0)};
-  const int pageW = full.width() - (needV ? barW : 0);
-  const int pageH = full.height() - (needH ? barH : 0);
+  const ScrollBarLayout bars = ::LayoutScrollBars(size, {full.width(), full.height()}, {barW, barH}, Geometry().Origin());
+  const bool needH = bars.horizontal, needV = bars.vertical;
+  const ZPoint pos = bars.position;
+  const int pageW = bars.page.x, pageH = bars.page.y;
 
   m_quietBars = true;
   setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -214,14 +189,7 @@ void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, cons
   const ZRect hole = image == client ? image.Inflated(-1) : image;
   const QRegion outside = (QRegion(ToQRect(client)) - QRegion(ToQRect(hole))) & damaged;
   for (const QRect& r : outside) painter.fillRect(r, palette().color(QPalette::Button));
-  // A 3-D frame one pixel outside the picture: grey above and left, white below and right.
-  const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  painter.drawLine(l, t, r, t);
-  painter.drawLine(l, t, l, b);
-  painter.setPen(Qt::white);
-  painter.drawLine(l, b, r, b);
-  painter.drawLine(r, t, r, b);
+  PaintPictureFrame(painter, image);
 }
 
 void CImageView::paintEvent(QPaintEvent* event) {
