@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QTemporaryDir>
 
 using namespace quillet;
@@ -34,11 +33,11 @@ class BenchModal : public platform::ModalUi {
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
   bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int RunDialog(QDialog& q, int templateId) override {
-    auto& d = static_cast<platform::CDialogBase&>(q);
-    if (templateId == IDD_SORT_BY) d.CheckItem(key == 0 ? IDC_SORT_RED : IDC_SORT_GREEN, true);
+  std::optional<int> RunDialog(QWidget& w) override {
+    auto& d = dynamic_cast<platform::CDialogBase&>(w);
+    if (d.Template().id == IDD_SORT_BY) d.CheckItem(key == 0 ? IDC_SORT_RED : IDC_SORT_GREEN, true);
     d.Notify(win::IDOK, win::BN_CLICKED);
-    return q.result();
+    return d.result();
   }
   int key = 0;
 };

@@ -26,7 +26,7 @@ HeadlessModalUi g_headless;
 ModalUi* g_current = &g_headless;
 }  // namespace
 
-int ModalUi::RunDialog(QDialog&, int) { return win::IDCANCEL; }
+std::optional<int> ModalUi::RunDialog(QWidget&) { return std::nullopt; }
 
 ModalUi& Modal() { return *g_current; }
 void SetModalUi(ModalUi* ui) { g_current = ui ? ui : &g_headless; }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-class QDialog;
 class QWidget;
 
 namespace platform {
@@ -55,10 +54,9 @@ class ModalUi {
   // Colour 0x00BBGGRR; nullopt when cancelled.
   virtual std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) = 0;
   virtual bool ChooseFont(QWidget* owner, FontChoice& font) = 0;
-  // A program's own dialog (built from template `templateId`, already initialised): the Qt
-  // one runs its loop; tests work its controls instead. Returns the dialog's end value
-  // (win::IDCANCEL when it was not ended). Without a loop of its own: cancelled.
-  virtual int RunDialog(QDialog& dialog, int templateId);
+  // The programs' own modal dialogs (CDialogBase::DoModal, after initialising and placing
+  // the dialog): the result to end with, or nullopt to run the dialog's own modal loop.
+  virtual std::optional<int> RunDialog(QWidget& dialog);
 };
 
 ModalUi& Modal();

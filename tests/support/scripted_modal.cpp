@@ -4,9 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#ifdef QUILLET_TEST_WIDGETS
+#if QUILLET_TEST_WIDGETS
 #include <QDialog>
 #endif
+
+namespace {
+// Widgets exist only in the widget build; the engine-only build names no dialog.
+std::string TitleOf(QWidget& w) {
+#if QUILLET_TEST_WIDGETS
+  return w.windowTitle().toStdString();
+#else
+  (void)w;
+  return {};
+#endif
+}
+}  // namespace
 
 namespace testsupport {
 namespace {
@@ -38,8 +50,8 @@ class FailingModal : public platform::ModalUi {
     ADD_FAILURE() << "unexpected font dialog";
     return false;
   }
-  int RunDialog(QDialog&, int templateId) override {
-    ADD_FAILURE() << "unexpected dialog " << templateId;
+  std::optional<int> RunDialog(QWidget& dialog) override {
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
     return win::IDCANCEL;
   }
 };
@@ -63,20 +75,19 @@ ScriptedModal::ScriptedModal() : m_previous(&platform::Modal()) { platform::SetM
 ScriptedModal::~ScriptedModal() {
   platform::SetModalUi(m_previous);
   EXPECT_TRUE(AllUsed()) << "scripted answers left unused: " << m_messageAnswers.size() << " messages, "
-                         << m_fileAnswers.size() << " files";
+                         << m_fileAnswers.size() << " files, " << m_dialogScripts.size() << " dialogs";
 }
 
 void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
 void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
 void ScriptedModal::ExpectColor(std::optional<uint32_t> colour) { m_colorAnswers.push_back(colour); }
-void ScriptedModal::ExpectDialog(int templateId, std::function<void(QDialog&)> work) {
-  m_dialogAnswers.emplace_back(templateId, std::move(work));
-}
 void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
+
+void ScriptedModal::ExpectDialog(std::function<void(QWidget&)> script) { m_dialogScripts.push_back(std::move(script)); }
 
 bool ScriptedModal::AllUsed() const {
   return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty() &&
-         m_dialogAnswers.empty();
+         m_dialogScripts.empty();
 }
 
 int ScriptedModal::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
@@ -131,19 +142,32 @@ bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
 }  // namespace testsupport
 
 namespace testsupport {
-int ScriptedModal::RunDialog(QDialog& dialog, int templateId) {
-  if (m_dialogAnswers.empty()) {
-    ADD_FAILURE() << "unexpected dialog " << templateId;
+
+std::optional<int> ScriptedModal::RunDialog(QWidget& dialog) {
+  if (m_dialogScripts.empty()) {
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
     return win::IDCANCEL;
   }
-  auto [expected, work] = std::move(m_dialogAnswers.front());
-  m_dialogAnswers.pop_front();
-  EXPECT_EQ(templateId, expected) << "a different dialog came";
-  work(dialog);
-#ifdef QUILLET_TEST_WIDGETS
-  if (dialog.result() != 0) return dialog.result();
-#endif
-  ADD_FAILURE() << "dialog " << templateId << " was left open";
+  auto script = std::move(m_dialogScripts.front());
+  m_dialogScripts.pop_front();
+#if QUILLET_TEST_WIDGETS
+  auto* modal = qobject_cast<QDialog*>(&dialog);
+  if (!modal) {
+    ADD_FAILURE() << "not a dialog: " << TitleOf(dialog);
+    return win::IDCANCEL;
+  }
+  modal->show();
+  script(dialog);
+  if (modal->isVisible()) {
+    ADD_FAILURE() << "the script left the dialog open: " << TitleOf(dialog);
+    modal->done(win::IDCANCEL);
+  }
+  return modal->result();
+#else
+  (void)script;
+  ADD_FAILURE() << "dialogs need the widget build";
   return win::IDCANCEL;
+#endif
 }
+
 }  // namespace testsupport

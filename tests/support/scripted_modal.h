@@ -5,6 +5,7 @@
 //   testsupport::ScriptedModal modal;                 // installs itself, removes itself
 //   modal.ExpectMessage(win::IDYES, "has not been saved");
 //   modal.ExpectFile("/tmp/out.gif");
+//   modal.ExpectDialog([](QWidget& d) { ...drive d, then end it... });
 #include "libs/platform/modal.h"
 
 #include <QString>
@@ -31,10 +32,9 @@ class ScriptedModal : public platform::ModalUi {
   void ExpectFile(const QString& path, bool check = false);
   void ExpectColor(std::optional<uint32_t> colour);
   void ExpectFont(std::optional<platform::FontChoice> font);
-  // The next program dialog must be template `templateId`; `work` gets it initialised and
-  // works its controls (typically ending with OK or Cancel). A dialog left open counts as
-  // cancelled and fails the test.
-  void ExpectDialog(int templateId, std::function<void(QDialog&)> work);
+  // The next of the programs' own modal dialogs is shown (not modal) and handed to `script`,
+  // which drives its controls and must end it; DoModal returns the result it ended with.
+  void ExpectDialog(std::function<void(QWidget& dialog)> script);
 
   // What was shown, in order, and what the last file dialog was asked.
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
@@ -49,7 +49,7 @@ class ScriptedModal : public platform::ModalUi {
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& request) override;
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
   bool ChooseFont(QWidget* owner, platform::FontChoice& font) override;
-  int RunDialog(QDialog& dialog, int templateId) override;
+  std::optional<int> RunDialog(QWidget& dialog) override;
 
  private:
   struct MessageAnswer {
@@ -64,7 +64,7 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<FileAnswer> m_fileAnswers;
   std::deque<std::optional<uint32_t>> m_colorAnswers;
   std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
-  std::deque<std::pair<int, std::function<void(QDialog&)>>> m_dialogAnswers;
+  std::deque<std::function<void(QWidget&)>> m_dialogScripts;
   uint32_t m_lastColor = 0;
   std::vector<ShownMessage> m_messages;
   platform::FileDialogRequest m_lastFile;

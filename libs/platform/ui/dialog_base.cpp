@@ -169,7 +169,8 @@ int CDialogBase::DoModal() {
   if (!OnInitDialog()) return -1;
   CenterOverOwner();
   if (m_ending) return result();
-  return Modal().RunDialog(*this, m_template.id);
+  if (const std::optional<int> scripted = Modal().RunDialog(*this)) return *scripted;
+  return exec();
 }
 
 bool CDialogBase::Create() {

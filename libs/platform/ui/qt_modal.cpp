@@ -91,8 +91,6 @@ std::optional<uint32_t> QtModalUi::ChooseColor(QWidget* owner, uint32_t initial)
   return RGB(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
 }
 
-int QtModalUi::RunDialog(QDialog& dialog, int) { return dialog.exec(); }
-
 bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   QFont start(font.faceName);
   if (font.height != 0) start.setPixelSize(std::abs(font.height));

@@ -10,7 +10,6 @@ class QtModalUi : public ModalUi {
   std::optional<FileDialogResult> FileDialog(const FileDialogRequest& request) override;
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
   bool ChooseFont(QWidget* owner, FontChoice& font) override;
-  int RunDialog(QDialog& dialog, int templateId) override;
 };
 
 // Installs QtModalUi and the beep hook; the programs call this once after QApplication.

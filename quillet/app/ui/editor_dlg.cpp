@@ -212,8 +212,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PREVIEW:
       if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
       break;
-    case ID_OPTIMIZE:
     case ID_FILE_PROPERTIES:
+      if (code == win::BN_CLICKED) OnProperties();
+      break;
+    case ID_OPTIMIZE:
       if (code == win::BN_CLICKED) NotAvailableYet(id);
       break;
     case IDC_COLOR_SWATCH:

@@ -36,10 +36,11 @@ class YesModal : public platform::ModalUi {
   }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
   bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int RunDialog(QDialog& q, int templateId) override {
-    if (templateId == IDD_ADD_COLORS) AsDialog(q).SetItemText(IDC_ADD_COUNT, "2");
-    AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
-    return q.result();
+  std::optional<int> RunDialog(QWidget& w) override {
+    auto& d = dynamic_cast<platform::CDialogBase&>(w);
+    if (d.Template().id == IDD_ADD_COLORS) d.SetItemText(IDC_ADD_COUNT, "2");
+    d.Notify(win::IDOK, win::BN_CLICKED);
+    return d.result();
   }
   QString savePath;
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 #include <vector>
 
 namespace palette_test {
@@ -62,13 +63,21 @@ inline void SelectEntries(CEditorDlg& dialog, const std::vector<int>& entries) {
   }
 }
 
-inline platform::CDialogBase& AsDialog(QDialog& d) { return static_cast<platform::CDialogBase&>(d); }
+// The next program dialog must be template `templateId`; `work` drives its controls and ends it.
+inline void ExpectTemplateDialog(testsupport::ScriptedModal& modal, int templateId,
+                                 std::function<void(platform::CDialogBase&)> work) {
+  modal.ExpectDialog([templateId, work](QWidget& w) {
+    auto& dialog = dynamic_cast<platform::CDialogBase&>(w);
+    ASSERT_EQ(dialog.Template().id, templateId);
+    work(dialog);
+  });
+}
 
 // The confirmation box, answered OK with its check box left on.
 inline void ExpectConfirmation(testsupport::ScriptedModal& modal) {
-  modal.ExpectDialog(quillet::IDD_CONFIRM_PALETTE, [](QDialog& d) {
-    EXPECT_TRUE(AsDialog(d).IsItemChecked(quillet::IDC_SHOW_CONFIRMATION));
-    AsDialog(d).Notify(win::IDOK, win::BN_CLICKED);
+  ExpectTemplateDialog(modal, quillet::IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+    EXPECT_TRUE(d.IsItemChecked(quillet::IDC_SHOW_CONFIRMATION));
+    d.Notify(win::IDOK, win::BN_CLICKED);
   });
 }
 

@@ -64,9 +64,8 @@ void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
 const CommandCase kCommands[] = {
     {"Add3", {}, ID_PALETTE_ADD_COLOR,
      [](testsupport::ScriptedModal& m) {
-       m.ExpectDialog(IDD_ADD_COLORS, [](QDialog& q) {
-         platform::CDialogBase& d = AsDialog(q);
-         EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
+       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+              EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
          EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
          d.SetItemText(IDC_ADD_COUNT, "3");
          d.Notify(win::IDOK, win::BN_CLICKED);
@@ -86,9 +85,9 @@ const CommandCase kCommands[] = {
      {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, 3},  // green pixels go to black, the nearest
     {"SortAllByRed", {0, 1, 2, 3}, ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
-       m.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
-         EXPECT_TRUE(AsDialog(q).IsItemChecked(IDC_SORT_RED));
-         AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+       ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
+         EXPECT_TRUE(d.IsItemChecked(IDC_SORT_RED));
+         d.Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kRemap);
      },
@@ -96,9 +95,9 @@ const CommandCase kCommands[] = {
     {"GradientToWhiteNoRemap", {0, 1, 2, 3}, ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
-       m.ExpectDialog(IDD_GRADIENT, [](QDialog& q) {
-         QTest::mouseClick(AsDialog(q).GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
-         AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+       ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) {
+         QTest::mouseClick(d.GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
+         d.Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kNoRemap);
      },
@@ -152,9 +151,9 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   SelectEntries(m_dialog, {1});
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(IDD_CONFIRM_PALETTE, [](QDialog& d) {
-      AsDialog(d).CheckItem(IDC_SHOW_CONFIRMATION, false);
-      AsDialog(d).Notify(win::IDCANCEL, win::BN_CLICKED);
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SHOW_CONFIRMATION, false);
+      d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);
     // Replace with the colour the entry has: no question, nothing stored.
@@ -172,9 +171,9 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   // OK with the box unticked stores the setting: the next command asks nothing first.
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(IDD_CONFIRM_PALETTE, [](QDialog& d) {
-      AsDialog(d).CheckItem(IDC_SHOW_CONFIRMATION, false);
-      AsDialog(d).Notify(win::IDOK, win::BN_CLICKED);
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SHOW_CONFIRMATION, false);
+      d.Notify(win::IDOK, win::BN_CLICKED);
     });
     AnswerRemap(modal, kNoRemap);
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);
@@ -191,12 +190,11 @@ TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen)
   Settings().SetConfirmPaletteOperations(false);
   testsupport::ScriptedModal modal;
   for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
-  modal.ExpectDialog(IDD_ADD_COLORS, [](QDialog& q) {
-    platform::CDialogBase& d = AsDialog(q);
+  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
     for (const char* wrong : {"253", "0", "x"}) {
       d.SetItemText(IDC_ADD_COUNT, wrong);
       d.Notify(win::IDOK, win::BN_CLICKED);
-      EXPECT_EQ(q.result(), 0) << wrong;
+      EXPECT_TRUE(d.isVisible()) << wrong;  // still open
     }
     d.SetItemText(IDC_ADD_COUNT, "251");
     d.Notify(win::IDOK, win::BN_CLICKED);
@@ -241,9 +239,9 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   SelectEntries(m_dialog, {0, 1, 2, 3});
   {
     testsupport::ScriptedModal modal;
-    modal.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
-      AsDialog(q).CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
-      AsDialog(q).Notify(win::IDOK, win::BN_CLICKED);
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
+      d.Notify(win::IDOK, win::BN_CLICKED);
     });
     modal.ExpectMessage(kRemap, "The colors of the palette have been changed.");
     Press(m_dialog, ID_PALETTE_SORT);
@@ -252,9 +250,9 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
   {
     testsupport::ScriptedModal modal;  // the key is remembered
-    modal.ExpectDialog(IDD_SORT_BY, [](QDialog& q) {
-      EXPECT_TRUE(AsDialog(q).IsItemChecked(IDC_SORT_BRIGHTNESS));
-      AsDialog(q).Notify(win::IDCANCEL, win::BN_CLICKED);
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+      EXPECT_TRUE(d.IsItemChecked(IDC_SORT_BRIGHTNESS));
+      d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
     Press(m_dialog, ID_PALETTE_SORT);
   }

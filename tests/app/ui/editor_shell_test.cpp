@@ -69,10 +69,12 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   ASSERT_TRUE(Settings().ConfirmPaletteOperations());
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
+  // The modal Options dialog is driven through the scripted seam.
   testsupport::ScriptedModal modal;
   auto answer = [&modal](bool ok) {
-    modal.ExpectDialog(IDD_OPTIONS, [ok](QDialog& d) {
-      auto& options = static_cast<platform::CDialogBase&>(d);
+    modal.ExpectDialog([ok](QWidget& w) {
+      auto& options = dynamic_cast<platform::CDialogBase&>(w);
+      ASSERT_EQ(options.Template().id, IDD_OPTIONS);
       options.CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
       options.Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
     });
