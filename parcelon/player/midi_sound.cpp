@@ -83,6 +83,10 @@ std::optional<SoundStream> OpenMidiSound(const QByteArray& midi, const QString& 
     if (why) *why = QStringLiteral("no General MIDI sound font is installed (Debian: fluid-soundfont-gm)");
     return std::nullopt;
   }
+  if (!midi.startsWith("MThd")) {  // FluidSynth would take anything and play silence
+    if (why) *why = QStringLiteral("the sound is not a standard MIDI file");
+    return std::nullopt;
+  }
   // FluidSynth prints its own complaints; ours on stderr say what matters.
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
   auto renderer = std::make_unique<CMidiRenderer>();
