@@ -12,6 +12,7 @@
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +21,13 @@
 #include <cstring>
 
 namespace {
+
+// Our own file, read through /proc so that a package moved or deleted while it starts
+// (a browser's download folder, a test's temporary folder) is still read whole.
+QString OwnFile() {
+  const QString proc = QStringLiteral("/proc/self/exe");
+  return QFileInfo::exists(proc) ? proc : QCoreApplication::applicationFilePath();
+}
 
 constexpr int kDamaged = 2;  // exit code of a package that cannot be shown
 
@@ -40,11 +48,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--describe") == 0) {
       QCoreApplication core(argc, argv);  // no display needed to describe
-      return Describe(QCoreApplication::applicationFilePath());
+      return Describe(OwnFile());
     }
   QApplication app(argc, argv);
   platform::InstallQtPlatform();
-  const QString self = QCoreApplication::applicationFilePath();  // /proc/self/exe
+  const QString self = OwnFile();
 
   parcelon::CSteadyClock clock;
   parcelon::CQtAudioOutput audio;
