@@ -222,7 +222,9 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
   // A damaged package says so and ends with code 2.
-  parceltest::WriteBytes(job.outputPath, ReadBytes(job.outputPath).right(300));  // sizes beyond the file
+  QByteArray damaged = ReadBytes(job.outputPath);
+  damaged[damaged.size() - 180 + 114] = char(0x7F);  // the GIF size now reaches beyond the file
+  parceltest::WriteBytes(job.outputPath, damaged);
   run.start(job.outputPath, {QStringLiteral("--describe")});
   ASSERT_TRUE(run.waitForFinished(10000));
   EXPECT_EQ(run.exitCode(), 2);
