@@ -42,9 +42,9 @@ QMessageBox::Icon IconOf(unsigned style) {
 }
 QColor ColourOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-// The colour list of a font dialog with effects: the 16 standard colours, the current one
-// selected; a current colour outside them is added as "Custom" at the end.
-QComboBox* AddColourList(QFontDialog& dialog, uint32_t current) {
+}  // namespace
+
+QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current) {
   auto* list = new QComboBox(&dialog);
   list->setObjectName(QStringLiteral("fontColour"));
   auto add = [list](uint32_t colour, const QString& name) {
@@ -68,8 +68,6 @@ QComboBox* AddColourList(QFontDialog& dialog, uint32_t current) {
   }
   return list;
 }
-
-}  // namespace
 
 int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
   QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton, owner);
@@ -133,7 +131,7 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   QFontDialog dialog(start, owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);  // the colour list lives in its layout
   const QString openedOn = dialog.currentFont().family();
-  QComboBox* colours = font.effects ? AddColourList(dialog, font.colour) : nullptr;
+  QComboBox* colours = font.effects ? AddFontColourList(dialog, font.colour) : nullptr;
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font.faceName = FaceNameAfterDialog(font.faceName, openedOn, chosen.family());
