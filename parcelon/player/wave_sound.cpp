@@ -97,13 +97,4 @@ std::optional<SoundStream> OpenWaveSound(const QString& path, const BlockPlace& 
   return NoSound(why, "the WAVE file has no samples");
 }
 
-std::optional<SoundStream> OpenPackageSound(const QString& path, const PackageLayout& layout, QString* why) {
-  if (!layout.sound.Present()) return std::nullopt;
-  if (layout.trailer.soundKind == kKindWave) return OpenWaveSound(path, layout.sound, why);
-  if (layout.sound.size > kMaxMidiBytes) return NoSound(why, "the MIDI file is too large");
-  const QByteArray midi = ReadBlock(path, layout.sound);
-  if (midi.isEmpty()) return NoSound(why, "the sound cannot be read");
-  return OpenMidiSound(midi, FindSoundFont(), why);
-}
-
 }  // namespace parcelon
