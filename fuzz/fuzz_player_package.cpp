@@ -2,6 +2,7 @@
 // or a read outside the file. The bytes are the whole package (player, appended blocks,
 // trailer); what a package that is accepted holds is read, decoded, composed and streamed
 // the way the player would show it.
+#include "parcelon/player/animation_frames.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/package_reader.h"
@@ -22,14 +23,14 @@ const QString& PackagePath() {
 }
 
 void Exercise(const QString& path, const parcelon::PackageLayout& layout) {
-  const QByteArray gifBytes = parcelon::ReadBlock(path, layout.gif);
-  parcelon::DecodedGif gif;
+  parcelon::CAnimationFrames frames;
   const parcelon::GifLimits limits{1 << 16, 1 << 20};  // small, so each run stays fast
-  if (parcelon::DecodeGifBuffer(reinterpret_cast<const uint8_t*>(gifBytes.constData()), size_t(gifBytes.size()), gif, limits) &&
-      parcelon::CanvasSizeOf(gif).width() * int64_t(parcelon::CanvasSizeOf(gif).height()) <= (1 << 20)) {
-    parcelon::CFrameComposer composer(gif);
+  if (frames.Open(parcelon::ReadBlock(path, layout.gif), limits) &&
+      frames.CanvasSize().width() * int64_t(frames.CanvasSize().height()) <= (1 << 20)) {
+    parcelon::CFrameComposer composer(frames.CanvasSize());
     for (int pass = 0; pass < 2; ++pass)
-      for (int i = 0; i < int(gif.frames.size()); ++i) composer.ShowFrame(i);
+      for (int i = 0; i < frames.Count(); ++i) composer.ShowFrame(i, frames.Decode(i));
+    frames.Decode(frames.Count() / 2);
   }
   if (layout.sound.Present() && layout.trailer.soundKind == parcelon::kKindWave) {
     QString why;

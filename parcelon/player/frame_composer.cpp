@@ -12,42 +12,50 @@ QRect FrameRect(const GifImage& image) { return {image.left, image.top, image.wi
 
 }  // namespace
 
-QSize CanvasSizeOf(const DecodedGif& gif) {
-  QSize size(gif.screenWidth, gif.screenHeight);
-  if ((size.width() <= 0 || size.height() <= 0) && !gif.frames.empty()) {
-    const GifImage& first = gif.frames.front().image;
-    size = {first.left + first.width, first.top + first.height};
-  }
-  return size;
+QSize CanvasSizeOf(QSize screen, const GifFrame& first) {
+  if (screen.width() > 0 && screen.height() > 0) return screen;
+  return {first.image.left + first.image.width, first.image.top + first.image.height};
 }
 
-CFrameComposer::CFrameComposer(const DecodedGif& gif) : m_gif(gif) {
-  m_canvas = QImage(CanvasSizeOf(gif), QImage::Format_ARGB32_Premultiplied);
+QSize CanvasSizeOf(const DecodedGif& gif) {
+  if (gif.frames.empty()) return {};
+  return CanvasSizeOf({gif.screenWidth, gif.screenHeight}, gif.frames.front());
+}
+
+QImage FirstFrameImage(const DecodedGif& gif) {
+  if (gif.frames.empty()) return {};
+  CFrameComposer composer(CanvasSizeOf(gif));
+  composer.ShowFrame(0, gif.frames.front());
+  return composer.Canvas();
+}
+
+CFrameComposer::CFrameComposer(QSize canvas) : m_canvas(canvas, QImage::Format_ARGB32_Premultiplied) {
   m_canvas.fill(Qt::transparent);
 }
 
-void CFrameComposer::ShowFrame(int index) {
-  if (index < 0 || index >= int(m_gif.frames.size())) return;
-  if (index == 0 || m_last < 0) m_canvas.fill(Qt::transparent);
-  else Dispose(m_gif.frames[size_t(m_last)]);
-  const GifFrame& frame = m_gif.frames[size_t(index)];
+void CFrameComposer::ShowFrame(int index, const GifFrame& frame) {
+  if (index == 0 || !m_drawn) m_canvas.fill(Qt::transparent);
+  else Dispose();
   if (RestoresPrevious(frame.disposal)) m_saved = m_canvas.copy();
   Draw(frame);
-  m_last = index;
+  m_drawn = true;
+  m_lastRect = FrameRect(frame.image);
+  m_lastDisposal = frame.disposal;
 }
 
-void CFrameComposer::Dispose(const GifFrame& frame) {
-  if (frame.disposal == kDisposeBackground) {
-    const QRect area = FrameRect(frame.image) & m_canvas.rect();
+void CFrameComposer::Dispose() {
+  if (m_lastDisposal == kDisposeBackground) {
+    const QRect area = m_lastRect & m_canvas.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
       std::fill_n(reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + area.left(), area.width(), QRgb(0));
-  } else if (RestoresPrevious(frame.disposal) && !m_saved.isNull()) {
+  } else if (RestoresPrevious(m_lastDisposal) && !m_saved.isNull()) {
     m_canvas = m_saved;
   }
 }
 
 void CFrameComposer::Draw(const GifFrame& frame) {
   const GifImage& image = frame.image;
+  if (image.pixels.size() != size_t(image.width) * size_t(image.height)) return;  // not decoded
   QRgb colours[256];
   for (int i = 0; i < 256; ++i) {
     const GifRgb& c = image.colours[size_t(i)];

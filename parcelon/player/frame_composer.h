@@ -15,24 +15,30 @@ namespace parcelon {
 
 class CFrameComposer {
  public:
-  explicit CFrameComposer(const DecodedGif& gif);
+  explicit CFrameComposer(QSize canvas);
 
-  // Draws frame `index`: frame 0 starts a new pass, any other must follow the one drawn last.
-  void ShowFrame(int index);
+  // Draws `frame`, number `index` in the file: frame 0 starts a new pass, any other must
+  // follow the one drawn last.
+  void ShowFrame(int index, const GifFrame& frame);
   const QImage& Canvas() const { return m_canvas; }
   QSize CanvasSize() const { return m_canvas.size(); }
 
  private:
-  void Dispose(const GifFrame& frame);
+  void Dispose();
   void Draw(const GifFrame& frame);
 
-  const DecodedGif& m_gif;
   QImage m_canvas;   // ARGB32 premultiplied; every pixel fully opaque or fully transparent
   QImage m_saved;    // the canvas before a frame with disposal 3 or 4 was drawn
-  int m_last = -1;   // frame drawn last, -1: none yet
+  bool m_drawn = false;
+  QRect m_lastRect;  // rectangle and disposal of the frame drawn last
+  int m_lastDisposal = 0;
 };
 
-// The canvas size for a GIF (see above).
+// The canvas size: the logical screen, or the first frame's extent when the screen is 0.
+QSize CanvasSizeOf(QSize screen, const GifFrame& first);
 QSize CanvasSizeOf(const DecodedGif& gif);
+
+// The first frame of a GIF as a browser shows it (the logo, still pictures).
+QImage FirstFrameImage(const DecodedGif& gif);
 
 }  // namespace parcelon

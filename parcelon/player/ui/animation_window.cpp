@@ -19,12 +19,6 @@ constexpr int64_t kMoveStepMs = 30;      // window moves while travelling, about
 constexpr int64_t kFadeStepMs = 40;
 constexpr int kLogoMargin = 4;
 
-std::vector<int> DelaysOf(const DecodedGif& gif) {
-  std::vector<int> delays;
-  for (const GifFrame& f : gif.frames) delays.push_back(FrameDelayMs(f.delay));
-  return delays;
-}
-
 // The logo's place: the bottom-right corner, at most a third of the window each way.
 QRect LogoRect(QSize window, QSize logo) {
   if (logo.isEmpty()) return {};
@@ -39,14 +33,15 @@ QRect LogoRect(QSize window, QSize logo) {
 
 int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : std::max<int>(1, int(t.loopCount)); }
 
-CAnimationWindow::CAnimationWindow(const DecodedGif& gif, const PackageTrailer& trailer, QImage logo, const PlayerSeams& seams)
+CAnimationWindow::CAnimationWindow(CAnimationFrames& frames, const PackageTrailer& trailer, QImage logo,
+                                   const PlayerSeams& seams)
     : QWidget(nullptr, kShowWindowFlags),
-      m_gif(gif),
+      m_frames(frames),
       m_trailer(trailer),
       m_logo(std::move(logo)),
       m_seams(seams),
-      m_composer(gif),
-      m_playback(DelaysOf(gif), PassesOf(trailer)) {
+      m_composer(frames.CanvasSize()),
+      m_playback(frames.DelaysMs(), PassesOf(trailer)) {
   m_translucent = seams.translucent.value_or(HasCompositingManager());
   PrepareShowWindow(*this, m_translucent);
   setFixedSize(m_composer.CanvasSize());
@@ -61,7 +56,7 @@ void CAnimationWindow::Begin(const QRect& area) {
   m_to = PositionFor(m_trailer.lastPosition, area, size(), m_seams.random);
   m_start = m_seams.clock->NowMs();
   m_playback.Start(m_start);
-  m_composer.ShowFrame(0);
+  m_composer.ShowFrame(0, m_frames.Decode(0));
   Render(m_start);
   move(m_from);
   show();
@@ -77,8 +72,8 @@ void CAnimationWindow::Tick() {
   const int steps = m_playback.Advance(now);
   // Every step is composed in order (disposal depends on the frame before), shown or not.
   for (int i = 0, frame = before; i < steps; ++i) {
-    frame = frame + 1 == int(m_gif.frames.size()) ? 0 : frame + 1;
-    m_composer.ShowFrame(frame);
+    frame = frame + 1 == m_frames.Count() ? 0 : frame + 1;
+    m_composer.ShowFrame(frame, m_frames.Decode(frame));
   }
   if (m_playback.Finished()) {
     End();

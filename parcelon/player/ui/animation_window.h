@@ -3,7 +3,7 @@
 // entry, the size of the GIF's screen, its transparent pixels see-through (translucent
 // window with a compositor, window mask without), travelling from the first to the last
 // position over one pass. A click or Esc ends it early.
-#include "parcelon/gif_decoder.h"
+#include "parcelon/player/animation_frames.h"
 #include "parcelon/package_trailer.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/playback.h"
@@ -19,7 +19,7 @@ class CAnimationWindow : public QWidget {
   Q_OBJECT
  public:
   // `logo`: the picture shown small in a corner during the first second (null: none).
-  CAnimationWindow(const DecodedGif& gif, const PackageTrailer& trailer, QImage logo, const PlayerSeams& seams);
+  CAnimationWindow(CAnimationFrames& frames, const PackageTrailer& trailer, QImage logo, const PlayerSeams& seams);
 
   // Places the window at the first position, shows frame 0 and starts the clock.
   void Begin(const QRect& availableArea);
@@ -50,7 +50,7 @@ class CAnimationWindow : public QWidget {
   void Schedule(int64_t now);
   double LogoOpacity(int64_t now) const;
 
-  const DecodedGif& m_gif;
+  CAnimationFrames& m_frames;
   PackageTrailer m_trailer;
   QImage m_logo;
   PlayerSeams m_seams;

@@ -29,14 +29,11 @@ bool CPlayerShow::Begin(const QRect& area, QString* why) {
   std::optional<PackageLayout> layout = ReadPackageLayout(m_path, why);
   if (!layout) return false;
   m_layout = *layout;
-  const QByteArray gif = ReadBlock(m_path, m_layout.gif);
-  if (gif.isEmpty() ||
-      !DecodeGifBuffer(reinterpret_cast<const uint8_t*>(gif.constData()), size_t(gif.size()), m_gif, kAnimationLimits) ||
-      CanvasSizeOf(m_gif).isEmpty()) {
+  if (!m_frames.Open(ReadBlock(m_path, m_layout.gif), kAnimationLimits)) {
     if (why) *why = QStringLiteral("The animation in the package is damaged.");
     return false;
   }
-  m_animation = std::make_unique<CAnimationWindow>(m_gif, m_layout.trailer, LoadLogo(), m_seams);
+  m_animation = std::make_unique<CAnimationWindow>(m_frames, m_layout.trailer, LoadLogo(), m_seams);
   connect(m_animation.get(), &CAnimationWindow::FirstFramePainted, this, &CPlayerShow::StartSound);
   connect(m_animation.get(), &CAnimationWindow::Ended, this, &CPlayerShow::OnAnimationEnded);
   m_animation->Begin(area);
@@ -51,9 +48,7 @@ QImage CPlayerShow::LoadLogo() {
     ReportToStderr(QStringLiteral("the logo is damaged and is left out."));
     return {};
   }
-  CFrameComposer composer(logo);
-  composer.ShowFrame(0);
-  return composer.Canvas();
+  return FirstFrameImage(logo);
 }
 
 void CPlayerShow::StartSound() {

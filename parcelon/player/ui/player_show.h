@@ -2,7 +2,7 @@
 // One show of a package, start to end: the animation (with its logo and sound), then the
 // message window, then the web address. The windows are thin; what to show comes from the
 // package layout and the window-free pieces beside it.
-#include "parcelon/gif_decoder.h"
+#include "parcelon/player/animation_frames.h"
 #include "parcelon/player/package_reader.h"
 #include "parcelon/player/player_seams.h"
 
@@ -44,15 +44,15 @@ class CPlayerShow : public QObject {
   QString m_path;
   PlayerSeams m_seams;
   PackageLayout m_layout;
-  DecodedGif m_gif;
+  CAnimationFrames m_frames;
   QRect m_area;
   std::unique_ptr<CAnimationWindow> m_animation;
   std::unique_ptr<CMessageWindow> m_message;
   bool m_ended = false;
 };
 
-// Limits for the animation itself, larger than a style picture's: 16 Mpixels a frame and
-// 256 MiB for all frames.
+// Limits for the animation itself, larger than a style picture's: 16 Mpixels and 256 MiB a
+// frame (one frame is held at a time).
 constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20};
 
 // "Parcelon player: " + text on stderr, one line.

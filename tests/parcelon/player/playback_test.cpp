@@ -1,4 +1,5 @@
 // Frame timing, composition and placement, without a window.
+#include "parcelon/player/animation_frames.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/placement.h"
@@ -52,11 +53,11 @@ TEST(FrameComposer, FramesAreComposedAsBrowsersDo) {
     const QByteArray bytes = parceltest::FourFrameGif(thirdDisposal);
     DecodedGif gif;
     ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), gif));
-    CFrameComposer composer(gif);
+    CFrameComposer composer(CanvasSizeOf(gif));
     ASSERT_EQ(composer.CanvasSize(), QSize(4, 2));
     for (int pass = 0; pass < 2; ++pass)  // a new pass starts from a clear canvas
       for (int frame = 0; frame < 4; ++frame) {
-        composer.ShowFrame(frame);
+        composer.ShowFrame(frame, gif.frames[size_t(frame)]);
         EXPECT_EQ(composer.Canvas(), parceltest::ExpectedCanvas(frame)) << "disposal " << thirdDisposal << " frame " << frame;
       }
   }
@@ -69,14 +70,32 @@ TEST(FrameComposer, FramesOutsideTheScreenAreClippedAndAZeroScreenTakesTheFirstF
   DecodedGif a, b;
   ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(outside.constData()), size_t(outside.size()), a));
   ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(noScreen.constData()), size_t(noScreen.size()), b));
-  CFrameComposer ca(a), cb(b);
-  ca.ShowFrame(0);
-  cb.ShowFrame(0);
-  EXPECT_EQ(ca.Canvas().pixel(1, 1), TableColour(2));
-  EXPECT_EQ(ca.Canvas().pixel(0, 0), 0u);
-  EXPECT_EQ(cb.CanvasSize(), QSize(3, 3));
-  EXPECT_EQ(cb.Canvas().pixel(0, 0), 0u);
-  EXPECT_EQ(cb.Canvas().pixel(2, 2), TableColour(3));
+  const QImage ca = FirstFrameImage(a), cb = FirstFrameImage(b);
+  EXPECT_EQ(ca.pixel(1, 1), TableColour(2));
+  EXPECT_EQ(ca.pixel(0, 0), 0u);
+  EXPECT_EQ(cb.size(), QSize(3, 3));
+  EXPECT_EQ(cb.pixel(0, 0), 0u);
+  EXPECT_EQ(cb.pixel(2, 2), TableColour(3));
+}
+
+// Frames decoded one at a time as the player shows them compose like the whole file decoded.
+TEST(AnimationFrames, OneAtATimeInOrderAndOutOfOrder) {
+  const QByteArray bytes = parceltest::FourFrameGif();
+  CAnimationFrames frames;
+  ASSERT_TRUE(frames.Open(bytes, {}));
+  EXPECT_EQ(frames.Count(), 4);
+  EXPECT_EQ(frames.CanvasSize(), QSize(4, 2));
+  EXPECT_EQ(frames.DelaysMs(), (std::vector<int>{100, 200, 100, 300}));
+  CFrameComposer composer(frames.CanvasSize());
+  for (int frame : {0, 1, 2, 3, 0, 1, 2, 3}) {
+    composer.ShowFrame(frame, frames.Decode(frame));
+    EXPECT_EQ(composer.Canvas(), parceltest::ExpectedCanvas(frame)) << frame;
+  }
+  EXPECT_EQ(frames.Decode(2).image.left, 0);  // a jump back reads from the top
+  EXPECT_EQ(frames.Decode(2).image.pixels.size(), 2u);
+  EXPECT_EQ(frames.Decode(1).image.left, 1);
+  EXPECT_FALSE(frames.Open(parceltest::Screen(4, 2, 2) + ";", {}));
+  EXPECT_FALSE(frames.Open(QByteArray("GIF89a"), {}));
 }
 
 TEST(Placement, PositionCodesAndTravel) {

@@ -52,7 +52,7 @@ struct RecordingUrls : IUrlOpener {
 
 // One set of packager options.
 struct Options {
-  const char* name;
+  const char* name = "";
   const char* sound = "";      // "", "tune.wav", "tune.mid"
   const char* style = "";      // "", "box.gif", "scroll.emf"
   const char* url = "";
@@ -142,9 +142,13 @@ struct ShowTest : ::testing::Test {
       for (int x = 0; x < 4; ++x) {
         const bool isOpaque = qAlpha(expected.pixel(x, y)) == 255;
         if (isOpaque) opaque += QRect(x, y, 1, 1);
-        if (isOpaque || translucent) EXPECT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+        if (isOpaque || translucent) {
+          EXPECT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
+        }
       }
-    if (!translucent) EXPECT_EQ(w->mask(), opaque) << "frame " << frame;
+    if (!translucent) {
+      EXPECT_EQ(w->mask(), opaque) << "frame " << frame;
+    }
   }
 };
 
@@ -158,13 +162,13 @@ QPoint Expected(uint32_t code) {
 TEST_F(ShowTest, PackagesPlayAsTheirOptionsSay) {
   const bool haveFont = !FindSoundFont().isEmpty();
   const Options table[] = {
-      {"GIF only, mask", "", "", "", false, 1, 8, 1, false},
-      {"translucent, loops twice", "", "", "", false, 8, 1, 2, true},
-      {"WAVE, edges", "tune.wav", "", "", false, 2, 7, 1, false},
-      {"MIDI, top to bottom", "tune.mid", "", "", false, 4, 5, 1, false},
-      {"URL on, corners", "", "", "https://example.org/card", true, 3, 6, 1, false},
-      {"URL typed but off", "", "", "https://example.org/card", false, 0, 9, 1, false},
-      {"GIF style, URL", "", "box.gif", "mailto:friend@example.org", true, 9, 0, 1, false},
+      {"GIF only, mask", "", "", "", false, 1, 8, 1, false, {}},
+      {"translucent, loops twice", "", "", "", false, 8, 1, 2, true, {}},
+      {"WAVE, edges", "tune.wav", "", "", false, 2, 7, 1, false, {}},
+      {"MIDI, top to bottom", "tune.mid", "", "", false, 4, 5, 1, false, {}},
+      {"URL on, corners", "", "", "https://example.org/card", true, 3, 6, 1, false, {}},
+      {"URL typed but off", "", "", "https://example.org/card", false, 0, 9, 1, false, {}},
+      {"GIF style, URL", "", "box.gif", "mailto:friend@example.org", true, 9, 0, 1, false, {}},
       {"EMF style, manual size", "", "scroll.emf", "", false, 0, 0, 1, true, {300, 200}},
   };
   for (const Options& o : table) {
@@ -241,7 +245,8 @@ TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColour) {
   const Row rows[] = {{"box.gif", {}, {160, 100}}, {"scroll.emf", {}, {200, 140}}, {"box.gif", {320, 200}, {320, 200}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.style);
-    Options o{"message"};
+    Options o;
+  o.name = "message";
     o.style = row.style;
     o.manualSize = row.manual;
     ASSERT_TRUE(Start(Build(o, false, QStringLiteral("Привет!")), false));
@@ -275,7 +280,8 @@ TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColour) {
 TEST_F(ShowTest, TheLogoShowsForASecondAndFadesOut) {
   pf.Put("anim.gif", parceltest::Screen(90, 60, 2) + parceltest::PlacedImage(0, 0, 90, 60, std::vector<int>(5400, 1)) + ";");
   pf.Put("logo.gif", MakeLogoGif());
-  Options o{"logo"};
+  Options o;
+  o.name = "logo";
   o.loops = 0;  // for ever
   ASSERT_TRUE(Start(Build(o, true), false));
   CAnimationWindow* w = show->Animation();
@@ -292,7 +298,8 @@ TEST_F(ShowTest, TheLogoShowsForASecondAndFadesOut) {
 }
 
 TEST_F(ShowTest, AnAddressThatIsNotWebOrMailIsShownNotOpened) {
-  Options o{"file URL"};
+  Options o;
+  o.name = "file URL";
   o.url = "file:///etc/passwd";
   o.urlOn = true;
   ASSERT_TRUE(Start(Build(o), false));
@@ -305,7 +312,7 @@ TEST_F(ShowTest, AnAddressThatIsNotWebOrMailIsShownNotOpened) {
 }
 
 TEST_F(ShowTest, DamagedPackagesAreRefusedWithAReason) {
-  const QByteArray good = parceltest::ReadBytes(Build(Options{"good"}));
+  const QByteArray good = parceltest::ReadBytes(Build(Options()));
   const QByteArray trailerBytes = good.right(180);
   QByteArray garbageGif = good;
   garbageGif.replace(pf.player.size(), 6, "NOTGIF");
