@@ -246,7 +246,7 @@ TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColour) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.style);
     Options o;
-  o.name = "message";
+    o.name = "message";
     o.style = row.style;
     o.manualSize = row.manual;
     ASSERT_TRUE(Start(Build(o, false, QStringLiteral("Привет!")), false));
