@@ -8,6 +8,7 @@
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <benchmark/benchmark.h>
@@ -82,8 +83,7 @@ void WandOnly(benchmark::State& state) {
   palette.CreatePalette(Colours());
   for (auto _ : state) {
     SEL32MASK mask;
-    sel32MagicWandMakeMask(&mask, 1, 0, {1000, 1000}, 0, {1000, 1000, 1000, 1000}, 1000, 1000, 1, 0, 0, 0, src,
-                           &palette, 0);
+    MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
     buf32Free(mask.maskBuffer);
   }
   buf32Free(src);
@@ -104,7 +104,7 @@ void BucketFill(benchmark::State& state) {
   platform::CPalette palette;
   palette.CreatePalette(Colours());
   tools.SetPalette(&palette);
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   int round = 0;
   for (auto _ : state) {
     tools.SetForeground(uint8_t(1 + round++ % 2));  // always a different index: always fills

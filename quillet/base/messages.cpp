@@ -6,11 +6,14 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QGuiApplication>
 #include <QCursor>
 #include <vector>
+
+using namespace quillet;
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr int kErrorInfoLimit = 263;
 QString LoadSecondText(int id) {
   bool found = false;
   QString text = LoadMessageText(id, &found);
-  return found ? text : QuilletString(22004);
+  return found ? text : QuilletString(IDS_UNKNOWN_ERROR);
 }
 
 // Shows the arrow while a box is up and puts the previous cursor back afterwards.
@@ -46,7 +49,7 @@ class ArrowCursorScope {
 QString LoadMessageText(int id, bool* found) {
   bool ok = false;
   QString text;
-  if (id >= 20000) text = QuilletString(id, &ok);
+  if (id >= IDS_FIRST_PROGRAM_STRING) text = QuilletString(id, &ok);
   else ok = common::c32GetString(id, text);
   if (found) *found = ok;
   return ok ? text : QString();
@@ -54,6 +57,13 @@ QString LoadMessageText(int id, bool* found) {
 
 int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
                 bool showCodes, std::initializer_list<MsgArg> args) {
+  return ReportError(owner, {id, secondId, style, module, location, detail, showCodes, std::vector<MsgArg>(args)});
+}
+
+int ReportError(QWidget* owner, const ErrorReport& report) {
+  const int id = report.id;
+  const int secondId = report.secondId;
+  unsigned style = report.style;
   if (!owner) owner = MainWindow();
   ArrowCursorScope cursor;
   if (style == 0) style = win::MB_ICONEXCLAMATION;
@@ -62,21 +72,21 @@ int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module
   QString secondFormat = secondId ? LoadSecondText(secondId) : QString();
 
   // One pass over both texts: the main text takes the arguments first.
-  common::MsgArgs all(args.begin(), args.size());
+  common::MsgArgs all(report.args);
   size_t used = 0;
   QString mainText = common::FormatText(mainFormat, all, &used);
   QString secondText = secondId ? common::FormatText(secondFormat, all.subspan(used)) : QString();
 
   common::ErrorBoxRecord record;
   record.owner = owner;
-  record.caption = QuilletString(22001);
+  record.caption = QuilletString(IDS_APP_TITLE);
   record.style = style | 0x80000000u;
   record.mainText = mainText;
   record.id = id;
-  record.module = module;
-  record.location = location;
-  record.detail = detail;
-  record.showCodes = showCodes;
+  record.module = report.module;
+  record.location = report.location;
+  record.detail = report.detail;
+  record.showCodes = report.showCodes;
   record.secondText = secondText;
   int answer = owner ? common::c32ShowMb(record) : 0;
   if (answer != 0) return answer;
@@ -91,6 +101,6 @@ void SetErrorInfo(int id, int module, int location, int detail, std::initializer
   bool found = false;
   QString format = LoadMessageText(id, &found);
   QString text = found ? common::FormatText(format, common::MsgArgs(args.begin(), args.size())).left(kErrorInfoLimit)
-                       : QuilletString(22004);
+                       : QuilletString(IDS_UNKNOWN_ERROR);
   common::c32SetDLLErrInfo(text, id, 1, module, location, detail);
 }

@@ -5,9 +5,12 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QCoreApplication>
+
+using namespace quillet;
 
 namespace cli {
 namespace {
@@ -52,14 +55,17 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   const int before = g_modal ? g_modal->Shown() : 0;
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
+  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
   if (!doc.OnOpenDocument(path)) return false;
   if (g_modal && g_modal->Shown() != before) return false;
   if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(23001), {path}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {path}));
     return false;
   }
   return true;
 }
+
+int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
 
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();

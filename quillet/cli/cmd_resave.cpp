@@ -4,10 +4,12 @@
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace cli {
 namespace {
-constexpr int kNameExtensionBit = 8;
 const char kUsage[] = "usage: quillet-cli resave FILE -o OUT [--no-comments] [--no-names]";
 }  // namespace
 
@@ -34,13 +36,13 @@ int RunResave(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, in, io)) return kExitFailed;
-  QuilletSettings& settings = Settings();
-  if (!comments) settings.saveComments = false;
-  if (!names) settings.SetBit(kNameExtensionBit, false);
+  if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
+  DocSaveOptions options = SaveOptionsFrom(Settings());
+  if (!comments) options.saveComments = false;
+  if (!names) options.writeNameExtension = false;
   doc.SetQuietSave(true);
-  if (!doc.OnSaveDocument(out)) {
-    PrintError(io, common::FormatText(LoadMessageText(23002), {out}));
+  if (!doc.OnSaveDocument(out, options)) {
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}));
     return kExitFailed;
   }
   return kExitOk;

@@ -12,9 +12,12 @@
 #include "quillet/optimise/composite.h"
 #include "quillet/optimise/optimizer.h"
 #include "quillet/optimise/result_figures.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+using namespace quillet;
 
 namespace cli {
 
@@ -23,9 +26,6 @@ namespace {
 const char kArguments[] =
     "IN -o OUT [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
     "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr]";
-constexpr int kUnableToFinish = 23026;
-constexpr int kWritePersonalCommentBit = 3;
-
 struct Options {
   QString in, out;
   bool presets = false, allowLarger = false, personalComment = true, psnr = true;
@@ -107,9 +107,9 @@ struct TempFile {
 
 QString MeanPsnrText(const CAGDoc& doc, const QString& out, uint32_t background) {
   optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInput(out, &written, nullptr)) return LoadMessageText(23028);
+  if (!optimise::LoadCompositeInput(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
   const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
-  if (psnr < 0) return LoadMessageText(23028);
+  if (psnr < 0) return LoadMessageText(IDS_NOT_AVAILABLE);
   return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
 }
 
@@ -141,10 +141,11 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, o.in, io)) return kExitFailed;
+  if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
   // The editor's settings add the personal comment to every file it writes; this run's
   // output can go without it.
-  if (!o.personalComment) Settings().SetBit(kWritePersonalCommentBit, false);
+  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+  if (!o.personalComment) saveOptions.personal.write = false;
 
   TempFile temp{platform::GetTempFileName(platform::GetTempPath(), QStringLiteral("fdx"))};
   if (temp.path.isEmpty()) {
@@ -152,16 +153,18 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitFailed;
   }
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path)) {
+  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path, saveOptions.personal)) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(kUnableToFinish) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  const uint32_t before = optimise::MeasureDocumentSize(doc, true);
+  const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
   const uint32_t after = uint32_t(QFileInfo(temp.path).size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr = o.psnr ? MeanPsnrText(doc, temp.path, BackgroundColour(doc)) : LoadMessageText(23028);
+  const QString psnr =
+      o.psnr ? MeanPsnrText(doc, temp.path, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
   PrintFigures(io, figures, psnr);
 
   if (figures.larger && !o.allowLarger) {
@@ -177,7 +180,7 @@ int RunOptimize(const QStringList& args, Io& io) {
   }
   const QByteArray bytes = result.readAll();
   if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(23002), {o.out}) + QLatin1Char(' ') + error);
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error);
     return kExitFailed;
   }
   return kExitOk;

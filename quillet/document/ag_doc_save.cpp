@@ -1,43 +1,25 @@
 // Writing the document: the block list becomes block records (screen, looping, one per
 // node, the personal comment, the name extension, trailer) that the codec writes.
 #include "libs/gifcodec/ani_gif.h"
+#include "libs/common/common_strings.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/document/dlg_save_as.h"
+#include "quillet/document/gif_extensions.h"
 #include "quillet/document/name_extension.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <new>
 
+using namespace quillet;
+
 using gifsa::GifRecord;
 
 namespace {
-
-constexpr int kMsgCannotSave = 23002;
-constexpr int kCommonNoMemory = 1001;
-const char kPersonalMarker[] = "\x01ORVPCMT";
-constexpr size_t kMarkerLength = 8;
-
-int g_saveAllocFailAt = -1;
-bool g_optimisingAfterSave = false;
-std::function<void(CAGDoc&, bool)> g_optimiseHook;
-
-int RoundUpToPowerOfTwo(int n) {
-  int c = 2;
-  while (c < n && c < 256) c *= 2;
-  return c;
-}
-
-int Log2(int powerOfTwo) {
-  int bits = 0;
-  while ((1 << bits) < powerOfTwo) ++bits;
-  return bits;
-}
 
 // Highest pixel index + 1 of an image (0 for none).
 int IndexSpan(const CGifNode& node) {
@@ -48,18 +30,11 @@ int IndexSpan(const CGifNode& node) {
 
 }  // namespace
 
-namespace docstate {
-void SetOptimiseAfterSaveHook(std::function<void(CAGDoc&, bool)> hook) { g_optimiseHook = std::move(hook); }
-bool IsOptimisingAfterSave() { return g_optimisingAfterSave; }
-}  // namespace docstate
-
-void CAGDoc::SetSaveAllocFailAt(int n) { g_saveAllocFailAt = n; }
-
 // Builds the record list of one save. Buffers the records need beyond the nodes' own pixels
 // and texts live here and go when the builder goes.
 class CDocSave {
  public:
-  CDocSave(CAGDoc& doc, bool quiet) : m_doc(doc), m_settings(Settings()), m_quiet(quiet) {}
+  CDocSave(CAGDoc& doc, const DocSaveOptions& options) : m_doc(doc), m_options(options) {}
   ~CDocSave() { gifsa::ChunkDestroy(m_list); }
 
   int Build();  // 0, or the detail code of the failing step
@@ -67,7 +42,7 @@ class CDocSave {
   const std::optional<std::string>& AddedPersonal() const { return m_addedPersonal; }
 
  private:
-  bool Step() { return g_saveAllocFailAt < 0 || m_steps++ != g_saveAllocFailAt; }
+  bool Step() { return m_doc.m_saveAllocFailAt < 0 || m_steps++ != m_doc.m_saveAllocFailAt; }
   uint8_t* Buffer(size_t bytes);
   bool Append(const GifRecord& r) { return Step() && gifsa::ChunkAppend(m_list, &r, gifsa::RecordSize(r.kind)); }
   int Screen();
@@ -78,8 +53,7 @@ class CDocSave {
   int Names();
 
   CAGDoc& m_doc;
-  const QuilletSettings& m_settings;
-  bool m_quiet;
+  const DocSaveOptions& m_options;
   gifsa::ChunkList* m_list = nullptr;
   std::deque<std::vector<uint8_t>> m_buffers;
   int m_steps = 0;
@@ -107,14 +81,14 @@ int CDocSave::Build() {
   for (int i = 1; i <= m_doc.GetNodeCount(); ++i) {
     if (int d = Node(*m_doc.GetNode(i))) return d;
   }
-  const bool comments = m_settings.saveComments && m_settings.WritePersonalComment();
-  if (comments && !m_personalWritten && !m_settings.personalComment.isEmpty()) {
-    const std::string text = m_settings.personalComment.toStdString();
+  const bool comments = m_options.saveComments && m_options.personal.write;
+  if (comments && !m_personalWritten && !m_options.personal.text.isEmpty()) {
+    const std::string text = m_options.personal.text.toStdString();
     if (int d = Comment(text.data(), text.size(), 32, 33)) return d;
     m_settingsPersonalWritten = true;
     m_addedPersonal = text;
   }
-  if (m_settings.WriteNameExtension()) {
+  if (m_options.writeNameExtension) {
     if (int d = Names()) return d;
   }
   GifRecord trailer;
@@ -135,7 +109,7 @@ int CDocSave::Screen() {
       needed = std::max(needed, IndexSpan(node));  // every pixel must stay addressable
     }
   }
-  m_colours = RoundUpToPowerOfTwo(needed);
+  m_colours = gifext::RoundTableSize(needed);
   if (m_doc.GetNodeCount() >= 2 && bigLocal) m_colours = std::max(m_colours, 8);
   auto* entries = Buffer(size_t(m_colours) * 4);
   if (!entries) return 2;
@@ -149,25 +123,18 @@ int CDocSave::Screen() {
   r.screen.colorCount = m_colours;
   r.screen.entries = entries;
   r.screen.background = h.Background() < m_colours ? h.Background() : 0;
-  r.screen.tableBits = Log2(m_colours);
+  r.screen.tableBits = gifext::TableBits(m_colours);
   return Append(r) ? 0 : 3;
 }
 
 int CDocSave::Looping() {
-  const CGifHdr& h = *m_doc.GetHeader();
-  if (h.LoopCount() == 0 && !h.IsInfiniteLoop()) return 0;
-  const int loops = h.IsInfiniteLoop() ? 0 : h.LoopCount();
-  GifRecord r;
-  r.application = gifsa::ApplicationRecord{};
-  std::memcpy(r.application.identifier, "NETSCAPE", 8);
-  std::memcpy(r.application.authCode, "2.0", 3);
+  uint8_t loopData[3];
+  if (!gifext::LoopingData(*m_doc.GetHeader(), loopData)) return 0;
   auto* data = Buffer(3);
   if (!data) return 4;
-  data[0] = 1;
-  data[1] = uint8_t(loops & 0xFF);
-  data[2] = uint8_t(loops >> 8);
-  r.application.data = data;
-  r.application.dataSize = 3;
+  std::memcpy(data, loopData, 3);
+  GifRecord r;
+  r.application = gifext::LoopingRecord(data);
   return Append(r) ? 0 : 4;
 }
 
@@ -177,14 +144,14 @@ int CDocSave::Node(const CGifNode& node) {
     m_written.push_back(&node);
     return 0;
   }
-  if (!m_settings.saveComments) return 0;
+  if (!m_options.saveComments) return 0;
   const char* text = node.GetCommentText();
   const size_t length = text ? node.CommentRecord()->text->size() : 0;
   if (length == 0) return 0;
   if (!node.IsPersonalComment()) {
     if (int d = Comment(text, length, 0, 5)) return d;
   } else {
-    if (!m_settings.WritePersonalComment() || m_personalWritten) return 0;
+    if (!m_options.personal.write || m_personalWritten) return 0;
     if (int d = Comment(text, length, 31, 5)) return d;
   }
   m_written.push_back(&node);
@@ -199,12 +166,12 @@ int CDocSave::Comment(const char* text, size_t length, int textDetail, int recor
     r.comment.text = const_cast<char*>(text);  // the writer only reads it
     r.comment.length = int32_t(length);
   } else {
-    auto* buffer = Buffer(length + kMarkerLength + 1);
+    auto* buffer = Buffer(length + gifext::kPersonalMarkerLength + 1);
     if (!buffer) return textDetail;
     std::memcpy(buffer, text, length);
-    std::memcpy(buffer + length, kPersonalMarker, kMarkerLength);
+    std::memcpy(buffer + length, gifext::kPersonalMarker, gifext::kPersonalMarkerLength);
     r.comment.text = reinterpret_cast<char*>(buffer);
-    r.comment.length = int32_t(length + kMarkerLength);
+    r.comment.length = int32_t(length + gifext::kPersonalMarkerLength);
     m_personalWritten = true;
   }
   return Append(r) ? 0 : recordDetail;
@@ -231,7 +198,7 @@ int CDocSave::Image(const CGifNode& node) {
   d.transparentIndex = src.transparent != -1 ? src.transparent : 0;
   d.encoderWord = m_colours == 2 ? 64 : 4;
   if (const PaletteBlock* local = src.localPalette.get()) {
-    const int count = RoundUpToPowerOfTwo(std::max({int(local->count), IndexSpan(node), 2}));
+    const int count = gifext::RoundTableSize(std::max({int(local->count), IndexSpan(node), 2}));
     auto* entries = Buffer(size_t(count) * 4);
     if (!entries) return 32;
     const int used = std::min<int>(local->count, count);
@@ -243,10 +210,10 @@ int CDocSave::Image(const CGifNode& node) {
     d.localTableFlag = 1;
     d.localCount = count;
     d.localEntries = entries;
-    d.codeBits = Log2(count);
+    d.codeBits = gifext::TableBits(count);
   } else {
     d.localCount = m_colours;
-    d.codeBits = Log2(m_colours);
+    d.codeBits = gifext::TableBits(m_colours);
   }
   d.pixels = const_cast<uint8_t*>(src.pixels.data());  // the writer only reads them
   d.bytesPerPixel = 1;
@@ -274,24 +241,19 @@ int CDocSave::Names() {
   return Append(r) ? 0 : 12;
 }
 
-bool CAGDoc::OnSaveDocument(const QString& path) {
-  const bool preview = docstate::PreviewFlag();
-  const bool wasQuiet = m_quietSave;
-  if (preview) m_quietSave = true;
-  const bool quiet = m_quietSave;
-  auto finish = [&](bool result) {
-    if (preview) m_quietSave = wasQuiet;
-    return result;
-  };
-  if (!m_header) return finish(false);
-  CDocSave save(*this, quiet);
+bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) {
+  const bool preview = options.preview;
+  const bool quiet = m_quietSave || preview;
+  if (!m_header) return false;
+  CDocSave save(*this, options);
   if (int detail = save.Build()) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, detail, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, kCommonNoMemory, 0, errloc::kModuleFile, errloc::kLocSave, detail,
-                  false, {path});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory,
+                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = detail,
+                                 .args = {path}});
     }
-    return finish(false);
+    return false;
   }
   if (!quiet) {
     for (int i = GetNodeCount(); i >= 1; --i) {
@@ -299,7 +261,7 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
       const char* text = node->GetCommentText();
       if (node->IsComment() && !node->IsPersonalComment() && (!text || !*text)) RemoveNode(i);
     }
-    if (Settings().ShowCompatibilityReport() && !CheckCompatibility()) return finish(false);
+    if (options.confirmWrite && !options.confirmWrite(*this)) return false;
   }
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
@@ -311,29 +273,14 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
     ctx.list = nullptr;
   }
   if (!written) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, 0, 0, errloc::kModuleFile, errloc::kLocSave, 10, true, {path});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .module = errloc::kModuleFile, .location = errloc::kLocSave,
+                                 .detail = 10, .showCodes = true, .args = {path}});
     }
-    return finish(false);
+    return false;
   }
   if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
-  if (!quiet && Settings().OptimiseAfterSave() && g_optimiseHook) {
-    g_optimisingAfterSave = true;
-    g_optimiseHook(*this, Settings().OptimiserEntryAfterSave() != 0);
-    g_optimisingAfterSave = false;
-  }
   if (!preview) SetModifiedFlag(false);
-  return finish(true);
-}
-
-bool CAGDoc::SaveAs() {
-  CDlgSaveAs dlg(MainWindow(), GetPathName(), Settings().saveComments);
-  if (dlg.DoModal() != win::IDOK) return false;
-  Settings().saveComments = dlg.m_saveComment;
-  const QString path = WithGifExtension(dlg.m_path);
-  if (!OnSaveDocument(path)) return false;
-  SetPathName(path);
-  SetModifiedFlag(false);
   return true;
 }

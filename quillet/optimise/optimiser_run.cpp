@@ -1,5 +1,6 @@
 #include "quillet/optimise/optimiser_run.h"
 
+#include "libs/common/common_strings.h"
 #include "quillet/base/messages.h"
 
 #include <new>
@@ -7,7 +8,6 @@
 namespace optimise {
 
 namespace {
-constexpr int kNoMemory = 1001;
 }
 
 bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int location) {
@@ -24,7 +24,7 @@ bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int loca
 }
 
 void COptimiserRun::RecordNoMemory(int location) {
-  SetErrorInfo(kNoMemory, errloc::kModuleOptimiser, location, 0);
+  SetErrorInfo(common::kStrOutOfMemory, errloc::kModuleOptimiser, location, 0);
 }
 
 void COptimiserRun::RecordError(int id, int location) {

@@ -3,8 +3,10 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
+#include "tests/support/corpus.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +57,7 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
   tools.SetForeground(uint8_t(pixel(w / 2, h / 2) + 1));
   tools.SetBackground(uint8_t(pixel(w / 2, h / 2) + 2));
   int top = undo.Top();
-  tools.SetTool(tool::kPen);
+  tools.SetTool(quillet::ID_TOOL_PEN);
   tools.Press(MouseButton::Left, {0, 0});
   tools.Move({w / 3, h / 2});
   tools.Move({w - 1, h - 1});
@@ -64,19 +66,19 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
 
   tools.SetForeground(uint8_t(pixel(w / 2, h / 2) + 1));  // differs from the seed: a fill is made
   top = undo.Top();
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   tools.Press(MouseButton::Left, {w / 2, h / 2});
   recorded(top);
 
   top = undo.Top();
-  tools.SetTool(tool::kSelectFill);
+  tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
   tools.Press(MouseButton::Right, {w / 3, h / 3});
   tools.Move({2 * w / 3 + 1, 2 * h / 3 + 1});
   tools.Release(MouseButton::Right);
   recorded(top);
 
   top = undo.Top();
-  tools.SetTool(tool::kEraser);
+  tools.SetTool(quillet::ID_TOOL_ERASER);
   tools.Press(MouseButton::Left, {w - 1, 0});
   tools.Move({0, h / 2});
   tools.Release(MouseButton::Left);
@@ -87,14 +89,12 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
 }  // namespace
 
 TEST(ImageCorpus, EveryEditOfRealFramesUndoesAndRedoesExactly) {
-  const QString root = qEnvironmentVariable("QUILLET_CORPUS");
-  if (root.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
-  const QStringList files = QDir(root + "/real").entryList({"*.gif"}, QDir::Files, QDir::Name);
-  ASSERT_FALSE(files.isEmpty());
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   int frames = 0;
   for (const QString& name : files) {
     CAGDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(root + "/real/" + name)) << name.toStdString();
+    ASSERT_TRUE(doc.OnOpenDocument(name)) << name.toStdString();
     NodeCanvas canvas;
     imagetest::FakeHost host;
     FakeToolView view;
@@ -124,5 +124,5 @@ TEST(ImageCorpus, EveryEditOfRealFramesUndoesAndRedoesExactly) {
       ++frames;
     }
   }
-  EXPECT_GT(frames, 100);
+  EXPECT_GT(frames, 100 / testsupport::CorpusShardCount());
 }

@@ -9,12 +9,21 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QDir>
 
+using namespace quillet;
+
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
+  const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
+  doc->SetNewDocumentPalette(palette);
   const bool opened = doc->OnOpenDocument(path);
+  // A file that could not be made into nodes left a new document: keep the palette mode it used.
+  if (doc->GetNewDocumentPalette().mode != palette.mode) Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
+  // Not even an empty document could be made: the program's top level ends the process.
+  if (!opened && doc->CannotContinue()) EndDialog(CAGDoc::kExitNoDefaultDocument);
   if (opened) {
     if (m_doc) m_doc->DeleteContents();
     m_frame = nullptr;
@@ -22,7 +31,6 @@ bool CEditorDlg::ShowFile(const QString& path) {
     m_doc = std::move(doc);
     m_doc->SetTitleChangedHandler([this] { UpdateTitle(); });
     m_image->SetDocument(m_doc.get());
-    docstate::SetCurrentFrameSource([this] { return m_doc ? m_frames->currentIndex() : -1; });
     FillFrameList();
     if (m_frames->count() > 0) {
       m_frames->setCurrentIndex(0);
@@ -30,7 +38,7 @@ bool CEditorDlg::ShowFile(const QString& path) {
     } else {
       m_image->LoadFrame(0x41, nullptr, 0, 0, &m_palette, true);
     }
-    SetItemText(1315, path);
+    SetItemText(IDC_FILE_NAME, path);
     m_path = path;
     m_image->ActualSize();
   }
@@ -44,7 +52,7 @@ void CEditorDlg::OnOpen() {
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
   const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, 22146, 0, QStringLiteral("gif"), helpFile, 2641);
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
   if (!path.isEmpty()) ShowFile(path);
 }
@@ -52,18 +60,18 @@ void CEditorDlg::OnOpen() {
 void CEditorDlg::OnSaveAs() {
   if (!m_doc) return;
   m_image->CancelDrag();
-  if (m_doc->SaveAs()) {
+  if (m_saves.SaveAs(*m_doc, this)) {
     m_path = m_doc->GetPathName();
-    SetItemText(1315, m_path);
+    SetItemText(IDC_FILE_NAME, m_path);
   }
 }
 
 void CEditorDlg::OnCancel() {
   if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, 22533, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
-                             {m_doc->GetPathName()});
+    int answer = ReportError(this, {.id = IDS_SAVE_BEFORE_QUIT, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+                                    .args = {m_doc->GetPathName()}});
     if (answer == win::IDCANCEL) return;
-    if (answer == win::IDYES) m_doc->OnSaveDocument(m_doc->GetPathName());
+    if (answer == win::IDYES) m_saves.Save(*m_doc, m_doc->GetPathName());
   }
   platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();

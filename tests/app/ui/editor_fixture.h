@@ -5,6 +5,7 @@
 #include "libs/platform/registry.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@
 inline void UseFreshEditorSettings(const QString& folder) {
   platform::SetRegistryFile(folder + "/registry.json");
   ResetSettingsToDefaults();
-  Settings().SetBit(18, false);
+  Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
 }
 inline void DropEditorSettings() { platform::SetRegistryFile(QString()); }
 
@@ -31,5 +32,5 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   for (int i = 0; i < 8; ++i) local[i] = {uint8_t(i * 30), uint8_t(200 - i * 20), uint8_t(i * 10), 0};
   if (!doc.GetFrame(2)->SetLocalPalette(8, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path);
+  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
 }

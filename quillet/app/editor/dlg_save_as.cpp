@@ -1,0 +1,52 @@
+#include "quillet/app/editor/dlg_save_as.h"
+
+#include "libs/platform/win_types.h"
+#include "quillet/base/messages.h"
+#include "quillet/resources/quillet_ids.h"
+
+#include <QFileInfo>
+
+using namespace quillet;
+
+namespace {
+}
+
+const platform::DialogTemplate& SaveAsTemplate() {
+  static const platform::DialogTemplate kTemplate{
+      IDD_SAVE_AS, "", 280, 24, false,
+      {{IDC_SAVE_COMMENT, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
+  return kTemplate;
+}
+
+CDlgSaveAs::CDlgSaveAs(QWidget* owner, const QString& path, bool saveComment)
+    : m_path(path), m_saveComment(saveComment), m_owner(owner) {}
+
+platform::FileDialogRequest CDlgSaveAs::Request() const {
+  platform::FileDialogRequest r;
+  r.owner = m_owner;
+  r.save = true;
+  r.filter = LoadMessageText(IDS_GIF_FILTER);
+  r.defaultExtension = QStringLiteral("gif");
+  r.initialPath = m_path.left(259);
+  r.flags = kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY |
+            win::OFN_OVERWRITEPROMPT;
+  r.checkBoxText = QString::fromUtf8(SaveAsTemplate().controls.front().text);
+  r.checkBoxState = m_saveComment;
+  return r;
+}
+
+int CDlgSaveAs::DoModal() {
+  const std::optional<platform::FileDialogResult> result = platform::Modal().FileDialog(Request());
+  if (!result || result->path.isEmpty()) return win::IDCANCEL;
+  m_path = result->path;
+  m_saveComment = result->checkBoxState;
+  return win::IDOK;
+}
+
+QString WithGifExtension(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return path;
+  if (name.mid(dot + 1).compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0) return path;
+  return path + QStringLiteral(".gif");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The Save As dialog: a save-file dialog with the extra check box quillet::IDC_SAVE_COMMENT "Save comment",
+// shown through the modal seam.
+#include "libs/platform/dialog_template.h"
+#include "libs/platform/modal.h"
+
+#include <QString>
+
+class QWidget;
+
+// Template 129: the check box the Save As dialog adds below the standard controls.
+const platform::DialogTemplate& SaveAsTemplate();
+// Explorer-style dialog with a custom template (classic values).
+constexpr unsigned kOfnEnableTemplate = 0x40;
+constexpr unsigned kOfnExplorer = 0x80000;
+
+class CDlgSaveAs {
+ public:
+  CDlgSaveAs(QWidget* owner, const QString& path, bool saveComment);
+
+  // win::IDOK with m_path and m_saveComment set, or win::IDCANCEL.
+  int DoModal();
+  platform::FileDialogRequest Request() const;
+
+  QString m_path;        // initially the document's path
+  bool m_saveComment;    // state of check box quillet::IDC_SAVE_COMMENT
+
+ private:
+  QWidget* m_owner;
+};
+
+// ".gif" is appended to a file name whose extension is anything but "gif" (any case).
+QString WithGifExtension(const QString& path);

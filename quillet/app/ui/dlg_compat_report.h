@@ -1,0 +1,27 @@
+#pragma once
+// The Compatibility Report (template 273): one button per problem found before a save,
+// packed from the top; Continue goes on with the save, Abort and Esc stop it.
+#include "libs/platform/ui/dialog_base.h"
+#include "quillet/document/compatibility.h"
+
+const platform::DialogTemplate& CompatReportTemplate();
+
+class CDlgCompatReport : public platform::CDialogBase {
+  Q_OBJECT
+ public:
+
+  CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);
+
+  bool OnCommand(int id, int code) override;
+
+ protected:
+  bool OnInitDialog() override;
+
+ private:
+  void Layout();
+
+  CompatibilityProblems m_problems;
+};
+
+// Shows the report modally; true when the user chose Continue.
+bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner);
