@@ -23,7 +23,12 @@ QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colour
   QPainter p(&image);
   p.setFont(look.font);
   p.setPen(look.colour);
-  p.drawText(look.textBox, Qt::AlignCenter | Qt::TextWordWrap, look.text);
+  // Centred in the box; a text taller than the box starts at its top, so its beginning is
+  // read, and is cut at the box's bottom.
+  const QRect needed = p.boundingRect(look.textBox, Qt::AlignCenter | Qt::TextWordWrap, look.text);
+  const int vertical = needed.height() > look.textBox.height() ? Qt::AlignTop : Qt::AlignVCenter;
+  p.setClipRect(look.textBox);
+  p.drawText(look.textBox, Qt::AlignHCenter | vertical | Qt::TextWordWrap, look.text);
   return image;
 }
 

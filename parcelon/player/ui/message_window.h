@@ -1,6 +1,7 @@
 #pragma once
 // The message after the animation: the style picture at the window's size, the text in the
-// package's font and colour, wrapped and centred inside the text box. A click, Enter or Esc
+// package's font and colour, wrapped and centred inside the text box (from its top when it
+// is taller than the box). A click, Enter or Esc
 // closes it. The picture's transparent parts are see-through like the animation's.
 #include <QColor>
 #include <QFont>
