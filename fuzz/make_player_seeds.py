@@ -2,11 +2,10 @@
 """Writes package seeds for the player fuzz target: a small stand-in player followed by the
 appended GIF, style, logo, sound, URL and message and the 180-byte trailer, in the shapes the
 packager writes and a few it never writes. Usage: make_player_seeds.py OUT_FOLDER"""
-import os
 import struct
 import sys
 
-from make_seeds import SEEDS, gce, image, ramp, screen
+from make_seeds import SEEDS, gce, image, ramp, screen, write_seeds
 
 TRAILER = struct.Struct('<4s3I60s26I')
 
@@ -44,8 +43,4 @@ PACKAGES = {
 }
 
 if __name__ == '__main__':
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, data in PACKAGES.items():
-        with open(os.path.join(folder, name + '.exe'), 'wb') as f:
-            f.write(data)
+    write_seeds(sys.argv[1], PACKAGES, '.exe')
