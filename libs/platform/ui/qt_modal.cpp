@@ -12,7 +12,9 @@
 #include <QPixmap>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -61,7 +63,13 @@ QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current) {
   list->setCurrentIndex(index);
   auto* label = new QLabel(QStringLiteral("&Colour:"), &dialog);
   label->setBuddy(list);
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+  // Under the style boxes in the "Effects" group, where the platform's chooser has it.
+  const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+  QLayout* effects = groups.isEmpty() ? nullptr : groups.first()->layout();
+  if (effects) {
+    effects->addWidget(label);
+    effects->addWidget(list);
+  } else if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     const int row = grid->rowCount();
     grid->addWidget(label, row, 0);
     grid->addWidget(list, row + 1, 0);
@@ -128,6 +136,9 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   start.setUnderline(font.underline);
   start.setStrikeOut(font.strikeOut);
   start.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+  // A face that is not installed opens on what fontconfig draws it with (Arial: Liberation
+  // Sans), not on the dialog's first family.
+  start.setFamily(QFontInfo(start).family());
   QFontDialog dialog(start, owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);  // the colour list lives in its layout
   const QString openedOn = dialog.currentFont().family();
