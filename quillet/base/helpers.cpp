@@ -87,6 +87,16 @@ int PumpFor(uint32_t ms, bool stopOnInput) {
   return 1;
 }
 
+int PumpWaiting() {
+  if (!QCoreApplication::instance()) return 1;
+  QEventLoop unused;  // the watch quits it on a quit request; nothing runs it
+  PumpWatch watch(false, &unused);
+  QCoreApplication::processEvents();
+  if (!watch.quitting) return 1;
+  QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+  return 0;
+}
+
 bool FileExists(const QString& path, uint32_t* size) {
   QFileInfo info(path);
   bool exists = !path.isEmpty() && info.exists();

@@ -10,6 +10,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
+#include "quillet/app/ui/editor_optimise.h"
 #include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
@@ -68,6 +69,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  InstallOptimiseAfterSave(m_saves, this);
 }
 
 CEditorDlg::~CEditorDlg() {
@@ -211,6 +213,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
       if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
       break;
     case ID_OPTIMIZE:
+    case ID_OPTIMIZATION_WIZARD:
+    case ID_OPTIMIZE_WITH_PRESETS:
+      if (code == win::BN_CLICKED && m_doc) OptimiseDocument(this, *m_doc, id);
+      break;
     case ID_FILE_PROPERTIES:
     case ID_PALETTE_ADD_COLOR:
     case ID_PALETTE_DELETE_COLOR:
