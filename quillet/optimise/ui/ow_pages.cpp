@@ -31,7 +31,7 @@ bool COWSpal::OnCommand(int id, int code) {
   const bool withPresets = WithPresets();
   Body().EnableItem(IDC_OW_YES, !withPresets);
   Body().EnableItem(IDC_OW_NO, !withPresets);
-  emit completeChanged();  // the sheet asks nextId() again: Finish alone, or Next alone
+  setFinalPage(withPresets);  // the sheet asks nextId() again: Finish alone, or Next alone
   return true;
 }
 

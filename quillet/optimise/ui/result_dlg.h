@@ -11,6 +11,7 @@ class CResultDlg : public platform::CDialogBase {
   // `path`: the optimised file (a temporary file the caller removes).
   CResultDlg(uint32_t before, uint32_t after, const QString& path, bool offerAnotherTry, QWidget* owner);
 
+  const QString& Path() const { return m_path; }
   const QString& SavedPath() const { return m_savedPath; }
   bool OpenAnother() const { return m_openAnother; }  // the check box as it was at saving
 
