@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
 using namespace quillet;
 
 namespace {
+constexpr int kColoursCaption = -2;  // "N&umber of colors: " in the colours page's template
 // A Yes/No pair of a page: checks one of the two.
 void CheckPair(platform::CDialogBase& body, int yes, int no, bool on) {
   body.CheckItem(yes, on);
@@ -49,7 +51,11 @@ bool COWSpal::OnWizardFinish() {
 
 // --- colours ---------------------------------------------------------------------------
 
-COWClrs::COWClrs(COWSheet* sheet) : COWPage(sheet, IDD_OW_CLRS) {}
+COWClrs::COWClrs(COWSheet* sheet) : COWPage(sheet, IDD_OW_CLRS) {
+  // The caption's "&u" takes the focus to the number, as the classic label before an edit does.
+  if (auto* caption = qobject_cast<QLabel*>(Body().GetDlgItem(kColoursCaption)))
+    caption->setBuddy(Body().GetDlgItem(IDC_OW_COLORS));
+}
 
 void COWClrs::Initialise() {
   const optimise::ColourRange r = optimise::ClampColourRange(Sheet()->Fields().colors, Sheet()->ColourLimit());

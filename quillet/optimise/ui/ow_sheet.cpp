@@ -77,6 +77,7 @@ COWPage::COWPage(COWSheet* sheet, int templateId) : m_sheet(sheet), m_templateId
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(body);
+  setMinimumSize(body->size());  // the sheet is as large as its largest page
   body->AttachControl(IDC_OW_SIDE_FRAME, new CSidePicture(sheet));
 }
 
@@ -145,7 +146,8 @@ void COWSheet::OnPageChanged(int id) {
 
 void COWSheet::showEvent(QShowEvent* event) {
   QWizard::showEvent(event);
-  if (!m_placed) common::zephMoveWindow(this, MainWindow(), 1);
+  if (m_placed) return;
+  common::zephMoveWindow(this, MainWindow(), 1);
   m_placed = true;
 }
 
