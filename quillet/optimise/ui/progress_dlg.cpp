@@ -14,6 +14,10 @@
 
 using namespace quillet;
 
+namespace {
+constexpr qint64 kPumpIntervalMs = 10;  // a hundred looks a second at the keys and the bar
+}  // namespace
+
 CProgressDlg::CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
                            const PersonalCommentOption& personal, QWidget* owner)
     : CDialogBase(templates::OptimizeProgress(), owner), m_doc(doc), m_presets(presets), m_path(path),
@@ -52,9 +56,10 @@ bool CProgressDlg::OnCommand(int id, int code) {
 }
 
 void CProgressDlg::ShowBar() {
+  // Only changes reach the bar: every call repaints it.
   if (auto* bar = Item<QProgressBar>(IDC_PROGRESS_BAR)) {
-    bar->setRange(0, m_progress.Range());
-    bar->setValue(m_progress.Value());
+    if (bar->maximum() != m_progress.Range()) bar->setRange(0, m_progress.Range());
+    if (bar->value() != m_progress.Value()) bar->setValue(m_progress.Value());
   }
 }
 
@@ -71,10 +76,14 @@ void CProgressDlg::BeginStage(int textId, int range) {
 bool CProgressDlg::StepOrAbort() {
   if (!m_abort) {
     m_progress.Step();
-    ShowBar();
-    // What is waiting (Esc, repaints) goes through; with nothing waiting the engine goes on
-    // at once instead of sleeping out a time slice every frame.
-    if (!PumpWaiting()) m_abort = true;
+    // The bar and what is waiting (Esc, repaints) are seen to every few milliseconds: the
+    // engine never sleeps, and a key waits no longer than one interval. (The bar repaints
+    // itself at once whenever its value moves a pixel, so it is not set every step.)
+    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs) {
+      ShowBar();
+      if (!PumpWaiting()) m_abort = true;
+      m_sincePump.start();
+    }
   }
   if (!m_abort) return false;
   SetErrorInfo(IDS_OPERATION_ABORTED, 0, 0, 0);

@@ -7,6 +7,8 @@
 #include "quillet/optimise/optimization_presets.h"
 #include "quillet/optimise/progress_slot.h"
 
+#include <QElapsedTimer>
+
 class CAGDoc;
 
 class CProgressDlg : public platform::CDialogBase, public optimise::IProgressSink {
@@ -42,4 +44,5 @@ class CProgressDlg : public platform::CDialogBase, public optimise::IProgressSin
   bool m_initialised = false;
   bool m_ran = false;
   bool m_result = false;
+  QElapsedTimer m_sincePump;  // invalid until the first step has pumped
 };

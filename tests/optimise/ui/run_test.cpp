@@ -97,26 +97,26 @@ TEST_F(RunTest, EscDuringALongRunAbortsAndLeavesNoTemporaryFile) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "Unable to finish the GIF Optimization process.");
   testopt::OptimiseDriver driver;
-  int stepsWhenPressed = -1, stepsAtEnd = -1;
+  int pressedAt = -1, endedAt = -1;
   driver.beforeRun = [&](CProgressDlg& progress) {
     // Esc once the run is well under way, as a user would press it.
     auto* bar = progress.Item<QProgressBar>(IDC_PROGRESS_BAR);
-    QObject::connect(bar, &QProgressBar::valueChanged, &progress, [&, bar](int value) {
-      if (value == 20 && stepsWhenPressed < 0) {
-        stepsWhenPressed = value;
-        QCoreApplication::postEvent(&progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-      }
-      stepsAtEnd = value;
-      (void)bar;
+    QObject::connect(bar, &QProgressBar::valueChanged, &progress, [&](int value) {
+      if (value < 20 || pressedAt >= 0) return;
+      pressedAt = progress.Progress().CurrentStep();
+      QCoreApplication::postEvent(&progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
+    QObject::connect(&progress, &QDialog::finished, [&] { endedAt = progress.Progress().CurrentStep(); });
   };
   common::c32ClearDLLErrInfo();
   EXPECT_EQ(optimise::RunOptimizationDialogs(nullptr, *doc, {1, 64, 0, 1, 1, 0}, true), optimise::RunOutcome::Failed);
   EXPECT_EQ(driver.seen, (std::vector<std::string>{"progress"}));
   EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_OPERATION_ABORTED);
   EXPECT_TRUE(modal.AllUsed());
-  EXPECT_EQ(stepsWhenPressed, 20);
-  EXPECT_LE(stepsAtEnd, 22);  // stopped at the next step, not at the end of the stage
+  ASSERT_GE(pressedAt, 20);
+  // Stopped inside the palette stage (two steps a frame), not after it.
+  EXPECT_GE(endedAt, pressedAt);
+  EXPECT_LT(endedAt, 2 * 200);
   EXPECT_TRUE(TemporaryFiles().isEmpty());
 }
 
