@@ -10,6 +10,8 @@ constexpr int kOptions = 141;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();
+const platform::DialogTemplate& Properties();  // templates_edit.cpp
+const platform::DialogTemplate& Crop();
 const platform::DialogTemplate& Preview();  // templates_preview.cpp
 // templates_optimise.cpp: the wizard's pages (by quillet::IDD_OW_ number), the progress
 // and the result dialogs.
