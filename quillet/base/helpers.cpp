@@ -4,6 +4,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
+#include "libs/platform/temp_files.h"
 #include "libs/platform/win_types.h"
 #include "quillet/resources/string_table.h"
 
@@ -85,6 +86,12 @@ int PumpFor(uint32_t ms, bool stopOnInput) {
     return 0;
   }
   return 1;
+}
+
+QString TemporaryFolder(const QString& saveDir) {
+  const QString folder = platform::GetTempPath();
+  if (!folder.isEmpty()) return folder;
+  return saveDir.isEmpty() ? QStringLiteral(".") : saveDir;
 }
 
 int PumpWaiting() {

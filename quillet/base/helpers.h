@@ -23,6 +23,10 @@ int PumpWaiting();
 // Network shares are mounted into the file system here, so there is no connection to retry.
 bool FileExists(const QString& path, uint32_t* size = nullptr);
 
+// Where temporary output goes: the system's temporary folder, else `saveDir` (the save
+// folder), else the current folder.
+QString TemporaryFolder(const QString& saveDir);
+
 // The open dialog for GIF files: filter and title are string ids (title 0: none).
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt,
                         const QString& helpFile, int helpContext);

@@ -2,6 +2,7 @@
 
 #include "libs/platform/system.h"
 #include "libs/platform/temp_files.h"
+#include "quillet/base/helpers.h"
 #include "quillet/optimise/optimizer.h"
 
 #include <QFile>
@@ -33,12 +34,6 @@ void CStageProgress::Complete() {
   m_value = m_range;
 }
 
-QString OptimiseTemporaryFolder(const QString& saveDir) {
-  const QString folder = platform::GetTempPath();
-  if (!folder.isEmpty()) return folder;
-  return saveDir.isEmpty() ? QStringLiteral(".") : saveDir;
-}
-
 namespace {
 
 // The "fdx" file goes with the run, whichever way the run ends.
@@ -57,7 +52,7 @@ ProgramStarter& Starter() {
 }  // namespace
 
 RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps) {
-  TemporaryOutput temp{platform::GetTempFileName(OptimiseTemporaryFolder(request.saveDir), QStringLiteral("fdx"))};
+  TemporaryOutput temp{platform::GetTempFileName(TemporaryFolder(request.saveDir), QStringLiteral("fdx"))};
   if (temp.path.isEmpty() || !steps.Optimise(temp.path)) {
     steps.ReportFailure();
     return temp.path.isEmpty() ? RunOutcome::NoTemporaryFile : RunOutcome::Failed;

@@ -57,13 +57,10 @@ class IRunSteps {
 struct RunRequest {
   bool offerAnotherTry = false;
   DocSaveOptions measureOptions;  // the quiet save that measures an unsaved document
-  QString saveDir;                // the save folder, the temporary file's second choice
+  QString saveDir;                // the save folder, the temporary file's second choice (TemporaryFolder)
 };
 
 enum class RunOutcome { NoTemporaryFile, Failed, Dropped, Saved, AnotherTry };
-
-// The system's temporary folder, else `saveDir`, else the current folder.
-QString OptimiseTemporaryFolder(const QString& saveDir);
 
 RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps);
 
