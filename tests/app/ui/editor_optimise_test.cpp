@@ -11,6 +11,7 @@
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,28 @@ TEST_F(EditorOptimiseTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooks
   ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
   EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(*editor.Document()), written, 0), 99.0);
   EXPECT_FALSE(editor.Document()->IsModified());
+}
+
+TEST_F(EditorOptimiseTest, AnotherTryOpensTheWizardAgain) {
+  CEditorDlg editor;
+  ASSERT_TRUE(editor.Create());
+  ASSERT_TRUE(editor.ShowFile(m_source));
+  testopt::OptimiseDriver driver;
+  int sheets = 0;
+  driver.sheet = [&](COWSheet& sheet) {
+    if (++sheets > 1) return int(QDialog::Rejected);
+    Click(Body(sheet), IDC_OW_WITH_PRESETS);
+    Press(sheet, QWizard::FinishButton);
+    return sheet.result();
+  };
+  driver.result = [](CResultDlg& result) {
+    Click(result, ID_RESULT_ANOTHER_TRY);
+    return result.result();
+  };
+  editor.Item<QAbstractButton>(ID_OPTIMIZE)->click();
+  EXPECT_EQ(driver.seen, (std::vector<std::string>{"sheet", "progress", "result"}));
+  QCoreApplication::processEvents();  // the Optimize command posted to the main window
+  EXPECT_EQ(driver.seen, (std::vector<std::string>{"sheet", "progress", "result", "sheet"}));
 }
 
 TEST_F(EditorOptimiseTest, ASaveStartsThePresetsRunOrTheWizardAsTheOptionsSay) {

@@ -5,6 +5,9 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/ui/optimise_entry.h"
+#include "quillet/preview/preview_file.h"
+#include "quillet/preview/ui/preview_dlg.h"
+#include "quillet/preview/ui/preview_entry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/optimise/engine_fixture.h"
@@ -57,6 +60,9 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
   auto doc = MovingSquare(6, 32);
   testsupport::ScriptedModal modal;
   const QString out = m_dir.filePath("small.gif");
+  const QString unwritable = m_dir.filePath("missing/small.gif");
+  modal.ExpectFile(unwritable);
+  modal.ExpectMessage(win::IDOK, "Unable to save the file '" + unwritable + "'.");
   modal.ExpectFile(out);
   std::vector<std::pair<QString, QStringList>> started;
   optimise::SetProgramStarter([&](const QString& program, const QStringList& arguments) {
@@ -69,7 +75,19 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
     EXPECT_EQ(TemporaryFiles().size(), 1);
     sizeAfter = result.GetItemText(IDC_RESULT_SIZE_AFTER);
     EXPECT_FALSE(result.GetDlgItem(ID_RESULT_ANOTHER_TRY)->isVisibleTo(&result));
+    // Preview plays the optimised file itself.
+    int previewFrames = 0;
+    SetPreviewDriver([&](CPreviewDlg& preview) {
+      previewFrames = preview.File().FrameCount();
+      EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), sizeAfter);
+      return int(win::IDOK);
+    });
+    testopt::Click(result, ID_RESULT_PREVIEW);
+    SetPreviewDriver({});
+    EXPECT_EQ(previewFrames, 6);
     testopt::Click(result, IDC_RESULT_OPEN_ANOTHER);
+    testopt::Click(result, win::IDOK);  // a folder that is not there: the dialog stays
+    EXPECT_TRUE(result.isVisible());
     testopt::Click(result, win::IDOK);
     return result.result();
   };
