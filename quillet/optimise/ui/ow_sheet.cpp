@@ -147,6 +147,9 @@ void COWSheet::OnPageChanged(int id) {
 void COWSheet::showEvent(QShowEvent* event) {
   QWizard::showEvent(event);
   if (m_placed) return;
+  // The sheet would show the first page without its margins and grow on the first Next:
+  // take the full size now.
+  resize(size().expandedTo(sizeHint()));
   common::zephMoveWindow(this, MainWindow(), 1);
   m_placed = true;
 }
