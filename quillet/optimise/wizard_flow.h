@@ -34,7 +34,7 @@ struct ColourRange {
   int limit = 256;
 };
 ColourRange ClampColourRange(int colors, int limit);
-// The typed number of colours: an unsigned decimal number 2..limit, else nullopt-like -1.
+// The typed number of colours: an unsigned decimal number 2..limit; -1 for anything else.
 int ParseColourCount(const QString& text, int limit);
 
 // The summary list of the last page, line by line.
