@@ -3,6 +3,7 @@
 #include "parcelon/parcelon_strings.h"
 #include "libs/platform/atomic_file.h"
 #include "libs/platform/modal.h"
+#include "libs/platform/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace parcelon {
@@ -27,14 +29,16 @@ struct Source {
 };
 
 // Opens a regular, non-empty file that fits a 32-bit size field. A FIFO or a device is
-// refused before it is opened: opening a FIFO would block and a device reports no size.
+// refused: opening a FIFO would block and a device reports no size.
 std::unique_ptr<Source> OpenSource(const QString& path) {
-  struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  platform::OpenedFile opened = platform::OpenRegularFile(path);
+  if (opened.fd < 0) return nullptr;
   auto source = std::make_unique<Source>();
-  source->file.setFileName(path);
-  if (!source->file.open(QIODevice::ReadOnly)) return nullptr;
-  source->size = uint64_t(source->file.size());
+  if (!source->file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.fd);
+    return nullptr;
+  }
+  source->size = uint64_t(opened.size);
   if (source->size == 0 || source->size > kMaxEntrySize) return nullptr;
   return source;
 }

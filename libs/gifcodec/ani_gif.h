@@ -7,6 +7,7 @@
 // order as GIF89a through an atomic file, so a failed write never touches the old file.
 #include "libs/gifcodec/gif_records.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ intptr_t AniGifAction(AniGifContext* ctx, int32_t action, intptr_t arg, void* us
 
 // Typed forms.
 int AniGifOpen(AniGifContext& ctx, const char* path);
+// The same listing for a GIF already in memory (the context's path stays empty).
+int AniGifOpenBuffer(AniGifContext& ctx, QByteArray bytes);
 int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user);
 int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user);
 

@@ -4,7 +4,8 @@ add_executable(parcelon ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(parcelon PRIVATE parcelon_ui)
 
 # Reads the trailer from the end of its own file and prints what the package holds.
-add_executable(exe_qxe ${CMAKE_CURRENT_LIST_DIR}/exe_qxe_main.cpp ${CMAKE_CURRENT_LIST_DIR}/../package_trailer.cpp)
+add_executable(exe_qxe ${CMAKE_CURRENT_LIST_DIR}/exe_qxe_main.cpp ${CMAKE_CURRENT_LIST_DIR}/../package_trailer.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/../package_reader.cpp)
 target_include_directories(exe_qxe PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(exe_qxe PROPERTIES OUTPUT_NAME exe SUFFIX .qxe)
 

@@ -21,13 +21,13 @@ void RecordError(int id, const QString& path) {
 
 }  // namespace
 
-bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
-  record.path = path.left(259);
+namespace {
+
+bool ReadPalette(platform::CRiffReader& riff, PaletteFileRecord& record) {
   record.count = 0;
   record.palette.reset();
   record.valid = false;
-  platform::CRiffReader riff;
-  if (!riff.Open(path) || !riff.DescendRiff("PAL ") || !riff.DescendChunk("data")) return false;
+  if (!riff.DescendRiff("PAL ") || !riff.DescendChunk("data")) return false;
   std::vector<uint8_t> block(kBlockBytes, 0);
   if (riff.Read(block.data(), 8) < 8) return false;  // version, count and the first entry
   const int count = block[2] | (block[3] << 8);      // the version is not checked
@@ -40,6 +40,27 @@ bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
   record.palette = std::move(palette);
   record.valid = true;
   return true;
+}
+
+}  // namespace
+
+bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
+  record.path = path.left(259);
+  platform::CRiffReader riff;
+  if (!riff.Open(path)) {
+    record.count = 0;
+    record.palette.reset();
+    record.valid = false;
+    return false;
+  }
+  return ReadPalette(riff, record);
+}
+
+bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
+  record.path.clear();
+  platform::CRiffReader riff;
+  riff.OpenBytes(bytes);
+  return ReadPalette(riff, record);
 }
 
 bool WritePaletteFile(const QString& path, const uint8_t* block) {
