@@ -100,14 +100,14 @@ void SetEntry(uint32_t& present, uint32_t& kind, uint32_t& size, const Source* s
   size = source ? uint32_t(source->size) : 0;
 }
 
-// Keeps the template's permission bits (the package is a program like the player),
-// within the user's umask, as copying the template would.
-void TakePlayerMode(const QString& playerPath, const QString& outputPath) {
+// The template's permission bits (the package is a program like the player), within the
+// user's umask, as copying the template would; -1 when they cannot be read.
+int PlayerMode(const QString& playerPath) {
   struct stat st {};
-  if (::stat(QFile::encodeName(playerPath).constData(), &st) != 0) return;
+  if (::stat(QFile::encodeName(playerPath).constData(), &st) != 0) return -1;
   mode_t mask = ::umask(0);
   ::umask(mask);
-  ::chmod(QFile::encodeName(QFileInfo(outputPath).canonicalFilePath()).constData(), st.st_mode & 0777 & ~mask);
+  return int(st.st_mode & 0777 & ~mask);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ QString TemplatePath(const QString& programFolder) { return programFolder + QStr
 QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
 QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
 
-bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
+bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason) {
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder);
@@ -161,7 +161,10 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
   if (ok && sound) ok = AppendFile(out, sound->file, sound->size);
   if (ok && withUrl) ok = out.Write(job.urlText.constData(), size_t(job.urlText.size()));
   if (ok && withMessage) ok = out.Write(job.messageText.constData(), size_t(job.messageText.size()));
-  if (!ok) return false;
+  if (!ok) {
+    if (reason) *reason = out.ErrorText();
+    return false;
+  }
 
   SetTrailerMarker(trailer);
   trailer.messagePresent = withMessage ? 1 : 0;
@@ -171,8 +174,13 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
   SetEntry(trailer.stylePresent, trailer.styleKind, trailer.styleSize, style.get(), styleKind);
   SetEntry(trailer.soundPresent, trailer.soundKind, trailer.soundSize, sound.get(), trailer.soundKind);
   SetEntry(trailer.logoPresent, trailer.logoKind, trailer.logoSize, logo.get(), kKindGif);
-  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) return false;
-  TakePlayerMode(playerPath, job.outputPath);
+  // Given to the new file before it is put in place: a device or a file rewritten in place
+  // keeps its own mode.
+  if (const int mode = PlayerMode(playerPath); mode >= 0) out.SetMode(unsigned(mode));
+  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) {
+    if (reason) *reason = out.ErrorText();
+    return false;
+  }
   return true;
 }
 

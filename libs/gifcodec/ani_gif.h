@@ -28,6 +28,7 @@ struct AniGifContext {
   char path[4096] = {};
   ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
                                        // action 4: the records to write
+  QByteArray* memoryOut = nullptr;     // action 4: set = write the file into this, not to path
 };
 
 enum AniGifActionCode : int32_t {

@@ -1,6 +1,5 @@
 #include "libs/platform/atomic_file.h"
 
-#include "libs/platform/read_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -268,18 +267,12 @@ bool WriteFileAtomically(const QString& path, const void* data, size_t size, QSt
   return ok;
 }
 
-bool CopyFileExclusive(const QString& from, const QString& to) {
-  if (::link(Native(from).constData(), Native(to).constData()) == 0) return true;
-  if (errno == EEXIST) return false;
-  // No hard links here (some file systems): a real copy, created exclusively.
-  FileRead read = ReadRegularFile(from, int64_t(1) << 30);
-  if (!read.Ok()) return false;
-  const int fd = ::open(Native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = WriteAll(fd, read.bytes.constData(), size_t(read.bytes.size())) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok) ::unlink(Native(to).constData());
-  return ok;
+bool MoveAsideExclusive(const QString& from, const QString& to) {
+  // link + unlink instead of rename: rename would replace an older copy of that name.
+  if (::link(Native(from).constData(), Native(to).constData()) != 0) return false;
+  ::unlink(Native(from).constData());
+  FsyncFolder(from);
+  return true;
 }
 
 bool IsSameFile(const QString& a, const QString& b) {

@@ -69,9 +69,9 @@ class AtomicFile {
 // Convenience: the whole content in one call.
 bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error = nullptr);
 
-// Copies `from` to the new name `to` (a hard link where possible); false with errno EEXIST
-// when `to` already exists, which is never overwritten.
-bool CopyFileExclusive(const QString& from, const QString& to);
+// Gives the file `from` the new name `to`; false with errno EEXIST when `to` already
+// exists, which is never overwritten.
+bool MoveAsideExclusive(const QString& from, const QString& to);
 
 // True when both paths name the same existing file (device and inode).
 bool IsSameFile(const QString& a, const QString& b);

@@ -65,13 +65,13 @@ void Tell(bool& told, const QString& message) {
   if (g_problemHandler) g_problemHandler(message);
 }
 
-// A store we could not read may hold another program's values: before it is ever replaced,
-// it is kept as registry.json.N.bad with the first N not taken (an older copy is never
-// overwritten). Returns the copy's name, empty when no copy could be made.
+// A store we could not read may hold another program's values: it is put aside as
+// registry.json.N.bad with the first N not taken (an older copy is never overwritten)
+// before anything is written. Returns the copy's name, empty when it could not be moved.
 QString KeepAside(const QString& path) {
   for (int n = 1; n < 1000; ++n) {
     const QString copy = QStringLiteral("%1.%2.bad").arg(path).arg(n);
-    if (CopyFileExclusive(path, copy)) return copy;
+    if (MoveAsideExclusive(path, copy)) return copy;
     if (errno != EEXIST) return QString();
   }
   return QString();

@@ -10,6 +10,7 @@
 #include "quillet/document/name_extension.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -304,16 +305,20 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   bool written = false;
+  QString reason = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
   if (name.size() < int(sizeof(ctx.path))) {
     std::memcpy(ctx.path, name.constData(), size_t(name.size()));
     ctx.list = save.List();
     written = gifsa::AniGifWrite(ctx, nullptr, nullptr) > 0;
     ctx.list = nullptr;
+    reason = gifsa::AniGifErrorText(ctx);
   }
   if (!written) {
     SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    AppendErrorReason(reason);
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, 0, 0, errloc::kModuleFile, errloc::kLocSave, 10, true, {path});
+      ReportError(MainWindow(), kMsgCannotSave, reason.isEmpty() ? 0 : kMsgSystemReason, 0, errloc::kModuleFile,
+                  errloc::kLocSave, 10, true, {path, reason});
     }
     return finish(false);
   }

@@ -8,10 +8,11 @@ namespace optimise {
 
 namespace {
 constexpr int kNoMemory = 1001;
+constexpr int kCannotSave = 23002;
 }
 
 bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int location) {
-  const bool fail = m_allocations++ == m_failAt;
+  const bool fail = m_allocations++ == m_failAt || size > kMaxBufferBytes;
   try {
     if (fail) throw std::bad_alloc();
     buffer.assign(size, 0);
@@ -25,6 +26,11 @@ bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int loca
 
 void COptimiserRun::RecordNoMemory(int location) {
   SetErrorInfo(kNoMemory, errloc::kModuleOptimiser, location, 0);
+}
+
+void COptimiserRun::RecordWriteError(const QString& path, const QString& reason, int location) {
+  SetErrorInfo(kCannotSave, errloc::kModuleOptimiser, location, 0, {path});
+  AppendErrorReason(reason);
 }
 
 void COptimiserRun::RecordError(int id, int location) {

@@ -133,7 +133,9 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
   return true;
 }
 
-bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path) {
+namespace {
+
+bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path, QByteArray* memory) {
   CWaitCursor wait;
   COptimiserContext ctx(doc, presets);
   BeginStage(22190, 40);
@@ -147,9 +149,19 @@ bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const
   TakeSourcePalette(ctx);
   CompleteStage();
   if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
-  if (!WriteOptimizedGif(ctx, path)) return false;
+  if (!WriteOptimizedGif(ctx, path, memory)) return false;
   CompleteStage();
   return true;
+}
+
+}  // namespace
+
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path) {
+  return Optimize(doc, presets, path, nullptr);
+}
+
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, QByteArray& out) {
+  return Optimize(doc, presets, QString(), &out);
 }
 
 uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {

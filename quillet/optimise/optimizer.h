@@ -3,6 +3,7 @@
 // document itself.
 #include "quillet/optimise/optimization_presets.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -15,6 +16,9 @@ namespace optimise {
 // with SetErrorInfo (23038 no frame, 1001 out of memory or a failed write, 22200 abort).
 // Progress goes to the progress slot when one is registered.
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path);
+// The same run with the file's bytes kept in memory: nothing is on disk until the caller
+// decides to keep the result, so no temporary file can be left behind.
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, QByteArray& out);
 
 // The document's size as a GIF file: its file's size when it is saved and unmodified,
 // else the size of a quiet save to "~fdopti.89a" in a new private folder inside the

@@ -13,10 +13,13 @@ namespace {
 constexpr int kMaxEntries = 256;
 constexpr size_t kBlockBytes = 4 + 4 * kMaxEntries;  // a LOGPALETTE with room for 256 entries
 
-void RecordError(int id, const QString& path) {
+// The message, the file and the system's reason.
+void RecordError(int id, const QString& path, const QString& reason) {
   QString text;
   common::c32GetString(id, text);
-  common::c32SetDLLErrInfo(text.isEmpty() ? path : text + QStringLiteral(" ") + path, id, 1, 0, 0, 0);
+  text = text.isEmpty() ? path : text + QStringLiteral(" ") + path;
+  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+  common::c32SetDLLErrInfo(text, id, 1, 0, 0, 0);
 }
 
 }  // namespace
@@ -73,11 +76,11 @@ bool WritePaletteFile(const QString& path, const uint8_t* block) {
   riff.Ascend();
   platform::AtomicFile file(path);
   if (!file.Open()) {
-    RecordError(common::kStrCannotCreate, path);
+    RecordError(common::kStrCannotCreate, path, file.ErrorText());
     return false;
   }
   if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
-    RecordError(common::kStrCannotWrite, path);
+    RecordError(common::kStrCannotWrite, path, file.ErrorText());
     return false;
   }
   return true;

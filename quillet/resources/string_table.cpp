@@ -124,6 +124,7 @@ const Entry kStrings[] = {
     {23052, "Unable to edit the current image data."},
     {23053, "Unable to perform Bucket Fill operation."},
     {23054, "GIF file '%s' does not contain any frames to play."},
+    {23060, "%s."},
     {24001, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {24002, "Preferences"},
     {24006, "PathInfo"},
