@@ -8,6 +8,7 @@
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <benchmark/benchmark.h>
@@ -104,7 +105,7 @@ void BucketFill(benchmark::State& state) {
   platform::CPalette palette;
   palette.CreatePalette(Colours());
   tools.SetPalette(&palette);
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   int round = 0;
   for (auto _ : state) {
     tools.SetForeground(uint8_t(1 + round++ % 2));  // always a different index: always fills

@@ -6,11 +6,14 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QGuiApplication>
 #include <QCursor>
 #include <vector>
+
+using namespace quillet;
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr int kErrorInfoLimit = 263;
 QString LoadSecondText(int id) {
   bool found = false;
   QString text = LoadMessageText(id, &found);
-  return found ? text : QuilletString(22004);
+  return found ? text : QuilletString(IDS_UNKNOWN_ERROR);
 }
 
 // Shows the arrow while a box is up and puts the previous cursor back afterwards.
@@ -46,7 +49,7 @@ class ArrowCursorScope {
 QString LoadMessageText(int id, bool* found) {
   bool ok = false;
   QString text;
-  if (id >= 20000) text = QuilletString(id, &ok);
+  if (id >= IDS_FIRST_PROGRAM_STRING) text = QuilletString(id, &ok);
   else ok = common::c32GetString(id, text);
   if (found) *found = ok;
   return ok ? text : QString();
@@ -69,7 +72,7 @@ int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module
 
   common::ErrorBoxRecord record;
   record.owner = owner;
-  record.caption = QuilletString(22001);
+  record.caption = QuilletString(IDS_APP_TITLE);
   record.style = style | 0x80000000u;
   record.mainText = mainText;
   record.id = id;
@@ -91,7 +94,7 @@ void SetErrorInfo(int id, int module, int location, int detail, std::initializer
   bool found = false;
   QString format = LoadMessageText(id, &found);
   QString text = found ? common::FormatText(format, common::MsgArgs(args.begin(), args.size())).left(kErrorInfoLimit)
-                       : QuilletString(22004);
+                       : QuilletString(IDS_UNKNOWN_ERROR);
   common::c32SetDLLErrInfo(text, id, 1, module, location, detail);
 }
 

@@ -4,9 +4,12 @@
 #include "libs/platform/registry.h"
 #include "libs/platform/system.h"
 #include "quillet/base/helpers.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <cstring>
+
+using namespace quillet;
 
 // The "Data" block, eight little-endian 32-bit words:
 //   0 reserved (0..65535, default 10)        4 reserved (1..200, default 200)
@@ -36,7 +39,7 @@ constexpr DWORD kCommentBuffer = 512;
 
 QuilletSettings g_settings;
 
-QString KeyPath(int subKeyString) { return QuilletString(24001) + QuilletString(subKeyString); }
+QString KeyPath(int subKeyString) { return QuilletString(IDS_REGISTRY_KEY) + QuilletString(subKeyString); }
 
 // A string value as a fixed read buffer sees it: absent, of the wrong type, empty, or too
 // long for the buffer all read as empty; the text ends at the first NUL inside the buffer.
@@ -60,7 +63,8 @@ void WriteString(HKEY key, const char* name, const QString& value) {
 
 void ReadPathInfo(QuilletSettings& s) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, KeyPath(24006), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, KeyPath(IDS_REGISTRY_PATH_INFO), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return;
   s.gpFile = ReadString(key, "GPFILE", kPathBuffer);
   s.insertDir = ReadString(key, "InsertDir", kPathBuffer);
   s.insertVDir = ReadString(key, "InsertVDir", kPathBuffer);
@@ -75,7 +79,8 @@ void ReadPathInfo(QuilletSettings& s) {
 
 void ReadData(QuilletSettings& s) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, KeyPath(24002), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, KeyPath(IDS_REGISTRY_PREFERENCES), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return;
   uint8_t block[32];
   DWORD type = 0, size = sizeof block;
   if (RegQueryValueEx(key, QStringLiteral("Data"), &type, block, &size) == ERROR_SUCCESS && type == REG_BINARY &&
@@ -97,10 +102,10 @@ void Validate(QuilletSettings& s) {
   for (size_t i = 0; i < 7; ++i)
     if (s.data[i] < kRanges[i].low || s.data[i] > kRanges[i].high) s.data[i] = kDefaults[i];
   uint32_t bits = s.data[7];
-  if (Field(bits, 4, 3) == 0) bits = WithField(bits, 4, 3, 1);
-  if (Field(bits, 9, 3) == 0) bits = WithField(bits, 9, 3, 1);
-  uint32_t b11 = Field(bits, 11, 0xF);
-  if (b11 < 1 || b11 > 4) bits = WithField(bits, 11, 0xF, 4);
+  if (Field(bits, OPT_PALETTE_MODE, 3) == 0) bits = WithField(bits, OPT_PALETTE_MODE, 3, 1);
+  if (Field(bits, OPT_RESERVED_9, 3) == 0) bits = WithField(bits, OPT_RESERVED_9, 3, 1);
+  uint32_t b11 = Field(bits, OPT_RESERVED_11, 0xF);
+  if (b11 < 1 || b11 > 4) bits = WithField(bits, OPT_RESERVED_11, 0xF, 4);
   s.data[7] = bits;
   if (s.PaletteMode() == 3 && (s.gpFile.isEmpty() || !FileExists(s.gpFile))) s.SetPaletteMode(1);
 }
@@ -122,7 +127,7 @@ void LoadSettings() {
   common::zfdAddSlash(folder);
   s.helpFilePath = folder + QStringLiteral("Quillet.hlp");
   ReadPathInfo(s);
-  s.personalComment = s.personalCmt.isEmpty() ? QuilletString(22005) : s.personalCmt;
+  s.personalComment = s.personalCmt.isEmpty() ? QuilletString(IDS_DEFAULT_PERSONAL_COMMENT) : s.personalCmt;
   ReadData(s);
   Validate(s);
 }
@@ -130,16 +135,16 @@ void LoadSettings() {
 void SaveSettings() {
   const QuilletSettings& s = g_settings;
   HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, KeyPath(24002), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, &key) ==
-      ERROR_SUCCESS) {
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, KeyPath(IDS_REGISTRY_PREFERENCES), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                     &key) == ERROR_SUCCESS) {
     uint8_t block[32];
     for (size_t i = 0; i < 8; ++i)
       for (size_t b = 0; b < 4; ++b) block[i * 4 + b] = uint8_t(s.data[i] >> (8 * b));
     RegSetValueEx(key, QStringLiteral("Data"), REG_BINARY, block, sizeof block);
     RegCloseKey(key);
   }
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, KeyPath(24006), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, &key) !=
-      ERROR_SUCCESS)
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, KeyPath(IDS_REGISTRY_PATH_INFO), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                     &key) != ERROR_SUCCESS)
     return;
   const std::pair<const char*, const QString*> optional[] = {
       {"GPFILE", &s.gpFile},   {"InsertDir", &s.insertDir}, {"InsertVDir", &s.insertVDir},

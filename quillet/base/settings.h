@@ -1,6 +1,8 @@
 #pragma once
 // The editor's settings, read once at start and written once at exit, and the process-wide
 // state that goes with them.
+#include "quillet/resources/quillet_ids.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -14,7 +16,7 @@ struct QuilletSettings {
   QString insertDir, insertVDir, openVDir, saveVDir;
   std::array<QString, 4> apsDir;
 
-  // The personal comment in force: "PersonalCmt", or string 22005 when that is empty.
+  // The personal comment in force: "PersonalCmt", or string quillet::IDS_DEFAULT_PERSONAL_COMMENT when that is empty.
   QString personalComment;
   // Save comment blocks (the Save As dialog's check box); on at start.
   bool saveComments = true;
@@ -28,16 +30,19 @@ struct QuilletSettings {
   uint32_t Options() const { return data[7]; }
   bool Bit(int n) const { return (data[7] >> n) & 1u; }
   void SetBit(int n, bool on) { data[7] = on ? (data[7] | (1u << n)) : (data[7] & ~(1u << n)); }
-  bool WritePersonalComment() const { return Bit(3); }
-  int PaletteMode() const { return int((data[7] >> 4) & 3u); }  // 1 = 16 colours, 2 = generated, 3 = file
-  void SetPaletteMode(int mode) { data[7] = (data[7] & ~(3u << 4)) | (uint32_t(mode & 3) << 4); }
-  bool SmoothGeneratedPalette() const { return Bit(6); }
-  bool WriteNameExtension() const { return Bit(8); }
-  bool ShowCompatibilityReport() const { return Bit(18); }
-  bool OptimiseAfterSave() const { return Bit(19); }
-  int OptimiserEntryAfterSave() const { return Bit(20) ? 1 : 0; }
-  bool ConfirmPaletteOperations() const { return Bit(24); }
-  void SetConfirmPaletteOperations(bool on) { SetBit(24, on); }
+  bool WritePersonalComment() const { return Bit(quillet::OPT_WRITE_PERSONAL_COMMENT); }
+  // 1 = 16 colours, 2 = generated, 3 = file.
+  int PaletteMode() const { return int((data[7] >> quillet::OPT_PALETTE_MODE) & 3u); }
+  void SetPaletteMode(int mode) {
+    data[7] = (data[7] & ~(3u << quillet::OPT_PALETTE_MODE)) | (uint32_t(mode & 3) << quillet::OPT_PALETTE_MODE);
+  }
+  bool SmoothGeneratedPalette() const { return Bit(quillet::OPT_SMOOTH_GENERATED_PALETTE); }
+  bool WriteNameExtension() const { return Bit(quillet::OPT_WRITE_NAME_EXTENSION); }
+  bool ShowCompatibilityReport() const { return Bit(quillet::OPT_SHOW_COMPATIBILITY_REPORT); }
+  bool OptimiseAfterSave() const { return Bit(quillet::OPT_OPTIMISE_AFTER_SAVE); }
+  int OptimiserEntryAfterSave() const { return Bit(quillet::OPT_OPTIMISER_ENTRY_AFTER_SAVE) ? 1 : 0; }
+  bool ConfirmPaletteOperations() const { return Bit(quillet::OPT_CONFIRM_PALETTE_OPERATIONS); }
+  void SetConfirmPaletteOperations(bool on) { SetBit(quillet::OPT_CONFIRM_PALETTE_OPERATIONS, on); }
 };
 
 // The one settings object of the process.

@@ -7,11 +7,14 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QCoreApplication>
 
 #include <new>
+
+using namespace quillet;
 
 namespace cli {
 namespace {
@@ -59,7 +62,7 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   if (!doc.OnOpenDocument(path)) return false;
   if (g_modal && g_modal->Shown() != before) return false;
   if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(23001), {path}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {path}));
     return false;
   }
   return true;

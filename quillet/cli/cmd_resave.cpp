@@ -5,10 +5,12 @@
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace cli {
 namespace {
-constexpr int kNameExtensionBit = 8;
 const char kUsage[] = "usage: quillet-cli resave FILE -o OUT|- [--no-comments] [--no-names] [--force]";
 }  // namespace
 
@@ -38,13 +40,13 @@ int RunResave(const QStringList& args, Io& io) {
   if (!OpenDocument(doc, in, io)) return kExitFailed;
   QuilletSettings& settings = Settings();
   if (!comments) settings.saveComments = false;
-  if (!names) settings.SetBit(kNameExtensionBit, false);
+  if (!names) settings.SetBit(OPT_WRITE_NAME_EXTENSION, false);
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
   if (!doc.OnSaveDocument(out)) {
     // The message and the system's reason, as the save recorded them.
     const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(23002), {out}) : recorded);
+    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
     return kExitFailed;
   }
   return kExitOk;

@@ -12,9 +12,12 @@
 #include "quillet/optimise/composite.h"
 #include "quillet/optimise/optimizer.h"
 #include "quillet/optimise/result_figures.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+using namespace quillet;
 
 namespace cli {
 
@@ -23,9 +26,6 @@ namespace {
 const char kArguments[] =
     "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
     "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr] [--force]";
-constexpr int kUnableToFinish = 23026;
-constexpr int kWritePersonalCommentBit = 3;
-
 struct Options {
   QString in, out;
   bool presets = false, allowLarger = false, personalComment = true, psnr = true;
@@ -99,10 +99,10 @@ OptimizationPresets MakePresets(const Options& o) {
 
 QString MeanPsnrText(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return LoadMessageText(23028);
+  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
   const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
-  if (psnr == optimise::kTooLarge) return LoadMessageText(23028) + QStringLiteral(" (the frames cover too large a screen)");
-  if (psnr < 0) return LoadMessageText(23028);
+  if (psnr == optimise::kTooLarge) return LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)");
+  if (psnr < 0) return LoadMessageText(IDS_NOT_AVAILABLE);
   return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
 }
 
@@ -137,7 +137,7 @@ int RunOptimize(const QStringList& args, Io& io) {
   if (!OpenDocument(doc, o.in, io)) return kExitFailed;
   // The editor's settings add the personal comment to every file it writes; this run's
   // output can go without it.
-  if (!o.personalComment) Settings().SetBit(kWritePersonalCommentBit, false);
+  if (!o.personalComment) Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
 
   // The optimised file stays in memory until it is kept: a run that fails or is killed
   // leaves nothing behind in the temporary folder.
@@ -145,14 +145,15 @@ int RunOptimize(const QStringList& args, Io& io) {
   common::c32ClearDLLErrInfo();
   if (!optimise::OptimizeToMemory(doc, MakePresets(o), bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(kUnableToFinish) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
   const uint32_t before = optimise::MeasureDocumentSize(doc, true);
   const uint32_t after = uint32_t(bytes.size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(23028);
+  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
   // With the file on standard output the figures go to the error stream.
   const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
   PrintFigures(toStdout ? io.err : io.out, figures, psnr);
@@ -164,7 +165,7 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitFailed;
   }
   if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(23002), {o.out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

@@ -89,7 +89,7 @@ class CAGDoc : public platform::CDocument {
 };
 
 // Reads a file into a block-record list whose buffers are ours (plain heap blocks); null on
-// failure (message 23001 when showErrors). Release with FreeRecords / FreeRecordsFrom.
+// failure (message quillet::IDS_CANNOT_OPEN when showErrors). Release with FreeRecords / FreeRecordsFrom.
 gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).

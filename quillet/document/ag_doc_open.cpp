@@ -9,20 +9,17 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/palette/palette_file.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <cstdlib>
 #include <cstring>
+
+using namespace quillet;
 
 using gifsa::GifRecord;
 using platform::PALETTEENTRY;
 
 namespace {
-
-constexpr int kMsgCannotOpen = 23001;
-constexpr int kMsgCannotFind = 23035;
-constexpr int kMsgNoMemory = 22002;
-constexpr int kMsgAbort = 23023;
-constexpr int kCommonNoMemory = 1001;
 
 int g_openAllocFailAt = -1;
 
@@ -112,7 +109,7 @@ int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* 
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
-  SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+  SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
   return -1;
 }
 
@@ -136,7 +133,7 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
   } else if (!(own = gifsa::ChunkCreate(gifsa::ChunkCount(ctx.list)))) {
-    SetErrorInfo(kMsgNoMemory, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+    SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
   } else if (ReadTarget target{own, {}, false}; gifsa::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
@@ -147,7 +144,8 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   if (detail && showErrors) {
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, true, {path});
+    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, true,
+                {path});
   }
   return own;
 }
@@ -256,12 +254,12 @@ void CAGDoc::SetOpenAllocFailAt(int n) { g_openAllocFailAt = n; }
 
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
-    ReportError(MainWindow(), kMsgCannotFind, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
+    ReportError(MainWindow(), IDS_CANNOT_FIND, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
     return false;
   }
   gifsa::ChunkList* list = ReadGifFile(path, false);
   if (!list) {
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, true, {path});
+    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, true, {path});
     return false;
   }
   DeleteContents();
@@ -270,8 +268,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
-    SetErrorInfo(kMsgCannotOpen, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), kMsgCannotOpen, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
+    SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
+    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     OnNewDocument();
     return true;
@@ -288,7 +286,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
 bool CAGDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), kMsgNoMemory, kMsgAbort, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+    ReportError(MainWindow(), IDS_INSUFFICIENT_MEMORY, IDS_WILL_ABORT, 0, errloc::kModuleFile, errloc::kLocOpen, 0,
+                false);
     std::exit(4444);
   }
   RebuildPalette();

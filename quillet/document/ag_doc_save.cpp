@@ -1,6 +1,7 @@
 // Writing the document: the block list becomes block records (screen, looping, one per
 // node, the personal comment, the name extension, trailer) that the codec writes.
 #include "libs/gifcodec/ani_gif.h"
+#include "libs/common/common_strings.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
@@ -8,6 +9,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/dlg_save_as.h"
 #include "quillet/document/name_extension.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,12 +17,12 @@
 #include <deque>
 #include <new>
 
+using namespace quillet;
+
 using gifsa::GifRecord;
 
 namespace {
 
-constexpr int kMsgCannotSave = 23002;
-constexpr int kCommonNoMemory = 1001;
 const char kPersonalMarker[] = "\x01ORVPCMT";
 constexpr size_t kMarkerLength = 8;
 
@@ -287,10 +289,10 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
   if (!m_header) return finish(false);
   CDocSave save(*this, quiet);
   if (int detail = save.Build()) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, detail, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, kCommonNoMemory, 0, errloc::kModuleFile, errloc::kLocSave, detail,
-                  false, {path});
+      ReportError(MainWindow(), IDS_CANNOT_SAVE, common::kStrOutOfMemory, 0, errloc::kModuleFile, errloc::kLocSave,
+                  detail, false, {path});
     }
     return finish(false);
   }
@@ -314,10 +316,10 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
     reason = gifsa::AniGifErrorText(ctx);
   }
   if (!written) {
-    SetErrorInfo(kMsgCannotSave, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     AppendErrorReason(reason);
     if (!quiet) {
-      ReportError(MainWindow(), kMsgCannotSave, reason.isEmpty() ? 0 : kMsgSystemReason, 0, errloc::kModuleFile,
+      ReportError(MainWindow(), IDS_CANNOT_SAVE, reason.isEmpty() ? 0 : IDS_SYSTEM_REASON, 0, errloc::kModuleFile,
                   errloc::kLocSave, 10, true, {path, reason});
     }
     return finish(false);

@@ -2,17 +2,19 @@
 
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFileInfo>
 
+using namespace quillet;
+
 namespace {
-constexpr int kStrGifFilter = 22146;
 }
 
 const platform::DialogTemplate& SaveAsTemplate() {
   static const platform::DialogTemplate kTemplate{
-      kSaveAsTemplateId, "", 280, 24, false,
-      {{kIdSaveComment, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
+      IDD_SAVE_AS, "", 280, 24, false,
+      {{IDC_SAVE_COMMENT, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
   return kTemplate;
 }
 
@@ -23,7 +25,7 @@ platform::FileDialogRequest CDlgSaveAs::Request() const {
   platform::FileDialogRequest r;
   r.owner = m_owner;
   r.save = true;
-  r.filter = LoadMessageText(kStrGifFilter);
+  r.filter = LoadMessageText(IDS_GIF_FILTER);
   r.defaultExtension = QStringLiteral("gif");
   r.initialPath = m_path.left(259);
   r.flags = kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY |

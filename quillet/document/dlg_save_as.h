@@ -1,5 +1,5 @@
 #pragma once
-// The Save As dialog: a save-file dialog with the extra check box 1000 "Save comment",
+// The Save As dialog: a save-file dialog with the extra check box quillet::IDC_SAVE_COMMENT "Save comment",
 // shown through the modal seam.
 #include "libs/platform/dialog_template.h"
 #include "libs/platform/modal.h"
@@ -10,8 +10,6 @@ class QWidget;
 
 // Template 129: the check box the Save As dialog adds below the standard controls.
 const platform::DialogTemplate& SaveAsTemplate();
-constexpr int kSaveAsTemplateId = 129;
-constexpr int kIdSaveComment = 1000;
 // Explorer-style dialog with a custom template (classic values).
 constexpr unsigned kOfnEnableTemplate = 0x40;
 constexpr unsigned kOfnExplorer = 0x80000;
@@ -25,7 +23,7 @@ class CDlgSaveAs {
   platform::FileDialogRequest Request() const;
 
   QString m_path;        // initially the document's path
-  bool m_saveComment;    // state of check box 1000
+  bool m_saveComment;    // state of check box quillet::IDC_SAVE_COMMENT
 
  private:
   QWidget* m_owner;

@@ -3,17 +3,17 @@
 #include "libs/common/path_helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/row_convert.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
+using namespace quillet;
+
 using platform::PALETTEENTRY;
 
 namespace {
-constexpr int kStrPersonalComment = 22142;
-constexpr int kStrComment = 22103;
-constexpr int kStrFrame = 22105;
 }  // namespace
 
 void CGifNode::SetName(const QString& name) { m_name = name.left(kMaxNameLength); }
@@ -25,7 +25,7 @@ bool CGifNode::MakeComment(std::optional<std::string> text, const QString& name,
   if (!m_comment) return false;
   m_comment->text = std::move(text);
   m_comment->personal = personal;
-  SetName(!name.isEmpty() ? name : LoadMessageText(personal ? kStrPersonalComment : kStrComment));
+  SetName(!name.isEmpty() ? name : LoadMessageText(personal ? IDS_PERSONAL_COMMENT : IDS_COMMENT));
   return true;
 }
 
@@ -54,7 +54,7 @@ bool CGifNode::MakeImage(int width, int height, std::vector<uint8_t> pixels, int
     common::zfdSplitPathname(nameOrPath, &name, nullptr);
     SetName(name);
   } else {
-    SetName(!nameOrPath.isEmpty() ? nameOrPath : LoadMessageText(kStrFrame));
+    SetName(!nameOrPath.isEmpty() ? nameOrPath : LoadMessageText(IDS_FRAME));
   }
   return true;
 }

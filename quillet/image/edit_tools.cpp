@@ -4,10 +4,13 @@
 #include "libs/imaging/magic_wand.h"
 #include "quillet/base/messages.h"
 #include "quillet/image/tool_line.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+using namespace quillet;
 
 namespace {
 
@@ -43,7 +46,7 @@ bool CEditTools::SetFrame(uint8_t* pixels, int width, int height) {
 
 uint8_t CEditTools::StrokeIndex(MouseButton button) const {
   const bool left = button == MouseButton::Left;
-  if (m_tool == tool::kEraser) {
+  if (m_tool == ID_TOOL_ERASER) {
     if (!left) return m_foreground;
     return m_transparent >= 0 ? uint8_t(m_transparent) : m_background;
   }
@@ -53,20 +56,20 @@ uint8_t CEditTools::StrokeIndex(MouseButton button) const {
 bool CEditTools::Press(MouseButton button, ZPoint p) {
   if (!m_pixels) return false;
   if (m_capture != 0) {
-    if (m_tool != tool::kPick) CancelDrag();
+    if (m_tool != ID_TOOL_PICK) CancelDrag();
     return false;
   }
   if (p.x < 0 || p.y < 0 || p.x >= m_width || p.y >= m_height) return false;
   std::memcpy(m_backup.data(), m_pixels, m_backup.size());
-  if (m_tool == tool::kFill) {
+  if (m_tool == ID_TOOL_FILL) {
     BucketFill(button, p);
     return false;
   }
   m_capture = button == MouseButton::Left ? 1 : 2;
   m_previous = m_current = p;
-  if (m_tool == tool::kPick) {
+  if (m_tool == ID_TOOL_PICK) {
     ReadPick(p, button == MouseButton::Left);
-  } else if (m_tool == tool::kPen || m_tool == tool::kEraser) {
+  } else if (m_tool == ID_TOOL_PEN || m_tool == ID_TOOL_ERASER) {
     m_stroke = {p.x, p.y, p.x + 1, p.y + 1};
     DrawToolSegment(m_pixels, m_width, m_height, p, p, StrokeIndex(button));
     m_view->RedrawFrameRect(m_stroke);
@@ -78,14 +81,14 @@ void CEditTools::ReadPick(ZPoint p, bool always) {
   const int index = m_pixels[size_t(p.y) * size_t(m_width) + size_t(p.x)];
   if (always || index != m_picked) {
     m_picked = index;
-    m_view->Notify(kNotifyPicked);
+    m_view->Notify(QN_PICKED);
   }
 }
 
 void CEditTools::Move(ZPoint raw) {
   if (m_capture == 0) return;
   const bool inside = raw.x >= 0 && raw.y >= 0 && raw.x < m_width && raw.y < m_height;
-  if (m_tool == tool::kSelectFill) {
+  if (m_tool == ID_TOOL_SELECT_FILL) {
     const ZPoint p{std::clamp(raw.x, 0, m_width), std::clamp(raw.y, 0, m_height)};
     if (p == m_current) return;
     m_current = p;
@@ -93,7 +96,7 @@ void CEditTools::Move(ZPoint raw) {
     return;
   }
   const ZPoint p{std::clamp(raw.x, 0, m_width - 1), std::clamp(raw.y, 0, m_height - 1)};
-  if (m_tool == tool::kPick) {
+  if (m_tool == ID_TOOL_PICK) {
     if (inside) ReadPick(p, false);
     m_current = p;
     return;
@@ -104,12 +107,12 @@ void CEditTools::Move(ZPoint raw) {
 
 void CEditTools::ScrollTo(ZPoint p) {
   if (m_capture == 0 || p == m_current) return;
-  if (m_tool == tool::kPen || m_tool == tool::kEraser) {
+  if (m_tool == ID_TOOL_PEN || m_tool == ID_TOOL_ERASER) {
     StrokeTo(p);
     return;
   }
   m_current = p;
-  if (m_tool == tool::kSelectFill) m_view->BandChanged();
+  if (m_tool == ID_TOOL_SELECT_FILL) m_view->BandChanged();
 }
 
 void CEditTools::StrokeTo(ZPoint p) {
@@ -131,16 +134,16 @@ void CEditTools::Release(MouseButton button) {
   const int state = button == MouseButton::Left ? 1 : 2;
   if (m_capture != state) return;
   m_capture = 0;
-  if (m_tool == tool::kPen || m_tool == tool::kEraser) {
+  if (m_tool == ID_TOOL_PEN || m_tool == ID_TOOL_ERASER) {
     AddStep();
     m_view->MarkModified();
-  } else if (m_tool == tool::kSelectFill) {
+  } else if (m_tool == ID_TOOL_SELECT_FILL) {
     FinishSelectFill(button);
   }
 }
 
 ZRect CEditTools::BandRect() const {
-  if (m_capture == 0 || m_tool != tool::kSelectFill) return {};
+  if (m_capture == 0 || m_tool != ID_TOOL_SELECT_FILL) return {};
   return ZRect::Spanning(m_previous, m_current);
 }
 
@@ -160,10 +163,10 @@ void CEditTools::FinishSelectFill(MouseButton button) {
 void CEditTools::CancelDrag() {
   if (m_capture == 0) return;
   m_capture = 0;
-  if (m_tool == tool::kPen || m_tool == tool::kEraser) {
+  if (m_tool == ID_TOOL_PEN || m_tool == ID_TOOL_ERASER) {
     RestoreStroke();
     m_view->RedrawFrameRect(m_stroke.Inflated(1));
-  } else if (m_tool == tool::kSelectFill) {
+  } else if (m_tool == ID_TOOL_SELECT_FILL) {
     m_view->BandChanged();
   }
 }
@@ -200,7 +203,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
     ok = false;
   }
   if (!ok) {
-    ReportError(m_owner, 23053, 0, 0, 0, 0, 0, false);
+    ReportError(m_owner, IDS_CANNOT_FILL, 0, 0, 0, 0, 0, false);
     return;
   }
   const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};
@@ -232,5 +235,5 @@ bool CEditTools::RecordStep() {
 }
 
 void CEditTools::AddStep() {
-  if (RecordStep()) m_view->Notify(kNotifyUndoChanged);
+  if (RecordStep()) m_view->Notify(QN_UNDO_CHANGED);
 }

@@ -5,6 +5,7 @@
 // (the window maps and clamps them); the window draws what the tools report.
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/undo_list.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,19 +14,6 @@ class QWidget;
 namespace platform {
 class CPalette;
 }
-
-// A stroke's undo step takes its tool as its kind, so the tool ids are the undo kinds.
-namespace tool {
-constexpr int kPick = 40501;
-constexpr int kEraser = undokind::kEraser;
-constexpr int kPen = undokind::kPen;
-constexpr int kSelectFill = undokind::kSelectFill;
-constexpr int kFill = undokind::kFill;
-}  // namespace tool
-
-// Notification codes the window sends to the main dialog.
-constexpr int kNotifyUndoChanged = 13;
-constexpr int kNotifyPicked = 15;
 
 enum class MouseButton { Left = 1, Right = 2 };
 
@@ -110,7 +98,7 @@ class CEditTools {
   int m_height = 0;
   std::vector<uint8_t> m_backup;  // the frame as it was at the last press
 
-  int m_tool = tool::kPen;
+  int m_tool = quillet::ID_TOOL_PEN;
   int m_capture = 0;
   ZPoint m_previous, m_current;
   ZRect m_stroke;

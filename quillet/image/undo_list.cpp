@@ -1,8 +1,10 @@
 #include "quillet/image/undo_list.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/platform/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace quillet;
 
 namespace {
 
@@ -56,12 +60,12 @@ void PutRect(UndoRecord& r, int first, const ZRect& rect) {
 }
 
 bool IsPixelKind(int kind) {
-  return kind == undokind::kEraser || kind == undokind::kPen || kind == undokind::kSelectFill ||
-         kind == undokind::kFill;
+  return kind == UNDO_ERASER || kind == UNDO_PEN || kind == UNDO_SELECT_FILL ||
+         kind == UNDO_FILL;
 }
 
 // The rectangle of a pixel step (fill keeps it one word further).
-ZRect PixelRect(const UndoRecord& r) { return RectAt(r, r.words[1] == undokind::kFill ? 5 : 4); }
+ZRect PixelRect(const UndoRecord& r) { return RectAt(r, r.words[1] == UNDO_FILL ? 5 : 4); }
 
 }  // namespace
 
@@ -117,7 +121,7 @@ UndoRecord& CUndoList::BeginStep(int kind) {
 
 void CUndoList::FinishStep() {
   // A crop step that lived in this slot goes only now, when the new step is certain.
-  if (m_ring[size_t(m_top)].words[1] != undokind::kCrop) m_cropNodes[size_t(m_top)].reset();
+  if (m_ring[size_t(m_top)].words[1] != UNDO_CROP) m_cropNodes[size_t(m_top)].reset();
   m_top = (m_top + 1) % kUndoSlots;
   m_undoAvailable = true;
   m_redoEnd = m_top;
@@ -154,7 +158,7 @@ bool CUndoList::RecordStep(const PixelStep& s) {
 
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
-  if (s.kind != undokind::kSelectFill) {
+  if (s.kind != UNDO_SELECT_FILL) {
     r.words[3] = int32_t(m_writePos);
     ok = ok && WriteBlock(s.after, s.width, rect);
   }
@@ -168,19 +172,19 @@ bool CUndoList::RecordStep(const PixelStep& s) {
     ReportRecordFailure();
     return false;
   }
-  if (s.kind == undokind::kFill) {
+  if (s.kind == UNDO_FILL) {
     r.words[4] = s.seedIndex | (s.fillIndex << 8);
     PutRect(r, 5, rect);
   } else {
     PutRect(r, 4, rect);
-    if (s.kind == undokind::kSelectFill) r.words[8] = s.fillIndex;
+    if (s.kind == UNDO_SELECT_FILL) r.words[8] = s.fillIndex;
   }
   FinishStep();
   return true;
 }
 
 bool CUndoList::RecordStep(int kind, const std::array<int32_t, 6>& values) {
-  if (!m_ring || IsPixelKind(kind) || kind == undokind::kCrop) return false;
+  if (!m_ring || IsPixelKind(kind) || kind == UNDO_CROP) return false;
   UndoRecord& r = BeginStep(kind);
   for (int i = 0; i < 6; ++i) r.words[4 + i] = values[size_t(i)];
   FinishStep();
@@ -190,7 +194,7 @@ bool CUndoList::RecordStep(int kind, const std::array<int32_t, 6>& values) {
 bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   if (!m_ring || !replacedNode) return false;
   const int slot = m_top;
-  BeginStep(undokind::kCrop);
+  BeginStep(UNDO_CROP);
   m_cropNodes[size_t(slot)] = std::move(replacedNode);
   FinishStep();
   return true;
@@ -218,7 +222,7 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
 bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
   const ZRect r = PixelRect(rec);
   const int kind = rec.words[1];
-  if (redo && kind == undokind::kSelectFill) {
+  if (redo && kind == UNDO_SELECT_FILL) {
     uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
     if (r.IsEmpty()) return true;
     if (!pixels || r.left < 0 || r.top < 0 || r.right > m_canvas->CanvasWidth() ||
@@ -235,7 +239,7 @@ bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
 void CUndoList::SwapValues(UndoRecord& rec) {
   if (!m_host) return;
   switch (rec.words[1]) {
-    case undokind::kFileProperties: {
+    case UNDO_FILE_PROPERTIES: {
       const FrameProperties current = m_host->ReadFrameProperties();
       m_host->ApplyFrameProperties(ValuesProperties(rec));
       const auto values = PropertiesValues(current);
@@ -243,7 +247,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
       if (m_canvas) m_canvas->RedrawAll();
       break;
     }
-    case undokind::kTransparentOnOff: {
+    case UNDO_TRANSPARENT_ON_OFF: {
       const int current = m_host->CurrentTransparentIndex();
       const bool wasOn = (rec.words[5] & 0xFF) != 0;
       m_host->SetTransparency(wasOn, rec.words[6]);
@@ -252,14 +256,14 @@ void CUndoList::SwapValues(UndoRecord& rec) {
       rec.words[6] = values[2];
       break;
     }
-    case undokind::kTransparentTyped:
-    case undokind::kTransparentPicked: {
+    case UNDO_TRANSPARENT_TYPED:
+    case UNDO_TRANSPARENT_PICKED: {
       const int current = m_host->CurrentTransparentIndex();
       m_host->SetTransparentIndex(rec.words[6]);
       rec.words[6] = current;
       break;
     }
-    case undokind::kCrop: {
+    case UNDO_CROP: {
       const int slot = int(&rec - m_ring.get());
       auto& held = m_cropNodes[size_t(slot)];
       if (held) held = m_host->ReplaceCurrentFrameNode(std::move(held));
@@ -317,11 +321,11 @@ bool CUndoList::Redo() {
 }
 
 void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, 23045, 4021, 0, 0, 0, 0, false);
+  ReportError(m_owner, IDS_CANNOT_ADD_UNDO, common::kStrCannotWrite, 0, 0, 0, 0, false);
 }
 
 void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, 23049, 4020, 0, 0, 0, 0, false);
+  ReportError(m_owner, IDS_UNDO_FAILED, common::kStrCannotRead, 0, 0, 0, 0, false);
 }
 
 std::array<int32_t, 6> CUndoList::PropertiesValues(const FrameProperties& p) {

@@ -5,6 +5,7 @@
 // (right - left) palette indices, nothing between rows.
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QString>
 #include <array>
@@ -12,18 +13,6 @@
 #include <memory>
 
 class QWidget;
-
-namespace undokind {
-constexpr int kEraser = 40503;
-constexpr int kPen = 40504;
-constexpr int kSelectFill = 40505;
-constexpr int kFill = 40506;
-constexpr int kFileProperties = 1257;
-constexpr int kTransparentOnOff = 40119;
-constexpr int kTransparentTyped = 40120;
-constexpr int kTransparentPicked = 40507;
-constexpr int kCrop = 40510;
-}  // namespace undokind
 
 constexpr int kUndoSlots = 200;
 
@@ -38,8 +27,8 @@ static_assert(sizeof(UndoRecord) == 40);
 // A pixel tool's step: the frame before (the whole backup, stride = width) and after (the
 // frame's pixels), and the rectangle that changed.
 struct PixelStep {
-  int kind = undokind::kPen;  // kEraser, kPen, kSelectFill or kFill
-  ZRect rect;                 // frame coordinates, right and bottom excluded, inside the frame
+  int kind = quillet::UNDO_PEN;  // UNDO_ERASER, UNDO_PEN, UNDO_SELECT_FILL or UNDO_FILL
+  ZRect rect;                    // frame coordinates, right and bottom excluded, inside the frame
   const uint8_t* before = nullptr;
   const uint8_t* after = nullptr;
   int width = 0;              // row stride of before and after
@@ -72,7 +61,7 @@ class CUndoList {
   // Drops everything: the ring, the file (removed), crop nodes still held.
   void DeleteList();
 
-  // Pixel steps; false (message 23045, nothing recorded) when the data cannot be written.
+  // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
   bool RecordStep(const PixelStep& step);
   // Value steps of the main dialog (words 4..9 as the kind defines them); always succeed
   // once the list exists.

@@ -3,8 +3,11 @@
 #include "quillet/document/gif_node.h"
 #include "quillet/optimise/optimiser_context.h"
 #include "quillet/optimise/progress_slot.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <bitset>
+
+using namespace quillet;
 
 namespace optimise {
 
@@ -112,7 +115,7 @@ bool AnalyzeColors(COptimiserContext& ctx) {
   }
 
   CompleteStage();
-  BeginStage(22197, 40);
+  BeginStage(IDS_STAGE_COLLECTING_COLORS, 40);
   for (size_t k = 0; k < n; ++k) {
     if (StepOrAbort()) return false;
     const CGifNode& node = *ctx.nodes[k];

@@ -1,15 +1,12 @@
 #include "quillet/optimise/optimiser_run.h"
 
+#include "libs/common/common_strings.h"
 #include "quillet/base/messages.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <new>
 
 namespace optimise {
-
-namespace {
-constexpr int kNoMemory = 1001;
-constexpr int kCannotSave = 23002;
-}
 
 bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int location) {
   const bool fail = m_allocations++ == m_failAt || size > kMaxBufferBytes;
@@ -25,11 +22,11 @@ bool COptimiserRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int loca
 }
 
 void COptimiserRun::RecordNoMemory(int location) {
-  SetErrorInfo(kNoMemory, errloc::kModuleOptimiser, location, 0);
+  SetErrorInfo(common::kStrOutOfMemory, errloc::kModuleOptimiser, location, 0);
 }
 
 void COptimiserRun::RecordWriteError(const QString& path, const QString& reason, int location) {
-  SetErrorInfo(kCannotSave, errloc::kModuleOptimiser, location, 0, {path});
+  SetErrorInfo(quillet::IDS_CANNOT_SAVE, errloc::kModuleOptimiser, location, 0, {path});
   AppendErrorReason(reason);
 }
 

@@ -14,11 +14,11 @@ class COptimiserRun {
   // Tests: the allocation with this number (0 = the first of the run) fails; -1 never.
   void SetFailingAllocation(int number) { m_failAt = number; }
 
-  // Gives `buffer` `size` zero bytes; false (with error 1001 recorded at `location`) when
+  // Gives `buffer` `size` zero bytes; false (with error common::kStrOutOfMemory recorded at `location`) when
   // the memory cannot be had.
   bool Allocate(std::vector<uint8_t>& buffer, size_t size, int location);
 
-  // Records an out-of-memory failure (common string 1001) at `location`.
+  // Records an out-of-memory failure (common::kStrOutOfMemory) at `location`.
   void RecordNoMemory(int location);
   // Buffers above this are refused before any allocation (a frame may hold 16384 × 16384
   // pixels; offsets can place frames so that their union is far larger).

@@ -1,14 +1,17 @@
 #include "quillet/optimise/optimization_presets.h"
 
 #include "libs/platform/registry.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <algorithm>
 #include <cstring>
 
+using namespace quillet;
+
 namespace {
 
-QString PresetsKey() { return QuilletString(24001) + QStringLiteral("Optimization"); }
+QString PresetsKey() { return QuilletString(IDS_REGISTRY_KEY) + QStringLiteral("Optimization"); }
 const QString kValue = QStringLiteral("Data");
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quillet/optimise/optimiser_context.h"
 #include "quillet/optimise/progress_slot.h"
 #include "quillet/optimise/redundant_pixels.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,12 @@
 
 #include <algorithm>
 
+using namespace quillet;
+
 namespace optimise {
 
 namespace {
 
-constexpr int kNoFrame = 23038;
 
 // The wait cursor for the length of a run, when there is a screen to show it on.
 class CWaitCursor {
@@ -80,13 +82,13 @@ void TakeSourcePalette(COptimiserContext& ctx) {
 bool PaletteStage(COptimiserContext& ctx) {
   bool ok;
   if (ctx.presets.globalPalette == 1) {
-    BeginStage(22210, 80);
+    BeginStage(IDS_STAGE_GLOBAL_PALETTE, 80);
     ok = BuildGlobalOptimizedPalette(ctx);
   } else if (ctx.presets.analyzeColors == 1) {
-    BeginStage(22192, 80);
+    BeginStage(IDS_STAGE_REMOVING_UNUSED_COLORS, 80);
     ok = AnalyzeColors(ctx);
   } else {
-    BeginStage(22190, 40);
+    BeginStage(IDS_STAGE_ANALYZING, 40);
     ok = CopyFramesUnchanged(ctx);
   }
   if (ok) CompleteStage();
@@ -95,13 +97,13 @@ bool PaletteStage(COptimiserContext& ctx) {
 
 bool RedundantStage(COptimiserContext& ctx) {
   if (ctx.presets.removeRedundant == 1 && ctx.frames.size() >= 2) {
-    BeginStage(22195, 80);
+    BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 80);
     std::vector<uint8_t> needed;
     if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimiser2)) return false;
     if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run)) return false;
     CompleteStage();
   }
-  BeginStage(22196, 40);
+  BeginStage(IDS_STAGE_COLLECTING_FINAL, 40);
   return true;
 }
 
@@ -138,10 +140,10 @@ namespace {
 bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path, QByteArray* memory) {
   CWaitCursor wait;
   COptimiserContext ctx(doc, presets);
-  BeginStage(22190, 40);
+  BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;
   if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
-    ctx.run.RecordError(kNoFrame, errloc::kLocOptimiser1);
+    ctx.run.RecordError(IDS_NO_FRAME_TO_OPTIMIZE, errloc::kLocOptimiser1);
     return false;
   }
   ctx.presets.colors = std::clamp(ctx.presets.colors, 2, 256);  // stored presets may hold anything

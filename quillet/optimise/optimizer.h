@@ -13,7 +13,8 @@ namespace optimise {
 
 // Runs every stage the presets ask for and writes the result to `path` (replaced only
 // when the whole file was written). False on any failure or abort; the reason is recorded
-// with SetErrorInfo (23038 no frame, 1001 out of memory or a failed write, 22200 abort).
+// with SetErrorInfo (quillet::IDS_NO_FRAME_TO_OPTIMIZE no frame, common::kStrOutOfMemory out of memory or a failed
+// write, quillet::IDS_OPERATION_ABORTED abort).
 // Progress goes to the progress slot when one is registered.
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path);
 // The same run with the file's bytes kept in memory: nothing is on disk until the caller

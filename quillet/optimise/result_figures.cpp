@@ -2,29 +2,30 @@
 
 #include "libs/common/format_thousands.h"
 #include "quillet/base/messages.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
 
 namespace optimise {
 
 namespace {
 
-constexpr int kNotAvailable = 23028;
-constexpr int kBytes = 23029;
-constexpr int kMinsSecs = 23039;
-
 QString Size(uint32_t bytes) {
   QString digits = QString::number(bytes);
   FormatThousands(digits);
-  return digits + LoadMessageText(kBytes);
+  return digits + LoadMessageText(IDS_BYTES);
 }
 
-QString Time(int minutes, int seconds) { return common::FormatText(LoadMessageText(kMinsSecs), {minutes, seconds}); }
+QString Time(int minutes, int seconds) {
+  return common::FormatText(LoadMessageText(IDS_MINS_SECS), {minutes, seconds});
+}
 
 }  // namespace
 
 int DownloadSeconds(uint32_t bytes) { return int(uint64_t(bytes) * 10 / 28800); }
 
 ResultFigures ComputeResultFigures(uint32_t before, uint32_t after) {
-  const QString na = LoadMessageText(kNotAvailable);
+  const QString na = LoadMessageText(IDS_NOT_AVAILABLE);
   ResultFigures r;
   r.larger = after > before;
   r.sizeBefore = before ? Size(before) : na;

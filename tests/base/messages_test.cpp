@@ -1,11 +1,15 @@
 #include "quillet/base/messages.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
 #include "libs/platform/win_types.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
+
+using namespace quillet;
 
 class QWidget;
 
@@ -19,8 +23,9 @@ QWidget* FakeOwner() { return reinterpret_cast<QWidget*>(0x1); }
 TEST(ReportError, MainTextConsumesArgumentsBeforeSecondText) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
-  // 23001 takes the file name; 23003 (as second text) takes the two numbers after it.
-  int answer = ReportError(FakeOwner(), 23001, 23003, 0, 8801, 335, 2, false, {"a.gif", 1, 99});
+  // IDS_CANNOT_OPEN takes the file name; IDS_INTEGER_RANGE (as second text) takes the two numbers after it.
+  int answer = ReportError(FakeOwner(), IDS_CANNOT_OPEN, IDS_INTEGER_RANGE, 0, errloc::kModuleFile, errloc::kLocOpen, 2,
+                           false, {"a.gif", 1, 99});
   EXPECT_EQ(answer, win::IDOK);
   ASSERT_EQ(modal.Messages().size(), 1u);
   EXPECT_EQ(modal.Messages()[0].text,
@@ -33,7 +38,8 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "Unable to open the file 'b.gif'.");
   modal.ExpectMessage(win::IDCANCEL, "not enough memory");
-  int answer = ReportError(nullptr, 23001, 1001, win::MB_OKCANCEL, 8801, 335, 1, false, {"b.gif"});
+  int answer = ReportError(nullptr, IDS_CANNOT_OPEN, common::kStrOutOfMemory, win::MB_OKCANCEL, errloc::kModuleFile,
+                           errloc::kLocOpen, 1, false, {"b.gif"});
   EXPECT_EQ(answer, win::IDCANCEL);
   EXPECT_EQ(modal.Messages().size(), 2u);
 }
@@ -41,7 +47,7 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
 TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
-  ReportError(FakeOwner(), 23002, 29999, 0, 8801, 441, 7, true, {"c.gif"});
+  ReportError(FakeOwner(), IDS_CANNOT_SAVE, 29999, 0, errloc::kModuleFile, errloc::kLocSave, 7, true, {"c.gif"});
   const QString text = modal.Messages().at(0).text;
   EXPECT_TRUE(text.contains("Unknown error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("8801")) << text.toStdString();
@@ -50,11 +56,11 @@ TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
 
 TEST(SetErrorInfo, RecordsFormattedTextCutTo263OrUnknownError) {
   QString longName(400, QLatin1Char('x'));
-  SetErrorInfo(23001, 8802, 20, 3, {longName});
+  SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleRead, errloc::kLocReadCallback, 3, {longName});
   const auto& slot = common::c32GetDLLErrInfo();
   EXPECT_EQ(slot.text.size(), 263);
   EXPECT_TRUE(slot.text.startsWith("Unable to open the file 'xxx"));
-  EXPECT_EQ(slot.module, 8802);
+  EXPECT_EQ(slot.module, errloc::kModuleRead);
   EXPECT_EQ(slot.detail, 3);
 
   SetErrorInfo(29998, 1, 2, 3);

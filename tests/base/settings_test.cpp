@@ -1,6 +1,7 @@
 #include "quillet/base/settings.h"
 
 #include "libs/platform/registry.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+using namespace quillet;
 
 namespace {
 using namespace platform;
@@ -58,7 +61,7 @@ TEST_F(SettingsTest, NoStoreGivesTheDefaults) {
   EXPECT_TRUE(s.ShowCompatibilityReport());
   EXPECT_TRUE(s.WritePersonalComment());
   EXPECT_TRUE(s.WriteNameExtension());
-  EXPECT_EQ(s.personalComment, QuilletString(22005));
+  EXPECT_EQ(s.personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
   EXPECT_TRUE(s.saveComments);
   EXPECT_TRUE(s.helpFilePath.endsWith("/Quillet.hlp"));
 }
@@ -134,7 +137,7 @@ TEST_F(SettingsTest, LongStringsDoNotFitTheirBuffers) {
   LoadSettings();
   EXPECT_EQ(Settings().openDir.size(), 259);
   EXPECT_TRUE(Settings().saveDir.isEmpty());
-  EXPECT_EQ(Settings().personalComment, QuilletString(22005));
+  EXPECT_EQ(Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
   EXPECT_EQ(Settings().gpFile, "no-terminator");
   EXPECT_EQ(Settings().insertDir, "cut");
 

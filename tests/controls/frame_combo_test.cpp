@@ -1,5 +1,6 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/frame_combo.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/controls/recording_dialog.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,10 @@
 #include <QStyle>
 #include <QTest>
 
+using namespace quillet;
+
 namespace {
 
-constexpr int kFrameList = 1318;
 
 struct ComboFixture : ::testing::Test {
   void SetUp() override {
@@ -60,10 +62,10 @@ TEST_F(ComboFixture, ShortEntriesNeverMakeTheListNarrowerThanTheControl) {
 
 TEST(FrameCombo, DroppingDownWidensAndAChoiceIsReportedToTheDialog) {
   const platform::DialogTemplate host{
-      102, "Host", 200, 80, false, {{kFrameList, platform::ControlKind::DropList, nullptr, 5, 5, 60, 12}}};
+      102, "Host", 200, 80, false, {{IDC_FRAME_LIST, platform::ControlKind::DropList, nullptr, 5, 5, 60, 12}}};
   testcontrols::RecordingDialog dialog(host);
   auto* combo = new CFrameCombo;
-  dialog.AttachControl(kFrameList, combo);
+  dialog.AttachControl(IDC_FRAME_LIST, combo);
   combo->addItem(QStringLiteral("1: Frame 1"));
   combo->addItem(QStringLiteral("2: a frame name much longer than the control is"));
   dialog.show();
@@ -76,8 +78,8 @@ TEST(FrameCombo, DroppingDownWidensAndAChoiceIsReportedToTheDialog) {
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(combo->currentIndex(), 1);
-  EXPECT_EQ(dialog.CountOf(kFrameList, win::CBN_SELENDOK), 1);
-  EXPECT_EQ(dialog.CountOf(kFrameList, win::CBN_SELCHANGE), 1);
+  EXPECT_EQ(dialog.CountOf(IDC_FRAME_LIST, win::CBN_SELENDOK), 1);
+  EXPECT_EQ(dialog.CountOf(IDC_FRAME_LIST, win::CBN_SELCHANGE), 1);
 }
 
 }  // namespace

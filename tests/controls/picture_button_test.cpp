@@ -3,6 +3,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/controls/recording_dialog.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,17 @@
 #include <functional>
 #include <memory>
 
+using namespace quillet;
+
 using common::CButtonTracker;
 using common::CPictureButtonBase;
 using Look = CButtonTracker::Look;
 
 namespace {
 
-constexpr int kButtonId = 40613;
-
 const platform::DialogTemplate kHost{
-    102, "Host", 120, 60, false, {{kButtonId, platform::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
+    102, "Host", 120, 60, false,
+    {{ID_PALETTE_DELETE_COLOR, platform::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
 
 // Both kinds of picture button on one host, so each case runs against each.
 struct ButtonKind {
@@ -41,14 +43,14 @@ const ButtonKind kKinds[] = {
     {"CIconButton",
      [](testcontrols::RecordingDialog& dialog) -> CPictureButtonBase* {
        auto* button = new CIconButton(QStringLiteral("Delete Color"));
-       dialog.AttachControl(kButtonId, button);
+       dialog.AttachControl(ID_PALETTE_DELETE_COLOR, button);
        button->SetImageList(&PaletteButtonImages(), 1);
        return button;
      }},
     {"ZephIconBtn",
      [](testcontrols::RecordingDialog& dialog) -> CPictureButtonBase* {
        auto* button = new common::CZephIconBtn(QStringLiteral("142;0,0,16,15"));
-       dialog.AttachControl(kButtonId, button);
+       dialog.AttachControl(ID_PALETTE_DELETE_COLOR, button);
        return button;
      }},
 };
@@ -64,7 +66,7 @@ class PictureButton : public ::testing::TestWithParam<ButtonKind> {
   }
   QPoint Inside() const { return m_button->rect().center(); }
   QPoint Outside() const { return m_button->rect().bottomRight() + QPoint(20, 20); }
-  int Clicks() const { return m_dialog->CountOf(kButtonId, win::BN_CLICKED); }
+  int Clicks() const { return m_dialog->CountOf(ID_PALETTE_DELETE_COLOR, win::BN_CLICKED); }
 
   std::unique_ptr<testcontrols::RecordingDialog> m_dialog;
   CPictureButtonBase* m_button = nullptr;
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PictureButton, ::testing::ValuesIn(kKinds),
 TEST(IconButton, FlatAtRestRaisedWhileHovering) {
   testcontrols::RecordingDialog dialog(kHost);
   auto* button = new CIconButton(QStringLiteral("Delete Color"));
-  dialog.AttachControl(kButtonId, button);
+  dialog.AttachControl(ID_PALETTE_DELETE_COLOR, button);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(button->GetLook(), Look::Flat);

@@ -5,12 +5,15 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/controls/recording_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <functional>
+
+using namespace quillet;
 
 namespace {
 
@@ -58,7 +61,7 @@ TEST(Bitmaps, HaveTheirSizesAndNoOtherNumbersExist) {
 }
 
 TEST(Bitmaps, PaletteCursorHasItsHotSpotAtTheCentreOfTheCross) {
-  const QCursor cursor = LoadCursorResource(1101);
+  const QCursor cursor = LoadCursorResource(IDCUR_PALETTE);
   ASSERT_FALSE(cursor.pixmap().isNull());
   EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8));
   const QImage image = cursor.pixmap().toImage();
@@ -115,36 +118,36 @@ TEST(ZephIconBtn, DialogsMakeTheirIconButtonsThroughTheFactory) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   const platform::DialogTemplate host{
-      190, "Host", 120, 60, false, {{1031, platform::ControlKind::IconButton, "142;64,0,16,15", 5, 5, 16, 14}}};
+      190, "Host", 120, 60, false, {{ID_ZOOM_IN, platform::ControlKind::IconButton, "142;64,0,16,15", 5, 5, 16, 14}}};
   testcontrols::RecordingDialog dialog(host);
   platform::SetIconButtonFactory(nullptr);
-  auto* zoomIn = dialog.Item<common::CZephIconBtn>(1031);
+  auto* zoomIn = dialog.Item<common::CZephIconBtn>(ID_ZOOM_IN);
   ASSERT_NE(zoomIn, nullptr);
   EXPECT_EQ(zoomIn->Picture().size(), QSize(16, 15));
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QTest::mouseClick(zoomIn, Qt::LeftButton, {}, zoomIn->rect().center());
-  EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{1031, win::BN_CLICKED}})) << "reported once";
+  EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{{ID_ZOOM_IN, win::BN_CLICKED}})) << "reported once";
 }
 
 TEST(ZephIconBtn, AttachesFromTheTemplateTextAndReportsClicks) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   const platform::DialogTemplate host{
       102, "Host", 120, 60, false,
-      {{1256, platform::ControlKind::Custom, "137;0,0,16,15", 5, 5, 16, 14},
-       {1206, platform::ControlKind::Custom, "136;0,0,16,15", 25, 5, 16, 14}}};
+      {{ID_OPEN, platform::ControlKind::Custom, "137;0,0,16,15", 5, 5, 16, 14},
+       {ID_PREVIOUS_FRAME, platform::ControlKind::Custom, "136;0,0,16,15", 25, 5, 16, 14}}};
   testcontrols::RecordingDialog dialog(host);
-  common::CZephIconBtn* open = common::AttachZephIconBtn(dialog, 1256);
+  common::CZephIconBtn* open = common::AttachZephIconBtn(dialog, ID_OPEN);
   ASSERT_NE(open, nullptr);
-  EXPECT_EQ(dialog.GetDlgItem(1256), open);
-  EXPECT_EQ(open->geometry(), dialog.TemplateRect(1256));
+  EXPECT_EQ(dialog.GetDlgItem(ID_OPEN), open);
+  EXPECT_EQ(open->geometry(), dialog.TemplateRect(ID_OPEN));
   EXPECT_EQ(open->Picture().size(), QSize(16, 15));
   EXPECT_EQ(common::AttachZephIconBtn(dialog, 4242), nullptr);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
   ASSERT_EQ(dialog.commands.size(), 1u);
-  EXPECT_EQ(dialog.commands[0], std::make_pair(1256, win::BN_CLICKED));
+  EXPECT_EQ(dialog.commands[0], std::make_pair(int(ID_OPEN), win::BN_CLICKED));
 }
 
 class IconButtonLook : public ::testing::Test {

@@ -2,7 +2,10 @@
 #include "libs/platform/atomic_file.h"
 #include "quillet/document/compatibility.h"
 #include "quillet/document/dlg_save_as.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
+
+using namespace quillet;
 
 using namespace gifbytes;
 using doctest::Slurped;
@@ -78,8 +81,8 @@ TEST_F(DocSaveTest, CommentSwitches) {
     ResetSettingsToDefaults();
     Settings().personalComment = "made by the tests";
     Settings().saveComments = c.saveComments;
-    Settings().SetBit(3, c.personal);
-    Settings().SetBit(8, c.names);
+    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
+    Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("note")));
     Slurped g(Save(doc));
@@ -225,8 +228,8 @@ TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
 }
 
 TEST_F(DocSaveTest, OptimiserHookRunsAfterANormalSaveOnly) {
-  Settings().SetBit(19, true);
-  Settings().SetBit(20, true);
+  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
+  Settings().SetBit(OPT_OPTIMISER_ENTRY_AFTER_SAVE, true);
   int runs = 0;
   bool presets = false, flagDuring = false;
   docstate::SetOptimiseAfterSaveHook([&](CAGDoc&, bool usePresets) {
@@ -266,7 +269,7 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetBit(19, c.optimiseAfterSave);
+    Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, c.optimiseAfterSave);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 1, 1) + c.body));
     const CompatibilityProblems p = FindCompatibilityProblems(doc, Settings());
@@ -288,7 +291,7 @@ TEST_F(DocSaveTest, AbortInTheReportStopsTheSave) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true})));
   EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
   EXPECT_FALSE(QFile::exists(m_dir.filePath("a.gif")));
-  Settings().SetBit(18, false);  // the report switched off
+  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);  // the report switched off
   EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
   SetCompatibilityReportRunner(nullptr);
   EXPECT_EQ(shown, 1);

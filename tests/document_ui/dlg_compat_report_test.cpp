@@ -1,6 +1,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ui/dlg_compat_report.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
@@ -10,11 +11,14 @@
 #include <QCheckBox>
 #include <QTest>
 
+using namespace quillet;
+
 namespace {
 
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-const int kProblemIds[] = {1205, 1206, 1207, 1314, 1208};
+const int kProblemIds[] = {IDC_COMPAT_LOCAL_PALETTE, IDC_COMPAT_PREVIOUS_STATE, IDC_COMPAT_INTERLACED,
+                           IDC_COMPAT_USER_INPUT, IDC_COMPAT_COMMENTS};
 
 struct LayoutCase {
   const char* name;
@@ -24,16 +28,21 @@ struct LayoutCase {
 
 TEST(CompatReport, ShownButtonsArePackedFromTheTop) {
   const LayoutCase cases[] = {
-      {"all", {true, true, true, true, true}, {1205, 1206, 1207, 1314, 1208}},
-      {"interlaced and comments", {.interlaced = true, .manyComments = true}, {1207, 1208}},
-      {"user input only", {.userInput = true}, {1314}},
+      {"all",
+       {true, true, true, true, true},
+       {IDC_COMPAT_LOCAL_PALETTE, IDC_COMPAT_PREVIOUS_STATE, IDC_COMPAT_INTERLACED, IDC_COMPAT_USER_INPUT,
+        IDC_COMPAT_COMMENTS}},
+      {"interlaced and comments",
+       {.interlaced = true, .manyComments = true},
+       {IDC_COMPAT_INTERLACED, IDC_COMPAT_COMMENTS}},
+      {"user input only", {.userInput = true}, {IDC_COMPAT_USER_INPUT}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     CDlgCompatReport dlg(c.problems);
     ASSERT_TRUE(dlg.Create());
-    const QRect first = dlg.TemplateRect(1205);
-    const int s = dlg.TemplateRect(1206).top() - (first.top() + first.height());
+    const QRect first = dlg.TemplateRect(IDC_COMPAT_LOCAL_PALETTE);
+    const int s = dlg.TemplateRect(IDC_COMPAT_PREVIOUS_STATE).top() - (first.top() + first.height());
     ASSERT_GT(s, 0);
     int y = first.top();
     for (int id : c.shown) {
@@ -47,11 +56,11 @@ TEST(CompatReport, ShownButtonsArePackedFromTheTop) {
         EXPECT_FALSE(dlg.GetDlgItem(id)->isVisible()) << id;
       }
     }
-    QWidget* check = dlg.GetDlgItem(1212);
+    QWidget* check = dlg.GetDlgItem(IDC_COMPAT_DONT_SHOW);
     EXPECT_EQ(check->y(), y);
     QWidget* ok = dlg.GetDlgItem(win::IDOK);
     EXPECT_EQ(ok->y(), check->y() + check->height() + 2 * s);
-    EXPECT_EQ(dlg.GetDlgItem(1213)->y(), ok->y());
+    EXPECT_EQ(dlg.GetDlgItem(IDC_COMPAT_ABORT)->y(), ok->y());
     EXPECT_EQ(dlg.height(), ok->y() + ok->height() + 4 * s);
     dlg.EndDialog(win::IDCANCEL);
   }
@@ -64,10 +73,10 @@ TEST(CompatReport, ButtonsAndCheckBox) {
     int button;
     int result;
   };
-  for (const Case c : {Case{win::IDOK, win::IDOK}, Case{1213, win::IDCANCEL}}) {
+  for (const Case c : {Case{win::IDOK, win::IDOK}, Case{IDC_COMPAT_ABORT, win::IDCANCEL}}) {
     CDlgCompatReport dlg({.localPalette = true});
     ASSERT_TRUE(dlg.Create());
-    auto* check = dlg.Item<QCheckBox>(1212);
+    auto* check = dlg.Item<QCheckBox>(IDC_COMPAT_DONT_SHOW);
     check->click();
     EXPECT_FALSE(Settings().ShowCompatibilityReport()) << "checked: no report next time";
     check->click();
@@ -86,7 +95,7 @@ TEST(CompatReport, ProblemButtonOpensHelp) {
   modal.ExpectMessage(win::IDOK, "No help is installed");
   CDlgCompatReport dlg({.previousState = true});
   ASSERT_TRUE(dlg.Create());
-  dlg.Item<QAbstractButton>(1206)->click();
+  dlg.Item<QAbstractButton>(IDC_COMPAT_PREVIOUS_STATE)->click();
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_TRUE(dlg.isVisible()) << "help does not end the dialog";
   dlg.EndDialog(win::IDCANCEL);

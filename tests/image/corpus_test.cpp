@@ -3,6 +3,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
@@ -55,7 +56,7 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
   tools.SetForeground(uint8_t(pixel(w / 2, h / 2) + 1));
   tools.SetBackground(uint8_t(pixel(w / 2, h / 2) + 2));
   int top = undo.Top();
-  tools.SetTool(tool::kPen);
+  tools.SetTool(quillet::ID_TOOL_PEN);
   tools.Press(MouseButton::Left, {0, 0});
   tools.Move({w / 3, h / 2});
   tools.Move({w - 1, h - 1});
@@ -64,19 +65,19 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
 
   tools.SetForeground(uint8_t(pixel(w / 2, h / 2) + 1));  // differs from the seed: a fill is made
   top = undo.Top();
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   tools.Press(MouseButton::Left, {w / 2, h / 2});
   recorded(top);
 
   top = undo.Top();
-  tools.SetTool(tool::kSelectFill);
+  tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
   tools.Press(MouseButton::Right, {w / 3, h / 3});
   tools.Move({2 * w / 3 + 1, 2 * h / 3 + 1});
   tools.Release(MouseButton::Right);
   recorded(top);
 
   top = undo.Top();
-  tools.SetTool(tool::kEraser);
+  tools.SetTool(quillet::ID_TOOL_ERASER);
   tools.Press(MouseButton::Left, {w - 1, 0});
   tools.Move({0, h / 2});
   tools.Release(MouseButton::Left);

@@ -3,6 +3,7 @@
 #include "libs/imaging/buffers.h"
 #include "libs/platform/cpalette.h"
 #include "quillet/image/tool_line.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
@@ -60,9 +61,9 @@ TEST_F(ToolsTest, PenDragInOneMoveFollowsTheLineRule) {
   tools.Release(MouseButton::Left);
   const std::vector<ZPoint> want = {{2, 2}, {3, 3}, {4, 3}, {5, 4}, {6, 4}};
   EXPECT_EQ(PixelsWith(1), want);
-  EXPECT_EQ(view.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
   EXPECT_EQ(view.modified, 1);
-  EXPECT_EQ(undo.Record(0).words[1], undokind::kPen);
+  EXPECT_EQ(undo.Record(0).words[1], quillet::UNDO_PEN);
   EXPECT_EQ(tools.StrokeRect(), (ZRect{2, 2, 7, 5}));
 
   ASSERT_TRUE(undo.Undo());
@@ -95,7 +96,7 @@ TEST_F(ToolsTest, ClickWithoutMovementSetsOnePixelAndOneStep) {
   tools.Release(MouseButton::Right);
   EXPECT_EQ(PixelsWith(2), (std::vector<ZPoint>{{7, 9}}));
   EXPECT_EQ(undo.Top(), 1);
-  EXPECT_EQ(view.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 }
 
 TEST_F(ToolsTest, EraserIndexDependsOnButtonAndTransparency) {
@@ -109,7 +110,7 @@ TEST_F(ToolsTest, EraserIndexDependsOnButtonAndTransparency) {
       {5, MouseButton::Right, 1},   // right button: the foreground index
       {-1, MouseButton::Right, 1},
   };
-  tools.SetTool(tool::kEraser);
+  tools.SetTool(quillet::ID_TOOL_ERASER);
   for (const auto& c : cases) {
     tools.SetTransparentIndex(c.transparent);
     frame.at(3, 3) = 0;
@@ -135,7 +136,7 @@ TEST_F(ToolsTest, OtherButtonCancelsTheStroke) {
   EXPECT_EQ(view.modified, 0);
 
   // CancelDrag from the dialog does the same for any tool.
-  tools.SetTool(tool::kSelectFill);
+  tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
   ASSERT_TRUE(tools.Press(MouseButton::Left, {1, 1}));
   tools.Move({5, 5});
   EXPECT_FALSE(tools.BandRect().IsEmpty());
@@ -147,7 +148,7 @@ TEST_F(ToolsTest, OtherButtonCancelsTheStroke) {
 }
 
 TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
-  tools.SetTool(tool::kSelectFill);
+  tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
   ASSERT_TRUE(tools.Press(MouseButton::Left, {10, 10}));
   tools.Move({13, 12});
   EXPECT_EQ(tools.BandRect(), (ZRect{10, 10, 13, 12}));
@@ -171,30 +172,30 @@ TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
   tools.Release(MouseButton::Left);
   EXPECT_EQ(frame.pixels, before);
   EXPECT_EQ(undo.Top(), 3);
-  EXPECT_EQ(view.Count(kNotifyUndoChanged), 3);
+  EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 3);
 }
 
 TEST_F(ToolsTest, BucketFillReplacesTheRegionOnce) {
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   for (int y = 0; y < frame.height; ++y) frame.at(9, y) = 8;  // a wall
   EXPECT_FALSE(tools.Press(MouseButton::Left, {2, 3})) << "no drag follows a fill";
   EXPECT_EQ(PixelsWith(1).size(), size_t(9 * 16));
   EXPECT_EQ(frame.at(12, 3), 0) << "the fill crossed the wall";
-  EXPECT_EQ(undo.Record(0).words[1], undokind::kFill);
+  EXPECT_EQ(undo.Record(0).words[1], quillet::UNDO_FILL);
   EXPECT_EQ(undo.Record(0).words[4], 0 | (1 << 8));  // seed index 0, fill index 1
-  EXPECT_EQ(view.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 
   // The seed already has the fill index: nothing, no step.
   tools.Press(MouseButton::Left, {0, 0});
   EXPECT_EQ(undo.Top(), 1);
-  EXPECT_EQ(view.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 
   ASSERT_TRUE(undo.Undo());
   EXPECT_EQ(PixelsWith(1).size(), 0u);
 }
 
 TEST_F(ToolsTest, BucketFillFailureLeavesTheFrame) {
-  tools.SetTool(tool::kFill);
+  tools.SetTool(quillet::ID_TOOL_FILL);
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(1, "Unable to perform Bucket Fill operation.");
   const size_t limit = buf32GetAllocLimit();
@@ -207,7 +208,8 @@ TEST_F(ToolsTest, BucketFillFailureLeavesTheFrame) {
 }
 
 TEST_F(ToolsTest, PressesOffTheFrameAreIgnored) {
-  for (int t : {tool::kPen, tool::kEraser, tool::kSelectFill, tool::kFill, tool::kPick}) {
+  for (int t : {quillet::ID_TOOL_PEN, quillet::ID_TOOL_ERASER, quillet::ID_TOOL_SELECT_FILL, quillet::ID_TOOL_FILL,
+                quillet::ID_TOOL_PICK}) {
     tools.SetTool(t);
     for (ZPoint p : {ZPoint{-1, 0}, ZPoint{0, -1}, ZPoint{20, 3}, ZPoint{3, 16}})
       EXPECT_FALSE(tools.Press(MouseButton::Left, p)) << "tool " << t;
@@ -217,7 +219,7 @@ TEST_F(ToolsTest, PressesOffTheFrameAreIgnored) {
 }
 
 TEST_F(ToolsTest, PickModeReportsIndices) {
-  tools.SetTool(tool::kPick);
+  tools.SetTool(quillet::ID_TOOL_PICK);
   frame.at(1, 1) = 4;
   frame.at(2, 1) = 5;
   ASSERT_TRUE(tools.Press(MouseButton::Left, {1, 1}));
@@ -225,17 +227,17 @@ TEST_F(ToolsTest, PickModeReportsIndices) {
   tools.Move({2, 1});
   tools.Move({30, 1});  // outside: no reading
   tools.Release(MouseButton::Left);
-  EXPECT_EQ(view.Count(kNotifyPicked), 2);
+  EXPECT_EQ(view.Count(quillet::QN_PICKED), 2);
   EXPECT_EQ(tools.PickedIndex(), 5);
 
   ASSERT_TRUE(tools.Press(MouseButton::Left, {2, 1}));  // the left button always reports
   tools.Release(MouseButton::Left);
-  EXPECT_EQ(view.Count(kNotifyPicked), 3);
+  EXPECT_EQ(view.Count(quillet::QN_PICKED), 3);
   ASSERT_TRUE(tools.Press(MouseButton::Right, {2, 1}));  // the right one only on a change
   EXPECT_FALSE(tools.Press(MouseButton::Left, {1, 1})) << "the other button is ignored in pick mode";
   EXPECT_TRUE(tools.IsDragging());
   tools.Release(MouseButton::Right);
-  EXPECT_EQ(view.Count(kNotifyPicked), 3);
+  EXPECT_EQ(view.Count(quillet::QN_PICKED), 3);
   EXPECT_EQ(frame.at(2, 1), 5);
   EXPECT_EQ(undo.Top(), 0);
 }

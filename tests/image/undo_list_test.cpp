@@ -2,7 +2,7 @@
 
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/frame_properties.h"
-
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
@@ -31,7 +31,7 @@ class UndoListTest : public ::testing::Test {
   }
 
   // A pen step that sets the pixels of rect to value (as the tool would have done first).
-  bool Paint(const ZRect& rect, uint8_t value, int kind = undokind::kPen) {
+  bool Paint(const ZRect& rect, uint8_t value, int kind = quillet::UNDO_PEN) {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
@@ -61,10 +61,10 @@ TEST_F(UndoListTest, UndoAndRedoRestoreExactPixelsForEveryPixelKind) {
     int kind;
     ZRect rect;
   } cases[] = {
-      {undokind::kPen, {1, 1, 4, 3}},
-      {undokind::kEraser, {0, 0, 8, 1}},
-      {undokind::kSelectFill, {5, 2, 8, 6}},
-      {undokind::kFill, {2, 4, 6, 6}},
+      {quillet::UNDO_PEN, {1, 1, 4, 3}},
+      {quillet::UNDO_ERASER, {0, 0, 8, 1}},
+      {quillet::UNDO_SELECT_FILL, {5, 2, 8, 6}},
+      {quillet::UNDO_FILL, {2, 4, 6, 6}},
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> before = frame.pixels;
@@ -149,7 +149,7 @@ TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
 TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   host.props = {2, 5, 6, 40, 0, 3};
   const FrameProperties set{1, 0, 0, 10, 1, 0};
-  ASSERT_TRUE(list.RecordStep(undokind::kFileProperties, CUndoList::PropertiesValues(host.props)));
+  ASSERT_TRUE(list.RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(host.props)));
   host.props = set;  // what the dialog applied
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.props, (FrameProperties{2, 5, 6, 40, 0, 3}));
@@ -157,14 +157,14 @@ TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   EXPECT_EQ(host.props, set);
 
   host.transparent = -1;
-  ASSERT_TRUE(list.RecordStep(undokind::kTransparentOnOff, CUndoList::TransparencyValues(false, 0)));
+  ASSERT_TRUE(list.RecordStep(quillet::UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(false, 0)));
   host.transparent = 7;  // the box was checked
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, -1);
   ASSERT_TRUE(list.Redo());
   EXPECT_EQ(host.transparent, 7);
 
-  ASSERT_TRUE(list.RecordStep(undokind::kTransparentTyped, CUndoList::IndexValues(7)));
+  ASSERT_TRUE(list.RecordStep(quillet::UNDO_TRANSPARENT_TYPED, CUndoList::IndexValues(7)));
   host.transparent = 12;
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, 7);
@@ -249,7 +249,7 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   ASSERT_TRUE(list.ResetUndo());
 
   const FrameProperties before = ReadFrameProperties(header, frame);
-  ASSERT_TRUE(list.RecordStep(undokind::kFileProperties, CUndoList::PropertiesValues(before)));
+  ASSERT_TRUE(list.RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before)));
   // What the File Properties dialog set.
   frame.SetDelay(7);
   frame.SetDisposal(2);

@@ -1,12 +1,15 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
 #include "quillet/image/ui/tool_cursors.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image_ui/view_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+using namespace quillet;
 
 using imageuitest::Fixture;
 
@@ -27,7 +30,7 @@ TEST(ImageEditWnd, PenStrokeWithTheMouseEditsTheFrameAndReports) {
   for (ZPoint p : {ZPoint{2, 2}, ZPoint{3, 3}, ZPoint{4, 3}, ZPoint{5, 4}, ZPoint{6, 4}})
     EXPECT_EQ(f.Pixel(p.x, p.y), 4) << p.x << "," << p.y;
   EXPECT_EQ(f.Pixel(3, 2), 1);
-  EXPECT_EQ(f.dialog.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(f.dialog.Count(QN_UNDO_CHANGED), 1);
   EXPECT_TRUE(f.doc.IsModified());
   EXPECT_TRUE(f.wnd->IsUndoAvailable());
 
@@ -54,13 +57,13 @@ TEST(ImageEditWnd, RightButtonCancelsALeftStroke) {
   QTest::mouseRelease(f.Port(), Qt::RightButton, {}, f.At({10, 1}));
   EXPECT_EQ(f.Pixel(10, 1), 1);
   EXPECT_FALSE(f.wnd->IsUndoAvailable());
-  EXPECT_EQ(f.dialog.Count(kNotifyUndoChanged), 0);
+  EXPECT_EQ(f.dialog.Count(QN_UNDO_CHANGED), 0);
 }
 
 TEST(ImageEditWnd, PressesOutsideTheFrameAreIgnoredByEveryTool) {
   Fixture f({100, 50}, {40, 20, 50, 30}, {300, 200}, 1);
   const ZPoint screenPoint = f.wnd->ImageToScreen(ZPoint{5, 5});
-  for (int t : {tool::kPen, tool::kEraser, tool::kSelectFill, tool::kFill, tool::kPick}) {
+  for (int t : {ID_TOOL_PEN, ID_TOOL_ERASER, ID_TOOL_SELECT_FILL, ID_TOOL_FILL, ID_TOOL_PICK}) {
     f.wnd->SetTool(t);
     QTest::mouseClick(f.Port(), Qt::LeftButton, {}, QPoint(screenPoint.x + 1, screenPoint.y + 1));
   }
@@ -71,7 +74,7 @@ TEST(ImageEditWnd, PressesOutsideTheFrameAreIgnoredByEveryTool) {
 
 TEST(ImageEditWnd, SelectFillAndBucketFillWithTheMouse) {
   Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
-  f.wnd->SetTool(tool::kSelectFill);
+  f.wnd->SetTool(ID_TOOL_SELECT_FILL);
   f.wnd->SetForeground(2);
   QTest::mousePress(f.Port(), Qt::LeftButton, {}, f.At({10, 10}));
   QTest::mouseMove(f.Port(), f.At({13, 12}));
@@ -90,22 +93,22 @@ TEST(ImageEditWnd, SelectFillAndBucketFillWithTheMouse) {
     for (int x = 0; x < 40; ++x) filled += f.Pixel(x, y) == 2;
   EXPECT_EQ(filled, 6);
 
-  f.wnd->SetTool(tool::kFill);
+  f.wnd->SetTool(ID_TOOL_FILL);
   f.wnd->SetBackground(5);
   QTest::mouseClick(f.Port(), Qt::RightButton, {}, f.At({0, 0}));
   EXPECT_EQ(f.Pixel(39, 29), 5);
   EXPECT_EQ(f.Pixel(11, 11), 2) << "another colour is not reached with similarity 0";
-  EXPECT_EQ(f.dialog.Count(kNotifyUndoChanged), 2);
+  EXPECT_EQ(f.dialog.Count(QN_UNDO_CHANGED), 2);
 }
 
 TEST(ImageEditWnd, PickModeSendsTheIndexRead) {
   Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
   f.Node()->GetPixels()[2 * 40 + 3] = 5;
-  f.wnd->SetTool(tool::kPick);
+  f.wnd->SetTool(ID_TOOL_PICK);
   QTest::mousePress(f.Port(), Qt::LeftButton, {}, f.At({1, 2}));
   QTest::mouseMove(f.Port(), f.At({3, 2}));
   QTest::mouseRelease(f.Port(), Qt::LeftButton, {}, f.At({3, 2}));
-  EXPECT_EQ(f.dialog.Count(kNotifyPicked), 2);
+  EXPECT_EQ(f.dialog.Count(QN_PICKED), 2);
   EXPECT_EQ(f.wnd->PickedIndex(), 5);
   EXPECT_FALSE(f.doc.IsModified());
 }
@@ -164,7 +167,7 @@ TEST(ImageEditWnd, RemapAndCursor) {
   EXPECT_EQ(f.Port()->cursor().shape(), Qt::ArrowCursor);
 
   // Each tool's cursor is a drawing of its own with the hot spot on it.
-  for (int id : {1102, 264, 267, 262, 263}) {
+  for (int id : {IDCUR_PICK, IDCUR_ERASER, IDCUR_PEN, IDCUR_SELECT_FILL, IDCUR_FILL}) {
     const QCursor c = ToolCursor(id);
     const QImage pic = c.pixmap().toImage();
     ASSERT_FALSE(pic.isNull()) << id;
@@ -190,5 +193,5 @@ TEST(ImageEditWnd, NewDocumentDropsTheOldFrame) {
   f.wnd->SetDocument(&f.doc);
   ASSERT_TRUE(f.wnd->LoadFrame(0x41, f.Node(), &f.palette, true));
   QTest::mouseClick(f.Port(), Qt::LeftButton, {}, p);
-  EXPECT_EQ(f.dialog.Count(kNotifyUndoChanged), 1);
+  EXPECT_EQ(f.dialog.Count(QN_UNDO_CHANGED), 1);
 }

@@ -5,6 +5,7 @@
 #include "quillet/image/tile_scratch.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image_ui/view_fixture.h"
 #include "tests/support/scripted_modal.h"
@@ -112,7 +113,7 @@ TEST(ImageView, ScrollBarsScrollingAndNotification) {
 
   EXPECT_TRUE(f.wnd->ScrollBy(30, 40));
   EXPECT_EQ(f.wnd->ScrollPosition(), (ZPoint{30, 40}));
-  EXPECT_EQ(f.dialog.Count(kNotifyScrolled), 0) << "ScrollBy alone posts nothing";
+  EXPECT_EQ(f.dialog.Count(quillet::QN_IMAGE_SCROLLED), 0) << "ScrollBy alone posts nothing";
   EXPECT_TRUE(f.wnd->ScrollBy(-100, -100));
   EXPECT_EQ(f.wnd->ScrollPosition(), (ZPoint{0, 0})) << "limited to the start of the range";
   EXPECT_FALSE(f.wnd->ScrollBy(-5, -5)) << "nothing moved";
@@ -121,7 +122,7 @@ TEST(ImageView, ScrollBarsScrollingAndNotification) {
   EXPECT_EQ(f.wnd->ScrollPosition().x, 4);
   h->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(f.wnd->ScrollPosition().x, h->maximum());
-  EXPECT_EQ(f.dialog.Count(kNotifyScrolled), 2);
+  EXPECT_EQ(f.dialog.Count(quillet::QN_IMAGE_SCROLLED), 2);
   EXPECT_EQ(f.wnd->ScreenToImage(ZPoint{0, 0}).x, h->maximum());
 
   // Made large enough for the whole picture, the window drops its bars; smaller, it gets them back.

@@ -3,6 +3,7 @@
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class RecordingDialog : public platform::CDialogBase {
   }
   int Count(int code) const {
     int n = 0;
-    for (auto& c : commands) n += c.first == kImageWindowId && c.second == code;
+    for (auto& c : commands) n += c.first == quillet::IDC_IMAGE && c.second == code;
     return n;
   }
   std::vector<std::pair<int, int>> commands;

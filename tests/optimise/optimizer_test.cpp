@@ -1,15 +1,19 @@
 #include "quillet/optimise/optimizer.h"
 
 #include "engine_fixture.h"
+#include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/progress_slot.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+using namespace quillet;
 
 using namespace testopt;
 using optimise::OptimizeToFile;
@@ -26,7 +30,7 @@ class OptimizerTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetSettingsToDefaults();
-    Settings().SetBit(3, false);
+    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
     common::c32ClearDLLErrInfo();
   }
   void TearDown() override { ResetSettingsToDefaults(); }
@@ -132,7 +136,7 @@ TEST_F(OptimizerTest, CommentsAndThePersonalComment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keepComments * 10 + c.personalSetting);
-    Settings().SetBit(3, c.personalSetting);
+    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personalSetting);
     Settings().personalComment = QStringLiteral("me");
     auto doc = MakeDoc(2, 2, 4);
     doc->AddComment(std::string("hello"), -1, false);
@@ -222,7 +226,7 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     auto doc = MakeDoc(2, 2, 4);
     doc->AddComment(std::string("only a comment"), -1, false);
     EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out()));
-    EXPECT_EQ(common::c32GetDLLErrInfo().id, 23038);
+    EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_NO_FRAME_TO_OPTIMIZE);
   }
   auto doc = MakeDoc(4, 4, 4);
   AddFrame(*doc, 4, 4, Ramp(16, 4));
@@ -230,7 +234,7 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif")));
     // A failed write is reported as one, with the system's reason, not as a lack of memory.
-    EXPECT_EQ(common::c32GetDLLErrInfo().id, 23002);
+    EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_CANNOT_SAVE);
     EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No such file or directory"))
         << common::c32GetDLLErrInfo().text.toStdString();
   }
@@ -269,7 +273,8 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
   optimise::SetProgressSlot(&counter);
   ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out()));
   const int total = counter.steps;
-  EXPECT_EQ(counter.stages, (std::vector<int>{22190, 22210, 22195, 22196}));
+  EXPECT_EQ(counter.stages, (std::vector<int>{IDS_STAGE_ANALYZING, IDS_STAGE_GLOBAL_PALETTE,
+                                              IDS_STAGE_REMOVING_REDUNDANT_PIXELS, IDS_STAGE_COLLECTING_FINAL}));
   for (int at = 1; at <= total; ++at) {
     AbortAt sink;
     sink.abortAt = at;

@@ -1,5 +1,6 @@
 #include "quillet/optimise/redundant_pixels.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
 #include "quillet/optimise/composite.h"
 #include "quillet/optimise/progress_slot.h"
@@ -319,6 +320,6 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     run.SetFailingAllocation(2);  // buffer B, after the shown-colour map and buffer A
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(RemoveRedundantPixels(r.frames, r.pal, map, run));
-    EXPECT_EQ(common::c32GetDLLErrInfo().id, 1001);
+    EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrOutOfMemory);
   }
 }

@@ -2,11 +2,14 @@
 
 #include "libs/platform/registry.h"
 #include "quillet/optimise/optimization_presets.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using namespace quillet;
 
 namespace {
 static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
@@ -60,8 +63,9 @@ TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryByte
 
   using namespace platform;
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, QuilletString(24001) + "Optimization", 0, KEY_ALL_ACCESS, &key),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CURRENT_USER, QuilletString(IDS_REGISTRY_KEY) + "Optimization", 0, KEY_ALL_ACCESS, &key),
+      ERROR_SUCCESS);
   const uint8_t twenty[20] = {};
   RegSetValueEx(key, "Data", REG_BINARY, twenty, 20);
   RegCloseKey(key);

@@ -1,4 +1,5 @@
 #include "libs/common/error_slot.h"
+#include "libs/common/common_strings.h"
 #include "libs/platform/atomic_file.h"
 #include "quillet/palette/palette_file.h"
 
@@ -149,7 +150,7 @@ TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   platform::SetAtomicFileFaults(&faults);
   EXPECT_FALSE(WritePaletteFile(path, data));
   platform::SetAtomicFileFaults(nullptr);
-  EXPECT_EQ(common::c32GetDLLErrInfo().id, 4021);
+  EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrCannotWrite);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old palette");

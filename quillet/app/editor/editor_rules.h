@@ -29,11 +29,11 @@ struct SimilarityInput {
 SimilarityInput ParseSimilarity(const QString& text);
 
 struct PaletteCommands {
-  bool saveLoad = false;   // 40616, 40615 and the palette window
-  bool replace = false;    // 40614
-  bool gradientSort = false;  // 40617, 40618
-  bool remove = false;     // 40613
-  bool add = false;        // 40612
+  bool saveLoad = false;   // quillet::ID_PALETTE_SAVE, quillet::ID_PALETTE_LOAD and the palette window
+  bool replace = false;    // quillet::ID_PALETTE_REPLACE_COLOR
+  bool gradientSort = false;  // quillet::ID_PALETTE_GRADIENT, quillet::ID_PALETTE_SORT
+  bool remove = false;     // quillet::ID_PALETTE_DELETE_COLOR
+  bool add = false;        // quillet::ID_PALETTE_ADD_COLOR
 };
 PaletteCommands PaletteCommandRules(int frameItems, int selected, int entries);
 

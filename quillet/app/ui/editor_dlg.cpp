@@ -1,5 +1,6 @@
 #include "quillet/app/ui/editor_dlg.h"
 
+#include "libs/common/common_strings.h"
 #include "libs/common/ui/image_list.h"
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/platform/modal.h"
@@ -17,6 +18,7 @@
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/templates.h"
 
@@ -24,16 +26,24 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+using namespace quillet;
+
 namespace {
 
 // Controls that follow the right edge, and those that follow the bottom edge.
-const int kMoveRight[] = {12, 1058, 10, 2, 3, 9};
-const int kMoveDown[] = {40119, 40120, 40121, 40507, 1207, 40622, 1045, 40616, 40615, 40612, 40613, 40614,
-                         40618, 40617, 40603, 40606, 40609, 40604, 40605, 40607, 40602, 40620, 40619};
-const std::vector<int> kToolTipIds = {1256,  1318,  1206,  1025,  1257,  40504, 40505, 40506, 40510, 40503, 1263,
-                                      1218,  1031,  1033,  1035,  40508, 40509, 1208,  1316,  1045,  40616, 40615,
-                                      40612, 40613, 40614, 40617, 40618, 40119, 40120, 40507, 1207,  40622};
-constexpr int kHelpContext = 1057;
+const int kMoveRight[] = {ID_OPTIMIZE, ID_PREVIEW, ID_SAVE_AS, ID_EXIT, ID_OPTIONS, ID_HELP};
+const int kMoveDown[] = {IDC_TRANSPARENT, IDC_TRANSPARENT_INDEX, IDC_TRANSPARENT_SPIN, IDC_TRANSPARENT_SWATCH,
+                         ID_APPLY_TRANSPARENT_TO_ALL, IDC_PALETTE_TYPE, IDC_PALETTE, ID_PALETTE_SAVE, ID_PALETTE_LOAD,
+                         ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR, ID_PALETTE_REPLACE_COLOR, ID_PALETTE_SORT,
+                         ID_PALETTE_GRADIENT, IDC_RED_LABEL, IDC_GREEN_LABEL, IDC_BLUE_LABEL, IDC_RED, IDC_GREEN,
+                         IDC_BLUE, IDC_COLOR_SWATCH, IDC_COLOR_COUNT_LABEL, IDC_COLOR_COUNT};
+const std::vector<int> kToolTipIds = {
+    ID_OPEN, IDC_FRAME_LIST, ID_PREVIOUS_FRAME, ID_NEXT_FRAME, ID_FILE_PROPERTIES, ID_TOOL_PEN, ID_TOOL_SELECT_FILL,
+    ID_TOOL_FILL, ID_TOOL_CROP, ID_TOOL_ERASER, ID_UNDO, ID_REDO, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE,
+    IDC_FOREGROUND_SWATCH, IDC_BACKGROUND_SWATCH, ID_SWAP_COLORS, IDC_SIMILARITY, IDC_PALETTE, ID_PALETTE_SAVE,
+    ID_PALETTE_LOAD, ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR, ID_PALETTE_REPLACE_COLOR, ID_PALETTE_GRADIENT,
+    ID_PALETTE_SORT, IDC_TRANSPARENT, IDC_TRANSPARENT_INDEX, IDC_TRANSPARENT_SWATCH, ID_APPLY_TRANSPARENT_TO_ALL,
+    IDC_PALETTE_TYPE};
 
 // The palette buttons: bitmap, number of images in it, and the buttons by image index.
 struct PaletteButtons {
@@ -41,9 +51,10 @@ struct PaletteButtons {
   int count;
   int ids[3];
 };
-const PaletteButtons kPaletteButtons[3] = {{292, 2, {40616, 40615, 0}},
-                                           {293, 3, {40612, 40613, 40614}},
-                                           {294, 2, {40617, 40618, 0}}};
+const PaletteButtons kPaletteButtons[3] = {
+    {292, 2, {ID_PALETTE_SAVE, ID_PALETTE_LOAD, 0}},
+    {293, 3, {ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR, ID_PALETTE_REPLACE_COLOR}},
+    {294, 2, {ID_PALETTE_GRADIENT, ID_PALETTE_SORT, 0}}};
 
 }  // namespace
 
@@ -68,24 +79,24 @@ void CEditorDlg::AttachChildren() {
     if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
 
   m_frames = new CFrameCombo(this);
-  AttachControl(1318, m_frames);
+  AttachControl(IDC_FRAME_LIST, m_frames);
 
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);
-  AttachControl(1045, m_paletteWnd);
+  AttachControl(IDC_PALETTE, m_paletteWnd);
 
   m_image = new CImageEditWnd(this);
-  AttachControl(1106, m_image);
+  AttachControl(IDC_IMAGE, m_image);
   m_image->SetUndoHost(this);
 
   m_fgSwatch = new CIndexSwatch(this);
   m_bgSwatch = new CIndexSwatch(this);
   m_trSwatch = new CIndexSwatch(this);
-  AttachControl(40508, m_fgSwatch);
-  AttachControl(40509, m_bgSwatch);
-  AttachControl(40507, m_trSwatch);
+  AttachControl(IDC_FOREGROUND_SWATCH, m_fgSwatch);
+  AttachControl(IDC_BACKGROUND_SWATCH, m_bgSwatch);
+  AttachControl(IDC_TRANSPARENT_SWATCH, m_trSwatch);
   m_colorWnd = new CColorWnd1(this);
-  AttachControl(40602, m_colorWnd);
+  AttachControl(IDC_COLOR_SWATCH, m_colorWnd);
 
   for (const PaletteButtons& group : kPaletteButtons)
     for (int id : group.ids)
@@ -108,21 +119,21 @@ void CEditorDlg::MakeImageLists() {
 }
 
 bool CEditorDlg::OnInitDialog() {
-  SetItemInt(1316, Settings().Similarity());
-  SetItemText(40619, QStringLiteral("0"));
+  SetItemInt(IDC_SIMILARITY, Settings().Similarity());
+  SetItemText(IDC_COLOR_COUNT, QStringLiteral("0"));
   MakeImageLists();
-  EnableItem(1263, false);
-  EnableItem(1218, false);
-  SetEditLimit(40120, 3);
-  SetEditLimit(1316, 3);
-  SetSpinRange(1005, 0, 255);
-  for (int id : {1004, 1316, 1005}) ShowItem(id, false);
+  EnableItem(ID_UNDO, false);
+  EnableItem(ID_REDO, false);
+  SetEditLimit(IDC_TRANSPARENT_INDEX, 3);
+  SetEditLimit(IDC_SIMILARITY, 3);
+  SetSpinRange(IDC_SIMILARITY_SPIN, 0, 255);
+  for (int id : {IDC_SIMILARITY_LABEL, IDC_SIMILARITY, IDC_SIMILARITY_SPIN}) ShowItem(id, false);
 
   // Until a file is open the palette shows white and black.
   std::vector<platform::PALETTEENTRY> entries(2);
   entries[0] = {255, 255, 255, 0};
   if (!m_palette.CreatePalette(entries)) {
-    ReportError(this, 23004, 1001, 0, 0, 0, 0, false);
+    ReportError(this, IDS_CANNOT_CREATE_PALETTE, common::kStrOutOfMemory, 0, 0, 0, 0, false);
     OnCancel();
     return false;
   }
@@ -139,16 +150,16 @@ bool CEditorDlg::OnInitDialog() {
   m_image->SetForeground(0);
   m_image->SetBackground(1);
 
-  for (int id : {40604, 40605, 40607}) SetItemText(id, QStringLiteral("0"));
-  EnableItem(40602, false);
+  for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE}) SetItemText(id, QStringLiteral("0"));
+  EnableItem(IDC_COLOR_SWATCH, false);
 
   CenterOverOwner();
   m_minSize = size();
   m_lastSize = size();
   AddToolTips(kToolTipIds);
-  SetAccelerators({{QKeySequence(Qt::Key_Plus), 1031},
-                   {QKeySequence(Qt::Key_Minus), 1033},
-                   {QKeySequence(Qt::CTRL | Qt::Key_O), 1256}});
+  SetAccelerators({{QKeySequence(Qt::Key_Plus), ID_ZOOM_IN},
+                   {QKeySequence(Qt::Key_Minus), ID_ZOOM_OUT},
+                   {QKeySequence(Qt::CTRL | Qt::Key_O), ID_OPEN}});
   RefreshControls();
   m_ready = true;
   setMinimumSize(m_minSize);
@@ -162,60 +173,60 @@ bool CEditorDlg::OnCommand(int id, int code) {
   if (!m_ready && id != win::IDCANCEL) return false;
   bool handled = true;
   switch (id) {
-    case 1318:
+    case IDC_FRAME_LIST:
       if (code == win::CBN_SELENDOK) ShowFrame(m_frames->currentIndex(), false);
       break;
-    case 1206: OnPreviousFrame(); break;
-    case 1025: OnNextFrame(); break;
-    case 40503:
-    case 40504:
-    case 40505:
-    case 40506: SelectTool(id); break;
-    case 40510: OnCrop(); break;
-    case 40507:
-    case 40508:
-    case 40509: OnSwatch(id, code); break;
-    case 1106:
-      if (code == 13) UpdateUndoButtons();
-      else if (code == 15) OnPicked();
+    case ID_PREVIOUS_FRAME: OnPreviousFrame(); break;
+    case ID_NEXT_FRAME: OnNextFrame(); break;
+    case ID_TOOL_ERASER:
+    case ID_TOOL_PEN:
+    case ID_TOOL_SELECT_FILL:
+    case ID_TOOL_FILL: SelectTool(id); break;
+    case ID_TOOL_CROP: OnCrop(); break;
+    case IDC_TRANSPARENT_SWATCH:
+    case IDC_FOREGROUND_SWATCH:
+    case IDC_BACKGROUND_SWATCH: OnSwatch(id, code); break;
+    case IDC_IMAGE:
+      if (code == QN_UNDO_CHANGED) UpdateUndoButtons();
+      else if (code == QN_PICKED) OnPicked();
       break;
-    case 1045:
-      if (code == CPaletteWnd::kSelChanged) OnPaletteSelection();
+    case IDC_PALETTE:
+      if (code == QN_PALETTE_SEL_CHANGED) OnPaletteSelection();
       break;
-    case 1031:
-    case 1033:
-    case 1035: OnZoom(id); break;
-    case 1263: OnUndoRedo(false); break;
-    case 1218: OnUndoRedo(true); break;
-    case 1316:
+    case ID_ZOOM_IN:
+    case ID_ZOOM_OUT:
+    case ID_ACTUAL_SIZE: OnZoom(id); break;
+    case ID_UNDO: OnUndoRedo(false); break;
+    case ID_REDO: OnUndoRedo(true); break;
+    case IDC_SIMILARITY:
       if (code == win::EN_CHANGE) OnSimilarityChanged();
       break;
-    case 1256: OnOpen(); break;
-    case 10: OnSaveAs(); break;
-    case 3: OnOptions(); break;
-    case 9: OnHelp(); break;
-    case 12:
-    case 1058:
-    case 1257:
-    case 40612:
-    case 40613:
-    case 40614:
-    case 40615:
-    case 40616:
-    case 40617:
-    case 40618:
+    case ID_OPEN: OnOpen(); break;
+    case ID_SAVE_AS: OnSaveAs(); break;
+    case ID_OPTIONS: OnOptions(); break;
+    case ID_HELP: OnHelp(); break;
+    case ID_OPTIMIZE:
+    case ID_PREVIEW:
+    case ID_FILE_PROPERTIES:
+    case ID_PALETTE_ADD_COLOR:
+    case ID_PALETTE_DELETE_COLOR:
+    case ID_PALETTE_REPLACE_COLOR:
+    case ID_PALETTE_LOAD:
+    case ID_PALETTE_SAVE:
+    case ID_PALETTE_GRADIENT:
+    case ID_PALETTE_SORT:
       if (code == win::BN_CLICKED) NotAvailableYet(id);
       break;
-    case 1208:
+    case ID_SWAP_COLORS:
       if (code == win::BN_CLICKED) OnSwapColors();
       break;
-    case 1207:
+    case ID_APPLY_TRANSPARENT_TO_ALL:
       if (code == win::BN_CLICKED) OnApplyTransparentToAll();
       break;
-    case 40119:
+    case IDC_TRANSPARENT:
       if (code == win::BN_CLICKED) OnTransparentSwitch();
       break;
-    case 40120:
+    case IDC_TRANSPARENT_INDEX:
       if (code == win::EN_CHANGE) OnTransparentEdited();
       break;
     default: handled = CDialogBase::OnCommand(id, code);
@@ -228,11 +239,11 @@ void CEditorDlg::NotAvailableYet(int id) {
   platform::Modal().MessageBox(this,
                                QStringLiteral("\"%1\" is not available in this version yet.")
                                    .arg(LoadMessageText(id).isEmpty() ? GetItemText(id).remove('&') : LoadMessageText(id)),
-                               QuilletString(22001), win::MB_ICONASTERISK);
+                               QuilletString(IDS_APP_TITLE), win::MB_ICONASTERISK);
 }
 
 QString CEditorDlg::TitleText() const {
-  QString title = QuilletString(22001);
+  QString title = QuilletString(IDS_APP_TITLE);
   if (!m_doc) return title;
   const int zoom = m_image->Zoom();
   return zoom < 0 ? title + QStringLiteral(" - (1/%1X)").arg(-zoom) : title + QStringLiteral(" - (%1X)").arg(zoom);
@@ -245,7 +256,7 @@ void CEditorDlg::OnOptions() {
   if (dialog.DoModal() == win::IDOK) Settings().SetConfirmPaletteOperations(dialog.Confirm());
 }
 
-void CEditorDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, kHelpContext); }
+void CEditorDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_MAIN_EDITOR); }
 
 void CEditorDlg::changeEvent(QEvent* event) {
   CDialogBase::changeEvent(event);
@@ -270,7 +281,7 @@ void CEditorDlg::LayOut(const QSize& size) {
     if (QWidget* w = GetDlgItem(id)) w->move(w->pos() + QPoint(dx, 0));
   for (int id : kMoveDown)
     if (QWidget* w = GetDlgItem(id)) w->move(w->pos() + QPoint(0, dy));
-  if (QWidget* picture = GetDlgItem(1106)) picture->resize(picture->size() + QSize(dx, dy));
+  if (QWidget* picture = GetDlgItem(IDC_IMAGE)) picture->resize(picture->size() + QSize(dx, dy));
   m_lastSize = size;
   update();
 }

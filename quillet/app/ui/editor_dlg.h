@@ -7,6 +7,7 @@
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QSize>
 #include <QString>
@@ -142,8 +143,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
 
   QSize m_minSize;   // the size after start-up: the window never gets smaller
   QSize m_lastSize;  // size of the last layout
-  int m_tool = 40504;
+  int m_tool = quillet::ID_TOOL_PEN;
   bool m_ready = false;
   bool m_previewing = false;
-  bool m_settingNumbers = false;  // the dialog itself is writing into 1316 or 40120
+  bool m_settingNumbers = false;  // the dialog itself is writing into the similarity or transparent index
 };

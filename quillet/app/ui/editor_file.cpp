@@ -9,8 +9,11 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QDir>
+
+using namespace quillet;
 
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
@@ -30,7 +33,7 @@ bool CEditorDlg::ShowFile(const QString& path) {
     } else {
       m_image->LoadFrame(0x41, nullptr, 0, 0, &m_palette, true);
     }
-    SetItemText(1315, path);
+    SetItemText(IDC_FILE_NAME, path);
     m_path = path;
     m_image->ActualSize();
   }
@@ -44,7 +47,7 @@ void CEditorDlg::OnOpen() {
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
   const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, 22146, 0, QStringLiteral("gif"), helpFile, 2641);
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
   if (!path.isEmpty()) ShowFile(path);
 }
@@ -54,13 +57,13 @@ void CEditorDlg::OnSaveAs() {
   m_image->CancelDrag();
   if (m_doc->SaveAs()) {
     m_path = m_doc->GetPathName();
-    SetItemText(1315, m_path);
+    SetItemText(IDC_FILE_NAME, m_path);
   }
 }
 
 void CEditorDlg::OnCancel() {
   if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, 22533, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
+    int answer = ReportError(this, IDS_SAVE_BEFORE_QUIT, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
                              {m_doc->GetPathName()});
     if (answer == win::IDCANCEL) return;
     if (answer == win::IDYES) m_doc->OnSaveDocument(m_doc->GetPathName());

@@ -11,9 +11,12 @@
 #include "quillet/palette/ui/color_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <cstring>
+
+using namespace quillet;
 
 Q_DECLARE_METATYPE(CGifNode*)
 
@@ -36,11 +39,11 @@ bool CEditorDlg::RebuildWorkingPalette() {
   const PaletteBlock* local = m_frame->GetLocalPalette();
   const PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
   const int count = local ? local->count : m_doc->GetHeader()->ColorCount();
-  SetItemText(40622, QuilletString(local ? 22157 : 22158));
+  SetItemText(IDC_PALETTE_TYPE, QuilletString(local ? IDS_LOCAL_PALETTE : IDS_GLOBAL_PALETTE));
   std::vector<platform::PALETTEENTRY> entries(256);
   if (block) std::memcpy(entries.data(), block->entries, sizeof(platform::PALETTEENTRY) * 256);
   if (!block || !m_palette.CreatePalette(entries)) {
-    ReportError(this, 23004, 0, 0, 0, 0, 0, false);
+    ReportError(this, IDS_CANNOT_CREATE_PALETTE, 0, 0, 0, 0, 0, false);
     return false;
   }
   m_paletteCount = std::clamp(count, 0, 256);
@@ -61,7 +64,7 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
   m_frame->GetSize(width, height);
   m_image->SetFrameNode(m_frame);
   if (!m_image->LoadFrame(0x41, m_frame->GetPixels(), width, height, &m_palette, forceRebuild)) {
-    ReportError(this, 23052, 0, 0, 0, 0, 0, false);
+    ReportError(this, IDS_CANNOT_EDIT_IMAGE, 0, 0, 0, 0, 0, false);
     return;
   }
   CheckToolButton(m_tool);
@@ -84,18 +87,18 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
 void CEditorDlg::ShowTransparency() {
   const int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
   m_settingNumbers = true;
-  CheckItem(40119, transparent >= 0);
-  EnableItem(40120, transparent >= 0);
-  EnableItem(40121, transparent >= 0);
-  if (transparent >= 0) SetItemInt(40120, transparent);
-  else SetItemText(40120, QString());
+  CheckItem(IDC_TRANSPARENT, transparent >= 0);
+  EnableItem(IDC_TRANSPARENT_INDEX, transparent >= 0);
+  EnableItem(IDC_TRANSPARENT_SPIN, transparent >= 0);
+  if (transparent >= 0) SetItemInt(IDC_TRANSPARENT_INDEX, transparent);
+  else SetItemText(IDC_TRANSPARENT_INDEX, QString());
   m_settingNumbers = false;
   m_trSwatch->SetIndex(transparent);
   m_trSwatch->Show(transparent >= 0);
   m_transparentShown = transparent;
   m_image->SetTransparentIndex(transparent);
-  SetSpinRange(40121, 0, std::max(0, m_paletteCount - 1));
-  EnableItem(1207, m_frame && !m_frame->GetLocalPalette() && transparent >= 0);
+  SetSpinRange(IDC_TRANSPARENT_SPIN, 0, std::max(0, m_paletteCount - 1));
+  EnableItem(ID_APPLY_TRANSPARENT_TO_ALL, m_frame && !m_frame->GetLocalPalette() && transparent >= 0);
 }
 
 void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
@@ -120,8 +123,8 @@ void CEditorDlg::OnNextFrame() {
 
 void CEditorDlg::UpdateFrameButtons() {
   const int selected = m_frames->currentIndex(), count = m_frames->count();
-  EnableItem(1206, editor::PreviousEnabled(selected, count));
-  EnableItem(1025, editor::NextEnabled(selected, count));
+  EnableItem(ID_PREVIOUS_FRAME, editor::PreviousEnabled(selected, count));
+  EnableItem(ID_NEXT_FRAME, editor::NextEnabled(selected, count));
 }
 
 // The R, G, B read-out and the colour swatch follow a single selected entry.
@@ -131,44 +134,50 @@ void CEditorDlg::ShowColorReadout() {
   if (one) m_paletteWnd->GetSelItems(1, &index);
   if (one && index >= 0 && index < m_palette.GetEntryCount()) {
     const platform::PALETTEENTRY e = m_palette.Entries()[size_t(index)];
-    SetItemInt(40604, e.peRed);
-    SetItemInt(40605, e.peGreen);
-    SetItemInt(40607, e.peBlue);
+    SetItemInt(IDC_RED, e.peRed);
+    SetItemInt(IDC_GREEN, e.peGreen);
+    SetItemInt(IDC_BLUE, e.peBlue);
     m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
   }
   // Without a single selection the numbers stay as they were; only the read-out greys out.
-  for (int id : {40603, 40604, 40605, 40606, 40607, 40609}) EnableItem(id, one);
-  EnableItem(40602, one);
+  for (int id : {IDC_RED_LABEL, IDC_RED, IDC_GREEN, IDC_GREEN_LABEL, IDC_BLUE, IDC_BLUE_LABEL}) EnableItem(id, one);
+  EnableItem(IDC_COLOR_SWATCH, one);
 }
 
 void CEditorDlg::ApplyPaletteCommandRules() {
   const editor::PaletteCommands rules =
       editor::PaletteCommandRules(m_frames->count(), m_paletteWnd->GetSelCount(), m_paletteCount);
-  EnableItem(1045, rules.saveLoad);
-  EnableItem(40616, rules.saveLoad);
-  EnableItem(40615, rules.saveLoad);
-  EnableItem(40614, rules.replace);
-  EnableItem(40617, rules.gradientSort);
-  EnableItem(40618, rules.gradientSort);
-  EnableItem(40613, rules.remove);
-  EnableItem(40612, rules.add);
-  SetItemInt(40619, m_paletteCount);
-  if (m_frames->count() == 0) EnableItem(40602, false);
+  EnableItem(IDC_PALETTE, rules.saveLoad);
+  EnableItem(ID_PALETTE_SAVE, rules.saveLoad);
+  EnableItem(ID_PALETTE_LOAD, rules.saveLoad);
+  EnableItem(ID_PALETTE_REPLACE_COLOR, rules.replace);
+  EnableItem(ID_PALETTE_GRADIENT, rules.gradientSort);
+  EnableItem(ID_PALETTE_SORT, rules.gradientSort);
+  EnableItem(ID_PALETTE_DELETE_COLOR, rules.remove);
+  EnableItem(ID_PALETTE_ADD_COLOR, rules.add);
+  SetItemInt(IDC_COLOR_COUNT, m_paletteCount);
+  if (m_frames->count() == 0) EnableItem(IDC_COLOR_SWATCH, false);
 }
 
 void CEditorDlg::DisablePaletteCommands() {
-  for (int id : {40616, 40615, 40612, 40613, 40614, 40617, 40618}) EnableItem(id, false);
+  for (int id : {ID_PALETTE_SAVE, ID_PALETTE_LOAD, ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR,
+                 ID_PALETTE_REPLACE_COLOR, ID_PALETTE_GRADIENT, ID_PALETTE_SORT})
+    EnableItem(id, false);
 }
 
 void CEditorDlg::RefreshControls() {
   const int n = m_frames->count();
   const bool any = n > 0;
-  for (int id : {12, 10, 1058, 1257}) EnableItem(id, any);
-  EnableItem(40119, any);
+  for (int id : {ID_OPTIMIZE, ID_SAVE_AS, ID_PREVIEW, ID_FILE_PROPERTIES}) EnableItem(id, any);
+  EnableItem(IDC_TRANSPARENT, any);
   if (!any)
-    for (int id : {40120, 40121, 40507, 1207}) EnableItem(id, false);
-  for (int id : {40504, 40503, 40505, 40510, 40506, 1035, 1031, 1033, 1208}) EnableItem(id, any);
-  for (int id : {40508, 40509, 1208}) ShowItem(id, any);
+    for (int id :
+         IdList{IDC_TRANSPARENT_INDEX, IDC_TRANSPARENT_SPIN, IDC_TRANSPARENT_SWATCH, ID_APPLY_TRANSPARENT_TO_ALL})
+      EnableItem(id, false);
+  for (int id : {ID_TOOL_PEN, ID_TOOL_ERASER, ID_TOOL_SELECT_FILL, ID_TOOL_CROP, ID_TOOL_FILL, ID_ACTUAL_SIZE,
+                 ID_ZOOM_IN, ID_ZOOM_OUT, ID_SWAP_COLORS})
+    EnableItem(id, any);
+  for (int id : IdList{IDC_FOREGROUND_SWATCH, IDC_BACKGROUND_SWATCH, ID_SWAP_COLORS}) ShowItem(id, any);
   m_fgSwatch->Show(any);
   m_bgSwatch->Show(any);
   UpdateUndoButtons();

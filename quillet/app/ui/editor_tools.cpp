@@ -12,11 +12,14 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QApplication>
 
+using namespace quillet;
+
 namespace {
-const int kToolButtons[] = {tool::kEraser, tool::kPen, tool::kSelectFill, tool::kFill};
+const int kToolButtons[] = {ID_TOOL_ERASER, ID_TOOL_PEN, ID_TOOL_SELECT_FILL, ID_TOOL_FILL};
 
 void SetButtonCheck(platform::CDialogBase& dialog, int id, bool on) {
   if (auto* button = dialog.Item<common::CPictureButtonBase>(id)) button->SetCheck(on ? 1 : 0);
@@ -25,9 +28,9 @@ void SetButtonCheck(platform::CDialogBase& dialog, int id, bool on) {
 
 CIndexSwatch* CEditorDlg::Swatch(int id) const {
   switch (id) {
-    case 40507: return m_trSwatch;
-    case 40508: return m_fgSwatch;
-    case 40509: return m_bgSwatch;
+    case IDC_TRANSPARENT_SWATCH: return m_trSwatch;
+    case IDC_FOREGROUND_SWATCH: return m_fgSwatch;
+    case IDC_BACKGROUND_SWATCH: return m_bgSwatch;
     default: return nullptr;
   }
 }
@@ -42,14 +45,16 @@ void CEditorDlg::ReleaseSwatches(int except) {
 }
 
 // Pick mode had disabled Undo and Redo; leaving it without a swatch release brings them back.
-static bool IsPickTool(int toolId) { return toolId == 40507 || toolId == 40508 || toolId == 40509; }
+static bool IsPickTool(int toolId) {
+  return toolId == IDC_TRANSPARENT_SWATCH || toolId == IDC_FOREGROUND_SWATCH || toolId == IDC_BACKGROUND_SWATCH;
+}
 
 void CEditorDlg::ResetTool() {
   const bool wasPicking = IsPickTool(m_tool);
   ReleaseSwatches(0);
-  m_tool = tool::kPen;
-  m_image->SetTool(tool::kPen);
-  CheckToolButton(tool::kPen);
+  m_tool = ID_TOOL_PEN;
+  m_image->SetTool(ID_TOOL_PEN);
+  CheckToolButton(ID_TOOL_PEN);
   if (wasPicking) UpdateUndoButtons();
 }
 
@@ -64,14 +69,14 @@ void CEditorDlg::SelectTool(int toolId) {
 }
 
 void CEditorDlg::UpdateSimilarityVisibility() {
-  const bool fill = m_tool == tool::kFill;
-  for (int id : {1004, 1316, 1005}) ShowItem(id, fill);
+  const bool fill = m_tool == ID_TOOL_FILL;
+  for (int id : {IDC_SIMILARITY_LABEL, IDC_SIMILARITY, IDC_SIMILARITY_SPIN}) ShowItem(id, fill);
 }
 
 void CEditorDlg::UpdateUndoButtons() {
   const bool any = m_frames->count() > 0;
-  EnableItem(1263, any && m_image->IsUndoAvailable());
-  EnableItem(1218, any && m_image->IsRedoAvailable());
+  EnableItem(ID_UNDO, any && m_image->IsUndoAvailable());
+  EnableItem(ID_REDO, any && m_image->IsRedoAvailable());
 }
 
 void CEditorDlg::OnUndoRedo(bool redo) {
@@ -83,16 +88,16 @@ void CEditorDlg::OnUndoRedo(bool redo) {
 }
 
 void CEditorDlg::OnZoom(int id) {
-  if (id == 1031) m_image->ZoomIn();
-  else if (id == 1033) m_image->ZoomOut();
+  if (id == ID_ZOOM_IN) m_image->ZoomIn();
+  else if (id == ID_ZOOM_OUT) m_image->ZoomOut();
   else m_image->ActualSize();
   UpdateTitle();
 }
 
 void CEditorDlg::OnCrop() {
   // Cropping arrives with its dialog; until then the tool stays as it was.
-  SetButtonCheck(*this, 40510, false);
-  NotAvailableYet(40510);
+  SetButtonCheck(*this, ID_TOOL_CROP, false);
+  NotAvailableYet(ID_TOOL_CROP);
   CheckToolButton(m_tool);
 }
 
@@ -119,23 +124,26 @@ void CEditorDlg::OnSwapColors() {
 
 void CEditorDlg::OnSwatch(int id, int code) {
   ReleaseSwatches(id);
-  if (code == 1) {
-    EnableItem(1263, false);
-    EnableItem(1218, false);
+  if (code == QN_SWATCH_PRESSED) {
+    EnableItem(ID_UNDO, false);
+    EnableItem(ID_REDO, false);
     DisablePaletteCommands();
-    m_image->SetTool(tool::kPick);
+    m_image->SetTool(ID_TOOL_PICK);
     m_tool = id;
     CheckToolButton(0);
     m_paletteWnd->SetCurSel(-1);
-    int index = id == 40507 ? CurrentTransparentIndex() : id == 40508 ? m_foreground : m_background;
-    if (id == 40507) m_transparentBeforePick = index;
+    int index = id == IDC_TRANSPARENT_SWATCH  ? CurrentTransparentIndex()
+                : id == IDC_FOREGROUND_SWATCH ? m_foreground
+                                              : m_background;
+    if (id == IDC_TRANSPARENT_SWATCH) m_transparentBeforePick = index;
     if (index >= 0) m_paletteWnd->SetCurSel(index);
     ShowColorReadout();
-  } else if (code == 0) {
-    if (id == 40507) m_image->RecordStep(40507, CUndoList::IndexValues(m_transparentBeforePick));
-    m_tool = tool::kPen;
-    m_image->SetTool(tool::kPen);
-    CheckToolButton(tool::kPen);
+  } else if (code == QN_SWATCH_RELEASED) {
+    if (id == IDC_TRANSPARENT_SWATCH)
+      m_image->RecordStep(UNDO_TRANSPARENT_PICKED, CUndoList::IndexValues(m_transparentBeforePick));
+    m_tool = ID_TOOL_PEN;
+    m_image->SetTool(ID_TOOL_PEN);
+    CheckToolButton(ID_TOOL_PEN);
     UpdateUndoButtons();
     ApplyPaletteCommandRules();
   }
@@ -143,17 +151,19 @@ void CEditorDlg::OnSwatch(int id, int code) {
 
 void CEditorDlg::AssignPickedIndex(int index) {
   switch (m_tool) {
-    case 40507: SetTransparentIndex(index); break;
-    case 40508: SetForegroundIndex(index); break;
-    case 40509: SetBackgroundIndex(index); break;
+    case IDC_TRANSPARENT_SWATCH: SetTransparentIndex(index); break;
+    case IDC_FOREGROUND_SWATCH: SetForegroundIndex(index); break;
+    case IDC_BACKGROUND_SWATCH: SetBackgroundIndex(index); break;
     default: break;
   }
 }
 
 void CEditorDlg::OnPaletteSelection() {
-  if (m_tool == 40507 || m_tool == 40508 || m_tool == 40509) {
+  if (m_tool == IDC_TRANSPARENT_SWATCH || m_tool == IDC_FOREGROUND_SWATCH || m_tool == IDC_BACKGROUND_SWATCH) {
     int index = -1;
-    const int current = m_tool == 40507 ? CurrentTransparentIndex() : m_tool == 40508 ? m_foreground : m_background;
+    const int current = m_tool == IDC_TRANSPARENT_SWATCH  ? CurrentTransparentIndex()
+                        : m_tool == IDC_FOREGROUND_SWATCH ? m_foreground
+                                                          : m_background;
     if (m_paletteWnd->GetSelCount() == 1 && m_paletteWnd->GetSelItems(1, &index) == 1 && index != current)
       AssignPickedIndex(index);
     ShowColorReadout();
@@ -165,7 +175,7 @@ void CEditorDlg::OnPaletteSelection() {
 }
 
 void CEditorDlg::OnPicked() {
-  if (m_tool != 40507 && m_tool != 40508 && m_tool != 40509) return;
+  if (m_tool != IDC_TRANSPARENT_SWATCH && m_tool != IDC_FOREGROUND_SWATCH && m_tool != IDC_BACKGROUND_SWATCH) return;
   const int index = m_image->PickedIndex();
   m_paletteWnd->SetCurSel(-1);
   AssignPickedIndex(index);
@@ -176,13 +186,13 @@ void CEditorDlg::OnPicked() {
 
 void CEditorDlg::OnSimilarityChanged() {
   if (!m_ready || m_settingNumbers) return;
-  const editor::SimilarityInput input = editor::ParseSimilarity(GetItemText(1316));
+  const editor::SimilarityInput input = editor::ParseSimilarity(GetItemText(IDC_SIMILARITY));
   m_ready = false;  // the box is written below: its own change must not come back here
   if (!input.valid) {
     PumpFor(1000, false);
-    SetItemInt(1316, Settings().Similarity());
+    SetItemInt(IDC_SIMILARITY, Settings().Similarity());
   } else {
-    if (input.replaceText) SetItemInt(1316, input.value);
+    if (input.replaceText) SetItemInt(IDC_SIMILARITY, input.value);
     Settings().SetSimilarity(input.value);
   }
   m_image->SetSimilarity(Settings().Similarity());

@@ -9,9 +9,12 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QApplication>
 #include <QLineEdit>
+
+using namespace quillet;
 
 Q_DECLARE_METATYPE(CGifNode*)
 
@@ -28,14 +31,14 @@ void CEditorDlg::OnTransparentSwitch() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(40119, CUndoList::TransparencyValues(before >= 0, before));
+  m_image->RecordStep(UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(before >= 0, before));
 }
 
 void CEditorDlg::OnTransparentEdited() {
   if (!m_ready || m_settingNumbers || !m_frame || m_transparentShown < 0) return;
-  auto* edit = Item<QLineEdit>(40120);
+  auto* edit = Item<QLineEdit>(IDC_TRANSPARENT_INDEX);
   bool ok = false;
-  const QString text = GetItemText(40120).trimmed();
+  const QString text = GetItemText(IDC_TRANSPARENT_INDEX).trimmed();
   uint value = text.toUInt(&ok);
   for (QChar c : text) ok = ok && c.isDigit();
   m_settingNumbers = true;
@@ -43,14 +46,14 @@ void CEditorDlg::OnTransparentEdited() {
     m_ready = false;  // commands wait while the pause runs
     PumpFor(1000, false);
     m_ready = true;
-    SetItemInt(40120, m_transparentShown);
+    SetItemInt(IDC_TRANSPARENT_INDEX, m_transparentShown);
     if (edit) edit->selectAll();
     m_settingNumbers = false;
     return;
   }
   if (int(value) > m_paletteCount - 1) {
     value = uint(std::max(0, m_paletteCount - 1));
-    SetItemInt(40120, int(value));
+    SetItemInt(IDC_TRANSPARENT_INDEX, int(value));
   }
   m_settingNumbers = false;
   const int before = m_transparentShown;
@@ -59,7 +62,7 @@ void CEditorDlg::OnTransparentEdited() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(40120, CUndoList::IndexValues(before));
+  m_image->RecordStep(UNDO_TRANSPARENT_TYPED, CUndoList::IndexValues(before));
 }
 
 void CEditorDlg::OnApplyTransparentToAll() {
@@ -78,7 +81,8 @@ void CEditorDlg::OnApplyTransparentToAll() {
     } else if (!warned) {
       warned = true;
       QApplication::restoreOverrideCursor();
-      ReportError(this, 22531, 22532, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false);
+      ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK,
+                  0, 0, 0, false);
       QApplication::setOverrideCursor(Qt::WaitCursor);
     }
   }

@@ -4,12 +4,13 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <utility>
 
-namespace {
+using namespace quillet;
 
-constexpr int kCompatReportBit = 18;  // option bit: show the report before saving
+namespace {
 
 using platform::ControlKind;
 
@@ -20,31 +21,33 @@ struct ProblemButton {
   int helpContext;
 };
 constexpr ProblemButton kButtons[] = {
-    {CDlgCompatReport::kIdLocalPalette, &CompatibilityProblems::localPalette, 1058},
-    {CDlgCompatReport::kIdPreviousState, &CompatibilityProblems::previousState, 1059},
-    {CDlgCompatReport::kIdInterlaced, &CompatibilityProblems::interlaced, 1060},
-    {CDlgCompatReport::kIdUserInput, &CompatibilityProblems::userInput, 1062},
-    {CDlgCompatReport::kIdComments, &CompatibilityProblems::manyComments, 1061},
+    {IDC_COMPAT_LOCAL_PALETTE, &CompatibilityProblems::localPalette, HID_COMPAT_LOCAL_PALETTE},
+    {IDC_COMPAT_PREVIOUS_STATE, &CompatibilityProblems::previousState, HID_COMPAT_PREVIOUS_STATE},
+    {IDC_COMPAT_INTERLACED, &CompatibilityProblems::interlaced, HID_COMPAT_INTERLACED},
+    {IDC_COMPAT_USER_INPUT, &CompatibilityProblems::userInput, HID_COMPAT_USER_INPUT},
+    {IDC_COMPAT_COMMENTS, &CompatibilityProblems::manyComments, HID_COMPAT_COMMENTS},
 };
 
 }  // namespace
 
 const platform::DialogTemplate& CompatReportTemplate() {
   static const platform::DialogTemplate kTemplate{
-      273, "Compatibility Report", 220, 182, false,
+      IDD_COMPAT_REPORT, "Compatibility Report", 220, 182, false,
       {
           {-1, ControlKind::Label,
            "When saving the current GIF file, Frondel found compatibility problems in the file. Please click on "
            "each item for more information.",
            7, 7, 206, 26},
-          {1205, ControlKind::PushButton, "Some image layers use Local Palette", 7, 40, 206, 14},
-          {1206, ControlKind::PushButton, "Some image layers use 'To previous state' method", 7, 58, 206, 14},
-          {1207, ControlKind::PushButton, "Some image layers are set as 'Interlaced'", 7, 76, 206, 14},
-          {1314, ControlKind::PushButton, "Some image layers are set as 'Wait for user input'", 7, 94, 206, 14},
-          {1208, ControlKind::PushButton, "More than one comment block", 7, 112, 206, 14},
-          {1212, ControlKind::CheckBox, "&Do not show this dialog box next time.", 7, 132, 206, 10},
-          {1, ControlKind::DefPushButton, "&Continue", 50, 150, 50, 14},
-          {1213, ControlKind::PushButton, "&Abort", 120, 150, 50, 14},
+          {IDC_COMPAT_LOCAL_PALETTE, ControlKind::PushButton, "Some image layers use Local Palette", 7, 40, 206, 14},
+          {IDC_COMPAT_PREVIOUS_STATE, ControlKind::PushButton, "Some image layers use 'To previous state' method", 7,
+           58, 206, 14},
+          {IDC_COMPAT_INTERLACED, ControlKind::PushButton, "Some image layers are set as 'Interlaced'", 7, 76, 206, 14},
+          {IDC_COMPAT_USER_INPUT, ControlKind::PushButton, "Some image layers are set as 'Wait for user input'", 7, 94,
+           206, 14},
+          {IDC_COMPAT_COMMENTS, ControlKind::PushButton, "More than one comment block", 7, 112, 206, 14},
+          {IDC_COMPAT_DONT_SHOW, ControlKind::CheckBox, "&Do not show this dialog box next time.", 7, 132, 206, 10},
+          {win::IDOK, ControlKind::DefPushButton, "&Continue", 50, 150, 50, 14},
+          {IDC_COMPAT_ABORT, ControlKind::PushButton, "&Abort", 120, 150, 50, 14},
       }};
   return kTemplate;
 }
@@ -63,8 +66,8 @@ bool CDlgCompatReport::OnInitDialog() {
 // before (s: the template's gap between the first two); the check box, the two buttons and
 // the dialog's bottom edge follow at s, 2·s and 4·s.
 void CDlgCompatReport::Layout() {
-  const QRect first = TemplateRect(kIdLocalPalette);
-  const int s = TemplateRect(kIdPreviousState).top() - (first.top() + first.height());
+  const QRect first = TemplateRect(IDC_COMPAT_LOCAL_PALETTE);
+  const int s = TemplateRect(IDC_COMPAT_PREVIOUS_STATE).top() - (first.top() + first.height());
   int y = first.top();
   int bottom = y - s;  // bottom edge of the last shown button (none yet)
   for (const ProblemButton& b : kButtons) {
@@ -76,10 +79,10 @@ void CDlgCompatReport::Layout() {
     bottom = y + w->height();
     y = bottom + s;
   }
-  QWidget* check = GetDlgItem(kIdDontShow);
+  QWidget* check = GetDlgItem(IDC_COMPAT_DONT_SHOW);
   check->move(check->x(), bottom + s);
   const int buttonsTop = check->y() + check->height() + 2 * s;
-  for (int id : {win::IDOK, kIdAbort}) GetDlgItem(id)->move(GetDlgItem(id)->x(), buttonsTop);
+  for (int id : {win::IDOK, int(IDC_COMPAT_ABORT)}) GetDlgItem(id)->move(GetDlgItem(id)->x(), buttonsTop);
   const int height = buttonsTop + GetDlgItem(win::IDOK)->height() + 4 * s;
   setFixedSize(width(), height);
 }
@@ -91,11 +94,11 @@ bool CDlgCompatReport::OnCommand(int id, int code) {
       return true;
     }
   }
-  if (id == kIdDontShow) {
-    Settings().SetBit(kCompatReportBit, !IsItemChecked(kIdDontShow));
+  if (id == IDC_COMPAT_DONT_SHOW) {
+    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, !IsItemChecked(IDC_COMPAT_DONT_SHOW));
     return true;
   }
-  if (id == kIdAbort) {
+  if (id == IDC_COMPAT_ABORT) {
     EndDialog(win::IDCANCEL);
     return true;
   }

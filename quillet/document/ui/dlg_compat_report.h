@@ -9,13 +9,6 @@ const platform::DialogTemplate& CompatReportTemplate();
 class CDlgCompatReport : public platform::CDialogBase {
   Q_OBJECT
  public:
-  static constexpr int kIdLocalPalette = 1205;
-  static constexpr int kIdPreviousState = 1206;
-  static constexpr int kIdInterlaced = 1207;
-  static constexpr int kIdUserInput = 1314;
-  static constexpr int kIdComments = 1208;
-  static constexpr int kIdDontShow = 1212;
-  static constexpr int kIdAbort = 1213;
 
   CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);
 

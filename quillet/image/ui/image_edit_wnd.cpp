@@ -6,10 +6,13 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tool_line.h"
 #include "quillet/image/ui/tool_cursors.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <climits>
+
+using namespace quillet;
 
 namespace {
 
@@ -19,11 +22,11 @@ constexpr int kAutoScrollMs = 20;  // pause between auto-scroll steps while the 
 
 int CursorFor(int tool) {
   switch (tool) {
-    case tool::kPick: return 1102;
-    case tool::kEraser: return 264;
-    case tool::kPen: return 267;
-    case tool::kSelectFill: return 262;
-    case tool::kFill: return 263;
+    case ID_TOOL_PICK: return IDCUR_PICK;
+    case ID_TOOL_ERASER: return IDCUR_ERASER;
+    case ID_TOOL_PEN: return IDCUR_PEN;
+    case ID_TOOL_SELECT_FILL: return IDCUR_SELECT_FILL;
+    case ID_TOOL_FILL: return IDCUR_FILL;
     default: return 0;
   }
 }
@@ -91,13 +94,13 @@ bool CImageEditWnd::ResetUndo() { return m_undo.ResetUndo(); }
 
 bool CImageEditWnd::RecordStep(int kind, const std::array<int32_t, 6>& values) {
   if (!m_undo.RecordStep(kind, values)) return false;
-  Notify(kNotifyUndoChanged);
+  Notify(QN_UNDO_CHANGED);
   return true;
 }
 
 bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   if (!m_undo.RecordStep(std::move(replacedNode))) return false;
-  Notify(kNotifyUndoChanged);
+  Notify(QN_UNDO_CHANGED);
   return true;
 }
 
@@ -191,7 +194,7 @@ void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
   fp = {std::clamp(fp.x, 0, m_width - 1), std::clamp(fp.y, 0, m_height - 1)};
   // The fill reaches as far as the stored similarity (the dialog's box) says at this moment,
   // also when nobody has typed into the box since the start.
-  if (m_tools.Tool() == tool::kFill) m_tools.SetSimilarity(Settings().Similarity());
+  if (m_tools.Tool() == ID_TOOL_FILL) m_tools.SetSimilarity(Settings().Similarity());
   if (m_tools.Press(button, fp)) m_lastPointer = p;
 }
 
@@ -209,8 +212,8 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
   }
   // Outside: the pointer is held on the visible part of the frame (the band may reach its far
   // edge) and auto-scroll carries the tool on; picking reads nothing out here.
-  if (m_tools.Tool() != tool::kPick) {
-    const int edge = m_tools.Tool() == tool::kSelectFill ? 0 : 1;
+  if (m_tools.Tool() != ID_TOOL_PICK) {
+    const int edge = m_tools.Tool() == ID_TOOL_SELECT_FILL ? 0 : 1;
     const QPoint held(std::clamp(z.x, visible.left, visible.right - edge),
                       std::clamp(z.y, visible.top, visible.bottom - edge));
     m_tools.Move(FramePoint(held));
@@ -255,8 +258,8 @@ void CImageEditWnd::AutoScrollStep() {
     StopAutoScroll();
     return;
   }
-  const int step = m_tools.Tool() == tool::kPick ? 1 : 4;
-  const int edge = m_tools.Tool() == tool::kSelectFill ? 0 : 1;  // the band may reach the far edge
+  const int step = m_tools.Tool() == ID_TOOL_PICK ? 1 : 4;
+  const int edge = m_tools.Tool() == ID_TOOL_SELECT_FILL ? 0 : 1;  // the band may reach the far edge
   const ZPoint cur = m_tools.CurrentPoint();
   const ZPoint next{std::clamp(cur.x + sx * step, 0, m_width - edge), std::clamp(cur.y + sy * step, 0, m_height - edge)};
   if (next == cur) {  // on the frame's edge: show the end of the range on that side and stop

@@ -43,7 +43,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   int RemapToPalette(int newCount, platform::CPalette& newPalette, int oldCount, const platform::CPalette& oldPalette,
                      bool remap);
 
-  // Undo list (each successful step sends notification 13).
+  // Undo list (each successful step sends quillet::QN_UNDO_CHANGED).
   bool ResetUndo();
   bool RecordStep(int kind, const std::array<int32_t, 6>& values);
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);

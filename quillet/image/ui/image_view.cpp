@@ -9,12 +9,15 @@
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <cstring>
+
+using namespace quillet;
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
 }  // namespace
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, kImageWindowId);
+  platform::SetControlId(this, IDC_IMAGE);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,7 +197,7 @@ void CImageView::scrollContentsBy(int, int) {
   if (target == old) return;
   m_scroll = target;
   viewport()->scroll(old.x - target.x, old.y - target.y);
-  platform::NotifyParent(this, kNotifyScrolled);
+  platform::NotifyParent(this, QN_IMAGE_SCROLLED);
 }
 
 bool CImageView::event(QEvent* event) {
@@ -240,7 +243,7 @@ void CImageView::paintEvent(QPaintEvent* event) {
     } else {
       painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
       painter.setPen(Qt::black);
-      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(22002));
+      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
     }
     m_painter = nullptr;
     painter.restore();

@@ -15,8 +15,6 @@ namespace platform {
 class CPalette;
 }
 
-constexpr int kImageWindowId = 1106;
-constexpr int kNotifyScrolled = 4;
 
 class CImageView : public QAbstractScrollArea {
   Q_OBJECT

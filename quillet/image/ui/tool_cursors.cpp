@@ -1,9 +1,13 @@
 #include "quillet/image/ui/tool_cursors.h"
 
+#include "quillet/resources/quillet_ids.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <map>
+
+using namespace quillet;
 
 namespace {
 
@@ -88,11 +92,11 @@ QCursor ToolCursor(int id) {
   if (it != made.end()) return it->second;
   QCursor c;
   switch (id) {
-    case 1102: c = Pick(); break;
-    case 264: c = Eraser(); break;
-    case 267: c = Pen(); break;
-    case 262: c = SelectFill(); break;
-    case 263: c = Fill(); break;
+    case IDCUR_PICK: c = Pick(); break;
+    case IDCUR_ERASER: c = Eraser(); break;
+    case IDCUR_PEN: c = Pen(); break;
+    case IDCUR_SELECT_FILL: c = SelectFill(); break;
+    case IDCUR_FILL: c = Fill(); break;
     default: return QCursor(Qt::ArrowCursor);
   }
   made[id] = c;

@@ -3,6 +3,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/palette/ui/draw_color_rect.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -42,7 +43,7 @@ void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   auto chosen = platform::Modal().ChooseColor(window(), m_colour);
   if (!chosen) return;
   m_colour = *chosen;
-  platform::NotifyParent(this, 1);
+  platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 
 void CColorWnd1::changeEvent(QEvent* event) {

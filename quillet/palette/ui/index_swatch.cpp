@@ -1,6 +1,7 @@
 #include "quillet/palette/ui/index_swatch.h"
 
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,5 +65,5 @@ void CIndexSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_shown || !m_palette) return;
   m_pressed = !m_pressed;
   update();
-  platform::NotifyParent(this, m_pressed ? 1 : 0);
+  platform::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
 }

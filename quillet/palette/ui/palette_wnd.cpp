@@ -5,20 +5,22 @@
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+using namespace quillet;
+
 namespace {
-constexpr int kPaletteCursor = 1101;
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kSelectionRing(255, 0, 0);
 }  // namespace
 
 CPaletteWnd::CPaletteWnd(QWidget* parent) : QWidget(parent) {
-  setCursor(LoadCursorResource(kPaletteCursor));
+  setCursor(LoadCursorResource(IDCUR_PALETTE));
 }
 
 QSize CPaletteWnd::ClientSize() const {
@@ -38,7 +40,7 @@ bool CPaletteWnd::SetPalette(int count, const platform::CPalette* palette, bool 
   const bool hadSelection = m_layout.SetEntryCount(count, keepSelection);
   Relayout();
   update();
-  if (hadSelection) platform::NotifyParent(this, kSelChanged);
+  if (hadSelection) platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
   return true;
 }
 
@@ -129,5 +131,5 @@ void CPaletteWnd::mousePressEvent(QMouseEvent* event) {
   const Qt::KeyboardModifiers keys = event->modifiers();
   if (!m_layout.Click(client, keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) return;
   repaint();
-  platform::NotifyParent(this, kSelChanged);
+  platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
 }

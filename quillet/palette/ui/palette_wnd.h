@@ -13,8 +13,6 @@ class CPalette;
 class CPaletteWnd : public QWidget {
   Q_OBJECT
  public:
-  // Code sent to the dialog after every selection change by the mouse or SetPalette.
-  static constexpr int kSelChanged = 3;
   // The only style the editor uses: multiple selection. 0 = not set up yet.
   static constexpr int kMultiSelStyle = 0x2004;
   // Width of the sunken client edge; positions of cells are client coordinates inside it.

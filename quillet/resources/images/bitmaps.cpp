@@ -11,6 +11,10 @@
 #include "quillet/resources/images/bitmap_294.xpm"
 #include "quillet/resources/images/cursor_1101.xpm"
 
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
+
 namespace {
 struct BitmapSource {
   int id;
@@ -30,6 +34,6 @@ QPixmap LoadBitmapResource(int id) {
 }
 
 QCursor LoadCursorResource(int id) {
-  if (id == 1101) return QCursor(QPixmap(cursor_1101_xpm), 8, 8);
+  if (id == IDCUR_PALETTE) return QCursor(QPixmap(cursor_1101_xpm), 8, 8);
   return QCursor(Qt::ArrowCursor);
 }

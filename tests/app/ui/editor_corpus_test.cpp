@@ -8,6 +8,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -54,10 +57,10 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
       if (ok) {
         ++opened;
         // Step through every frame and back, as a user would.
-        for (int i = 0; i < dialog.FrameList()->count(); ++i) dialog.Notify(1025, win::BN_CLICKED);
-        dialog.Notify(1206, win::BN_CLICKED);
-        dialog.Notify(1033, win::BN_CLICKED);
-        dialog.Notify(1035, win::BN_CLICKED);
+        for (int i = 0; i < dialog.FrameList()->count(); ++i) dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
+        dialog.Notify(ID_PREVIOUS_FRAME, win::BN_CLICKED);
+        dialog.Notify(ID_ZOOM_OUT, win::BN_CLICKED);
+        dialog.Notify(ID_ACTUAL_SIZE, win::BN_CLICKED);
       } else {
         ++refused;
         EXPECT_GT(modal.boxes, 0) << name.toStdString() << " was refused without a word";

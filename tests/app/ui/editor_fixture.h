@@ -5,6 +5,7 @@
 #include "libs/platform/registry.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@
 inline void UseFreshEditorSettings(const QString& folder) {
   platform::SetRegistryFile(folder + "/registry.json");
   ResetSettingsToDefaults();
-  Settings().SetBit(18, false);
+  Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
 }
 inline void DropEditorSettings() { platform::SetRegistryFile(QString()); }
 

@@ -2,6 +2,7 @@
 
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/templates.h"
 #include "tests/support/scripted_modal.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -30,14 +33,18 @@ TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
     EXPECT_EQ(w->geometry(), expected) << c.id;
   }
   // The palette window's client area is the one its layout figures assume, inside a 2-pixel edge.
-  EXPECT_EQ(dialog.GetDlgItem(1045)->size() - QSize(4, 4), QSize(306, 121));
-  const std::pair<int, const char*> tips[] = {
-      {1256, "Open an existing GIF file"}, {40505, "Select & Fill Tool"}, {1207, "Apply transparent index to all images"},
-      {1045, "Palette Window"}, {40622, "Palette Type"}, {1316, "Similarity"}};
+  EXPECT_EQ(dialog.GetDlgItem(IDC_PALETTE)->size() - QSize(4, 4), QSize(306, 121));
+  const std::pair<int, const char*> tips[] = {{ID_OPEN, "Open an existing GIF file"},
+                                              {ID_TOOL_SELECT_FILL, "Select & Fill Tool"},
+                                              {ID_APPLY_TRANSPARENT_TO_ALL, "Apply transparent index to all images"},
+                                              {IDC_PALETTE, "Palette Window"},
+                                              {IDC_PALETTE_TYPE, "Palette Type"},
+                                              {IDC_SIMILARITY, "Similarity"}};
   for (const auto& [id, text] : tips) EXPECT_EQ(dialog.GetDlgItem(id)->toolTip(), text) << id;
   // Nothing to act on without a document; the similarity controls wait for their tools.
-  for (int id : {12, 10, 1058, 1257, 1263, 1218}) EXPECT_FALSE(dialog.IsItemEnabled(id)) << id;
-  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
+  for (int id : {ID_OPTIMIZE, ID_SAVE_AS, ID_PREVIEW, ID_FILE_PROPERTIES, ID_UNDO, ID_REDO})
+    EXPECT_FALSE(dialog.IsItemEnabled(id)) << id;
+  EXPECT_TRUE(dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
 }
 
 TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelowStart) {
@@ -45,14 +52,14 @@ TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelow
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   const QPoint exitPos = dialog.GetDlgItem(2)->pos();
-  const QPoint palettePos = dialog.GetDlgItem(1045)->pos();
-  const QSize pictureSize = dialog.GetDlgItem(1106)->size();
-  const QPoint openPos = dialog.GetDlgItem(1256)->pos();
+  const QPoint palettePos = dialog.GetDlgItem(IDC_PALETTE)->pos();
+  const QSize pictureSize = dialog.GetDlgItem(IDC_IMAGE)->size();
+  const QPoint openPos = dialog.GetDlgItem(ID_OPEN)->pos();
   dialog.resize(dialog.size() + QSize(100, 60));
   EXPECT_EQ(dialog.GetDlgItem(2)->pos(), exitPos + QPoint(100, 0));
-  EXPECT_EQ(dialog.GetDlgItem(1045)->pos(), palettePos + QPoint(0, 60));
-  EXPECT_EQ(dialog.GetDlgItem(1106)->size(), pictureSize + QSize(100, 60));
-  EXPECT_EQ(dialog.GetDlgItem(1256)->pos(), openPos);
+  EXPECT_EQ(dialog.GetDlgItem(IDC_PALETTE)->pos(), palettePos + QPoint(0, 60));
+  EXPECT_EQ(dialog.GetDlgItem(IDC_IMAGE)->size(), pictureSize + QSize(100, 60));
+  EXPECT_EQ(dialog.GetDlgItem(ID_OPEN)->pos(), openPos);
   EXPECT_EQ(dialog.minimumSize(), dialog.MinimumTrackSize());
   dialog.resize(dialog.MinimumTrackSize() - QSize(50, 50));
   EXPECT_GE(dialog.width(), dialog.MinimumTrackSize().width());
@@ -68,8 +75,8 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
     QTimer::singleShot(0, [ok] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* options = qobject_cast<platform::CDialogBase*>(w);
-        if (!options || options->Template().id != templates::kOptions || !options->isVisible()) continue;
-        options->CheckItem(1007, false);
+        if (!options || options->Template().id != IDD_OPTIONS || !options->isVisible()) continue;
+        options->CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
         options->Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
       }
     });

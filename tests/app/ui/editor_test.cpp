@@ -8,6 +8,7 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/support/scripted_modal.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -34,7 +37,7 @@ class EditorTest : public ::testing::Test {
   void OpenThroughCommand(CEditorDlg& dialog) {
     testsupport::ScriptedModal modal;
     modal.ExpectFile(m_file);
-    dialog.Notify(1256, win::BN_CLICKED);
+    dialog.Notify(ID_OPEN, win::BN_CLICKED);
     const platform::FileDialogRequest& asked = modal.LastFileRequest();
     EXPECT_FALSE(asked.save);
     EXPECT_EQ(asked.filter, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|");
@@ -62,23 +65,23 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   OpenThroughCommand(dialog);
   ASSERT_NE(dialog.Document(), nullptr);
   ASSERT_EQ(dialog.FrameList()->count(), 3);
-  EXPECT_EQ(dialog.GetItemText(1315), m_file);
+  EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), m_file);
   EXPECT_EQ(dialog.windowTitle(), "Quillet - (1X)");
 
-  dialog.Notify(1025, win::BN_CLICKED);  // Next: frame 2, all index 1
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // Next: frame 2, all index 1
   ASSERT_EQ(dialog.FrameList()->currentIndex(), 1);
   CGifNode* frame = dialog.CurrentFrame();
   dialog.ImageWindow()->ActualSize();
   for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();  // big pixels, easy to hit
   ClickPixel(dialog, 3, 2);  // pen, foreground index 0
   EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 0);
-  EXPECT_TRUE(dialog.IsItemEnabled(1263));
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
   EXPECT_TRUE(dialog.Document()->IsModified());
 
-  dialog.Notify(1263, win::BN_CLICKED);  // Undo
+  dialog.Notify(ID_UNDO, win::BN_CLICKED);  // Undo
   EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 1);
-  EXPECT_TRUE(dialog.IsItemEnabled(1218));
-  dialog.Notify(1218, win::BN_CLICKED);  // Redo
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_REDO));
+  dialog.Notify(ID_REDO, win::BN_CLICKED);  // Redo
   EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 0);
 
   const QString saved = m_dir.filePath("saved.gif");
@@ -87,7 +90,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
     modal.ExpectFile(saved, true);
     dialog.Notify(10, win::BN_CLICKED);
   }
-  EXPECT_EQ(dialog.GetItemText(1315), saved);
+  EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), saved);
   CAGDoc reopened;
   ASSERT_TRUE(reopened.OnOpenDocument(saved));
   ASSERT_EQ(reopened.GetFrameCount(), 3);
@@ -100,13 +103,13 @@ TEST_F(EditorTest, UndoOfAStepOnAnotherFrameShowsThatFrameFirst) {
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
   for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();
-  dialog.Notify(1025, win::BN_CLICKED);
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
   CGifNode* second = dialog.CurrentFrame();
   ClickPixel(dialog, 1, 1);
   ASSERT_EQ(second->GetPixels()[1 * 8 + 1], 0);
-  dialog.Notify(1206, win::BN_CLICKED);  // back to frame 1
+  dialog.Notify(ID_PREVIOUS_FRAME, win::BN_CLICKED);  // back to frame 1
   ASSERT_EQ(dialog.FrameList()->currentIndex(), 0);
-  dialog.Notify(1263, win::BN_CLICKED);
+  dialog.Notify(ID_UNDO, win::BN_CLICKED);
   EXPECT_EQ(dialog.FrameList()->currentIndex(), 1);
   EXPECT_EQ(dialog.CurrentFrame(), second);
   EXPECT_EQ(second->GetPixels()[1 * 8 + 1], 1);
@@ -118,14 +121,14 @@ TEST_F(EditorTest, LeavingPickModeByAToolGivesUndoBack) {
   ASSERT_TRUE(dialog.ShowFile(m_file));
   for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();
   ClickPixel(dialog, 2, 2);
-  ASSERT_TRUE(dialog.IsItemEnabled(1263));
-  dialog.Notify(40508, 1);  // pick mode disables Undo and Redo
-  EXPECT_FALSE(dialog.IsItemEnabled(1263));
-  dialog.Notify(40503, win::BN_CLICKED);  // the Eraser ends it
-  EXPECT_TRUE(dialog.IsItemEnabled(1263));
-  dialog.Notify(40509, 1);
-  dialog.Notify(1025, win::BN_CLICKED);  // so does showing another frame
-  EXPECT_TRUE(dialog.IsItemEnabled(1263));
+  ASSERT_TRUE(dialog.IsItemEnabled(ID_UNDO));
+  dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);  // pick mode disables Undo and Redo
+  EXPECT_FALSE(dialog.IsItemEnabled(ID_UNDO));
+  dialog.Notify(ID_TOOL_ERASER, win::BN_CLICKED);  // the Eraser ends it
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
+  dialog.Notify(IDC_BACKGROUND_SWATCH, QN_SWATCH_PRESSED);
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // so does showing another frame
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
 }
 
 TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
@@ -133,14 +136,14 @@ TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
   dialog.PaletteWindow()->SetCurSel(2);  // red
-  dialog.Notify(1045, CPaletteWnd::kSelChanged);
-  EXPECT_EQ(dialog.GetItemText(40604), "255");
-  EXPECT_TRUE(dialog.IsItemEnabled(40604));
+  dialog.Notify(IDC_PALETTE, QN_PALETTE_SEL_CHANGED);
+  EXPECT_EQ(dialog.GetItemText(IDC_RED), "255");
+  EXPECT_TRUE(dialog.IsItemEnabled(IDC_RED));
   dialog.PaletteWindow()->SetCurSel(-1);
-  dialog.Notify(1045, CPaletteWnd::kSelChanged);
-  EXPECT_EQ(dialog.GetItemText(40604), "255");
-  EXPECT_FALSE(dialog.IsItemEnabled(40604));
-  EXPECT_FALSE(dialog.IsItemEnabled(40602));
+  dialog.Notify(IDC_PALETTE, QN_PALETTE_SEL_CHANGED);
+  EXPECT_EQ(dialog.GetItemText(IDC_RED), "255");
+  EXPECT_FALSE(dialog.IsItemEnabled(IDC_RED));
+  EXPECT_FALSE(dialog.IsItemEnabled(IDC_COLOR_SWATCH));
 }
 
 TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
@@ -150,13 +153,13 @@ TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
   const QString first = dialog.FrameList()->itemText(0);
   EXPECT_EQ(first.size(), 31);
   EXPECT_TRUE(first.startsWith(QStringLiteral("%1: nnn").arg(dialog.Document()->IndexOfNode(dialog.CurrentFrame()))));
-  EXPECT_FALSE(dialog.IsItemEnabled(1206));
-  EXPECT_TRUE(dialog.IsItemEnabled(1025));
-  dialog.Notify(1025, win::BN_CLICKED);
-  dialog.Notify(1025, win::BN_CLICKED);
+  EXPECT_FALSE(dialog.IsItemEnabled(ID_PREVIOUS_FRAME));
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_NEXT_FRAME));
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
   EXPECT_EQ(dialog.FrameList()->currentIndex(), 2);
-  EXPECT_FALSE(dialog.IsItemEnabled(1025));
-  EXPECT_TRUE(dialog.IsItemEnabled(1206));
+  EXPECT_FALSE(dialog.IsItemEnabled(ID_NEXT_FRAME));
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_PREVIOUS_FRAME));
 }
 
 TEST_F(EditorTest, PaletteIsKeptBetweenGlobalFramesAndRebuiltForALocalOne) {
@@ -166,29 +169,29 @@ TEST_F(EditorTest, PaletteIsKeptBetweenGlobalFramesAndRebuiltForALocalOne) {
   // The saved file's global table was raised to 8 entries because of the local palette.
   const int globalCount = dialog.Document()->GetHeader()->ColorCount();
   EXPECT_EQ(dialog.WorkingPaletteCount(), globalCount);
-  EXPECT_EQ(dialog.GetItemText(40622), "Global Palette");
+  EXPECT_EQ(dialog.GetItemText(IDC_PALETTE_TYPE), "Global Palette");
   EXPECT_EQ(dialog.Background(), 3);  // the header's background index
   // Choose entry 2 in the palette window and make 1 the foreground through pick mode.
   dialog.PaletteWindow()->SetCurSel(2);
-  dialog.Notify(40508, 1);
+  dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);
   dialog.PaletteWindow()->SetCurSel(-1);
   dialog.PaletteWindow()->SetCurSel(1);
-  dialog.Notify(1045, CPaletteWnd::kSelChanged);
+  dialog.Notify(IDC_PALETTE, QN_PALETTE_SEL_CHANGED);
   EXPECT_EQ(dialog.Foreground(), 1);
-  dialog.Notify(40508, 0);
-  EXPECT_EQ(dialog.CurrentTool(), 40504);
+  dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_RELEASED);
+  EXPECT_EQ(dialog.CurrentTool(), ID_TOOL_PEN);
 
-  dialog.Notify(1025, win::BN_CLICKED);  // frame 2: global too, palette and indices kept
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 2: global too, palette and indices kept
   EXPECT_EQ(dialog.Foreground(), 1);
   EXPECT_EQ(dialog.PaletteWindow()->GetSelCount(), 1);
 
-  dialog.Notify(1025, win::BN_CLICKED);  // frame 3: local palette
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 3: local palette
   EXPECT_EQ(dialog.WorkingPaletteCount(), 8);
-  EXPECT_EQ(dialog.GetItemText(40622), "Local Palette");
+  EXPECT_EQ(dialog.GetItemText(IDC_PALETTE_TYPE), "Local Palette");
   EXPECT_EQ(dialog.Foreground(), 0);
   EXPECT_EQ(dialog.Background(), 7);  // the last local entry
 
-  dialog.Notify(1206, win::BN_CLICKED);  // back to a global frame: rebuilt again
+  dialog.Notify(ID_PREVIOUS_FRAME, win::BN_CLICKED);  // back to a global frame: rebuilt again
   EXPECT_EQ(dialog.WorkingPaletteCount(), globalCount);
   EXPECT_EQ(dialog.Background(), 3);
 }
@@ -199,10 +202,10 @@ TEST_F(EditorTest, SwapExchangesForegroundAndBackground) {
   ASSERT_TRUE(dialog.ShowFile(m_file));
   ASSERT_EQ(dialog.Foreground(), 0);
   ASSERT_EQ(dialog.Background(), 3);
-  dialog.Notify(1208, win::BN_CLICKED);
+  dialog.Notify(ID_SWAP_COLORS, win::BN_CLICKED);
   EXPECT_EQ(dialog.Foreground(), 3);
   EXPECT_EQ(dialog.Background(), 0);
-  EXPECT_EQ(dialog.Swatch(40508)->GetIndex(), 3);
+  EXPECT_EQ(dialog.Swatch(IDC_FOREGROUND_SWATCH)->GetIndex(), 3);
   EXPECT_EQ(dialog.ImageWindow()->Foreground(), 3);
 }
 
@@ -210,7 +213,7 @@ TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  for (int id : {12, 1058, 1257, 40612, 40618}) {
+  for (int id : {ID_OPTIMIZE, ID_PREVIEW, ID_FILE_PROPERTIES, ID_PALETTE_ADD_COLOR, ID_PALETTE_SORT}) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDOK, "not available");
     dialog.Notify(id, win::BN_CLICKED);
@@ -224,37 +227,37 @@ TEST_F(EditorTest, TransparencySwitchEditAndApplyToAll) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  dialog.Notify(1025, win::BN_CLICKED);  // frame 2: transparent 2
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 2: transparent 2
   CGifNode* frame = dialog.CurrentFrame();
-  dialog.Item<QLineEdit>(40120)->setText("3");
+  dialog.Item<QLineEdit>(IDC_TRANSPARENT_INDEX)->setText("3");
   EXPECT_EQ(frame->GetTransparentIndex(), 3);
-  dialog.Item<QLineEdit>(40120)->setText("250");  // above the palette: the last entry
+  dialog.Item<QLineEdit>(IDC_TRANSPARENT_INDEX)->setText("250");  // above the palette: the last entry
   EXPECT_EQ(frame->GetTransparentIndex(), dialog.WorkingPaletteCount() - 1);
-  EXPECT_EQ(dialog.GetItemText(40120).toInt(), dialog.WorkingPaletteCount() - 1);
-  dialog.Item<QLineEdit>(40120)->setText("3");
+  EXPECT_EQ(dialog.GetItemText(IDC_TRANSPARENT_INDEX).toInt(), dialog.WorkingPaletteCount() - 1);
+  dialog.Item<QLineEdit>(IDC_TRANSPARENT_INDEX)->setText("3");
 
-  dialog.Notify(40119, win::BN_CLICKED);  // off
+  dialog.Notify(IDC_TRANSPARENT, win::BN_CLICKED);  // off
   EXPECT_EQ(frame->GetTransparentIndex(), -1);
-  EXPECT_FALSE(dialog.IsItemEnabled(40120));
-  EXPECT_FALSE(dialog.IsItemEnabled(1207));
-  dialog.Notify(40119, win::BN_CLICKED);  // on again: the remembered index
+  EXPECT_FALSE(dialog.IsItemEnabled(IDC_TRANSPARENT_INDEX));
+  EXPECT_FALSE(dialog.IsItemEnabled(ID_APPLY_TRANSPARENT_TO_ALL));
+  dialog.Notify(IDC_TRANSPARENT, win::BN_CLICKED);  // on again: the remembered index
   EXPECT_EQ(frame->GetTransparentIndex(), 3);
-  EXPECT_TRUE(dialog.IsItemChecked(40119));
+  EXPECT_TRUE(dialog.IsItemChecked(IDC_TRANSPARENT));
 
   // Each change was an undo step: undoing walks back through them.
-  dialog.Notify(1263, win::BN_CLICKED);
+  dialog.Notify(ID_UNDO, win::BN_CLICKED);
   EXPECT_EQ(frame->GetTransparentIndex(), -1);
-  dialog.Notify(1263, win::BN_CLICKED);
+  dialog.Notify(ID_UNDO, win::BN_CLICKED);
   EXPECT_EQ(frame->GetTransparentIndex(), 3);
-  dialog.Notify(1218, win::BN_CLICKED);
+  dialog.Notify(ID_REDO, win::BN_CLICKED);
   EXPECT_EQ(frame->GetTransparentIndex(), -1);
-  dialog.Notify(1218, win::BN_CLICKED);
+  dialog.Notify(ID_REDO, win::BN_CLICKED);
   EXPECT_EQ(frame->GetTransparentIndex(), 3);
 
   // Apply to all: global frames take 3, the local-palette frame is left and reported once.
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "uses Local Palette");
-  dialog.Notify(1207, win::BN_CLICKED);
+  dialog.Notify(ID_APPLY_TRANSPARENT_TO_ALL, win::BN_CLICKED);
   EXPECT_EQ(dialog.Document()->GetFrame(0)->GetTransparentIndex(), 3);
   EXPECT_EQ(dialog.Document()->GetFrame(2)->GetTransparentIndex(), -1);
 }
@@ -263,32 +266,32 @@ TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  EXPECT_FALSE(dialog.IsItemChecked(40119));
-  EXPECT_FALSE(dialog.IsItemEnabled(40120));
-  dialog.Notify(1025, win::BN_CLICKED);  // frame 2 has transparent index 2
-  EXPECT_TRUE(dialog.IsItemChecked(40119));
-  EXPECT_TRUE(dialog.IsItemEnabled(40120));
-  EXPECT_EQ(dialog.GetItemText(40120), "2");
-  EXPECT_TRUE(dialog.Swatch(40507)->IsShown());
-  EXPECT_TRUE(dialog.IsItemEnabled(1207));
+  EXPECT_FALSE(dialog.IsItemChecked(IDC_TRANSPARENT));
+  EXPECT_FALSE(dialog.IsItemEnabled(IDC_TRANSPARENT_INDEX));
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 2 has transparent index 2
+  EXPECT_TRUE(dialog.IsItemChecked(IDC_TRANSPARENT));
+  EXPECT_TRUE(dialog.IsItemEnabled(IDC_TRANSPARENT_INDEX));
+  EXPECT_EQ(dialog.GetItemText(IDC_TRANSPARENT_INDEX), "2");
+  EXPECT_TRUE(dialog.Swatch(IDC_TRANSPARENT_SWATCH)->IsShown());
+  EXPECT_TRUE(dialog.IsItemEnabled(ID_APPLY_TRANSPARENT_TO_ALL));
 }
 
 TEST_F(EditorTest, SimilarityIsCappedRestoredAndShownOnlyForFill) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
-  dialog.Notify(40506, win::BN_CLICKED);  // Fill
-  EXPECT_FALSE(dialog.GetDlgItem(1316)->isHidden());
-  auto* edit = dialog.Item<QLineEdit>(1316);
+  EXPECT_TRUE(dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
+  dialog.Notify(ID_TOOL_FILL, win::BN_CLICKED);  // Fill
+  EXPECT_FALSE(dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
+  auto* edit = dialog.Item<QLineEdit>(IDC_SIMILARITY);
   edit->setText("300");
   EXPECT_EQ(edit->text(), "255");
   EXPECT_EQ(Settings().Similarity(), 255);
   edit->setText("");
   EXPECT_EQ(edit->text(), "255");  // put back after the pause
   EXPECT_EQ(Settings().Similarity(), 255);
-  dialog.Notify(40504, win::BN_CLICKED);  // Pen
-  EXPECT_TRUE(dialog.GetDlgItem(1316)->isHidden());
+  dialog.Notify(ID_TOOL_PEN, win::BN_CLICKED);  // Pen
+  EXPECT_TRUE(dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
 }
 
 TEST_F(EditorTest, ClosingAModifiedDocumentAsksAndCancelKeepsEverything) {
@@ -329,10 +332,10 @@ TEST_F(EditorTest, TitleShowsReductionsAsFractions) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(big));
-  dialog.Notify(1033, win::BN_CLICKED);
+  dialog.Notify(ID_ZOOM_OUT, win::BN_CLICKED);
   EXPECT_EQ(dialog.windowTitle(), "Quillet - (1/2X)");
-  dialog.Notify(1035, win::BN_CLICKED);
-  dialog.Notify(1031, win::BN_CLICKED);
+  dialog.Notify(ID_ACTUAL_SIZE, win::BN_CLICKED);
+  dialog.Notify(ID_ZOOM_IN, win::BN_CLICKED);
   EXPECT_EQ(dialog.windowTitle(), "Quillet - (2X)");
 }
 

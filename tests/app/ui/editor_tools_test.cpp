@@ -14,6 +14,7 @@
 #include "quillet/palette/ui/color_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/support/scripted_modal.h"
@@ -24,6 +25,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -38,7 +41,7 @@ class EditorToolsTest : public ::testing::Test {
     ASSERT_TRUE(WriteEditorFixture(file));
     ASSERT_TRUE(m_dialog.Create());
     ASSERT_TRUE(m_dialog.ShowFile(file));
-    for (int i = 0; i < 7; ++i) ClickButton(1031);  // zoom 8: pixels easy to hit
+    for (int i = 0; i < 7; ++i) ClickButton(ID_ZOOM_IN);  // zoom 8: pixels easy to hit
     ASSERT_EQ(Image()->Zoom(), 8);
   }
   void TearDown() override { DropEditorSettings(); }
@@ -46,7 +49,7 @@ class EditorToolsTest : public ::testing::Test {
   CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
   void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
   void ShowItem(int item) {
-    while (m_dialog.FrameList()->currentIndex() < item) ClickButton(1025);
+    while (m_dialog.FrameList()->currentIndex() < item) ClickButton(ID_NEXT_FRAME);
     ASSERT_EQ(m_dialog.FrameList()->currentIndex(), item);
   }
   // The window point in the middle of frame pixel (x, y).
@@ -81,11 +84,11 @@ TEST_F(EditorToolsTest, EraserTakesTheTransparentIndexWhenTheFrameHasOne) {
   } cases[] = {{0, Qt::LeftButton, 3, "no transparency: the background index"},
                {1, Qt::LeftButton, 2, "the frame's transparent index"},
                {1, Qt::RightButton, 0, "right button: the foreground index"}};
-  ClickButton(40503);
-  ASSERT_EQ(m_dialog.CurrentTool(), tool::kEraser);
+  ClickButton(ID_TOOL_ERASER);
+  ASSERT_EQ(m_dialog.CurrentTool(), ID_TOOL_ERASER);
   for (const Case& c : cases) {
     ShowItem(c.item);
-    ClickButton(40503);  // showing a frame returns to the pen
+    ClickButton(ID_TOOL_ERASER);  // showing a frame returns to the pen
     Click(4, 2, c.button);
     EXPECT_EQ(Pixel(4, 2), c.expected) << c.what;
     EXPECT_EQ(Pixel(5, 2), c.item) << c.what << ": only the pixel under the pointer";
@@ -96,14 +99,14 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
   ShowItem(1);  // all index 1
   Drag(Qt::LeftButton, {QPoint(3, 0), QPoint(3, 5)});  // pen: a wall of index 0 at x = 3
   ASSERT_EQ(Pixel(3, 4), 0);
-  ClickButton(1208);  // swap: foreground 3, background 0
+  ClickButton(ID_SWAP_COLORS);  // swap: foreground 3, background 0
   ASSERT_EQ(m_dialog.Foreground(), 3);
 
-  ClickButton(40506);
-  ASSERT_FALSE(m_dialog.GetDlgItem(1316)->isHidden());
-  for (int id : {40503, 40504, 40505, 40506})
-    EXPECT_EQ(m_dialog.Item<common::CPictureButtonBase>(id)->GetCheck(), id == 40506 ? 1 : 0) << id;
-  m_dialog.Item<QLineEdit>(1316)->setText("0");
+  ClickButton(ID_TOOL_FILL);
+  ASSERT_FALSE(m_dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
+  for (int id : {ID_TOOL_ERASER, ID_TOOL_PEN, ID_TOOL_SELECT_FILL, ID_TOOL_FILL})
+    EXPECT_EQ(m_dialog.Item<common::CPictureButtonBase>(id)->GetCheck(), id == ID_TOOL_FILL ? 1 : 0) << id;
+  m_dialog.Item<QLineEdit>(IDC_SIMILARITY)->setText("0");
   const int before = Steps();
   Click(1, 2);
   for (int y = 0; y < 6; ++y) {
@@ -114,20 +117,20 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
   EXPECT_EQ(Steps(), before + 1);
   Click(0, 0);  // already the fill index: nothing, no step
   EXPECT_EQ(Steps(), before + 1);
-  ClickButton(1263);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(Pixel(0, 3), 1) << "undone";
   EXPECT_EQ(Pixel(3, 3), 0) << "the pen stroke stays";
 
-  ClickButton(40505);
-  EXPECT_TRUE(m_dialog.GetDlgItem(1316)->isHidden());
+  ClickButton(ID_TOOL_SELECT_FILL);
+  EXPECT_TRUE(m_dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
   Drag(Qt::LeftButton, {QPoint(4, 1), QPoint(6, 2), QPoint(7, 3)});
   for (int y = 0; y < 6; ++y)
     for (int x = 4; x < 8; ++x)
       EXPECT_EQ(Pixel(x, y), (x < 7 && y >= 1 && y < 3) ? 3 : 1) << "select & fill 3 x 2 at " << x << "," << y;
-  EXPECT_FALSE(m_dialog.IsItemEnabled(1218)) << "the new step cut the redo";
-  ClickButton(1263);
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_REDO)) << "the new step cut the redo";
+  ClickButton(ID_UNDO);
   EXPECT_EQ(Pixel(5, 2), 1);
-  ClickButton(1218);
+  ClickButton(ID_REDO);
   EXPECT_EQ(Pixel(5, 2), 3);
 }
 
@@ -137,7 +140,7 @@ TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
   QTemporaryDir dir;
   platform::SetRegistryFile(dir.filePath("registry.json"));
   ResetSettingsToDefaults();
-  Settings().SetBit(18, false);
+  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);
   Settings().SetSimilarity(255);  // white and black are alike at 255
   const QString file = dir.filePath("anim.gif");
   ASSERT_TRUE(WriteEditorFixture(file));
@@ -145,12 +148,12 @@ TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
     CEditorDlg dialog;
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(dialog.ShowFile(file));
-    EXPECT_EQ(dialog.GetItemText(1316), "255");
-    dialog.Notify(1025, win::BN_CLICKED);  // frame 2: all index 1 (black)
+    EXPECT_EQ(dialog.GetItemText(IDC_SIMILARITY), "255");
+    dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 2: all index 1 (black)
     CGifNode* frame = dialog.CurrentFrame();
     frame->GetPixels()[3] = 0;             // one white pixel in the top row
-    dialog.Notify(1208, win::BN_CLICKED);  // foreground 3
-    dialog.Notify(40506, win::BN_CLICKED);
+    dialog.Notify(ID_SWAP_COLORS, win::BN_CLICKED);  // foreground 3
+    dialog.Notify(ID_TOOL_FILL, win::BN_CLICKED);
     CImageEditWnd* image = dialog.ImageWindow();
     const ZPoint at = image->ImageToScreen(ZPoint{0, 5});
     QTest::mouseClick(image->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
@@ -164,7 +167,7 @@ TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
   QTemporaryDir dir;
   platform::SetRegistryFile(dir.filePath("registry.json"));
   ResetSettingsToDefaults();
-  Settings().SetBit(18, false);
+  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);
   const QString file = dir.filePath("wide.gif");
   ASSERT_TRUE(WriteEditorFixture(file, "wide", 200, 110));
   {
@@ -172,7 +175,7 @@ TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(dialog.ShowFile(file));
     CImageEditWnd* image = dialog.ImageWindow();
-    dialog.Notify(1031, win::BN_CLICKED);  // 400 x 220: wider than the picture window
+    dialog.Notify(ID_ZOOM_IN, win::BN_CLICKED);  // 400 x 220: wider than the picture window
     ASSERT_TRUE(image->horizontalScrollBar()->isVisible());
     dialog.resize(dialog.size() + QSize(120, 60));
     EXPECT_FALSE(image->horizontalScrollBar()->isVisible());
@@ -188,14 +191,14 @@ TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
 
 TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
   ShowItem(1);  // all index 1; foreground 0, background 3, transparent 2
-  for (int id : {40508, 40509, 40507}) {
+  for (int id : {IDC_FOREGROUND_SWATCH, IDC_BACKGROUND_SWATCH, IDC_TRANSPARENT_SWATCH}) {
     CIndexSwatch* swatch = m_dialog.Swatch(id);
     const int before = swatch->GetIndex();
     ASSERT_NE(before, 1);
     QTest::mouseClick(swatch, Qt::LeftButton);
     ASSERT_TRUE(swatch->IsPressed()) << id;
-    EXPECT_EQ(Image()->Tool(), tool::kPick) << id;
-    EXPECT_FALSE(m_dialog.IsItemEnabled(1263)) << id;
+    EXPECT_EQ(Image()->Tool(), ID_TOOL_PICK) << id;
+    EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO)) << id;
     int selected = -1;
     ASSERT_EQ(m_dialog.PaletteWindow()->GetSelItems(1, &selected), 1) << id;
     EXPECT_EQ(selected, before) << id << ": the swatch's index is selected";
@@ -205,35 +208,35 @@ TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
     EXPECT_EQ(Pixel(5, 4), 1) << id << ": picking never paints";
     ASSERT_EQ(m_dialog.PaletteWindow()->GetSelItems(1, &selected), 1) << id;
     EXPECT_EQ(selected, 1) << id;
-    EXPECT_EQ(m_dialog.GetItemText(40604), "0") << id << ": entry 1 is black";
+    EXPECT_EQ(m_dialog.GetItemText(IDC_RED), "0") << id << ": entry 1 is black";
 
     QTest::mouseClick(swatch, Qt::LeftButton);  // released: back to the pen
     EXPECT_FALSE(swatch->IsPressed()) << id;
-    EXPECT_EQ(Image()->Tool(), tool::kPen) << id;
-    EXPECT_EQ(m_dialog.CurrentTool(), tool::kPen) << id;
+    EXPECT_EQ(Image()->Tool(), ID_TOOL_PEN) << id;
+    EXPECT_EQ(m_dialog.CurrentTool(), ID_TOOL_PEN) << id;
   }
   EXPECT_EQ(m_dialog.Foreground(), 1);
   EXPECT_EQ(Image()->Foreground(), 1);
   EXPECT_EQ(m_dialog.Background(), 1);
   EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);
-  EXPECT_EQ(m_dialog.GetItemText(40120), "1");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "1");
 
   // The transparent pick is a step of its own.
-  ASSERT_TRUE(m_dialog.IsItemEnabled(1263));
-  ClickButton(1263);
+  ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
+  ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 2);
-  EXPECT_EQ(m_dialog.GetItemText(40120), "2");
-  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 2);
-  ClickButton(1218);
+  EXPECT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "2");
+  EXPECT_EQ(m_dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), 2);
+  ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);
-  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 1);
-  ClickButton(40503);
+  EXPECT_EQ(m_dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), 1);
+  ClickButton(ID_TOOL_ERASER);
   Drag(Qt::LeftButton, {QPoint(0, 0), QPoint(2, 0)});  // the eraser follows the index the redo put back
   EXPECT_EQ(Pixel(0, 0), 1);
-  ClickButton(1263);
-  ClickButton(1263);
+  ClickButton(ID_UNDO);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 2);
-  ClickButton(40503);
+  ClickButton(ID_TOOL_ERASER);
   Drag(Qt::LeftButton, {QPoint(0, 0), QPoint(2, 0)});
   EXPECT_EQ(Pixel(1, 0), 2) << "and the one the undo put back";
 }
@@ -241,34 +244,34 @@ TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
 TEST_F(EditorToolsTest, OneSelectedPaletteEntryShowsItsColour) {
   CPaletteWnd* palette = m_dialog.PaletteWindow();
   const QPoint edge(CPaletteWnd::kClientEdge, CPaletteWnd::kClientEdge);
-  auto* colour = m_dialog.Item<CColorWnd1>(40602);
+  auto* colour = m_dialog.Item<CColorWnd1>(IDC_COLOR_SWATCH);
   ASSERT_NE(colour, nullptr);
   QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(2).center() + edge);  // red
   ASSERT_EQ(palette->GetSelCount(), 1);
-  EXPECT_EQ(m_dialog.GetItemText(40604), "255");
-  EXPECT_EQ(m_dialog.GetItemText(40605), "0");
-  EXPECT_EQ(m_dialog.GetItemText(40607), "0");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_RED), "255");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_GREEN), "0");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_BLUE), "0");
   EXPECT_EQ(colour->GetColor(), platform::RGB(255, 0, 0));
   EXPECT_TRUE(colour->isEnabled());
   QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(3).center() + edge);  // blue alone
-  EXPECT_EQ(m_dialog.GetItemText(40604), "0");
-  EXPECT_EQ(m_dialog.GetItemText(40607), "255");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_RED), "0");
+  EXPECT_EQ(m_dialog.GetItemText(IDC_BLUE), "255");
   EXPECT_EQ(colour->GetColor(), platform::RGB(0, 0, 255));
   QTest::mouseClick(palette, Qt::LeftButton, Qt::ControlModifier, palette->GetCellRect(2).center() + edge);
   ASSERT_EQ(palette->GetSelCount(), 2);
   EXPECT_FALSE(colour->isEnabled()) << "two entries: no single colour to show";
-  EXPECT_FALSE(m_dialog.IsItemEnabled(40604));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(IDC_RED));
 }
 
 TEST_F(EditorToolsTest, ZoomButtonsAndKeysStopAtTheLimitsAndKeepTheTitle) {
   int beeps = platform::BeepCount();
   EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (8X)");
-  ClickButton(1031);
+  ClickButton(ID_ZOOM_IN);
   EXPECT_EQ(platform::BeepCount(), ++beeps);
   EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (8X)");
-  ClickButton(1035);
+  ClickButton(ID_ACTUAL_SIZE);
   EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (1X)");
-  ClickButton(1033);  // 8 x 6 at 1/2 would be 4 x 3
+  ClickButton(ID_ZOOM_OUT);  // 8 x 6 at 1/2 would be 4 x 3
   EXPECT_EQ(platform::BeepCount(), ++beeps);
   EXPECT_EQ(Image()->Zoom(), 1);
   m_dialog.activateWindow();

@@ -11,6 +11,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/support/scripted_modal.h"
@@ -19,6 +20,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace quillet;
 
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
@@ -44,7 +47,7 @@ class EditorUndoTest : public ::testing::Test {
 // What the crop command does once it has its dialog: the document gets a smaller node in the
 // place of the current one, the window shows it, and the replaced node goes to the undo list.
 TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
-  ClickButton(1025);  // frame 2: 8 x 6 of index 1
+  ClickButton(ID_NEXT_FRAME);  // frame 2: 8 x 6 of index 1
   CGifNode* original = m_dialog.CurrentFrame();
   auto cropped = std::make_unique<CGifNode>();
   ASSERT_TRUE(cropped->MakeImage(3, 2, std::vector<uint8_t>(6, 3), 2, 1, false, 2, 10, 1, false, "cropped", false));
@@ -53,11 +56,11 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
   ASSERT_EQ(replaced.get(), original);
   m_dialog.ShowNodeAtCurrent(croppedNode);
   ASSERT_TRUE(Image()->RecordStep(std::move(replaced)));
-  EXPECT_TRUE(m_dialog.IsItemEnabled(1263)) << "notification 13 reached the window";
+  EXPECT_TRUE(m_dialog.IsItemEnabled(ID_UNDO)) << "the undo notification reached the window";
   m_dialog.Document()->SetModifiedFlag(false);
 
-  ClickButton(1206);  // frame 1 is shown when the crop is undone
-  ClickButton(1263);
+  ClickButton(ID_PREVIOUS_FRAME);  // frame 1 is shown when the crop is undone
+  ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.FrameList()->currentIndex(), 1);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(1), original);
@@ -67,25 +70,25 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
   ASSERT_NE(Image()->UndoList().CropNode(0), nullptr);
   EXPECT_EQ(Image()->UndoList().CropNode(0), croppedNode) << "the record holds the cropped node now";
 
-  ClickButton(1218);
+  ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), croppedNode);
   EXPECT_EQ(m_dialog.Document()->GetFrame(1), croppedNode);
   EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(ZRect{2, 1, 5, 3}));
 
   // Tools on the cropped frame stay inside its 3 x 2 pixels.
-  ClickButton(1263);
-  ClickButton(1218);
+  ClickButton(ID_UNDO);
+  ClickButton(ID_REDO);
   const ZPoint at = Image()->ImageToScreen(ZPoint{4, 2});
   QTest::mouseClick(Image()->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
   EXPECT_EQ(croppedNode->GetPixels()[1 * 3 + 2], m_dialog.Foreground());
-  ClickButton(1263);  // the pen
-  ClickButton(1263);  // the crop
+  ClickButton(ID_UNDO);  // the pen
+  ClickButton(ID_UNDO);  // the crop
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(original->GetPixels()[0], 1);
 }
 
 TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
-  ClickButton(1025);  // frame 2: delay 10, disposal 1, transparent index 2
+  ClickButton(ID_NEXT_FRAME);  // frame 2: delay 10, disposal 1, transparent index 2
   CGifNode* frame = m_dialog.CurrentFrame();
   // As the File Properties dialog will do: the values before it opened, then the change.
   const FrameProperties before = m_dialog.ReadFrameProperties();
@@ -94,31 +97,31 @@ TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
   after.disposal = 2;
   after.loopCount = 5;
   m_dialog.ApplyFrameProperties(after);
-  ASSERT_TRUE(Image()->RecordStep(1257, CUndoList::PropertiesValues(before)));
+  ASSERT_TRUE(Image()->RecordStep(UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before)));
   // As the Transparent check box will do: switched off, the step keeps "on with 2".
   m_dialog.SetTransparency(false, 0);
-  ASSERT_TRUE(Image()->RecordStep(40119, CUndoList::TransparencyValues(true, 2)));
-  ASSERT_FALSE(m_dialog.IsItemChecked(40119));
+  ASSERT_TRUE(Image()->RecordStep(UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(true, 2)));
+  ASSERT_FALSE(m_dialog.IsItemChecked(IDC_TRANSPARENT));
 
-  ClickButton(1263);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(frame->GetTransparentIndex(), 2);
-  EXPECT_TRUE(m_dialog.IsItemChecked(40119));
-  EXPECT_EQ(m_dialog.GetItemText(40120), "2");
-  EXPECT_EQ(m_dialog.Swatch(40507)->GetIndex(), 2);
-  ClickButton(1263);
+  EXPECT_TRUE(m_dialog.IsItemChecked(IDC_TRANSPARENT));
+  EXPECT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "2");
+  EXPECT_EQ(m_dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), 2);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.ReadFrameProperties(), before);
-  EXPECT_FALSE(m_dialog.IsItemEnabled(1263));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));
 
-  ClickButton(1218);
+  ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.ReadFrameProperties(), after) << "the values set in the dialog";
-  ClickButton(1218);
+  ClickButton(ID_REDO);
   EXPECT_EQ(frame->GetTransparentIndex(), -1);
-  EXPECT_FALSE(m_dialog.IsItemChecked(40119));
-  EXPECT_FALSE(m_dialog.IsItemEnabled(40120));
-  EXPECT_FALSE(m_dialog.IsItemEnabled(1218));
+  EXPECT_FALSE(m_dialog.IsItemChecked(IDC_TRANSPARENT));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(IDC_TRANSPARENT_INDEX));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_REDO));
 
   // The eraser follows: transparency off paints the background index.
-  ClickButton(40503);
+  ClickButton(ID_TOOL_ERASER);
   const ZPoint at = Image()->ImageToScreen(ZPoint{1, 1});
   QTest::mouseClick(Image()->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
   EXPECT_EQ(frame->GetPixels()[1 * 8 + 1], m_dialog.Background());

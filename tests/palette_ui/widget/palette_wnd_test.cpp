@@ -1,5 +1,6 @@
 #include "libs/platform/cpalette.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
 #include "tests/controls/recording_dialog.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,14 @@
 #include <QTest>
 #include <vector>
 
+using namespace quillet;
+
 namespace {
 
-constexpr int kPaletteId = 1045;
-constexpr int kSelChanged = 3;
 
 // The palette window's place in the editor's main dialog.
 const platform::DialogTemplate kHost{
-    102, "Host", 348, 302, false, {{kPaletteId, platform::ControlKind::Custom, nullptr, 44, 200, 207, 77}}};
+    102, "Host", 348, 302, false, {{IDC_PALETTE, platform::ControlKind::Custom, nullptr, 44, 200, 207, 77}}};
 
 platform::CPalette MakePalette(int count) {
   std::vector<platform::PALETTEENTRY> entries(count);
@@ -30,7 +31,7 @@ class PaletteWnd : public ::testing::Test {
  protected:
   void SetUp() override {
     m_wnd = new CPaletteWnd;
-    m_dialog.AttachControl(kPaletteId, m_wnd);
+    m_dialog.AttachControl(IDC_PALETTE, m_wnd);
     m_wnd->SetStyle(CPaletteWnd::kMultiSelStyle);
     m_wnd->SetPalette(256, &m_palette, false);
     m_dialog.show();
@@ -39,7 +40,7 @@ class PaletteWnd : public ::testing::Test {
   // The widget position of a client point; cells are in client coordinates.
   static QPoint ToWidget(QPoint client) { return client + QPoint(CPaletteWnd::kClientEdge, CPaletteWnd::kClientEdge); }
   QPoint CellCentre(int i) const { return ToWidget(m_wnd->GetCellRect(i).center()); }
-  int Notifications() const { return m_dialog.CountOf(kPaletteId, kSelChanged); }
+  int Notifications() const { return m_dialog.CountOf(IDC_PALETTE, QN_PALETTE_SEL_CHANGED); }
   std::vector<int> Selection() const {
     std::vector<int> items(256);
     items.resize(m_wnd->GetSelItems(256, items.data()));

@@ -1,0 +1,242 @@
+#pragma once
+// Every number Quillet uses as an id, named once: dialog templates, controls, commands,
+// program strings, help contexts, cursors, option bits of the settings, undo kinds and the
+// notification codes custom controls send their parent. The values are the program's own and
+// never change (settings files and the help file refer to them). Common strings below 20000
+// belong to the shared library (libs/common/common_strings.h).
+//
+// Commands (ID_) are the buttons and tools a click acts on; controls (IDC_) are the windows,
+// edits, check boxes, swatches and read-outs. Two dialogs may reuse a number: the names say
+// whose it is.
+#include <initializer_list>
+
+namespace quillet {
+
+// A list of ids of different kinds, for loops over controls.
+using IdList = std::initializer_list<int>;
+
+enum TemplateId {
+  IDD_MAIN_EDITOR = 102,
+  IDD_SAVE_AS = 129,
+  IDD_OPTIONS = 141,
+  IDD_COMPAT_REPORT = 273,
+};
+
+// Commands of the main editor window.
+enum CommandId {
+  ID_EXIT = 2,  // the dialog's cancel button
+  ID_OPTIONS = 3,
+  ID_HELP = 9,
+  ID_SAVE_AS = 10,
+  ID_OPTIMIZE = 12,
+  ID_NEXT_FRAME = 1025,
+  ID_ZOOM_IN = 1031,
+  ID_ZOOM_OUT = 1033,
+  ID_ACTUAL_SIZE = 1035,
+  ID_PREVIEW = 1058,
+  ID_PREVIOUS_FRAME = 1206,
+  ID_APPLY_TRANSPARENT_TO_ALL = 1207,
+  ID_SWAP_COLORS = 1208,
+  ID_REDO = 1218,
+  ID_OPEN = 1256,
+  ID_FILE_PROPERTIES = 1257,
+  ID_UNDO = 1263,
+  // Tools. Pick has no button: a pressed swatch turns it on.
+  ID_TOOL_PICK = 40501,
+  ID_TOOL_ERASER = 40503,
+  ID_TOOL_PEN = 40504,
+  ID_TOOL_SELECT_FILL = 40505,
+  ID_TOOL_FILL = 40506,
+  ID_TOOL_CROP = 40510,
+  // Palette commands.
+  ID_PALETTE_ADD_COLOR = 40612,
+  ID_PALETTE_DELETE_COLOR = 40613,
+  ID_PALETTE_REPLACE_COLOR = 40614,
+  ID_PALETTE_LOAD = 40615,
+  ID_PALETTE_SAVE = 40616,
+  ID_PALETTE_GRADIENT = 40617,
+  ID_PALETTE_SORT = 40618,
+};
+
+enum ControlId {
+  // Main editor window.
+  IDC_SIMILARITY_LABEL = 1004,
+  IDC_SIMILARITY_SPIN = 1005,
+  IDC_PALETTE = 1045,
+  IDC_IMAGE = 1106,
+  IDC_FILE_NAME = 1315,
+  IDC_SIMILARITY = 1316,
+  IDC_FRAME_LIST = 1318,
+  IDC_TRANSPARENT = 40119,  // check box
+  IDC_TRANSPARENT_INDEX = 40120,
+  IDC_TRANSPARENT_SPIN = 40121,
+  IDC_TRANSPARENT_SWATCH = 40507,
+  IDC_FOREGROUND_SWATCH = 40508,
+  IDC_BACKGROUND_SWATCH = 40509,
+  IDC_COLOR_SWATCH = 40602,  // the colour of the palette's selection
+  IDC_RED_LABEL = 40603,
+  IDC_RED = 40604,
+  IDC_GREEN = 40605,
+  IDC_GREEN_LABEL = 40606,
+  IDC_BLUE = 40607,
+  IDC_BLUE_LABEL = 40609,
+  IDC_COLOR_COUNT = 40619,
+  IDC_COLOR_COUNT_LABEL = 40620,
+  IDC_PALETTE_TYPE = 40622,
+  // Options dialog.
+  IDC_CONFIRM_PALETTE_OPERATIONS = 1007,
+  // Save As dialog.
+  IDC_SAVE_COMMENT = 1000,
+  // Compatibility report: one button per problem, then the check box and Abort.
+  IDC_COMPAT_LOCAL_PALETTE = 1205,
+  IDC_COMPAT_PREVIOUS_STATE = 1206,
+  IDC_COMPAT_INTERLACED = 1207,
+  IDC_COMPAT_COMMENTS = 1208,
+  IDC_COMPAT_DONT_SHOW = 1212,
+  IDC_COMPAT_ABORT = 1213,
+  IDC_COMPAT_USER_INPUT = 1314,
+};
+
+// Program strings; a control's tool tip is the string with the control's number.
+enum StringId {
+  IDS_FIRST_PROGRAM_STRING = 20000,  // lower numbers are common strings
+  IDS_APP_TITLE = 22001,
+  IDS_INSUFFICIENT_MEMORY = 22002,
+  IDS_INTERNAL_ERROR = 22003,
+  IDS_UNKNOWN_ERROR = 22004,
+  IDS_DEFAULT_PERSONAL_COMMENT = 22005,
+  IDS_COMMENT = 22103,
+  IDS_FRAME = 22105,
+  IDS_DISPOSAL_KEEP = 22107,
+  IDS_DISPOSAL_BACKGROUND = 22108,
+  IDS_DISPOSAL_PREVIOUS = 22109,
+  IDS_NONE = 22111,
+  IDS_CHOOSE_PALETTE_FILE = 22129,
+  IDS_PALETTE_FILTER = 22130,
+  IDS_BROWSER_DECIDES = 22140,
+  IDS_PERSONAL_COMMENT = 22142,
+  IDS_GIF_FILTER = 22146,
+  IDS_SAVE_PALETTE_FILE = 22147,
+  IDS_SAVE_SELECTED_COLORS = 22148,
+  IDS_REPLACE_FROM_FILE = 22149,
+  IDS_LOAD_ADDS = 22150,
+  IDS_LOAD_ADD_OR_REPLACE = 22151,
+  IDS_LOAD_REPLACES_SELECTED = 22152,
+  IDS_LOAD_MERGE_OR_REPLACE = 22153,
+  IDS_LOAD_MERGE_OR_ADD = 22154,
+  IDS_LOCAL_PALETTE = 22157,
+  IDS_GLOBAL_PALETTE = 22158,
+  IDS_STAGE_ANALYZING = 22190,
+  IDS_STAGE_REMOVING_UNUSED_COLORS = 22192,
+  IDS_STAGE_REMOVING_REDUNDANT_PIXELS = 22195,
+  IDS_STAGE_COLLECTING_FINAL = 22196,
+  IDS_STAGE_COLLECTING_COLORS = 22197,
+  IDS_OPERATION_ABORTED = 22200,
+  IDS_YES = 22201,
+  IDS_NO = 22202,
+  IDS_WIZARD_GLOBAL_PALETTE = 22203,
+  IDS_WIZARD_COLOR_COUNT = 22204,
+  IDS_WIZARD_ANALYZE_COLORS = 22205,
+  IDS_WIZARD_DITHER = 22206,
+  IDS_WIZARD_REDUNDANT_PIXELS = 22207,
+  IDS_WIZARD_KEEP_COMMENTS = 22208,
+  IDS_WIZARD_TITLE = 22209,
+  IDS_STAGE_GLOBAL_PALETTE = 22210,
+  IDS_LOOP = 22238,
+  IDS_LOOP_OF = 22239,
+  IDS_INVALID_PALETTE_FILE = 22507,
+  IDS_PALETTE_TOO_SMALL = 22518,
+  IDS_PALETTE_CHANGED = 22521,
+  IDS_GLOBAL_PALETTE_CHANGED = 22522,
+  IDS_REMAP_QUESTION = 22523,
+  IDS_CROP_TOO_SMALL = 22526,
+  IDS_NOTHING_TO_OPTIMIZE = 22529,
+  IDS_GO_BACK_OR_SAVE = 22530,
+  IDS_USES_LOCAL_PALETTE = 22531,
+  IDS_LOCAL_TRANSPARENT_UNCHANGED = 22532,
+  IDS_SAVE_BEFORE_QUIT = 22533,
+  IDS_CANNOT_OPEN = 23001,
+  IDS_CANNOT_SAVE = 23002,
+  IDS_INTEGER_RANGE = 23003,
+  IDS_CANNOT_CREATE_PALETTE = 23004,
+  IDS_CANNOT_ADD_IMAGES = 23007,
+  IDS_CANNOT_SAVE_PALETTE = 23011,
+  IDS_CROP_OF = 23021,
+  IDS_WILL_ABORT = 23023,
+  IDS_CANNOT_FINISH_OPTIMIZATION = 23026,
+  IDS_NOT_AVAILABLE = 23028,
+  IDS_BYTES = 23029,
+  IDS_CANNOT_FIND = 23035,
+  IDS_NO_FRAME_TO_OPTIMIZE = 23038,
+  IDS_MINS_SECS = 23039,
+  IDS_CANNOT_ADD_UNDO = 23045,
+  IDS_NO_MEMORY_TO_START = 23048,
+  IDS_UNDO_FAILED = 23049,
+  IDS_CANNOT_EDIT_IMAGE = 23052,
+  IDS_CANNOT_FILL = 23053,
+  IDS_NO_FRAMES_TO_PLAY = 23054,
+  IDS_SYSTEM_REASON = 23060,             // "%s.": the system's reason, second line of a failure box
+  IDS_REGISTRY_KEY = 24001,
+  IDS_REGISTRY_PREFERENCES = 24002,
+  IDS_REGISTRY_PATH_INFO = 24006,
+};
+
+// Help file topics.
+enum HelpContextId {
+  HID_MAIN_EDITOR = 1057,
+  HID_OPEN_GIF = 2641,  // the open dialog's Help button
+  HID_COMPAT_LOCAL_PALETTE = 1058,
+  HID_COMPAT_PREVIOUS_STATE = 1059,
+  HID_COMPAT_INTERLACED = 1060,
+  HID_COMPAT_COMMENTS = 1061,
+  HID_COMPAT_USER_INPUT = 1062,
+};
+
+enum CursorId {
+  IDCUR_PALETTE = 1101,  // the palette window's crosshair
+  IDCUR_PICK = 1102,     // eyedropper
+  IDCUR_SELECT_FILL = 262,
+  IDCUR_FILL = 263,
+  IDCUR_ERASER = 264,
+  IDCUR_PEN = 267,
+};
+
+// Bits of the settings' option word (data[7]).
+enum OptionBit {
+  OPT_WRITE_PERSONAL_COMMENT = 3,
+  OPT_PALETTE_MODE = 4,  // two bits: 1 = 16 colours, 2 = generated, 3 = file
+  OPT_SMOOTH_GENERATED_PALETTE = 6,
+  OPT_WRITE_NAME_EXTENSION = 8,
+  OPT_RESERVED_9 = 9,    // two bits, carried; 0 becomes 1 on loading
+  OPT_RESERVED_11 = 11,  // four bits, carried; outside 1..4 becomes 4 on loading
+  OPT_SHOW_COMPATIBILITY_REPORT = 18,
+  OPT_OPTIMISE_AFTER_SAVE = 19,
+  OPT_OPTIMISER_ENTRY_AFTER_SAVE = 20,  // set: the optimiser starts at its second entry
+  OPT_CONFIRM_PALETTE_OPERATIONS = 24,
+};
+
+// Kinds of undo records: the command or control whose change the record undoes.
+enum UndoKind {
+  UNDO_ERASER = ID_TOOL_ERASER,
+  UNDO_PEN = ID_TOOL_PEN,
+  UNDO_SELECT_FILL = ID_TOOL_SELECT_FILL,
+  UNDO_FILL = ID_TOOL_FILL,
+  UNDO_CROP = ID_TOOL_CROP,
+  UNDO_FILE_PROPERTIES = ID_FILE_PROPERTIES,
+  UNDO_TRANSPARENT_ON_OFF = IDC_TRANSPARENT,
+  UNDO_TRANSPARENT_TYPED = IDC_TRANSPARENT_INDEX,
+  UNDO_TRANSPARENT_PICKED = IDC_TRANSPARENT_SWATCH,
+};
+
+// Codes custom controls send their parent with platform::NotifyParent.
+enum NotifyCode {
+  QN_SWATCH_RELEASED = 0,  // index swatch: pick mode off
+  QN_SWATCH_PRESSED = 1,   // index swatch: pick mode on
+  QN_COLOR_CLICKED = 1,    // colour swatch
+  QN_PALETTE_SEL_CHANGED = 3,  // palette window: after every selection change by the mouse or SetPalette
+  QN_IMAGE_SCROLLED = 4,
+  QN_UNDO_CHANGED = 13,  // image window: the undo list changed
+  QN_PICKED = 15,        // image window: pick mode took an index
+};
+
+}  // namespace quillet
