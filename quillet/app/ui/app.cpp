@@ -2,11 +2,16 @@
 
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/registry.h"
+#include "libs/platform/temp_files.h"
 #include "libs/platform/ui/qt_modal.h"
+#include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/document/ui/dlg_compat_report.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QPixmap>
@@ -19,6 +24,11 @@ int InitInstance(const QString& path) {
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   InstallCompatibilityReportDialog();
+  // Undo files (fdu) and optimiser files (fdx) of earlier runs that were killed.
+  platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
+  platform::SetStoreProblemHandler([](const QString& message) {
+    platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
+  });
   LoadSettings();
   Settings().saveComments = true;
   {
