@@ -1,5 +1,6 @@
 #include "libs/platform/ui/dialog_base.h"
 
+#include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/ui/spin_control.h"
 #include "libs/platform/win_types.h"
@@ -22,6 +23,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVariant>
+
+#include <new>
 
 namespace platform {
 namespace {
@@ -289,6 +292,10 @@ void CDialogBase::CenterOverOwner() {
   move(frame.topLeft());
 }
 
+namespace {
+void (*g_outOfMemory)(QWidget* owner) = nullptr;
+}  // namespace
+
 bool CDialogBase::OnCommand(int id, int code) {
   if (code != win::BN_CLICKED) return false;
   if (id == win::IDOK) {
@@ -302,7 +309,18 @@ bool CDialogBase::OnCommand(int id, int code) {
   return false;
 }
 
-void CDialogBase::Notify(int id, int code) { OnCommand(id, code); }
+void SetOutOfMemoryHook(void (*report)(QWidget* owner)) { g_outOfMemory = report; }
+
+void CDialogBase::Notify(int id, int code) {
+  // A file that asks for more memory than there is must not end the program: every
+  // allocation the command made is released while unwinding, its saves are discarded.
+  try {
+    OnCommand(id, code);
+  } catch (const std::bad_alloc&) {
+    if (g_outOfMemory) g_outOfMemory(this);
+    else Modal().MessageBox(this, QStringLiteral("Not enough memory for this file."), windowTitle(), win::MB_ICONEXCLAMATION);
+  }
+}
 
 
 QRect CDialogBase::TemplateRect(int id) const {

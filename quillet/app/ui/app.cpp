@@ -7,6 +7,7 @@
 #include "libs/platform/temp_files.h"
 #include "libs/platform/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
+#include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/document/ui/dlg_compat_report.h"
@@ -28,6 +29,9 @@ int InitInstance(const QString& path) {
   platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
   platform::SetStoreProblemHandler([](const QString& message) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
+  });
+  platform::SetOutOfMemoryHook([](QWidget* owner) {
+    ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
   });
   LoadSettings();
   Settings().saveComments = true;
