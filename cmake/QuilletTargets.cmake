@@ -18,8 +18,11 @@ endfunction()
 
 # One test binary per tests/ folder: every *_test.cpp in it plus the shared test main.
 # GUI test binaries run on the offscreen platform; the others also run in the sanitizer build.
+# CORPUS_SHARDS n: the suites named *Corpus* run as n further entries (name_corpus_0 ..),
+# each reading every n-th corpus file (tests/support/corpus.h), so ctest -j runs them side by
+# side; the entry `name` runs the rest.
 function(quillet_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "CORPUS_SHARDS" "DEPS" ${ARGN})
   if(ARG_GUI AND NOT QUILLET_GUI)
     return()  # widget tests need the widget libraries
   endif()
@@ -31,13 +34,23 @@ function(quillet_test name)
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set(_env "QT_QPA_PLATFORM=offscreen")
+  set(_label core)
   if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "${_env}")
-  else()
-    set_tests_properties(${name} PROPERTIES LABELS core ENVIRONMENT "${_env}")
+    set(_label gui)
   endif()
+  set(_env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_CORPUS_SHARDS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*Corpus*)
+    math(EXPR _last "${ARG_CORPUS_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}_corpus_${_i} COMMAND ${name} --gtest_filter=*Corpus*)
+      set_tests_properties(${name}_corpus_${_i} PROPERTIES LABELS ${_label}
+        ENVIRONMENT "${_env};QUILLET_CORPUS_SHARD=${_i}/${ARG_CORPUS_SHARDS}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${_label} ENVIRONMENT "${_env}")
 endfunction()
 
 # Adds a source folder; a folder named here that is missing is a configure error, not a

@@ -36,4 +36,10 @@ QString StyleFolder(const QString& programFolder);  // with a trailing separator
 // `reason`: the system's reason when writing the package itself failed.
 bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason = nullptr);
 
+// Whether an existing output may be replaced; the file's access rights answer by default.
+// The superuser's writes are never refused, so tests stand in the answer an ordinary user
+// gets. nullptr: the default.
+using OutputWritableCheck = bool (*)(const QString& path);
+void SetOutputWritableCheck(OutputWritableCheck check);
+
 }  // namespace parcelon

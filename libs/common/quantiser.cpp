@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace common {
@@ -88,25 +89,15 @@ void CountFrame(CColourCounter& counter, const uint8_t* rgb, const uint8_t* mask
   for (; run > 0; --run) counter.Add(last);
 }
 
-int NearestIndex(const liq_palette& palette, const uint8_t* p) {
-  int best = 0;
-  int bestDistance = -1;
-  for (unsigned i = 0; i < palette.count; ++i) {
-    const liq_color& c = palette.entries[i];
-    const int dr = c.r - p[0], dg = c.g - p[1], db = c.b - p[2];
-    const int d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      best = int(i);
-      bestDistance = d;
-    }
-  }
-  return best;
+// The palette's own lookup: squared RGB distance, the lowest index on ties.
+int NearestIndex(const platform::CPalette& palette, const uint8_t* p) {
+  return std::max(palette.GetNearestPaletteIndex(platform::RGB(p[0], p[1], p[2])), 0);
 }
 
 // Plain mapping: the nearest entry by squared RGB distance (the lowest index on ties),
 // which is also the mapping of least squared error. Each distinct colour is looked up once;
 // animation frames hold few of them.
-void MapNearest(const liq_palette& palette, const uint8_t* rgb, size_t pixels, std::vector<uint8_t>& out) {
+void MapNearest(const platform::CPalette& palette, const uint8_t* rgb, size_t pixels, std::vector<uint8_t>& out) {
   constexpr size_t kSlots = 4096;
   std::vector<uint32_t> keys(kSlots, 0);  // colour + 1; 0 = empty
   std::vector<uint8_t> values(kSlots, 0);
@@ -152,6 +143,7 @@ class CGlobalPalContext {
   liq_result* m_result = nullptr;
   // The palette as built; every mapped frame refers to exactly these entries.
   liq_palette m_palette{};
+  platform::CPalette m_entries;  // the same entries, for nearest-colour lookups
 };
 
 void GlobalPalContextDeleter::operator()(CGlobalPalContext* context) const {
@@ -177,7 +169,7 @@ int Finish(GlobalPalHandle context, platform::CPalette* outPalette, GlobalPalHan
     const liq_color& c = context->m_palette.entries[i];
     pal[i] = platform::PALETTEENTRY{c.r, c.g, c.b, 0};
   }
-  if (!outPalette->CreatePalette(pal)) return 0;
+  if (!outPalette->CreatePalette(pal) || !context->m_entries.CreatePalette(pal)) return 0;
   *outContext = std::move(context);
   return 1;
 }
@@ -234,7 +226,7 @@ int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<ui
     return 1;
   }
   if (!dither) {
-    MapNearest(context->m_palette, rgb, pixels, *out);
+    MapNearest(context->m_entries, rgb, pixels, *out);
     return 1;
   }
   std::vector<uint8_t> rgba(pixels * 4);
@@ -257,7 +249,7 @@ int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<ui
   const liq_palette* now = liq_get_palette(context->m_result);
   if (now->count != context->m_palette.count ||
       std::memcmp(now->entries, context->m_palette.entries, sizeof(liq_color) * now->count) != 0) {
-    for (size_t i = 0; i < pixels; ++i) (*out)[i] = uint8_t(NearestIndex(context->m_palette, rgb + i * 3));
+    for (size_t i = 0; i < pixels; ++i) (*out)[i] = uint8_t(NearestIndex(context->m_entries, rgb + i * 3));
   }
   return 1;
 }

@@ -57,6 +57,21 @@ int CPalette::GetNearestPaletteIndex(uint32_t colour) const {
   return best;
 }
 
+std::array<uint8_t, 256> RemapTable(const CPalette& target, const PALETTEENTRY* oldEntries, int oldCount,
+                                    int keepBelow) {
+  std::array<uint8_t, 256> map{};
+  const int last = std::min(oldCount, 256);
+  for (int i = 0; i < last; ++i) {
+    if (i < keepBelow) {
+      map[size_t(i)] = uint8_t(i);
+      continue;
+    }
+    const PALETTEENTRY& c = oldEntries[i];
+    map[size_t(i)] = uint8_t(std::max(target.GetNearestPaletteIndex(RGB(c.peRed, c.peGreen, c.peBlue)), 0));
+  }
+  return map;
+}
+
 std::vector<uint8_t> MakeLogPalette(const PALETTEENTRY* entries, int count) {
   std::vector<uint8_t> block(4 + size_t(count) * 4);
   block[0] = 0x00;

@@ -2,6 +2,7 @@
 // The 256-entry palette object the editor keeps per frame, standing in for a GDI palette.
 // Entries are 4 bytes: red, green, blue, flags. A palette block in LOGPALETTE layout is
 // version 0x300 (16-bit), count (16-bit), then `count` entries.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,6 +47,13 @@ class CPalette {
  private:
   std::vector<PALETTEENTRY> m_entries;
 };
+
+// The index map of a palette change, one place for every remap of pixels: indices below
+// `keepBelow` keep their number, the others below `oldCount` (at most 256) go to the entry of
+// `target` nearest to their old colour (0 when `target` is empty), and those from `oldCount`
+// up go to 0.
+std::array<uint8_t, 256> RemapTable(const CPalette& target, const PALETTEENTRY* oldEntries, int oldCount,
+                                    int keepBelow);
 
 // Builds a LOGPALETTE-layout block from entries.
 std::vector<uint8_t> MakeLogPalette(const PALETTEENTRY* entries, int count);

@@ -1,6 +1,7 @@
 #include "quillet/document/ag_doc.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 using platform::PALETTEENTRY;
@@ -174,13 +175,9 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
   SetModifiedFlag();
   const bool smaller = count < oldCount;
   if (!remap && !smaller) return;
-  uint8_t map[256];
-  for (int i = 0; i < 256; ++i) {
-    const bool keep = !remap && i < count;
-    const PALETTEENTRY& c = old.entries[i];
-    const int nearest = m_palette ? m_palette->GetNearestPaletteIndex(platform::RGB(c.peRed, c.peGreen, c.peBlue)) : 0;
-    map[i] = uint8_t(keep ? i : std::max(nearest, 0));
-  }
+  const platform::CPalette none;
+  const std::array<uint8_t, 256> map = platform::RemapTable(m_palette ? *m_palette : none, old.entries, 256,
+                                                            remap ? 0 : count);
   CGifNode* current = GetCurrentFrame();
   for (auto& node : m_nodes) {
     if (node->IsComment() || node->GetLocalPalette()) continue;

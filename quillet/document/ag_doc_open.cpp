@@ -7,6 +7,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/document/gif_extensions.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/palette/palette_file.h"
 #include "quillet/resources/quillet_ids.h"
@@ -229,7 +230,7 @@ int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
   if (text && !m_personalFound) {
     const size_t mark = text->find('\x01');
     if (mark != std::string::npos) {
-      personal = text->compare(mark + 1, std::string::npos, "ORVPCMT") == 0;
+      personal = gifext::IsPersonalMarkerAt(*text, mark);
       text->resize(mark);
       m_personalFound = personal;
     }

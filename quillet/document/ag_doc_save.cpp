@@ -8,6 +8,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/dlg_save_as.h"
+#include "quillet/document/gif_extensions.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -23,24 +24,10 @@ using gifsa::GifRecord;
 
 namespace {
 
-const char kPersonalMarker[] = "\x01ORVPCMT";
-constexpr size_t kMarkerLength = 8;
 
 int g_saveAllocFailAt = -1;
 bool g_optimisingAfterSave = false;
 std::function<void(CAGDoc&, bool)> g_optimiseHook;
-
-int RoundUpToPowerOfTwo(int n) {
-  int c = 2;
-  while (c < n && c < 256) c *= 2;
-  return c;
-}
-
-int Log2(int powerOfTwo) {
-  int bits = 0;
-  while ((1 << bits) < powerOfTwo) ++bits;
-  return bits;
-}
 
 // Highest pixel index + 1 of an image (0 for none).
 int IndexSpan(const CGifNode& node) {
@@ -138,7 +125,7 @@ int CDocSave::Screen() {
       needed = std::max(needed, IndexSpan(node));  // every pixel must stay addressable
     }
   }
-  m_colours = RoundUpToPowerOfTwo(needed);
+  m_colours = gifext::RoundTableSize(needed);
   if (m_doc.GetNodeCount() >= 2 && bigLocal) m_colours = std::max(m_colours, 8);
   auto* entries = Buffer(size_t(m_colours) * 4);
   if (!entries) return 2;
@@ -152,25 +139,18 @@ int CDocSave::Screen() {
   r.screen.colorCount = m_colours;
   r.screen.entries = entries;
   r.screen.background = h.Background() < m_colours ? h.Background() : 0;
-  r.screen.tableBits = Log2(m_colours);
+  r.screen.tableBits = gifext::TableBits(m_colours);
   return Append(r) ? 0 : 3;
 }
 
 int CDocSave::Looping() {
-  const CGifHdr& h = *m_doc.GetHeader();
-  if (h.LoopCount() == 0 && !h.IsInfiniteLoop()) return 0;
-  const int loops = h.IsInfiniteLoop() ? 0 : h.LoopCount();
-  GifRecord r;
-  r.application = gifsa::ApplicationRecord{};
-  std::memcpy(r.application.identifier, "NETSCAPE", 8);
-  std::memcpy(r.application.authCode, "2.0", 3);
+  uint8_t loopData[3];
+  if (!gifext::LoopingData(*m_doc.GetHeader(), loopData)) return 0;
   auto* data = Buffer(3);
   if (!data) return 4;
-  data[0] = 1;
-  data[1] = uint8_t(loops & 0xFF);
-  data[2] = uint8_t(loops >> 8);
-  r.application.data = data;
-  r.application.dataSize = 3;
+  std::memcpy(data, loopData, 3);
+  GifRecord r;
+  r.application = gifext::LoopingRecord(data);
   return Append(r) ? 0 : 4;
 }
 
@@ -202,12 +182,12 @@ int CDocSave::Comment(const char* text, size_t length, int textDetail, int recor
     r.comment.text = const_cast<char*>(text);  // the writer only reads it
     r.comment.length = int32_t(length);
   } else {
-    auto* buffer = Buffer(length + kMarkerLength + 1);
+    auto* buffer = Buffer(length + gifext::kPersonalMarkerLength + 1);
     if (!buffer) return textDetail;
     std::memcpy(buffer, text, length);
-    std::memcpy(buffer + length, kPersonalMarker, kMarkerLength);
+    std::memcpy(buffer + length, gifext::kPersonalMarker, gifext::kPersonalMarkerLength);
     r.comment.text = reinterpret_cast<char*>(buffer);
-    r.comment.length = int32_t(length + kMarkerLength);
+    r.comment.length = int32_t(length + gifext::kPersonalMarkerLength);
     m_personalWritten = true;
   }
   return Append(r) ? 0 : recordDetail;
@@ -234,7 +214,7 @@ int CDocSave::Image(const CGifNode& node) {
   d.transparentIndex = src.transparent != -1 ? src.transparent : 0;
   d.encoderWord = m_colours == 2 ? 64 : 4;
   if (const PaletteBlock* local = src.localPalette.get()) {
-    const int count = RoundUpToPowerOfTwo(std::max({int(local->count), IndexSpan(node), 2}));
+    const int count = gifext::RoundTableSize(std::max({int(local->count), IndexSpan(node), 2}));
     auto* entries = Buffer(size_t(count) * 4);
     if (!entries) return 32;
     const int used = std::min<int>(local->count, count);
@@ -246,10 +226,10 @@ int CDocSave::Image(const CGifNode& node) {
     d.localTableFlag = 1;
     d.localCount = count;
     d.localEntries = entries;
-    d.codeBits = Log2(count);
+    d.codeBits = gifext::TableBits(count);
   } else {
     d.localCount = m_colours;
-    d.codeBits = Log2(m_colours);
+    d.codeBits = gifext::TableBits(m_colours);
   }
   d.pixels = const_cast<uint8_t*>(src.pixels.data());  // the writer only reads them
   d.bytesPerPixel = 1;

@@ -64,16 +64,9 @@ int RemapPixels(uint8_t* pixels, int pixelCount, int newCount, platform::CPalett
     if (newPalette.GetPaletteEntries(0, 1, &first) == 1)
       for (int i = newCount; i < newPalette.GetEntryCount(); ++i) newPalette.SetPaletteEntries(i, 1, &first);
   }
-  std::array<uint8_t, 256> map{};
-  const int lastOld = std::min(oldCount, 256);
-  for (int i = 0; i < lastOld; ++i) {
-    if (!remap && i < newCount) {
-      map[size_t(i)] = uint8_t(i);
-    } else {
-      const int nearest = newPalette.GetNearestPaletteIndex(ColourOf(oldPalette, i));
-      map[size_t(i)] = uint8_t(std::max(nearest, 0));
-    }
-  }
+  std::array<platform::PALETTEENTRY, 256> old{};  // entries the old palette lacks stay black
+  oldPalette.GetPaletteEntries(0, std::min(oldCount, 256), old.data());
+  const std::array<uint8_t, 256> map = platform::RemapTable(newPalette, old.data(), oldCount, remap ? 0 : newCount);
   for (int i = 0; i < pixelCount; ++i) pixels[i] = map[pixels[i]];
   return 1;
 }

@@ -4,6 +4,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/document/gif_extensions.h"
 #include "quillet/optimise/progress_slot.h"
 
 #include <QByteArray>
@@ -16,9 +17,6 @@
 namespace optimise {
 
 namespace {
-
-const char kPersonalMarker[] = "\x01ORVPCMT";  // ends a personal comment's data
-constexpr size_t kMarkerLength = 8;
 
 struct ListCloser {
   void operator()(gifsa::ChunkList* list) const { gifsa::ChunkDestroy(list); }
@@ -45,7 +43,7 @@ class CRecordBuilder {
   }
   bool Append(const void* record, size_t size) { return gifsa::ChunkAppend(m_list, record, size); }
   bool Comment(const std::string& text);
-  bool PersonalComment(const std::string& text) { return Comment(text + std::string(kPersonalMarker, kMarkerLength)); }
+  bool PersonalComment(const std::string& text) { return Comment(gifext::WithPersonalMarker(text)); }
   bool Image(FrameRecord& f);
 
   COptimiserContext& m_ctx;
@@ -60,8 +58,8 @@ class CRecordBuilder {
 bool CRecordBuilder::Screen() {
   const CGifHdr& hdr = *m_ctx.doc.GetHeader();
   const FinalPalette& pal = m_ctx.finalPalette;
-  m_tableSize = RoundTableSize(pal.count);
-  m_tableBits = TableBits(m_tableSize);
+  m_tableSize = gifext::RoundTableSize(pal.count);
+  m_tableBits = gifext::TableBits(m_tableSize);
   gifsa::ScreenRecord r;
   r.width = hdr.Width();
   r.height = hdr.Height();
@@ -77,17 +75,8 @@ bool CRecordBuilder::Screen() {
 }
 
 bool CRecordBuilder::Looping() {
-  const CGifHdr& hdr = *m_ctx.doc.GetHeader();
-  if (hdr.LoopCount() == 0 && !hdr.IsInfiniteLoop()) return true;
-  const int loops = hdr.IsInfiniteLoop() ? 0 : hdr.LoopCount();
-  m_loopData[0] = 1;
-  m_loopData[1] = uint8_t(loops & 0xFF);
-  m_loopData[2] = uint8_t((loops >> 8) & 0xFF);
-  gifsa::ApplicationRecord r;
-  std::memcpy(r.identifier, "NETSCAPE", 8);
-  std::memcpy(r.authCode, "2.0", 3);
-  r.data = m_loopData;
-  r.dataSize = 3;
+  if (!gifext::LoopingData(*m_ctx.doc.GetHeader(), m_loopData)) return true;
+  const gifsa::ApplicationRecord r = gifext::LoopingRecord(m_loopData);
   return Append(&r, sizeof r);
 }
 
@@ -115,8 +104,8 @@ bool CRecordBuilder::Image(FrameRecord& f) {
   r.encoderWord = f.encoderWord;
   r.localTableFlag = f.localTableFlag;
   if (f.localTableFlag) {
-    r.localCount = RoundTableSize(f.localCount);
-    r.codeBits = TableBits(r.localCount);
+    r.localCount = gifext::RoundTableSize(f.localCount);
+    r.codeBits = gifext::TableBits(r.localCount);
     r.localEntries = reinterpret_cast<uint8_t*>(f.palette.data());
   } else {
     r.localCount = m_tableSize;
@@ -166,18 +155,6 @@ bool CRecordBuilder::SettingsComment() {
 }
 
 }  // namespace
-
-int RoundTableSize(int count) {
-  int size = 2;
-  while (size < count && size < 256) size *= 2;
-  return size;
-}
-
-int TableBits(int tableSize) {
-  int bits = 1;
-  while ((1 << bits) < tableSize) ++bits;
-  return bits;
-}
 
 bool WriteOptimizedGif(COptimiserContext& ctx, const QString& path, QByteArray* memory) {
   std::unique_ptr<gifsa::ChunkList, ListCloser> list(gifsa::ChunkCreate(ctx.doc.GetNodeCount() + 6));

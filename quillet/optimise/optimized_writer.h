@@ -6,10 +6,6 @@
 
 namespace optimise {
 
-// Powers of two a GIF colour table can have: the count rounded up among 2, 4, ..., 256.
-int RoundTableSize(int count);
-int TableBits(int tableSize);  // log2: 1 for 2 entries .. 8 for 256
-
 // The screen with the final palette, the looping block, the comments the presets keep
 // (and the personal comment of the settings), the frames not dropped, the trailer; the
 // file is replaced only when all of it was written. False on failure (recorded) or abort.

@@ -1,5 +1,6 @@
 #include "quillet/cli/cli.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/files.h"
+#include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ class CliTest : public ::testing::Test {
                                   Gce(40, -1, 1) + Image({.w = 6, .h = 4, .localBits = 2, .interlace = true})));
   }
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
+    return testsupport::WriteWholeFile(m_dir.filePath(name), bytes);
   }
   int Run(const QStringList& args) {
     m_out.clear();

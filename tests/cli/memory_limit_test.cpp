@@ -1,7 +1,7 @@
 // Memory follows what is decoded, not what a header claims: under a 1 GB address-space limit
 // every command ends normally on files whose headers declare huge screens or frames, with a
 // clear message when it refuses, and leaves no temporary file behind.
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // files are refused with the reason (unless --force), hard links and owners are kept.
 #include "libs/platform/atomic_file.h"
 #include "quillet/cli/cli.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // palettes, timing, disposal and looping as giflib sees them; every malformed file either
 // opens or fails cleanly.
 #include "tests/document/doc_support.h"
+#include "tests/support/corpus.h"
 
 #include <QDir>
 #include <algorithm>
@@ -11,15 +12,6 @@ using doctest::Slurped;
 namespace {
 
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
-
-QStringList CorpusFiles(const char* folder) {
-  const QString root = qEnvironmentVariable("QUILLET_CORPUS");
-  if (root.isEmpty()) return {};
-  QStringList out;
-  const QDir dir(QDir(root).filePath(QString::fromLatin1(folder)));
-  for (const QString& name : dir.entryList({"*.gif"}, QDir::Files, QDir::Name)) out << dir.filePath(name);
-  return out;
-}
 
 struct FrameFacts {
   int left, top, width, height;
@@ -79,8 +71,8 @@ int LoopCount(const Slurped& g) {
 class CorpusTest : public doctest::DocTest {};
 
 TEST_F(CorpusTest, RealFilesRoundTrip) {
-  const QStringList files = CorpusFiles("real");
-  if (files.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     Slurped before(path);
@@ -126,8 +118,8 @@ class CountingModal : public platform::ModalUi {
 };
 
 TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
-  const QStringList files = CorpusFiles("malformed");
-  if (files.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
+  const QStringList files = testsupport::CorpusFiles("malformed");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   platform::ModalUi* previous = &platform::Modal();
   CountingModal modal;
   platform::SetModalUi(&modal);

@@ -4,7 +4,8 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/string_table.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/files.h"
+#include "tests/support/gif_builder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,9 @@ class DocTest : public ::testing::Test {
   }
 
   QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("in.gif")) {
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
+    return testsupport::WriteWholeFile(m_dir.filePath(name), bytes);
   }
-  QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  QByteArray Read(const QString& path) { return testsupport::ReadWholeFile(path); }
   // Opens bytes that must open without any message.
   void Open(CAGDoc& doc, const QByteArray& bytes) { ASSERT_TRUE(doc.OnOpenDocument(Write(bytes))); }
 

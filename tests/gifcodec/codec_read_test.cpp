@@ -1,5 +1,5 @@
 #include "tests/gifcodec/codec_support.h"
-#include "tests/gifcodec/gif_builder.h"
+#include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
+#include "tests/support/corpus.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +89,12 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
 }  // namespace
 
 TEST(ImageCorpus, EveryEditOfRealFramesUndoesAndRedoesExactly) {
-  const QString root = qEnvironmentVariable("QUILLET_CORPUS");
-  if (root.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
-  const QStringList files = QDir(root + "/real").entryList({"*.gif"}, QDir::Files, QDir::Name);
-  ASSERT_FALSE(files.isEmpty());
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   int frames = 0;
   for (const QString& name : files) {
     CAGDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(root + "/real/" + name)) << name.toStdString();
+    ASSERT_TRUE(doc.OnOpenDocument(name)) << name.toStdString();
     NodeCanvas canvas;
     imagetest::FakeHost host;
     FakeToolView view;
@@ -125,5 +124,5 @@ TEST(ImageCorpus, EveryEditOfRealFramesUndoesAndRedoesExactly) {
       ++frames;
     }
   }
-  EXPECT_GT(frames, 100);
+  EXPECT_GT(frames, 100 / testsupport::CorpusShardCount());
 }

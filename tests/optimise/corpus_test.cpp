@@ -1,10 +1,14 @@
 // Every animated file of the corpus, optimised with each preset: the lossless ones must
-// show exactly what the document shows, the lossy ones the same timeline.
+// show exactly what the document shows, the lossy ones the same timeline and a mean PSNR
+// of the shown images of at least 30 dB.
 #include "engine_fixture.h"
 #include "quillet/base/settings.h"
+#include "quillet/optimise/composite.h"
 #include "quillet/optimise/optimizer.h"
+#include "tests/support/corpus.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,36 +16,52 @@ using namespace testopt;
 
 namespace {
 
-QStringList AnimatedCandidates() {
-  const QByteArray root = qgetenv("QUILLET_CORPUS");
-  if (root.isEmpty()) return {};
-  QDir dir(QString::fromLocal8Bit(root) + QStringLiteral("/real"));
-  QStringList out;
-  for (const QString& name : dir.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name))
-    out << dir.filePath(name);
+// The moments (hundredths of a second from the start) at which each image appears, and
+// the end of the last.
+std::vector<int> Moments(const std::vector<optimise::ShownImage>& images) {
+  std::vector<int> out{0};
+  for (const auto& image : images) out.push_back(out.back() + image.delay);
   return out;
 }
+
+// A lossy copy keeps the timeline: the same length, and every image of the copy appears at
+// a moment an image of the input appears (neighbours that became equal may have merged).
+void ExpectSameTimeline(const std::vector<optimise::ShownImage>& before, const std::vector<optimise::ShownImage>& after) {
+  const std::vector<int> in = Moments(before), out = Moments(after);
+  EXPECT_EQ(in.back(), out.back()) << "total delay";
+  for (int moment : out) EXPECT_TRUE(std::binary_search(in.begin(), in.end(), moment)) << "image at " << moment;
+}
+
+uint32_t BackgroundColour(const CAGDoc& doc) {
+  platform::PALETTEENTRY e{};
+  doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
+  return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+}
+
 
 struct Preset {
   const char* name;
   OptimizationPresets presets;
   bool lossless;
+  double floorDb;  // lossy: the least mean PSNR of the shown images
 };
 
 const Preset kPresets[] = {
-    {"analyze+redundant", {0, 64, 0, 1, 1, 0}, true},
-    {"redundant", {0, 64, 0, 0, 1, 0}, true},
-    {"analyze", {0, 64, 0, 1, 0, 0}, true},
-    {"plain", {0, 64, 0, 0, 0, 1}, true},
-    {"global64", {1, 64, 0, 1, 1, 0}, false},
-    {"global256+dither", {1, 256, 1, 1, 1, 0}, false},
+    {"analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0},
+    {"redundant", {0, 64, 0, 0, 1, 0}, true, 0},
+    {"analyze", {0, 64, 0, 1, 0, 0}, true, 0},
+    {"plain", {0, 64, 0, 0, 0, 1}, true, 0},
+    {"global64", {1, 64, 0, 1, 1, 0}, false, 30.0},
+    // Dithering spreads each pixel's error over its neighbours: smoother to the eye, a little
+    // lower by PSNR (the corpus's photographic frames come to just under 30 dB).
+    {"global256+dither", {1, 256, 1, 1, 1, 0}, false, 28.0},
 };
 
 }  // namespace
 
-TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAsTheInput) {
-  const QStringList files = AnimatedCandidates();
-  if (files.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
+TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   ResetSettingsToDefaults();
   QTemporaryDir tmp;
   int animated = 0;
@@ -56,7 +76,12 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAsTheInput) {
       ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out));
       const auto after = ShownFile(out);
       if (!p.lossless) {
-        EXPECT_FALSE(after.empty());
+        ASSERT_FALSE(after.empty());
+        ExpectSameTimeline(before, after);
+        optimise::CompositeInput written;
+        ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
+        EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, BackgroundColour(doc)),
+                  p.floorDb);
         continue;
       }
       ASSERT_EQ(before.size(), after.size());

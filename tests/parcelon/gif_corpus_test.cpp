@@ -1,5 +1,6 @@
 // The decoder against giflib on real files, and on broken ones never crashing.
 #include "parcelon/gif_decoder.h"
+#include "tests/support/corpus.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@
 using namespace parcelon;
 
 namespace {
-
-QString CorpusFolder(const char* sub) {
-  QByteArray root = qgetenv("QUILLET_CORPUS");
-  return root.isEmpty() ? QString() : QFile::decodeName(root) + QLatin1Char('/') + QLatin1String(sub);
-}
-
-QStringList GifsIn(const QString& folder) {
-  QStringList paths;
-  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name))
-    paths << folder + QLatin1Char('/') + name;
-  return paths;
-}
 
 struct GiflibFile {
   GifFileType* gif = nullptr;
@@ -39,10 +28,8 @@ struct GiflibFile {
 };
 
 TEST(GifCorpus, FirstFrameAgreesWithGiflib) {
-  QString folder = CorpusFolder("real");
-  if (folder.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
-  const QStringList files = GifsIn(folder);
-  ASSERT_FALSE(files.isEmpty());
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     GiflibFile ref(path);
@@ -92,13 +79,13 @@ void DecodeEach(const QStringList& files) {
 }
 
 TEST(GifCorpus, MalformedFilesNeverCrash) {
-  QString folder = CorpusFolder("malformed");
-  if (folder.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
-  DecodeEach(GifsIn(folder));
+  const QStringList files = testsupport::CorpusFiles("malformed");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
+  DecodeEach(files);
 }
 
 // Inputs the fuzzer once found troublesome, kept as they were found.
-TEST(GifCorpus, FuzzFindingsStayFixed) {
+TEST(GifFuzzFindings, StayFixed) {
   const QString folder = QStringLiteral(PARCELON_FIXTURES "/fuzz");
   QStringList files;
   for (const QString& name : QDir(folder).entryList(QDir::Files)) files << folder + QLatin1Char('/') + name;

@@ -280,15 +280,19 @@ TEST_F(WriterTest, FailedWriteLeavesTheOldPackage) {
 
 namespace {
 
-// Root may write anything, so this runs only for an ordinary user (setpriv --reuid=nobody).
+// Root may write anything (and the tests run as root in CI): the writer is asked what an
+// ordinary user would be told, the owner's write bit.
+bool OwnerMayWrite(const QString& path) { return QFile::permissions(path).testFlag(QFileDevice::WriteOwner); }
+
 TEST_F(WriterTest, ReadOnlyOutputIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
   QByteArray before("read-only package");
   const QString out = pf.Put("out.exe", before);
   QFile::setPermissions(out, QFileDevice::ReadOwner);
+  SetOutputWritableCheck(&OwnerMayWrite);
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, QStringLiteral("Copy file error"));
   EXPECT_FALSE(WritePackage(job, trailer));
+  SetOutputWritableCheck(nullptr);
   EXPECT_EQ(ReadBytes(out), before);
 }
 

@@ -1,7 +1,7 @@
 #include "libs/platform/cpalette.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 

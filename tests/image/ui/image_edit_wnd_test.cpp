@@ -3,7 +3,7 @@
 #include "quillet/image/ui/tool_cursors.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/image_ui/view_fixture.h"
+#include "tests/image/ui/view_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 

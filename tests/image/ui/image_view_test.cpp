@@ -7,7 +7,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/image_ui/view_fixture.h"
+#include "tests/image/ui/view_fixture.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>

@@ -13,25 +13,40 @@ namespace gifbytes {
 
 inline QByteArray U16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
 
-// LZW with a clear code first and an end code last; a full table is followed by a clear.
-inline QByteArray Lzw(const std::vector<uint8_t>& pixels, int mcs) {
-  const int clear = 1 << mcs, eoi = clear + 1;
-  QByteArray out;
-  uint32_t acc = 0;
-  int nacc = 0, width = mcs + 1, next = eoi + 1;
-  auto put = [&](int code) {
-    acc |= uint32_t(code) << nacc;
-    nacc += width;
-    while (nacc >= 8) {
-      out.append(char(acc & 0xFF));
-      acc >>= 8;
-      nacc -= 8;
+// Codes packed low bit first, as a GIF's LZW stream stores them.
+class BitPacker {
+ public:
+  void Put(int code, int width) {
+    m_acc |= uint32_t(code) << m_bits;
+    m_bits += width;
+    while (m_bits >= 8) {
+      m_out += char(m_acc & 0xFF);
+      m_acc >>= 8;
+      m_bits -= 8;
     }
-  };
+  }
+  QByteArray Done() {
+    if (m_bits) m_out += char(m_acc & 0xFF);
+    return m_out;
+  }
+
+ private:
+  QByteArray m_out;
+  uint32_t m_acc = 0;
+  int m_bits = 0;
+};
+
+// LZW with a clear code first and an end code last; a full table is followed by a clear,
+// or with deferredClear the encoder keeps going at 4096 entries without one.
+template <class Pixels = std::vector<uint8_t>>
+QByteArray Lzw(const Pixels& pixels, int mcs, bool deferredClear = false) {
+  const int clear = 1 << mcs, eoi = clear + 1;
+  BitPacker out;
+  int width = mcs + 1, next = eoi + 1;
   std::map<std::pair<int, int>, int> table;
-  put(clear);
+  out.Put(clear, width);
   int cur = -1;
-  for (uint8_t p : pixels) {
+  for (int p : pixels) {
     if (cur < 0) {
       cur = p;
       continue;
@@ -41,22 +56,21 @@ inline QByteArray Lzw(const std::vector<uint8_t>& pixels, int mcs) {
       cur = it->second;
       continue;
     }
-    put(cur);
+    out.Put(cur, width);
     if (next < 4096) {
       table[{cur, p}] = next++;
       if (next > (1 << width) && width < 12) ++width;
-    } else {
-      put(clear);
+    } else if (!deferredClear) {
+      out.Put(clear, width);
       table.clear();
       next = eoi + 1;
       width = mcs + 1;
     }
     cur = p;
   }
-  if (cur >= 0) put(cur);
-  put(eoi);
-  if (nacc) out.append(char(acc & 0xFF));
-  return out;
+  if (cur >= 0) out.Put(cur, width);
+  out.Put(eoi, width);
+  return out.Done();
 }
 
 inline QByteArray SubBlocks(const QByteArray& data, bool terminate = true) {

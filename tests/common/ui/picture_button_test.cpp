@@ -4,7 +4,7 @@
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/controls/recording_dialog.h"
+#include "tests/support/recording_dialog.h"
 
 #include <gtest/gtest.h>
 
