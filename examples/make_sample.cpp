@@ -1,6 +1,7 @@
 // Writes the sample animation: a ball bouncing over a striped floor, 16 colours, 12 frames
 // of 8/100 s, looping for ever. Usage: make_sample OUT.gif
 #include "libs/platform/cpalette.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
 #include <QCoreApplication>
@@ -66,5 +67,5 @@ int main(int argc, char** argv) {
       return 1;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+  return doc.OnSaveDocument(QString::fromLocal8Bit(argv[1]), SaveOptionsFrom(Settings())) ? 0 : 1;
 }

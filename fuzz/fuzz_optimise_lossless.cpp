@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto before = Shown(optimise::CompositeInputFromDocument(doc));
   const QString out = g_dir->filePath(QStringLiteral("out.gif"));
-  if (!optimise::OptimizeToFile(doc, presets, out)) {
+  if (!optimise::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()))) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }

@@ -83,8 +83,7 @@ void WandOnly(benchmark::State& state) {
   palette.CreatePalette(Colours());
   for (auto _ : state) {
     SEL32MASK mask;
-    sel32MagicWandMakeMask(&mask, 1, 0, {1000, 1000}, 0, {1000, 1000, 1000, 1000}, 1000, 1000, 1, 0, 0, 0, src,
-                           &palette, 0);
+    MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
     buf32Free(mask.maskBuffer);
   }
   buf32Free(src);

@@ -91,3 +91,26 @@ int d32DeleteQueue(const void* window) {
 }
 
 void d32SetQueueLimit(int requests) { TheQueue().limit = requests; }
+
+namespace {
+int SinkProc(int code, int, const ZRect* tile, void* user) {
+  auto* sink = static_cast<ITileSink*>(user);
+  if (!sink->TilesLive()) {
+    d32IsInQueue(sink, 0);
+    return 1;
+  }
+  if (code == kD32Prepare) return sink->PrepareTile(*tile) ? 1 : 0;
+  if (code == kD32Draw) return sink->DrawTile(*tile) ? 1 : 0;
+  sink->TilesDone();
+  return 1;
+}
+}  // namespace
+
+bool QueueTiles(ITileSink& sink, const ZRect& area, int tileWidth, int tileHeight) {
+  const D32REQUEST request{1, &SinkProc, &sink, tileWidth, tileHeight};
+  return d32AddQueue(&sink, &area, 0, 0, 1, 0, &request) != 0;
+}
+
+bool RunQueuedTiles(ITileSink& sink) { return d32IsInQueue(&sink, 1) != 0; }
+
+void DropQueuedTiles(ITileSink& sink) { d32DeleteQueue(&sink); }

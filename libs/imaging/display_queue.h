@@ -38,3 +38,23 @@ int d32DeleteQueue(const void* window);
 // Most requests the queue holds at once over all windows (default 4096). Tests lower it to
 // see a refusal.
 void d32SetQueueLimit(int requests);
+
+// The typed form for C++ windows: a window implements the tile steps and hands itself; the
+// queue's codes and void pointers stay inside QueueTiles.
+class ITileSink {
+ public:
+  virtual ~ITileSink() = default;
+  // False once the window no longer paints: its pending work is dropped, no step runs.
+  virtual bool TilesLive() const { return true; }
+  virtual bool PrepareTile(const ZRect& tile) = 0;  // false: the tile is skipped
+  virtual bool DrawTile(const ZRect& tile) = 0;     // false: the rest of the request is dropped
+  virtual void TilesDone() {}                       // every tile of one request was handed out
+};
+
+// Queues `area` (image coordinates) for `sink` in tiles of tileWidth x tileHeight pixels;
+// false when refused (empty area, tile size below 1, queue full).
+bool QueueTiles(ITileSink& sink, const ZRect& area, int tileWidth = 128, int tileHeight = 128);
+// Runs the sink's pending tiles now; true when it had work queued.
+bool RunQueuedTiles(ITileSink& sink);
+// Drops the sink's pending work (also safe from inside its own steps).
+void DropQueuedTiles(ITileSink& sink);

@@ -33,3 +33,15 @@ int sel32Init(int mode, int reserved1, int reserved2, int reserved3);
 int sel32MagicWandMakeMask(SEL32MASK* mask, int mode, int flags, ZPoint seed, int reserved1, ZRect seedRect, int x,
                            int y, int connect, int reserved2, int tolerance, int reserved3, HBUF32 source,
                            const platform::CPalette* palette, int reserved4);
+
+// The typed form callers use: the seed, the tolerance and the source with its palette; the
+// constants of the entry point (mode 1, four-connected, the one-point seed rectangle) are
+// filled in here.
+struct MagicWandRequest {
+  ZPoint seed;       // in the source buffer's coordinates
+  int tolerance = 0; // 0..255 per channel
+  HBUF32 source = 0; // 8-bit buffer
+  const platform::CPalette* palette = nullptr;
+};
+// True with `mask` filled as sel32MagicWandMakeMask fills it.
+bool MakeMagicWandMask(const MagicWandRequest& request, SEL32MASK& mask);

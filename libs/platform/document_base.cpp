@@ -12,7 +12,6 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::OnOpenDocument(const QString&) { return false; }
-bool CDocument::OnSaveDocument(const QString&) { return false; }
 
 void CDocument::SetPathName(const QString& path, bool) {
   m_pathName = path;

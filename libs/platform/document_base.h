@@ -1,6 +1,7 @@
 #pragma once
 // The framework's document object, as much of it as the programs use: the modified flag,
-// the path name, and the open/save/new/delete-contents overrides.
+// the path name, and the open/new/delete-contents overrides (a save takes options, so each
+// document declares its own).
 #include <QString>
 #include <functional>
 
@@ -16,7 +17,6 @@ class CDocument {
   // Base behaviour: DeleteContents, modified flag cleared, path name emptied.
   virtual bool OnNewDocument();
   virtual bool OnOpenDocument(const QString& path);
-  virtual bool OnSaveDocument(const QString& path);
   virtual void DeleteContents() {}
 
   bool IsModified() const { return m_modified; }

@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -22,10 +24,11 @@ QWidget* g_mainWindow = nullptr;
 // Watches the events PumpFor lets through: input (to stop on) and the quit request.
 class PumpWatch : public QObject {
  public:
-  explicit PumpWatch(bool swallowInput) : m_swallowInput(swallowInput) {
+  PumpWatch(bool stopOnInput, QEventLoop* loop) : m_stopOnInput(stopOnInput), m_loop(loop) {
     QCoreApplication::instance()->installEventFilter(this);
   }
   ~PumpWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool Done() const { return quitting || (m_stopOnInput && sawInput); }
   bool sawInput = false;
   bool quitting = false;
 
@@ -36,9 +39,12 @@ class PumpWatch : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::KeyPress:
         sawInput = true;
-        return m_swallowInput;  // the waiting clicks and keys are dropped
+        if (m_stopOnInput) m_loop->quit();
+        return m_stopOnInput;  // the waiting clicks and keys are dropped
       case QEvent::Quit:
-        if (watched == QCoreApplication::instance()) quitting = true;
+        if (watched != QCoreApplication::instance()) return false;
+        quitting = true;
+        m_loop->quit();
         return true;
       default:
         return false;
@@ -46,7 +52,8 @@ class PumpWatch : public QObject {
   }
 
  private:
-  bool m_swallowInput;
+  bool m_stopOnInput;
+  QEventLoop* m_loop;
 };
 
 }  // namespace
@@ -57,19 +64,27 @@ void SetMainWindow(QWidget* window) { g_mainWindow = window; }
 int PumpFor(uint32_t ms, bool stopOnInput) {
   if (ms == 0 && !stopOnInput) return 1;
   if (!QCoreApplication::instance()) return 1;
-  PumpWatch watch(stopOnInput);
-  const uint32_t start = platform::GetTickCount();
-  for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (watch.quitting) {
-      // Hand the quit request on to the loop that owns it.
-      QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-      return 0;
-    }
-    if (stopOnInput && watch.sawInput) return 1;
-    if (!stopOnInput && platform::GetTickCount() - start >= ms) return 1;
-    if (stopOnInput && ms > 0 && platform::GetTickCount() - start >= ms) return 1;
+  // The wait sleeps in the event loop until an event or the deadline comes: no spinning.
+  QEventLoop loop;
+  PumpWatch watch(stopOnInput, &loop);
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // Stopping on input waits for input alone unless a time is given as well.
+  if (!stopOnInput || ms > 0) deadline.start(int(std::min<uint32_t>(ms, INT32_MAX)));
+  // What is waiting goes first: a new event loop drops a quit request already posted, which
+  // the watch must see.
+  QCoreApplication::processEvents();
+  if (!watch.Done()) loop.exec();
+  // Input still waiting behind the one that ended the wait is dropped with it.
+  if (stopOnInput && watch.sawInput && !watch.quitting) QCoreApplication::processEvents();
+  if (watch.quitting) {
+    // Hand the quit request on to the loop that owns it.
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    return 0;
   }
+  return 1;
 }
 
 bool FileExists(const QString& path, uint32_t* size) {

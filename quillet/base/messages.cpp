@@ -57,6 +57,13 @@ QString LoadMessageText(int id, bool* found) {
 
 int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
                 bool showCodes, std::initializer_list<MsgArg> args) {
+  return ReportError(owner, {id, secondId, style, module, location, detail, showCodes, std::vector<MsgArg>(args)});
+}
+
+int ReportError(QWidget* owner, const ErrorReport& report) {
+  const int id = report.id;
+  const int secondId = report.secondId;
+  unsigned style = report.style;
   if (!owner) owner = MainWindow();
   ArrowCursorScope cursor;
   if (style == 0) style = win::MB_ICONEXCLAMATION;
@@ -65,7 +72,7 @@ int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module
   QString secondFormat = secondId ? LoadSecondText(secondId) : QString();
 
   // One pass over both texts: the main text takes the arguments first.
-  common::MsgArgs all(args.begin(), args.size());
+  common::MsgArgs all(report.args);
   size_t used = 0;
   QString mainText = common::FormatText(mainFormat, all, &used);
   QString secondText = secondId ? common::FormatText(secondFormat, all.subspan(used)) : QString();
@@ -76,10 +83,10 @@ int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module
   record.style = style | 0x80000000u;
   record.mainText = mainText;
   record.id = id;
-  record.module = module;
-  record.location = location;
-  record.detail = detail;
-  record.showCodes = showCodes;
+  record.module = report.module;
+  record.location = report.location;
+  record.detail = report.detail;
+  record.showCodes = report.showCodes;
   record.secondText = secondText;
   int answer = owner ? common::c32ShowMb(record) : 0;
   if (answer != 0) return answer;

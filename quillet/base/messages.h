@@ -8,13 +8,30 @@
 
 #include <QString>
 #include <initializer_list>
+#include <vector>
 
 class QWidget;
 
 using common::MsgArg;
 
-// Shows the box and returns the button pressed (win::IDOK, IDYES, IDNO, IDCANCEL).
-// style 0 means an exclamation box with OK.
+// One box by named fields; only `id` is needed:
+//   ReportError(owner, {.id = 23002, .secondId = 1001, .module = errloc::kModuleFile,
+//                       .location = errloc::kLocSave, .detail = 10, .showCodes = true, .args = {path}});
+struct ErrorReport {
+  int id = 0;              // the main text
+  int secondId = 0;        // the second text; 0: none
+  unsigned style = 0;      // win::MB_ buttons and icon; 0: an exclamation box with OK
+  int module = 0;          // where it happened (errloc::), recorded with the box
+  int location = 0;
+  int detail = 0;
+  bool showCodes = false;  // show module, location and detail in the box
+  std::vector<MsgArg> args{};  // the main text consumes them first
+};
+
+// Shows the box and returns the button pressed (win::IDOK, IDYES, IDNO, IDCANCEL); owner
+// null: the main window.
+int ReportError(QWidget* owner, const ErrorReport& report);
+// The positional form of the shared library's interface.
 int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
                 bool showCodes, std::initializer_list<MsgArg> args = {});
 

@@ -59,6 +59,7 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   const int before = g_modal ? g_modal->Shown() : 0;
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
+  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
   if (!doc.OnOpenDocument(path)) return false;
   if (g_modal && g_modal->Shown() != before) return false;
   if (!g_modal && doc.GetPathName().isEmpty()) {
@@ -78,6 +79,8 @@ void PrintStoreProblem(const QString& message) {
   if (g_io) PrintError(*g_io, message);
 }
 }  // namespace
+
+int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
 
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();

@@ -41,5 +41,8 @@ void PrintError(Io& io, const QString& text);
 // Opens `path` as the editor does. On failure the editor's message has been printed (one
 // line) and the result is false.
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io);
+// The exit code after a failed OpenDocument: kExitFailed, or the document's own code when
+// not even an empty document could be made.
+int OpenFailureExit(const CAGDoc& doc);
 
 }  // namespace cli

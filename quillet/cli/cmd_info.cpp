@@ -104,7 +104,7 @@ int RunInfo(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, path, io)) return kExitFailed;
+  if (!OpenDocument(doc, path, io)) return OpenFailureExit(doc);
   if (json) {
     io.out << QJsonDocument(DocumentJson(doc)).toJson(QJsonDocument::Indented);
   } else {

@@ -37,13 +37,13 @@ int RunResave(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, in, io)) return kExitFailed;
-  QuilletSettings& settings = Settings();
-  if (!comments) settings.saveComments = false;
-  if (!names) settings.SetBit(OPT_WRITE_NAME_EXTENSION, false);
+  if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
+  DocSaveOptions options = SaveOptionsFrom(Settings());
+  if (!comments) options.saveComments = false;
+  if (!names) options.writeNameExtension = false;
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out)) {
+  if (!doc.OnSaveDocument(out, options)) {
     // The message and the system's reason, as the save recorded them.
     const QString recorded = common::c32GetDLLErrInfo().text;
     PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);

@@ -134,22 +134,23 @@ int RunOptimize(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, o.in, io)) return kExitFailed;
+  if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
   // The editor's settings add the personal comment to every file it writes; this run's
   // output can go without it.
-  if (!o.personalComment) Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
+  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+  if (!o.personalComment) saveOptions.personal.write = false;
 
   // The optimised file stays in memory until it is kept: a run that fails or is killed
   // leaves nothing behind in the temporary folder.
   QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), bytes)) {
+  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  const uint32_t before = optimise::MeasureDocumentSize(doc, true);
+  const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
   const uint32_t after = uint32_t(bytes.size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.

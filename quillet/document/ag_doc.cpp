@@ -6,17 +6,6 @@
 
 using platform::PALETTEENTRY;
 
-namespace {
-std::function<int()> g_currentFrameSource;
-bool g_previewFlag = false;
-}  // namespace
-
-namespace docstate {
-void SetCurrentFrameSource(std::function<int()> source) { g_currentFrameSource = std::move(source); }
-void SetPreviewFlag(bool on) { g_previewFlag = on; }
-bool PreviewFlag() { return g_previewFlag; }
-}  // namespace docstate
-
 CAGDoc::CAGDoc() { m_nodes.reserve(10); }
 
 CAGDoc::~CAGDoc() { DeleteContents(); }
@@ -54,11 +43,6 @@ CGifNode* CAGDoc::GetFrame(int n, int* index) const {
     }
   }
   return nullptr;
-}
-
-CGifNode* CAGDoc::GetCurrentFrame() const {
-  if (GetListSize() <= 1 || !g_currentFrameSource) return nullptr;
-  return GetFrame(g_currentFrameSource());
 }
 
 bool CAGDoc::AddHeader(int width, int height, int count, int background, const PALETTEENTRY* entries) {
@@ -144,8 +128,9 @@ void SwitchOffTransparencyAtOrBeyond(CGifNode* node, int count) {
 }
 }  // namespace
 
-void CAGDoc::ApplyLocalPalette(int count, const PALETTEENTRY* entries, const PaletteBlock* oldPalette, bool remap) {
-  CGifNode* frame = GetCurrentFrame();
+void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* entries, const PaletteBlock* oldPalette,
+                               bool remap) {
+  CGifNode* frame = GetFrame(frameIndex);
   if (!frame) return;
   const int oldCount = oldPalette ? oldPalette->count : 0;
   if (oldPalette && SamePrefix(count, entries, oldCount, oldPalette->entries)) {
@@ -160,7 +145,7 @@ void CAGDoc::ApplyLocalPalette(int count, const PALETTEENTRY* entries, const Pal
   SetModifiedFlag();
 }
 
-void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap) {
+void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, int currentFrame) {
   if (!m_header || !m_header->GetPalette()) return;
   const int oldCount = m_header->ColorCount();
   PaletteBlock old = *m_header->GetPalette();
@@ -178,11 +163,23 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
   const platform::CPalette none;
   const std::array<uint8_t, 256> map = platform::RemapTable(m_palette ? *m_palette : none, old.entries, 256,
                                                             remap ? 0 : count);
-  CGifNode* current = GetCurrentFrame();
+  const CGifNode* current = GetFrame(currentFrame);
   for (auto& node : m_nodes) {
     if (node->IsComment() || node->GetLocalPalette()) continue;
     SwitchOffTransparencyAtOrBeyond(node.get(), count);
     if (node.get() == current) continue;
     for (uint8_t& p : node->ImageRecord()->pixels) p = map[p];
   }
+}
+
+int CAGDoc::ApplyTransparentIndexToAll(int index) {
+  int kept = 0;
+  for (auto& node : m_nodes) {
+    if (!node->IsImage()) continue;
+    if (index < 0) node->SetTransparentIndex(-1);
+    else if (node->GetLocalPalette()) ++kept;
+    else node->SetTransparentIndex(index);
+  }
+  SetModifiedFlag();
+  return kept;
 }

@@ -7,9 +7,9 @@
 #include "libs/platform/document_base.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/document/save_options.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +27,7 @@ class CAGDoc : public platform::CDocument {
   CGifNode* GetNode(int index) const;          // 1 <= index < list size, else null
   int IndexOfNode(const CGifNode* node) const;  // 1.., or -1
   int GetFrameCount() const;
-  CGifNode* GetFrame(int n, int* index = nullptr) const;  // null when n >= frame count
-  CGifNode* GetCurrentFrame() const;  // the frame the main window shows; null without one
+  CGifNode* GetFrame(int n, int* index = nullptr) const;  // null when n >= frame count (or n < 0)
   bool HasNodes() const { return GetListSize() != 1; }
 
   bool AddHeader(int width, int height, int count, int background, const platform::PALETTEENTRY* entries);
@@ -48,34 +47,46 @@ class CAGDoc : public platform::CDocument {
   void RebuildPalette();
   const platform::CPalette* GetDocPalette() const { return m_palette.get(); }
   void SetGlobalColors(int count, const platform::PALETTEENTRY* entries);
-  // The current frame receives a new local palette; its pixels were remapped by the caller.
-  void ApplyLocalPalette(int count, const platform::PALETTEENTRY* entries, const PaletteBlock* oldPalette,
+  // Frame `frame` (the one the main window shows) receives a new local palette; its pixels
+  // were remapped by the caller.
+  void ApplyLocalPalette(int frame, int count, const platform::PALETTEENTRY* entries, const PaletteBlock* oldPalette,
                          bool remap);
-  // The global palette changes; frames on it (other than the current one) are remapped.
-  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap);
+  // The global palette changes; frames on it other than `currentFrame` (remapped by the
+  // caller; -1 none) are remapped.
+  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap, int currentFrame);
+  // Every frame takes `index` (0..255) as its transparent index, except the frames with a
+  // local palette, where the index would mean another colour: they keep theirs. Returns how
+  // many were kept. -1 switches transparency off in every frame. Marks the document modified.
+  int ApplyTransparentIndexToAll(int index);
 
-  // CDocument.
+  // CDocument. A new document that cannot get its default header (no memory) reports it and
+  // returns false; so does an open that falls back on a new document and cannot make one.
+  // The document is then unusable (CannotContinue) and the program ends with
+  // kExitNoDefaultDocument, which only the program's top level does.
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
-  bool OnSaveDocument(const QString& path) override;
   void DeleteContents() override;
+  bool CannotContinue() const { return m_cannotContinue; }
+  static constexpr int kExitNoDefaultDocument = 4444;
 
+  // Writes the document to `path` with the caller's options; messages unless quiet.
+  bool OnSaveDocument(const QString& path, const DocSaveOptions& options);
+
+  // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
-  // Save As dialog, then OnSaveDocument; true when saved.
-  bool SaveAs();
-  // The compatibility report; true to go on saving.
-  bool CheckCompatibility();
+  void SetNewDocumentPalette(const NewDocumentPalette& palette) { m_newPalette = palette; }
+  const NewDocumentPalette& GetNewDocumentPalette() const { return m_newPalette; }
 
   // While set, saves show nothing and skip the checks and clean-ups (the optimiser's saves).
   bool IsQuietSave() const { return m_quietSave; }
   void SetQuietSave(bool quiet) { m_quietSave = quiet; }
 
-  // Test seam: make the n-th allocation of the save's record building fail (0: the first;
-  // -1: none). Counted per save.
-  static void SetSaveAllocFailAt(int n);
-  // Test seam: make the n-th allocation of an open's node building fail (header, node,
-  // local palette; 0: the first; -1: none). Counted per open.
-  static void SetOpenAllocFailAt(int n);
+  // Test seam: make the n-th allocation of this document's save record building fail (0: the
+  // first; -1: none). Counted per save.
+  void SetSaveAllocFailAt(int n) { m_saveAllocFailAt = n; }
+  // Test seam: make the n-th allocation of this document's open node building fail (header,
+  // node, local palette; 0: the first; -1: none). Counted per open.
+  void SetOpenAllocFailAt(int n) { m_openAllocFailAt = n; }
 
  private:
   friend class CDocOpen;
@@ -83,6 +94,10 @@ class CAGDoc : public platform::CDocument {
   int InsertAt(int position) const;  // list index where a new node goes
 
   bool m_quietSave = false;
+  bool m_cannotContinue = false;
+  NewDocumentPalette m_newPalette;
+  int m_saveAllocFailAt = -1;
+  int m_openAllocFailAt = -1;
   std::unique_ptr<platform::CPalette> m_palette;
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n
@@ -96,16 +111,3 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors);
 void FreeRecords(gifsa::ChunkList* list);
 // As FreeRecords for records before `first`; records from `first` on lose every buffer.
 void FreeRecordsFrom(gifsa::ChunkList* list, int first);
-
-// Process-wide state shared with the main window (there is one per process).
-namespace docstate {
-// The main window's choice of frame (0-based among frames, -1 none).
-void SetCurrentFrameSource(std::function<int()> source);
-// The main window's preview flag: saves are quiet and keep the modified flag.
-void SetPreviewFlag(bool on);
-bool PreviewFlag();
-// Runs the optimiser after a successful save when the settings ask for it; `usePresets`
-// chooses the presets entry instead of the wizard. Installed by the optimiser.
-void SetOptimiseAfterSaveHook(std::function<void(CAGDoc&, bool usePresets)> hook);
-bool IsOptimisingAfterSave();  // true while that hook runs
-}  // namespace docstate

@@ -5,7 +5,6 @@
 #include "libs/gifcodec/ani_gif.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/document/name_extension.h"
@@ -21,8 +20,6 @@ using gifsa::GifRecord;
 using platform::PALETTEENTRY;
 
 namespace {
-
-int g_openAllocFailAt = -1;
 
 void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
 
@@ -145,8 +142,9 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   if (detail && showErrors) {
-    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, true,
-                {path});
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead,
+                               .location = errloc::kLocPreviewRead, .detail = detail, .showCodes = true,
+                               .args = {path}});
   }
   return own;
 }
@@ -157,7 +155,7 @@ namespace {
 // and its detail code, or -1.
 class CDocOpenBuilder {
  public:
-  explicit CDocOpenBuilder(CAGDoc& doc) : m_doc(doc) {}
+  CDocOpenBuilder(CAGDoc& doc, int failAt) : m_doc(doc), m_failAt(failAt) {}
   int Build(gifsa::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
 
@@ -167,9 +165,10 @@ class CDocOpenBuilder {
   void Application(const gifsa::ApplicationRecord& r);
 
   // False when the test seam makes this allocation fail.
-  bool Step() { return g_openAllocFailAt < 0 || m_steps++ != g_openAllocFailAt; }
+  bool Step() { return m_failAt < 0 || m_steps++ != m_failAt; }
 
   CAGDoc& m_doc;
+  int m_failAt;
   int m_steps = 0;
   bool m_personalFound = false;
   std::optional<QByteArray> m_names;
@@ -251,29 +250,29 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 
 }  // namespace
 
-void CAGDoc::SetOpenAllocFailAt(int n) { g_openAllocFailAt = n; }
-
 bool CAGDoc::OnOpenDocument(const QString& path) {
   if (!FileExists(path)) {
-    ReportError(MainWindow(), IDS_CANNOT_FIND, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 31, false, {path});
+    ReportError(MainWindow(), {.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .detail = 31, .args = {path}});
     return false;
   }
   gifsa::ChunkList* list = ReadGifFile(path, false);
   if (!list) {
-    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, true, {path});
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .showCodes = true, .args = {path}});
     return false;
   }
   DeleteContents();
-  CDocOpenBuilder builder(*this);
+  CDocOpenBuilder builder(*this, m_openAllocFailAt);
   int detail = 0;
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
     SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), IDS_CANNOT_OPEN, 0, 0, errloc::kModuleFile, errloc::kLocOpen, detail, true, {path});
+    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                               .detail = detail, .showCodes = true, .args = {path}});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
-    OnNewDocument();
-    return true;
+    return OnNewDocument();
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
   FreeRecords(list);
@@ -287,10 +286,12 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
 bool CAGDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), IDS_INSUFFICIENT_MEMORY, IDS_WILL_ABORT, 0, errloc::kModuleFile, errloc::kLocOpen, 0,
-                false);
-    std::exit(4444);
+    ReportError(MainWindow(), {.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
+                               .module = errloc::kModuleFile, .location = errloc::kLocOpen});
+    m_cannotContinue = true;
+    return false;
   }
+  m_cannotContinue = false;
   RebuildPalette();
   UpdateTitle();
   return true;
@@ -298,30 +299,29 @@ bool CAGDoc::OnNewDocument() {
 
 namespace {
 
-std::unique_ptr<platform::CPalette> DefaultPalette() {
-  QuilletSettings& s = Settings();
-  if (s.PaletteMode() == 3) {
+std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
+  if (p.mode == 3) {
     PaletteFileRecord file;
-    if (!s.gpFile.isEmpty() && FileExists(s.gpFile) && ReadPaletteFile(s.gpFile, file)) return std::move(file.palette);
-    s.SetPaletteMode(1);
+    if (!p.file.isEmpty() && FileExists(p.file) && ReadPaletteFile(p.file, file)) return std::move(file.palette);
+    p.mode = 1;
   }
-  if (s.PaletteMode() == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
-  s.SetPaletteMode(2);
+  if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
+  p.mode = 2;
   static const int kColours[8] = {16, 32, 64, 128, 216, 256, 256, 256};
-  int choice = s.ColorChoice();
+  int choice = p.colourChoice;
   if (choice < 1 || choice > 8) choice = 5;
   const int colours = kColours[choice - 1];
   if (colours == 256) {
     static const int kVariant[3] = {27, 7, 8};
     return common::cvt32CreatePalette(256, kVariant[choice - 6], 0, 1);
   }
-  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(s.SmoothGeneratedPalette()), 1);
+  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(p.smooth), 1);
 }
 
 }  // namespace
 
 bool CAGDoc::CreateDefaultHeader() {
-  std::unique_ptr<platform::CPalette> palette = DefaultPalette();
+  std::unique_ptr<platform::CPalette> palette = DefaultPalette(m_newPalette);
   if (!palette || !palette->IsValid()) return false;
   const std::vector<PALETTEENTRY> entries = palette->Entries();
   palette.reset();

@@ -5,9 +5,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/document/dlg_save_as.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/document/name_extension.h"
 #include "quillet/resources/quillet_ids.h"
@@ -24,11 +22,6 @@ using gifsa::GifRecord;
 
 namespace {
 
-
-int g_saveAllocFailAt = -1;
-bool g_optimisingAfterSave = false;
-std::function<void(CAGDoc&, bool)> g_optimiseHook;
-
 // Highest pixel index + 1 of an image (0 for none).
 int IndexSpan(const CGifNode& node) {
   const GifImageRecord* r = node.ImageRecord();
@@ -38,18 +31,11 @@ int IndexSpan(const CGifNode& node) {
 
 }  // namespace
 
-namespace docstate {
-void SetOptimiseAfterSaveHook(std::function<void(CAGDoc&, bool)> hook) { g_optimiseHook = std::move(hook); }
-bool IsOptimisingAfterSave() { return g_optimisingAfterSave; }
-}  // namespace docstate
-
-void CAGDoc::SetSaveAllocFailAt(int n) { g_saveAllocFailAt = n; }
-
 // Builds the record list of one save. Buffers the records need beyond the nodes' own pixels
 // and texts live here and go when the builder goes.
 class CDocSave {
  public:
-  CDocSave(CAGDoc& doc, bool quiet) : m_doc(doc), m_settings(Settings()), m_quiet(quiet) {}
+  CDocSave(CAGDoc& doc, const DocSaveOptions& options) : m_doc(doc), m_options(options) {}
   ~CDocSave() { gifsa::ChunkDestroy(m_list); }
 
   int Build();  // 0, or the detail code of the failing step
@@ -57,7 +43,7 @@ class CDocSave {
   const std::optional<std::string>& AddedPersonal() const { return m_addedPersonal; }
 
  private:
-  bool Step() { return g_saveAllocFailAt < 0 || m_steps++ != g_saveAllocFailAt; }
+  bool Step() { return m_doc.m_saveAllocFailAt < 0 || m_steps++ != m_doc.m_saveAllocFailAt; }
   uint8_t* Buffer(size_t bytes);
   bool Append(const GifRecord& r) { return Step() && gifsa::ChunkAppend(m_list, &r, gifsa::RecordSize(r.kind)); }
   int Screen();
@@ -68,8 +54,7 @@ class CDocSave {
   int Names();
 
   CAGDoc& m_doc;
-  const QuilletSettings& m_settings;
-  bool m_quiet;
+  const DocSaveOptions& m_options;
   gifsa::ChunkList* m_list = nullptr;
   std::deque<std::vector<uint8_t>> m_buffers;
   int m_steps = 0;
@@ -97,14 +82,14 @@ int CDocSave::Build() {
   for (int i = 1; i <= m_doc.GetNodeCount(); ++i) {
     if (int d = Node(*m_doc.GetNode(i))) return d;
   }
-  const bool comments = m_settings.saveComments && m_settings.WritePersonalComment();
-  if (comments && !m_personalWritten && !m_settings.personalComment.isEmpty()) {
-    const std::string text = m_settings.personalComment.toStdString();
+  const bool comments = m_options.saveComments && m_options.personal.write;
+  if (comments && !m_personalWritten && !m_options.personal.text.isEmpty()) {
+    const std::string text = m_options.personal.text.toStdString();
     if (int d = Comment(text.data(), text.size(), 32, 33)) return d;
     m_settingsPersonalWritten = true;
     m_addedPersonal = text;
   }
-  if (m_settings.WriteNameExtension()) {
+  if (m_options.writeNameExtension) {
     if (int d = Names()) return d;
   }
   GifRecord trailer;
@@ -160,14 +145,14 @@ int CDocSave::Node(const CGifNode& node) {
     m_written.push_back(&node);
     return 0;
   }
-  if (!m_settings.saveComments) return 0;
+  if (!m_options.saveComments) return 0;
   const char* text = node.GetCommentText();
   const size_t length = text ? node.CommentRecord()->text->size() : 0;
   if (length == 0) return 0;
   if (!node.IsPersonalComment()) {
     if (int d = Comment(text, length, 0, 5)) return d;
   } else {
-    if (!m_settings.WritePersonalComment() || m_personalWritten) return 0;
+    if (!m_options.personal.write || m_personalWritten) return 0;
     if (int d = Comment(text, length, 31, 5)) return d;
   }
   m_written.push_back(&node);
@@ -257,24 +242,19 @@ int CDocSave::Names() {
   return Append(r) ? 0 : 12;
 }
 
-bool CAGDoc::OnSaveDocument(const QString& path) {
-  const bool preview = docstate::PreviewFlag();
-  const bool wasQuiet = m_quietSave;
-  if (preview) m_quietSave = true;
-  const bool quiet = m_quietSave;
-  auto finish = [&](bool result) {
-    if (preview) m_quietSave = wasQuiet;
-    return result;
-  };
-  if (!m_header) return finish(false);
-  CDocSave save(*this, quiet);
+bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) {
+  const bool preview = options.preview;
+  const bool quiet = m_quietSave || preview;
+  if (!m_header) return false;
+  CDocSave save(*this, options);
   if (int detail = save.Build()) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
     if (!quiet) {
-      ReportError(MainWindow(), IDS_CANNOT_SAVE, common::kStrOutOfMemory, 0, errloc::kModuleFile, errloc::kLocSave,
-                  detail, false, {path});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory,
+                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = detail,
+                                 .args = {path}});
     }
-    return finish(false);
+    return false;
   }
   if (!quiet) {
     for (int i = GetNodeCount(); i >= 1; --i) {
@@ -282,7 +262,7 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
       const char* text = node->GetCommentText();
       if (node->IsComment() && !node->IsPersonalComment() && (!text || !*text)) RemoveNode(i);
     }
-    if (Settings().ShowCompatibilityReport() && !CheckCompatibility()) return finish(false);
+    if (options.confirmWrite && !options.confirmWrite(*this)) return false;
   }
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
@@ -299,28 +279,13 @@ bool CAGDoc::OnSaveDocument(const QString& path) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     AppendErrorReason(reason);
     if (!quiet) {
-      ReportError(MainWindow(), IDS_CANNOT_SAVE, reason.isEmpty() ? 0 : IDS_SYSTEM_REASON, 0, errloc::kModuleFile,
-                  errloc::kLocSave, 10, true, {path, reason});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
+                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = 10,
+                                 .showCodes = true, .args = {path, reason}});
     }
-    return finish(false);
+    return false;
   }
   if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
-  if (!quiet && Settings().OptimiseAfterSave() && g_optimiseHook) {
-    g_optimisingAfterSave = true;
-    g_optimiseHook(*this, Settings().OptimiserEntryAfterSave() != 0);
-    g_optimisingAfterSave = false;
-  }
   if (!preview) SetModifiedFlag(false);
-  return finish(true);
-}
-
-bool CAGDoc::SaveAs() {
-  CDlgSaveAs dlg(MainWindow(), GetPathName(), Settings().saveComments);
-  if (dlg.DoModal() != win::IDOK) return false;
-  Settings().saveComments = dlg.m_saveComment;
-  const QString path = WithGifExtension(dlg.m_path);
-  if (!OnSaveDocument(path)) return false;
-  SetPathName(path);
-  SetModifiedFlag(false);
   return true;
 }

@@ -3,14 +3,6 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
-namespace {
-CompatibilityReportRunner g_runner;
-}
-
-void SetCompatibilityReportRunner(CompatibilityReportRunner runner) { g_runner = std::move(runner); }
-
-bool RunCompatibilityReport(const CompatibilityProblems& problems) { return g_runner ? g_runner(problems) : true; }
-
 CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings) {
   CompatibilityProblems p;
   int comments = 0;
@@ -31,9 +23,4 @@ CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const Quillet
   p.manyComments = comments > 1 || (comments == 1 && !personal && settings.WritePersonalComment());
   if (settings.OptimiseAfterSave()) p.localPalette = false;  // the optimiser takes care of them
   return p;
-}
-
-bool CAGDoc::CheckCompatibility() {
-  const CompatibilityProblems problems = FindCompatibilityProblems(*this, Settings());
-  return !problems.Any() || RunCompatibilityReport(problems);
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Features of a document that other GIF readers may not support, reported before a save.
-#include <functional>
 
 class CAGDoc;
 struct QuilletSettings;
@@ -15,9 +14,3 @@ struct CompatibilityProblems {
 };
 
 CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings);
-
-// Shows the report (the Compatibility Report dialog); true when the user chose Continue.
-// The editor installs the dialog; without one the save goes on.
-using CompatibilityReportRunner = std::function<bool(const CompatibilityProblems&)>;
-void SetCompatibilityReportRunner(CompatibilityReportRunner runner);
-bool RunCompatibilityReport(const CompatibilityProblems& problems);

@@ -190,8 +190,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
             buf32Lock(source, 3, &bytes);
   if (ok) {
     std::memcpy(bytes, m_pixels, size_t(m_width) * size_t(m_height));
-    ok = sel32MagicWandMakeMask(&mask, 1, 0, p, 0, {p.x, p.y, p.x, p.y}, p.x, p.y, 1, 0, m_similarity, 0, source,
-                                m_palette, 0);
+    ok = MakeMagicWandMask({.seed = p, .tolerance = m_similarity, .source = source, .palette = m_palette}, mask);
   }
   if (source) {
     buf32Unlock(source);
@@ -203,7 +202,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
     ok = false;
   }
   if (!ok) {
-    ReportError(m_owner, IDS_CANNOT_FILL, 0, 0, 0, 0, 0, false);
+    ReportError(m_owner, {.id = IDS_CANNOT_FILL});
     return;
   }
   const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};

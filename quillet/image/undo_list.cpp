@@ -48,24 +48,8 @@ bool ReadAll(int fd, uint8_t* data, size_t size, int64_t pos) {
   return true;
 }
 
-ZRect RectAt(const UndoRecord& r, int first) {
-  return {r.words[first], r.words[first + 1], r.words[first + 2], r.words[first + 3]};
-}
-
-void PutRect(UndoRecord& r, int first, const ZRect& rect) {
-  r.words[first] = rect.left;
-  r.words[first + 1] = rect.top;
-  r.words[first + 2] = rect.right;
-  r.words[first + 3] = rect.bottom;
-}
-
-bool IsPixelKind(int kind) {
-  return kind == UNDO_ERASER || kind == UNDO_PEN || kind == UNDO_SELECT_FILL ||
-         kind == UNDO_FILL;
-}
-
-// The rectangle of a pixel step (fill keeps it one word further).
-ZRect PixelRect(const UndoRecord& r) { return RectAt(r, r.words[1] == UNDO_FILL ? 5 : 4); }
+// The rectangle of a pixel step.
+ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 
 }  // namespace
 
@@ -114,20 +98,18 @@ bool CUndoList::ResetUndo() {
 UndoRecord& CUndoList::BeginStep(int kind) {
   if (m_top != m_redoEnd) {  // a new step discards the redoable ones and reuses their space
     m_redoEnd = m_top;
-    m_writePos = m_ring[size_t(m_top)].words[2];
+    m_writePos = m_ring[size_t(m_top)].BeforePosition();
   }
   if (m_top == m_oldest && m_undoAvailable) m_oldest = (m_oldest + 1) % kUndoSlots;
   UndoRecord& r = m_ring[size_t(m_top)];
   r = UndoRecord{};
-  r.words[0] = m_host ? m_host->CurrentFrameNumber() : -1;
-  r.words[1] = kind;
-  r.words[2] = int32_t(m_writePos);
+  r.SetHead(m_host ? m_host->CurrentFrameNumber() : -1, kind, m_writePos);
   return r;
 }
 
 void CUndoList::FinishStep() {
   // A crop step that lived in this slot goes only now, when the new step is certain.
-  if (m_ring[size_t(m_top)].words[1] != UNDO_CROP) m_cropNodes[size_t(m_top)].reset();
+  if (m_ring[size_t(m_top)].Kind() != UNDO_CROP) m_cropNodes[size_t(m_top)].reset();
   m_top = (m_top + 1) % kUndoSlots;
   m_undoAvailable = true;
   m_redoEnd = m_top;
@@ -165,34 +147,20 @@ bool CUndoList::RecordStep(const PixelStep& s) {
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
   if (s.kind != UNDO_SELECT_FILL) {
-    r.words[3] = int32_t(m_writePos);
+    r.SetAfterPosition(m_writePos);
     ok = ok && WriteBlock(s.after, s.width, rect);
   }
   if (!ok) {
     // Nothing recorded: the slot and the oldest step come back. The discarded redo steps stay
     // discarded, as the failed write may have gone over their data.
-    m_writePos = r.words[2];  // free from where this step would have begun
+    m_writePos = r.BeforePosition();  // free from where this step would have begun
     m_oldest = oldest;
     m_ring[size_t(m_top)] = saved;
     m_redoAvailable = false;
     ReportRecordFailure();
     return false;
   }
-  if (s.kind == UNDO_FILL) {
-    r.words[4] = s.seedIndex | (s.fillIndex << 8);
-    PutRect(r, 5, rect);
-  } else {
-    PutRect(r, 4, rect);
-    if (s.kind == UNDO_SELECT_FILL) r.words[8] = s.fillIndex;
-  }
-  FinishStep();
-  return true;
-}
-
-bool CUndoList::RecordStep(int kind, const std::array<int32_t, 6>& values) {
-  if (!m_ring || IsPixelKind(kind) || kind == UNDO_CROP) return false;
-  UndoRecord& r = BeginStep(kind);
-  for (int i = 0; i < 6; ++i) r.words[4 + i] = values[size_t(i)];
+  PixelStepView{rect, s.seedIndex, s.fillIndex}.Write(r);
   FinishStep();
   return true;
 }
@@ -207,7 +175,7 @@ bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
 }
 
 void CUndoList::SwitchFrameFor(const UndoRecord& rec) {
-  if (m_host && rec.words[0] != m_host->CurrentFrameNumber()) m_host->SwitchToFrame(rec.words[0]);
+  if (m_host && rec.Frame() != m_host->CurrentFrameNumber()) m_host->SwitchToFrame(rec.Frame());
 }
 
 bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
@@ -226,49 +194,39 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
 }
 
 bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
-  const ZRect r = PixelRect(rec);
-  const int kind = rec.words[1];
-  if (redo && kind == UNDO_SELECT_FILL) {
+  const PixelStepView view = PixelStepView::Read(rec);
+  const ZRect r = view.rect;
+  if (redo && rec.Kind() == UNDO_SELECT_FILL) {
     uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
     if (r.IsEmpty()) return true;
     if (!pixels || r.left < 0 || r.top < 0 || r.right > m_canvas->CanvasWidth() ||
         r.bottom > m_canvas->CanvasHeight())
       return false;
     for (int y = r.top; y < r.bottom; ++y)
-      std::memset(pixels + size_t(y) * size_t(m_canvas->CanvasWidth()) + size_t(r.left), uint8_t(rec.words[8]),
+      std::memset(pixels + size_t(y) * size_t(m_canvas->CanvasWidth()) + size_t(r.left), view.fillIndex,
                   size_t(r.Width()));
     return true;
   }
-  return ReadBlock(redo ? rec.words[3] : rec.words[2], r);
+  return ReadBlock(redo ? rec.AfterPosition() : rec.BeforePosition(), r);
 }
+
+namespace {
+// Reads the step of its kind, lets it swap with the host, writes the other side back.
+template <class Step, class... Extra>
+void SwapStep(UndoRecord& rec, IUndoFrameHost& host, Extra... extra) {
+  Step step = Step::Read(rec);
+  step.Swap(host, extra...);
+  step.Write(rec);
+}
+}  // namespace
 
 void CUndoList::SwapValues(UndoRecord& rec) {
   if (!m_host) return;
-  switch (rec.words[1]) {
-    case UNDO_FILE_PROPERTIES: {
-      const FrameProperties current = m_host->ReadFrameProperties();
-      m_host->ApplyFrameProperties(ValuesProperties(rec));
-      const auto values = PropertiesValues(current);
-      for (int i = 0; i < 6; ++i) rec.words[4 + i] = values[size_t(i)];
-      if (m_canvas) m_canvas->RedrawAll();
-      break;
-    }
-    case UNDO_TRANSPARENT_ON_OFF: {
-      const int current = m_host->CurrentTransparentIndex();
-      const bool wasOn = (rec.words[5] & 0xFF) != 0;
-      m_host->SetTransparency(wasOn, rec.words[6]);
-      const auto values = TransparencyValues(current >= 0, current);
-      rec.words[5] = values[1];
-      rec.words[6] = values[2];
-      break;
-    }
+  switch (rec.Kind()) {
+    case UNDO_FILE_PROPERTIES: SwapStep<PropertiesStep>(rec, *m_host, m_canvas); break;
+    case UNDO_TRANSPARENT_ON_OFF: SwapStep<TransparencyStep>(rec, *m_host); break;
     case UNDO_TRANSPARENT_TYPED:
-    case UNDO_TRANSPARENT_PICKED: {
-      const int current = m_host->CurrentTransparentIndex();
-      m_host->SetTransparentIndex(rec.words[6]);
-      rec.words[6] = current;
-      break;
-    }
+    case UNDO_TRANSPARENT_PICKED: SwapStep<TransparentIndexStep>(rec, *m_host); break;
     case UNDO_CROP: {
       const int slot = int(&rec - m_ring.get());
       auto& held = m_cropNodes[size_t(slot)];
@@ -281,7 +239,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
 }
 
 void CUndoList::RedrawAfter(const UndoRecord& rec, int grow) {
-  if (!m_canvas || !IsPixelKind(rec.words[1])) return;
+  if (!m_canvas || !IsPixelKind(rec.Kind())) return;
   const ZRect r = PixelRect(rec);
   if (!r.IsEmpty()) m_canvas->RedrawFrameRect(r.Inflated(grow));
 }
@@ -293,7 +251,7 @@ bool CUndoList::Undo() {
   if (m_top == m_oldest) m_undoAvailable = false;
   UndoRecord& rec = m_ring[size_t(m_top)];
   SwitchFrameFor(rec);
-  if (IsPixelKind(rec.words[1])) {
+  if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, false)) {
       ReportReadFailure();
       return false;
@@ -313,7 +271,7 @@ bool CUndoList::Redo() {
   SwitchFrameFor(rec);
   m_top = (m_top + 1) % kUndoSlots;
   if (m_top == m_redoEnd) m_redoAvailable = false;
-  if (IsPixelKind(rec.words[1])) {
+  if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, true)) {
       ReportReadFailure();
       return false;
@@ -327,24 +285,9 @@ bool CUndoList::Redo() {
 }
 
 void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, IDS_CANNOT_ADD_UNDO, common::kStrCannotWrite, 0, 0, 0, 0, false);
+  ReportError(m_owner, {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite});
 }
 
 void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, IDS_UNDO_FAILED, common::kStrCannotRead, 0, 0, 0, 0, false);
+  ReportError(m_owner, {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead});
 }
-
-std::array<int32_t, 6> CUndoList::PropertiesValues(const FrameProperties& p) {
-  return {p.disposal, p.left, p.top, p.delay, p.infiniteLoop, p.loopCount};
-}
-
-FrameProperties CUndoList::ValuesProperties(const UndoRecord& r) {
-  return {r.words[4], r.words[5], r.words[6], r.words[7], r.words[8], r.words[9]};
-}
-
-// Word 5 (values[1]) holds the on/off state in its low byte, word 6 (values[2]) the index.
-std::array<int32_t, 6> CUndoList::TransparencyValues(bool wasOn, int index) {
-  return {0, wasOn ? 1 : 0, wasOn ? index : 0, 0, 0, 0};
-}
-
-std::array<int32_t, 6> CUndoList::IndexValues(int index) { return {0, 0, index, 0, 0, 0}; }

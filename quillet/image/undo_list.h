@@ -5,6 +5,7 @@
 // (right - left) palette indices, nothing between rows.
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/image/undo_records.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QString>
@@ -15,14 +16,6 @@
 class QWidget;
 
 constexpr int kUndoSlots = 200;
-
-// Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
-// before block, file position of the after block, then the kind's data in words 4..9.
-// Pixel kinds keep their rectangle in frame coordinates (right and bottom excluded).
-struct UndoRecord {
-  int32_t words[10] = {};
-};
-static_assert(sizeof(UndoRecord) == 40);
 
 // A pixel tool's step: the frame before (the whole backup, stride = width) and after (the
 // frame's pixels), and the rectangle that changed.
@@ -63,9 +56,16 @@ class CUndoList {
 
   // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
   bool RecordStep(const PixelStep& step);
-  // Value steps of the main dialog (words 4..9 as the kind defines them); always succeed
-  // once the list exists.
-  bool RecordStep(int kind, const std::array<int32_t, 6>& values);
+  // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
+  // the values of before the change); always succeed once the list exists.
+  template <UndoValueStep Step>
+  bool RecordStep(const Step& step) {
+    if (!m_ring) return false;
+    UndoRecord& r = BeginStep(step.Kind());
+    step.Write(r);
+    FinishStep();
+    return true;
+  }
   // The frame node a crop replaced; the list owns it from now on.
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
 
@@ -83,12 +83,6 @@ class CUndoList {
   const UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
   const QString& FileName() const { return m_fileName; }
   const CGifNode* CropNode(int slot) const { return m_cropNodes[size_t(slot)].get(); }
-
-  // Value words of the main dialog's kinds.
-  static std::array<int32_t, 6> PropertiesValues(const FrameProperties& p);
-  static FrameProperties ValuesProperties(const UndoRecord& r);
-  static std::array<int32_t, 6> TransparencyValues(bool wasOn, int index);
-  static std::array<int32_t, 6> IndexValues(int index);
 
  private:
   UndoRecord& BeginStep(int kind);

@@ -82,3 +82,29 @@ ZRect ViewGeometry::ScreenToImage(const ZRect& r) const {
   const ZPoint br = ScreenToImage(ZPoint{r.right + grow, r.bottom + grow});
   return {tl.x, tl.y, br.x, br.y};
 }
+
+ScrollBarLayout LayoutScrollBars(ZPoint zoomed, ZPoint full, ZPoint bar, ZPoint origin) {
+  ScrollBarLayout l;
+  ZPoint over{zoomed.x - full.x, zoomed.y - full.y};
+  ZPoint pos = origin;
+  l.horizontal = over.x > 0;
+  if (l.horizontal)
+    over.y += bar.y;
+  else
+    pos.x = 0;
+  if (over.y > 0) {
+    l.vertical = true;
+    over.x += bar.x;
+    if (!l.horizontal && over.x > 0) {
+      l.horizontal = true;
+      over.y += bar.y;
+    }
+  } else {
+    pos.y = 0;
+  }
+  if (over.x > 0) pos.x = std::min(pos.x, over.x);
+  if (over.y > 0) pos.y = std::min(pos.y, over.y);
+  l.position = {std::max(pos.x, 0), std::max(pos.y, 0)};
+  l.page = {full.x - (l.vertical ? bar.x : 0), full.y - (l.horizontal ? bar.y : 0)};
+  return l;
+}

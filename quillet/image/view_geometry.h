@@ -39,3 +39,15 @@ int ZoomInStep(int zoom);
 // Next zoom level out, or 0 when it is 1/8 or the picture would become 7 pixels or less on
 // either side (the caller beeps and keeps the zoom).
 int ZoomOutStep(int zoom, int width, int height);
+
+// Which scroll bars a zoomed picture needs in a window (the preview's view uses the same
+// rules): `full` is the client size with the room of the bars shown now given back, `bar`
+// the vertical bar's width and the horizontal bar's height, `origin` the current origin. A
+// needed bar takes room from the other direction, which may then need its bar too.
+struct ScrollBarLayout {
+  bool horizontal = false;
+  bool vertical = false;
+  ZPoint page;      // client size left beside the bars
+  ZPoint position;  // scroll positions kept within range (0 without a bar)
+};
+ScrollBarLayout LayoutScrollBars(ZPoint zoomed, ZPoint full, ZPoint bar, ZPoint origin);

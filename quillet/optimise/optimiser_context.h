@@ -1,5 +1,6 @@
 #pragma once
 // Everything one optimisation run works on; made by OptimizeToFile and dropped at its end.
+#include "quillet/document/save_options.h"
 #include "quillet/optimise/frame_record.h"
 #include "quillet/optimise/optimization_presets.h"
 #include "quillet/optimise/optimiser_run.h"
@@ -15,10 +16,12 @@ namespace optimise {
 using Palette256 = std::array<PALETTEENTRY, 256>;
 
 struct COptimiserContext {
-  explicit COptimiserContext(const CAGDoc& d, const OptimizationPresets& p) : doc(d), presets(p) {}
+  COptimiserContext(const CAGDoc& d, const OptimizationPresets& p, const PersonalCommentOption& c)
+      : doc(d), presets(p), personal(c) {}
 
   const CAGDoc& doc;
   OptimizationPresets presets;
+  PersonalCommentOption personal;  // the editor's comment, written as a document save writes it
   COptimiserRun run;
 
   std::vector<const CGifNode*> nodes;  // the frames, in order

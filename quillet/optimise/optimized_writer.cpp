@@ -2,7 +2,6 @@
 
 #include "libs/gifcodec/ani_gif.h"
 #include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/optimise/progress_slot.h"
@@ -119,7 +118,7 @@ bool CRecordBuilder::Image(FrameRecord& f) {
 
 bool CRecordBuilder::Nodes() {
   const bool keepComments = m_ctx.presets.keepComments != 0;
-  const bool writePersonal = Settings().WritePersonalComment();
+  const bool writePersonal = m_ctx.personal.write;
   size_t frame = 0;
   for (int i = 1; i < m_ctx.doc.GetListSize(); ++i) {
     if (StepOrAbort()) return Abort();
@@ -148,8 +147,8 @@ bool CRecordBuilder::Nodes() {
 
 bool CRecordBuilder::SettingsComment() {
   if (StepOrAbort()) return Abort();
-  const QString& text = Settings().personalComment;
-  if (!Settings().WritePersonalComment() || text.isEmpty() || m_personalWritten) return true;
+  const QString& text = m_ctx.personal.text;
+  if (!m_ctx.personal.write || text.isEmpty() || m_personalWritten) return true;
   m_personalWritten = true;
   return PersonalComment(text.toStdString());
 }

@@ -137,9 +137,10 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
 
 namespace {
 
-bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path, QByteArray* memory) {
+bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+              const PersonalCommentOption& personal, QByteArray* memory) {
   CWaitCursor wait;
-  COptimiserContext ctx(doc, presets);
+  COptimiserContext ctx(doc, presets, personal);
   BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;
   if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
@@ -158,15 +159,17 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
 
 }  // namespace
 
-bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path) {
-  return Optimize(doc, presets, path, nullptr);
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+                    const PersonalCommentOption& personal) {
+  return Optimize(doc, presets, path, personal, nullptr);
 }
 
-bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, QByteArray& out) {
-  return Optimize(doc, presets, QString(), &out);
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
+                      QByteArray& out) {
+  return Optimize(doc, presets, QString(), personal, &out);
 }
 
-uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {
   if (!doc.IsModified() && !doc.GetPathName().isEmpty()) {
     QFileInfo info(doc.GetPathName());
     return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
@@ -182,7 +185,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter) {
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
   doc.SetQuietSave(true);
-  const bool saved = doc.OnSaveDocument(target);
+  const bool saved = doc.OnSaveDocument(target, options);
   doc.SetQuietSave(wasQuiet);
   uint32_t size = 0;
   if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);

@@ -19,6 +19,7 @@ enum TemplateId {
   IDD_MAIN_EDITOR = 102,
   IDD_SAVE_AS = 129,
   IDD_OPTIONS = 141,
+  IDD_PREVIEW = 270,
   IDD_COMPAT_REPORT = 273,
 };
 
@@ -56,6 +57,13 @@ enum CommandId {
   ID_PALETTE_SAVE = 40616,
   ID_PALETTE_GRADIENT = 40617,
   ID_PALETTE_SORT = 40618,
+  // Preview dialog: the player buttons.
+  ID_PREVIEW_FIRST = 1023,
+  ID_PREVIEW_PREVIOUS = 1024,
+  ID_PREVIEW_NEXT = 1025,
+  ID_PREVIEW_LAST = 1026,
+  ID_PREVIEW_PLAY = 1270,
+  ID_PREVIEW_STOP = 1271,
 };
 
 enum ControlId {
@@ -95,6 +103,14 @@ enum ControlId {
   IDC_COMPAT_DONT_SHOW = 1212,
   IDC_COMPAT_ABORT = 1213,
   IDC_COMPAT_USER_INPUT = 1314,
+  // Preview dialog: the picture and the read-outs. Captions carry negative ids.
+  IDC_PREVIEW_VIEW = 1046,
+  IDC_PREVIEW_FRAME = 1207,
+  IDC_PREVIEW_FILE_SIZE = 1208,
+  IDC_PREVIEW_DIMENSION = 1209,
+  IDC_PREVIEW_FILE_SIZE_LABEL = -1,
+  IDC_PREVIEW_DIMENSION_LABEL = -2,
+  IDC_PREVIEW_FRAME_LABEL = -3,
 };
 
 // Program strings; a control's tool tip is the string with the control's number.

@@ -10,5 +10,6 @@ constexpr int kOptions = 141;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();
+const platform::DialogTemplate& Preview();  // templates_preview.cpp
 
 }  // namespace templates

@@ -24,8 +24,8 @@ TEST(ReportError, MainTextConsumesArgumentsBeforeSecondText) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
   // IDS_CANNOT_OPEN takes the file name; IDS_INTEGER_RANGE (as second text) takes the two numbers after it.
-  int answer = ReportError(FakeOwner(), IDS_CANNOT_OPEN, IDS_INTEGER_RANGE, 0, errloc::kModuleFile, errloc::kLocOpen, 2,
-                           false, {"a.gif", 1, 99});
+  int answer = ReportError(FakeOwner(), {.id = IDS_CANNOT_OPEN, .secondId = IDS_INTEGER_RANGE, .module = errloc::kModuleFile,
+                                         .location = errloc::kLocOpen, .detail = 2, .args = {"a.gif", 1, 99}});
   EXPECT_EQ(answer, win::IDOK);
   ASSERT_EQ(modal.Messages().size(), 1u);
   EXPECT_EQ(modal.Messages()[0].text,
@@ -38,8 +38,9 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "Unable to open the file 'b.gif'.");
   modal.ExpectMessage(win::IDCANCEL, "not enough memory");
-  int answer = ReportError(nullptr, IDS_CANNOT_OPEN, common::kStrOutOfMemory, win::MB_OKCANCEL, errloc::kModuleFile,
-                           errloc::kLocOpen, 1, false, {"b.gif"});
+  int answer = ReportError(nullptr, {.id = IDS_CANNOT_OPEN, .secondId = common::kStrOutOfMemory, .style = win::MB_OKCANCEL,
+                                     .module = errloc::kModuleFile, .location = errloc::kLocOpen, .detail = 1,
+                                     .args = {"b.gif"}});
   EXPECT_EQ(answer, win::IDCANCEL);
   EXPECT_EQ(modal.Messages().size(), 2u);
 }
@@ -47,6 +48,7 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
 TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
+  // the positional form
   ReportError(FakeOwner(), IDS_CANNOT_SAVE, 29999, 0, errloc::kModuleFile, errloc::kLocSave, 7, true, {"c.gif"});
   const QString text = modal.Messages().at(0).text;
   EXPECT_TRUE(text.contains("Unknown error.")) << text.toStdString();

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
+#include <ctime>
 
 namespace {
 
@@ -14,6 +16,21 @@ TEST(PumpFor, WaitsAtLeastTheTimeWhenNotStoppingOnInput) {
   const uint32_t start = platform::GetTickCount();
   EXPECT_EQ(PumpFor(60, false), 1);
   EXPECT_GE(platform::GetTickCount() - start, 60u);
+}
+
+TEST(PumpFor, SleepsInTheEventLoopInsteadOfSpinning) {
+  // A 300 ms wait with nothing to do costs the process next to no processor time, and a
+  // timer due within it still fires (events are dispatched while waiting).
+  bool fired = false;
+  QTimer::singleShot(50, [&fired] { fired = true; });
+  const std::clock_t cpuStart = std::clock();
+  const uint32_t start = platform::GetTickCount();
+  EXPECT_EQ(PumpFor(300, false), 1);
+  const double wallMs = platform::GetTickCount() - start;
+  const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  EXPECT_TRUE(fired);
+  EXPECT_GE(wallMs, 300);
+  EXPECT_LT(cpuMs, wallMs / 3) << "cpu " << cpuMs << " ms over " << wallMs << " ms";
 }
 
 TEST(PumpFor, StopsOnWaitingInputAndDropsIt) {

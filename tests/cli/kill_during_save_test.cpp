@@ -1,6 +1,7 @@
 // A save killed at any moment leaves the old file or the complete new one, byte for byte,
 // and nothing else in the folder.
 #include "libs/platform/cpalette.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ bool WriteBigGif(const QString& path) {
     if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path);
+  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
 }
 
 struct KillCase {

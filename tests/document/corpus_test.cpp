@@ -81,7 +81,7 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
     ASSERT_TRUE(doc.OnOpenDocument(path));
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("round.gif");
-    ASSERT_TRUE(doc.OnSaveDocument(out));
+    ASSERT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
     Slurped after(out);
     ASSERT_TRUE(after.gif);
     EXPECT_EQ(after.gif->SWidth, before.gif->SWidth);
@@ -137,7 +137,7 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
     ++opened;
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("again.gif");
-    if (doc.OnSaveDocument(out)) {
+    if (doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) {
       CAGDoc again;
       EXPECT_TRUE(again.OnOpenDocument(out)) << "what we write we read";
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());

@@ -142,9 +142,8 @@ TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {
     SCOPED_TRACE(step);
     CAGDoc doc;
     m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
-    CAGDoc::SetOpenAllocFailAt(step);
+    doc.SetOpenAllocFailAt(step);
     const bool ok = doc.OnOpenDocument(path);
-    CAGDoc::SetOpenAllocFailAt(-1);
     EXPECT_TRUE(ok) << "the caller shows the empty document";
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_EQ(doc.GetListSize(), 1);
@@ -166,12 +165,13 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
     Settings().SetPaletteMode(c.mode);
     Settings().data[1] = uint32_t(c.choice);
     CAGDoc doc;
+    doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetListSize(), 1);
     EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colours);
     EXPECT_EQ(doc.GetHeader()->Width(), 60);
     EXPECT_TRUE(doc.GetHeader()->IsInfiniteLoop());
-    EXPECT_EQ(Settings().PaletteMode(), c.storedMode);
+    EXPECT_EQ(doc.GetNewDocumentPalette().mode, c.storedMode);
   }
 }
 
@@ -199,8 +199,8 @@ TEST_F(DocOpenTest, ListOperations) {
   doc.RemoveNode(2);
   EXPECT_EQ(doc.GetNodeCount(), 3);
   EXPECT_EQ(doc.GetFrameCount(), 1);
-  docstate::SetCurrentFrameSource([] { return 0; });
-  EXPECT_EQ(doc.GetCurrentFrame(), doc.GetNode(1));
+  EXPECT_EQ(doc.GetFrame(0), doc.GetNode(1));
+  EXPECT_EQ(doc.GetFrame(-1), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 // Four frames on a 4-colour global palette (black, red, green, blue): frame 0 is the current
-// one, frame 2 has a local palette, frames 0 and 1 use transparent index 3.
+// one (passed to each call), frame 2 has a local palette, frames 0 and 1 use transparent index 3.
 class DocPaletteTest : public doctest::DocTest {
  protected:
   void SetUp() override {
@@ -20,7 +20,6 @@ class DocPaletteTest : public doctest::DocTest {
     ASSERT_TRUE(m_doc.GetFrame(2)->SetLocalPalette(4, m_old));
     m_doc.RebuildPalette();
     m_doc.SetModifiedFlag(false);
-    docstate::SetCurrentFrameSource([] { return 0; });
   }
   std::vector<uint8_t> Pixels(int frame) const {
     const CGifNode* n = m_doc.GetFrame(frame);
@@ -32,10 +31,10 @@ class DocPaletteTest : public doctest::DocTest {
 };
 
 TEST_F(DocPaletteTest, GlobalUnchangedPrefixOnlyGrows) {
-  m_doc.ApplyGlobalPalette(4, m_old, true);
+  m_doc.ApplyGlobalPalette(4, m_old, true, 0);
   EXPECT_FALSE(m_doc.IsModified()) << "same colours, same count: nothing to do";
   const PALETTEENTRY grown[5] = {m_old[0], m_old[1], m_old[2], m_old[3], {9, 9, 9, 0}};
-  m_doc.ApplyGlobalPalette(5, grown, true);
+  m_doc.ApplyGlobalPalette(5, grown, true, 0);
   EXPECT_TRUE(m_doc.IsModified());
   EXPECT_EQ(m_doc.GetHeader()->ColorCount(), 5);
   EXPECT_EQ(m_doc.GetDocPalette()->GetEntryCount(), 5);
@@ -46,7 +45,7 @@ TEST_F(DocPaletteTest, GlobalRemapFollowsTheOldColours) {
   // New order: blue, green, red, black. With remap every old index goes to its colour's new
   // place; the current frame (remapped by its caller) and the local-palette frame keep theirs.
   const PALETTEENTRY reversed[4] = {m_old[3], m_old[2], m_old[1], m_old[0]};
-  m_doc.ApplyGlobalPalette(4, reversed, true);
+  m_doc.ApplyGlobalPalette(4, reversed, true, 0);
   EXPECT_TRUE(m_doc.IsModified());
   EXPECT_EQ(Pixels(0), (std::vector<uint8_t>{0, 1, 2, 3}));
   EXPECT_EQ(Pixels(1), (std::vector<uint8_t>{3, 2, 1, 0}));
@@ -57,7 +56,7 @@ TEST_F(DocPaletteTest, GlobalRemapFollowsTheOldColours) {
 TEST_F(DocPaletteTest, GlobalShrinkWithoutRemap) {
   // Two colours left (black, a dark blue): indices below 2 stay, the others go to the nearest.
   const PALETTEENTRY two[2] = {{0, 0, 0, 0}, {0, 0, 200, 0}};
-  m_doc.ApplyGlobalPalette(2, two, false);
+  m_doc.ApplyGlobalPalette(2, two, false, 0);
   EXPECT_EQ(m_doc.GetHeader()->ColorCount(), 2);
   EXPECT_EQ(Pixels(1), (std::vector<uint8_t>{0, 1, 0, 1})) << "green is nearest to black, blue to dark blue";
   EXPECT_EQ(Pixels(0), (std::vector<uint8_t>{0, 1, 2, 3})) << "the current frame is the caller's";
@@ -67,7 +66,7 @@ TEST_F(DocPaletteTest, GlobalShrinkWithoutRemap) {
 
 TEST_F(DocPaletteTest, GlobalChangeWithoutRemapLeavesPixels) {
   const PALETTEENTRY other[4] = {{1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}, {4, 4, 4, 0}};
-  m_doc.ApplyGlobalPalette(4, other, false);
+  m_doc.ApplyGlobalPalette(4, other, false, 0);
   EXPECT_TRUE(m_doc.IsModified());
   EXPECT_EQ(m_doc.GetHeader()->GetPalette()->entries[2].peRed, 3);
   EXPECT_EQ(Pixels(1), (std::vector<uint8_t>{0, 1, 2, 3}));
@@ -75,19 +74,38 @@ TEST_F(DocPaletteTest, GlobalChangeWithoutRemapLeavesPixels) {
 }
 
 TEST_F(DocPaletteTest, LocalPaletteOfTheCurrentFrame) {
-  docstate::SetCurrentFrameSource([] { return 2; });
   CGifNode* frame = m_doc.GetFrame(2);
   frame->SetTransparentIndex(3);
   const PaletteBlock old = *frame->GetLocalPalette();
-  m_doc.ApplyLocalPalette(4, m_old, &old, false);
+  m_doc.ApplyLocalPalette(2, 4, m_old, &old, false);
   EXPECT_FALSE(m_doc.IsModified());
   const PALETTEENTRY smaller[3] = {m_old[2], m_old[1], m_old[0]};
-  m_doc.ApplyLocalPalette(3, smaller, &old, false);
+  m_doc.ApplyLocalPalette(2, 3, smaller, &old, false);
   EXPECT_TRUE(m_doc.IsModified());
   EXPECT_EQ(frame->GetLocalPalette()->count, 3);
   EXPECT_EQ(frame->GetLocalPalette()->entries[0], m_old[2]);
   EXPECT_EQ(frame->GetTransparentIndex(), -1) << "index 3 is gone";
   EXPECT_EQ(Pixels(2), (std::vector<uint8_t>{0, 1, 2, 3})) << "pixels are the caller's business";
+}
+
+// Frames 0 and 1 have index 3, frame 2 (local palette) none, frame 3 none; a comment sits
+// between frames 1 and 2 and is passed over.
+TEST_F(DocPaletteTest, TransparentIndexToAllFramesSkipsLocalPalettesUnlessSwitchingOff) {
+  ASSERT_TRUE(m_doc.AddComment(std::string("note"), 3, false));
+  auto indices = [&] {
+    std::vector<int> out;
+    for (int f = 0; f < m_doc.GetFrameCount(); ++f) out.push_back(m_doc.GetFrame(f)->GetTransparentIndex());
+    return out;
+  };
+  EXPECT_EQ(m_doc.ApplyTransparentIndexToAll(1), 1) << "the local-palette frame keeps its own";
+  EXPECT_EQ(indices(), (std::vector<int>{1, 1, -1, 1}));
+  EXPECT_TRUE(m_doc.IsModified());
+
+  m_doc.GetFrame(2)->SetTransparentIndex(2);
+  EXPECT_EQ(m_doc.ApplyTransparentIndexToAll(-1), 0);
+  EXPECT_EQ(indices(), (std::vector<int>{-1, -1, -1, -1})) << "off means off everywhere";
+  EXPECT_EQ(m_doc.GetFrame(0)->GetRememberedTransparentIndex(), 1) << "each frame remembers its index";
+  EXPECT_EQ(m_doc.GetFrame(2)->GetRememberedTransparentIndex(), 2);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "quillet/document/compatibility.h"
-#include "quillet/document/dlg_save_as.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
 
@@ -20,7 +19,7 @@ class DocSaveTest : public doctest::DocTest {
  protected:
   QString Save(CAGDoc& doc) {
     const QString out = m_dir.filePath("out.gif");
-    EXPECT_TRUE(doc.OnSaveDocument(out));
+    EXPECT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
     return out;
   }
 };
@@ -166,9 +165,8 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
     const QString out = m_dir.filePath("fail.gif");
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
     m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
-    CAGDoc::SetSaveAllocFailAt(step);
-    EXPECT_FALSE(doc.OnSaveDocument(out));
-    CAGDoc::SetSaveAllocFailAt(-1);
+    doc.SetSaveAllocFailAt(step);
+    EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(doc.IsModified());
@@ -178,8 +176,8 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment(QByteArray("p") + kMarker)));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
-  CAGDoc::SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("fail.gif")));
+  doc.SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
+  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings())));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
@@ -189,7 +187,7 @@ TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   ASSERT_TRUE(doc.AddImage(4, 4, {0, 1}, 0, 0, false, -1, 0, 0, false, -1, false, QString()));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("short.gif")));
+  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings())));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
 }
@@ -205,7 +203,7 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
-  EXPECT_FALSE(doc.OnSaveDocument(out));
+  EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
   platform::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
@@ -218,35 +216,12 @@ TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
   CAGDoc doc;
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("")));
   doc.SetModifiedFlag(true);
-  docstate::SetPreviewFlag(true);
-  const bool ok = doc.OnSaveDocument(m_dir.filePath("preview.gif"));
-  docstate::SetPreviewFlag(false);
-  EXPECT_TRUE(ok);
+  DocSaveOptions options = SaveOptionsFrom(Settings());
+  options.preview = true;
+  EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options));
   EXPECT_TRUE(doc.IsModified());
   EXPECT_FALSE(doc.IsQuietSave()) << "restored after the save";
   EXPECT_EQ(doc.GetNodeCount(), 2) << "no clean-up, no personal node";
-}
-
-TEST_F(DocSaveTest, OptimiserHookRunsAfterANormalSaveOnly) {
-  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
-  Settings().SetBit(OPT_OPTIMISER_ENTRY_AFTER_SAVE, true);
-  int runs = 0;
-  bool presets = false, flagDuring = false;
-  docstate::SetOptimiseAfterSaveHook([&](CAGDoc&, bool usePresets) {
-    ++runs;
-    presets = usePresets;
-    flagDuring = docstate::IsOptimisingAfterSave();
-  });
-  CAGDoc doc;
-  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
-  Save(doc);
-  doc.SetQuietSave(true);
-  Save(doc);
-  docstate::SetOptimiseAfterSaveHook(nullptr);
-  EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(presets);
-  EXPECT_TRUE(flagDuring);
-  EXPECT_FALSE(docstate::IsOptimisingAfterSave());
 }
 
 TEST_F(DocSaveTest, CompatibilityProblems) {
@@ -279,55 +254,6 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
     EXPECT_EQ(p.userInput, c.want.userInput);
     EXPECT_EQ(p.manyComments, c.want.manyComments);
   }
-}
-
-TEST_F(DocSaveTest, AbortInTheReportStopsTheSave) {
-  int shown = 0;
-  SetCompatibilityReportRunner([&](const CompatibilityProblems& p) {
-    ++shown;
-    return !p.interlaced;
-  });
-  CAGDoc doc;
-  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true})));
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
-  EXPECT_FALSE(QFile::exists(m_dir.filePath("a.gif")));
-  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);  // the report switched off
-  EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("a.gif")));
-  SetCompatibilityReportRunner(nullptr);
-  EXPECT_EQ(shown, 1);
-}
-
-TEST_F(DocSaveTest, SaveAsThroughTheDialog) {
-  CAGDoc doc;
-  Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("c")));
-  doc.SetModifiedFlag(true);
-  m_modal.ExpectFile(QString(), true);  // cancelled
-  EXPECT_FALSE(doc.SaveAs());
-  EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(m_modal.LastFileRequest().checkBoxText, "Save comment");
-  EXPECT_TRUE(m_modal.LastFileRequest().checkBoxState);
-  EXPECT_TRUE(m_modal.LastFileRequest().save);
-  EXPECT_EQ(m_modal.LastFileRequest().defaultExtension, "gif");
-  EXPECT_TRUE(m_modal.LastFileRequest().filter.startsWith("GIF File (*.gif)|*.gif|"));
-  EXPECT_EQ(m_modal.LastFileRequest().flags, 0x80846u);
-  EXPECT_EQ(m_modal.LastFileRequest().initialPath, m_dir.filePath("in.gif"));
-  EXPECT_TRUE(Settings().saveComments) << "cancel changes nothing";
-
-  m_modal.ExpectFile(m_dir.filePath("picture.bmp"), false);
-  ASSERT_TRUE(doc.SaveAs());
-  EXPECT_EQ(doc.GetPathName(), m_dir.filePath("picture.bmp.gif"));
-  EXPECT_FALSE(doc.IsModified());
-  EXPECT_FALSE(Settings().saveComments);
-  Slurped g(doc.GetPathName());
-  ASSERT_TRUE(g.gif);
-  EXPECT_TRUE(g.Comments().empty());
-}
-
-TEST(SaveAsName, GifExtensionRule) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"}, {"/d/a.gif", "/d/a.gif"},
-      {"/d/a", "/d/a"},             {"/d.x/a", "/d.x/a"},      {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
-  for (auto [in, out] : cases) EXPECT_EQ(WithGifExtension(in), out) << in;
 }
 
 }  // namespace

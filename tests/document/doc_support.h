@@ -21,12 +21,6 @@ class DocTest : public ::testing::Test {
   void SetUp() override {
     ResetSettingsToDefaults();
     Settings().personalComment = QStringLiteral("made by the tests");
-    docstate::SetPreviewFlag(false);
-    docstate::SetCurrentFrameSource(nullptr);
-  }
-  void TearDown() override {
-    docstate::SetCurrentFrameSource(nullptr);
-    CAGDoc::SetSaveAllocFailAt(-1);
   }
 
   QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("in.gif")) {

@@ -63,7 +63,7 @@ TEST_F(ToolsTest, PenDragInOneMoveFollowsTheLineRule) {
   EXPECT_EQ(PixelsWith(1), want);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
   EXPECT_EQ(view.modified, 1);
-  EXPECT_EQ(undo.Record(0).words[1], quillet::UNDO_PEN);
+  EXPECT_EQ(undo.Record(0).Kind(), quillet::UNDO_PEN);
   EXPECT_EQ(tools.StrokeRect(), (ZRect{2, 2, 7, 5}));
 
   ASSERT_TRUE(undo.Undo());
@@ -157,7 +157,7 @@ TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
   EXPECT_EQ(frame.at(10, 10), 1);
   EXPECT_EQ(frame.at(12, 11), 1);
   EXPECT_EQ(frame.at(13, 12), 0);
-  EXPECT_EQ(undo.Record(0).words[8], 1) << "fill index kept for redo";
+  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).fillIndex, 1) << "fill index kept for redo";
 
   // Dragging past the edge reaches the last column and row.
   ASSERT_TRUE(tools.Press(MouseButton::Right, {18, 14}));
@@ -181,8 +181,10 @@ TEST_F(ToolsTest, BucketFillReplacesTheRegionOnce) {
   EXPECT_FALSE(tools.Press(MouseButton::Left, {2, 3})) << "no drag follows a fill";
   EXPECT_EQ(PixelsWith(1).size(), size_t(9 * 16));
   EXPECT_EQ(frame.at(12, 3), 0) << "the fill crossed the wall";
-  EXPECT_EQ(undo.Record(0).words[1], quillet::UNDO_FILL);
+  EXPECT_EQ(undo.Record(0).Kind(), quillet::UNDO_FILL);
   EXPECT_EQ(undo.Record(0).words[4], 0 | (1 << 8));  // seed index 0, fill index 1
+  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).seedIndex, 0);
+  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).fillIndex, 1);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 
   // The seed already has the fill index: nothing, no step.

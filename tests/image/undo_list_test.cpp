@@ -107,13 +107,13 @@ TEST_F(UndoListTest, RingKeepsTheNewest200Steps) {
 TEST_F(UndoListTest, NewStepDiscardsRedoAndReusesItsFileSpace) {
   ASSERT_TRUE(Paint({0, 0, 4, 4}, 1));
   ASSERT_TRUE(Paint({0, 0, 4, 4}, 2));
-  const int64_t endOfFirst = list.Record(1).words[2];
+  const int64_t endOfFirst = list.Record(1).BeforePosition();
   ASSERT_TRUE(list.Undo());
   EXPECT_TRUE(list.IsRedoAvailable());
   ASSERT_TRUE(Paint({4, 2, 8, 6}, 3));
   EXPECT_FALSE(list.IsRedoAvailable());
   EXPECT_FALSE(list.Redo());
-  EXPECT_EQ(list.Record(1).words[2], endOfFirst) << "the new step's data starts where the discarded one's did";
+  EXPECT_EQ(list.Record(1).BeforePosition(), endOfFirst) << "the new step's data starts where the discarded one's did";
   EXPECT_EQ(list.WritePosition(), endOfFirst + 2 * 16);
   EXPECT_EQ(QFileInfo(list.FileName()).size(), endOfFirst + 2 * 16) << "the file grew past the reused space";
 
@@ -140,7 +140,7 @@ TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
   host.frames.clear();
   ASSERT_TRUE(list.ResetUndo());
   ASSERT_TRUE(Paint({0, 0, 1, 1}, 4));
-  EXPECT_EQ(list.Record(0).words[0], -1);
+  EXPECT_EQ(list.Record(0).Frame(), -1);
   host.switches.clear();
   ASSERT_TRUE(list.Undo());
   EXPECT_TRUE(host.switches.empty());
@@ -149,7 +149,7 @@ TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
 TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   host.props = {2, 5, 6, 40, 0, 3};
   const FrameProperties set{1, 0, 0, 10, 1, 0};
-  ASSERT_TRUE(list.RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(host.props)));
+  ASSERT_TRUE(list.RecordStep(PropertiesStep{host.props}));
   host.props = set;  // what the dialog applied
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.props, (FrameProperties{2, 5, 6, 40, 0, 3}));
@@ -157,14 +157,14 @@ TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   EXPECT_EQ(host.props, set);
 
   host.transparent = -1;
-  ASSERT_TRUE(list.RecordStep(quillet::UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(false, 0)));
+  ASSERT_TRUE(list.RecordStep(TransparencyStep{false, 0}));
   host.transparent = 7;  // the box was checked
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, -1);
   ASSERT_TRUE(list.Redo());
   EXPECT_EQ(host.transparent, 7);
 
-  ASSERT_TRUE(list.RecordStep(quillet::UNDO_TRANSPARENT_TYPED, CUndoList::IndexValues(7)));
+  ASSERT_TRUE(list.RecordStep(TransparentIndexStep{.picked = false, .index = 7}));
   host.transparent = 12;
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, 7);
@@ -249,7 +249,7 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   ASSERT_TRUE(list.ResetUndo());
 
   const FrameProperties before = ReadFrameProperties(header, frame);
-  ASSERT_TRUE(list.RecordStep(quillet::UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before)));
+  ASSERT_TRUE(list.RecordStep(PropertiesStep{before}));
   // What the File Properties dialog set.
   frame.SetDelay(7);
   frame.SetDisposal(2);

@@ -119,3 +119,61 @@ TEST(DisplayQueue, FailuresAndDropping) {
   EXPECT_FALSE(d32AddQueue(&rec, &area, 0, 0, 1, 0, &rq));
   d32SetQueueLimit(4096);
 }
+
+namespace {
+
+// A window in the typed form: records its steps; `liveFor` steps run before it stops painting.
+struct SinkRecorder : ITileSink {
+  std::vector<std::pair<char, ZRect>> steps;
+  int liveFor = 1000;
+  bool prepareAnswer = true;
+  bool TilesLive() const override { return int(steps.size()) < liveFor; }
+  bool PrepareTile(const ZRect& t) override {
+    steps.push_back({'p', t});
+    return prepareAnswer;
+  }
+  bool DrawTile(const ZRect& t) override {
+    steps.push_back({'d', t});
+    return true;
+  }
+  void TilesDone() override { steps.push_back({'e', {}}); }
+};
+
+std::string Letters(const SinkRecorder& s) {
+  std::string out;
+  for (const auto& step : s.steps) out += step.first;
+  return out;
+}
+
+}  // namespace
+
+TEST(DisplayQueue, TypedSinkGetsItsSteps) {
+  const ZRect area{0, 0, 20, 10};
+  SinkRecorder sink;
+  ASSERT_TRUE(QueueTiles(sink, area, 10, 10));
+  EXPECT_TRUE(RunQueuedTiles(sink));
+  EXPECT_EQ(Letters(sink), "pdpde");
+  EXPECT_EQ(sink.steps[3].second, (ZRect{10, 0, 20, 10}));
+  EXPECT_FALSE(RunQueuedTiles(sink)) << "the work ran already";
+
+  SinkRecorder refused;
+  refused.prepareAnswer = false;
+  ASSERT_TRUE(QueueTiles(refused, area, 10, 10));
+  RunQueuedTiles(refused);
+  EXPECT_EQ(Letters(refused), "ppe") << "a refused tile is skipped, not drawn";
+
+  SinkRecorder stops;
+  stops.liveFor = 2;  // stops painting after one tile: the rest is dropped
+  ASSERT_TRUE(QueueTiles(stops, area, 10, 10));
+  ASSERT_TRUE(QueueTiles(stops, area, 10, 10));
+  RunQueuedTiles(stops);
+  EXPECT_EQ(Letters(stops), "pd");
+  EXPECT_FALSE(RunQueuedTiles(stops));
+
+  SinkRecorder dropped;
+  ASSERT_TRUE(QueueTiles(dropped, area, 10, 10));
+  DropQueuedTiles(dropped);
+  EXPECT_FALSE(RunQueuedTiles(dropped));
+  EXPECT_TRUE(dropped.steps.empty());
+  EXPECT_FALSE(QueueTiles(dropped, ZRect{5, 5, 5, 9}));
+}

@@ -73,7 +73,7 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out));
+      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings())));
       const auto after = ShownFile(out);
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());

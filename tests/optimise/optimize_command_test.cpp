@@ -49,7 +49,7 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(doc->OnSaveDocument(In()));
+    ASSERT_TRUE(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings())));
   }
   void TearDown() override {
     platform::SetRegistryFile(QString());

@@ -51,7 +51,7 @@ TEST_F(OptimizerTest, OneOpaqueFrameKeepsAllColoursItAskedFor) {
   // 64 distinct colours, 64 asked: nothing may be lost (63 would merge two of them).
   auto doc = MakeDoc(16, 4, 64);
   AddFrame(*doc, 16, 4, Ramp(64, 64));
-  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out()));
+  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SColorMap->ColorCount, 64);
@@ -68,7 +68,7 @@ TEST_F(OptimizerTest, TransparencyTakesTheLastEntryWhichIsBlack) {
   AddFrame(*doc, 8, 8, Ramp(64, 16, 3), 5);
   OptimizationPresets p = kGlobal64;
   p.removeRedundant = 0;
-  ASSERT_TRUE(OptimizeToFile(*doc, p, Out()));
+  ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->SColorMap->ColorCount, 64);
@@ -89,7 +89,7 @@ TEST_F(OptimizerTest, AnalysisPutsTheBackgroundColourFirst) {
   auto doc = MakeDoc(4, 1, 8, 3);
   AddFrame(*doc, 4, 1, {0, 1, 5, 0});
   AddFrame(*doc, 4, 1, {5, 1, 0, 1});
-  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out()));
+  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   const auto colours = DistinctColours(8);
@@ -110,7 +110,7 @@ TEST_F(OptimizerTest, ALocalPaletteThatDoesNotFitKeepsOnlyItsUsedColours) {
   AddFrame(*doc, 20, 10, Ramp(200, 100));
   const auto local = DistinctColours(128, 101);
   doc->GetFrame(1)->SetLocalPalette(128, local.data());
-  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out()));
+  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SavedImages[0].ImageDesc.ColorMap, nullptr);
@@ -145,7 +145,7 @@ TEST_F(OptimizerTest, CommentsAndThePersonalComment) {
     doc->AddComment(std::string("node"), -1, true);
     OptimizationPresets p = kPlain;
     p.keepComments = c.keepComments;
-    ASSERT_TRUE(OptimizeToFile(*doc, p, Out()));
+    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     EXPECT_EQ(Extensions(gif.get(), COMMENT_EXT_FUNC_CODE), c.expected);
@@ -171,7 +171,7 @@ TEST_F(OptimizerTest, LoopingBlock) {
     doc->GetHeader()->SetLoopCount(loops);
     doc->GetHeader()->SetInfiniteLoop(c.infinite);
     AddFrame(*doc, 2, 1, {0, 1});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out())) << common::c32GetDLLErrInfo().text.toStdString()
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()))) << common::c32GetDLLErrInfo().text.toStdString()
         << common::c32GetDLLErrInfo().id << " " << common::c32GetDLLErrInfo().location;
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
@@ -188,7 +188,7 @@ TEST_F(OptimizerTest, TableSizesAreRoundedUpToPowersOfTwo) {
     SCOPED_TRACE(c.colours);
     auto doc = MakeDoc(4, 1, c.colours);
     AddFrame(*doc, 4, 1, {0, 1, 1, 0});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out()));
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings())));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->SColorMap->ColorCount, c.size);
@@ -211,7 +211,7 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
   for (const OptimizationPresets& p : {kAnalyze, kPlain, OptimizationPresets{0, 64, 0, 1, 1, 0},
                                        OptimizationPresets{0, 64, 0, 0, 1, 0}, OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
     SCOPED_TRACE(p.analyzeColors * 100 + p.removeRedundant * 10 + p.globalPalette);
-    ASSERT_TRUE(OptimizeToFile(*doc, p, Out()));
+    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
     const auto before = ShownDocument(*doc), after = ShownFile(Out());
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -225,14 +225,15 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
   {
     auto doc = MakeDoc(2, 2, 4);
     doc->AddComment(std::string("only a comment"), -1, false);
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out()));
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
     EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_NO_FRAME_TO_OPTIMIZE);
   }
   auto doc = MakeDoc(4, 4, 4);
   AddFrame(*doc, 4, 4, Ramp(16, 4));
   {
     common::c32ClearDLLErrInfo();
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif")));
+    EXPECT_FALSE(
+        OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif"), PersonalCommentFrom(Settings())));
     // A failed write is reported as one, with the system's reason, not as a lack of memory.
     EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_CANNOT_SAVE);
     EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No such file or directory"))
@@ -246,7 +247,7 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     platform::AtomicFileFaults faults;
     faults.failWriteAtByte = 20;
     platform::SetAtomicFileFaults(&faults);
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out("old.gif")));
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out("old.gif"), PersonalCommentFrom(Settings())));
     platform::SetAtomicFileFaults(nullptr);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content"));
@@ -271,7 +272,7 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
   AbortAt counter;
   counter.abortAt = 1 << 30;
   optimise::SetProgressSlot(&counter);
-  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out()));
+  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
   const int total = counter.steps;
   EXPECT_EQ(counter.stages, (std::vector<int>{IDS_STAGE_ANALYZING, IDS_STAGE_GLOBAL_PALETTE,
                                               IDS_STAGE_REMOVING_REDUNDANT_PIXELS, IDS_STAGE_COLLECTING_FINAL}));
@@ -280,7 +281,7 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
     sink.abortAt = at;
     optimise::SetProgressSlot(&sink);
     const QString path = Out("aborted.gif");
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, path)) << at;
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, path, PersonalCommentFrom(Settings()))) << at;
     EXPECT_FALSE(QFile::exists(path)) << at;
   }
   optimise::SetProgressSlot(nullptr);
@@ -301,7 +302,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   victim.close();
   ASSERT_TRUE(QFile::link(victim.fileName(), tmp.filePath("~fdopti.89a")));
 
-  const uint32_t measured = optimise::MeasureDocumentSize(*doc, true);
+  const uint32_t measured = optimise::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings()));
   qputenv("TMPDIR", oldTmp);
   EXPECT_GT(measured, 30u);
   EXPECT_TRUE(doc->IsModified());
@@ -317,6 +318,6 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   file.close();
   doc->SetPathName(Out("saved.gif"), false);
   doc->SetModifiedFlag(false);
-  EXPECT_EQ(optimise::MeasureDocumentSize(*doc, true), 1234u);
+  EXPECT_EQ(optimise::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings())), 1234u);
   EXPECT_FALSE(doc->IsModified());
 }

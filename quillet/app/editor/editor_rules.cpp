@@ -22,17 +22,17 @@ bool NeedsPaletteRebuild(bool force, bool haveShown, bool shownLocal, bool nextL
   return force || !haveShown || shownLocal || nextLocal;
 }
 
-SimilarityInput ParseSimilarity(const QString& text) {
-  SimilarityInput input;
+IndexInput ParseIndexText(const QString& text, int maxValue) {
+  IndexInput input;
   const QString t = text.trimmed();
   if (t.isEmpty()) return input;
   for (QChar c : t)
-    if (!c.isDigit()) return input;
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return input;
   bool ok = false;
-  qulonglong v = t.toULongLong(&ok);
+  const qulonglong v = t.toULongLong(&ok);  // not ok: more digits than 64 bits hold
   input.valid = true;
-  if (!ok || v > 255) {
-    input.value = 255;
+  if (!ok || v > qulonglong(maxValue)) {
+    input.value = maxValue;
     input.replaceText = true;
   } else {
     input.value = int(v);

@@ -19,14 +19,15 @@ bool NextEnabled(int selected, int count);
 // local palette.
 bool NeedsPaletteRebuild(bool force, bool haveShown, bool shownLocal, bool nextLocal);
 
-// What the similarity box does with its text: a number above 255 becomes "255";
-// anything that is not an unsigned number is put back to the stored value after a pause.
-struct SimilarityInput {
+// What an index box (the similarity, the transparent index) does with its text: an unsigned
+// number of decimal digits above `maxValue` becomes `maxValue`; anything else (empty, a sign,
+// letters) is put back to the stored value after a pause.
+struct IndexInput {
   bool valid = false;
-  int value = 0;           // 0..255 when valid
+  int value = 0;             // 0..maxValue when valid
   bool replaceText = false;  // the box shows `value` instead of what was typed
 };
-SimilarityInput ParseSimilarity(const QString& text);
+IndexInput ParseIndexText(const QString& text, int maxValue);
 
 struct PaletteCommands {
   bool saveLoad = false;   // quillet::ID_PALETTE_SAVE, quillet::ID_PALETTE_LOAD and the palette window

@@ -10,7 +10,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
-#include "quillet/document/ui/dlg_compat_report.h"
+#include "quillet/document/ag_doc.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
@@ -24,7 +24,6 @@ int InitInstance(const QString& path) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
-  InstallCompatibilityReportDialog();
   // Undo files (fdu) and optimiser files (fdx) of earlier runs that were killed.
   platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
   platform::SetStoreProblemHandler([](const QString& message) {
@@ -46,7 +45,9 @@ int InitInstance(const QString& path) {
         dialog.EndDialog(2);
       });
     }
-    dialog.DoModal();
+    // A document that cannot even be made empty (no memory) ends the program at once,
+    // without writing the settings.
+    if (dialog.DoModal() == CAGDoc::kExitNoDefaultDocument) return CAGDoc::kExitNoDefaultDocument;
   }
   SaveSettings();
   return 0;

@@ -9,6 +9,8 @@
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
+#include "quillet/app/ui/dlg_compat_report.h"
+#include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -59,18 +61,18 @@ const PaletteButtons kPaletteButtons[3] = {
 }  // namespace
 
 CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
-    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath) {
+    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(Settings()) {
   setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
   SetMainWindow(this);
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
+  m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
 }
 
 CEditorDlg::~CEditorDlg() {
   // The children refer to the document and the working palette: let them go first.
   if (m_image) m_image->SetDocument(nullptr);
-  docstate::SetCurrentFrameSource(nullptr);
   if (MainWindow() == this) SetMainWindow(nullptr);
 }
 
@@ -133,7 +135,7 @@ bool CEditorDlg::OnInitDialog() {
   std::vector<platform::PALETTEENTRY> entries(2);
   entries[0] = {255, 255, 255, 0};
   if (!m_palette.CreatePalette(entries)) {
-    ReportError(this, IDS_CANNOT_CREATE_PALETTE, common::kStrOutOfMemory, 0, 0, 0, 0, false);
+    ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE, .secondId = common::kStrOutOfMemory});
     OnCancel();
     return false;
   }
@@ -205,8 +207,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_SAVE_AS: OnSaveAs(); break;
     case ID_OPTIONS: OnOptions(); break;
     case ID_HELP: OnHelp(); break;
-    case ID_OPTIMIZE:
     case ID_PREVIEW:
+      if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
+      break;
+    case ID_OPTIMIZE:
     case ID_FILE_PROPERTIES:
     case ID_PALETTE_ADD_COLOR:
     case ID_PALETTE_DELETE_COLOR:

@@ -17,7 +17,13 @@ using namespace quillet;
 
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
+  const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
+  doc->SetNewDocumentPalette(palette);
   const bool opened = doc->OnOpenDocument(path);
+  // A file that could not be made into nodes left a new document: keep the palette mode it used.
+  if (doc->GetNewDocumentPalette().mode != palette.mode) Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
+  // Not even an empty document could be made: the program's top level ends the process.
+  if (!opened && doc->CannotContinue()) EndDialog(CAGDoc::kExitNoDefaultDocument);
   if (opened) {
     if (m_doc) m_doc->DeleteContents();
     m_frame = nullptr;
@@ -25,7 +31,6 @@ bool CEditorDlg::ShowFile(const QString& path) {
     m_doc = std::move(doc);
     m_doc->SetTitleChangedHandler([this] { UpdateTitle(); });
     m_image->SetDocument(m_doc.get());
-    docstate::SetCurrentFrameSource([this] { return m_doc ? m_frames->currentIndex() : -1; });
     FillFrameList();
     if (m_frames->count() > 0) {
       m_frames->setCurrentIndex(0);
@@ -55,7 +60,7 @@ void CEditorDlg::OnOpen() {
 void CEditorDlg::OnSaveAs() {
   if (!m_doc) return;
   m_image->CancelDrag();
-  if (m_doc->SaveAs()) {
+  if (m_saves.SaveAs(*m_doc, this)) {
     m_path = m_doc->GetPathName();
     SetItemText(IDC_FILE_NAME, m_path);
   }
@@ -63,10 +68,10 @@ void CEditorDlg::OnSaveAs() {
 
 void CEditorDlg::OnCancel() {
   if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, IDS_SAVE_BEFORE_QUIT, 0, win::MB_YESNOCANCEL | win::MB_ICONQUESTION, 0, 0, 0, false,
-                             {m_doc->GetPathName()});
+    int answer = ReportError(this, {.id = IDS_SAVE_BEFORE_QUIT, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+                                    .args = {m_doc->GetPathName()}});
     if (answer == win::IDCANCEL) return;
-    if (answer == win::IDYES) m_doc->OnSaveDocument(m_doc->GetPathName());
+    if (answer == win::IDYES) m_saves.Save(*m_doc, m_doc->GetPathName());
   }
   platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();

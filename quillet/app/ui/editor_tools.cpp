@@ -45,12 +45,8 @@ void CEditorDlg::ReleaseSwatches(int except) {
 }
 
 // Pick mode had disabled Undo and Redo; leaving it without a swatch release brings them back.
-static bool IsPickTool(int toolId) {
-  return toolId == IDC_TRANSPARENT_SWATCH || toolId == IDC_FOREGROUND_SWATCH || toolId == IDC_BACKGROUND_SWATCH;
-}
-
 void CEditorDlg::ResetTool() {
-  const bool wasPicking = IsPickTool(m_tool);
+  const bool wasPicking = m_pick.Cancel();
   ReleaseSwatches(0);
   m_tool = ID_TOOL_PEN;
   m_image->SetTool(ID_TOOL_PEN);
@@ -59,7 +55,7 @@ void CEditorDlg::ResetTool() {
 }
 
 void CEditorDlg::SelectTool(int toolId) {
-  const bool wasPicking = IsPickTool(m_tool);
+  const bool wasPicking = m_pick.Cancel();
   ReleaseSwatches(0);
   ApplyPaletteCommandRules();
   m_tool = toolId;
@@ -122,25 +118,36 @@ void CEditorDlg::OnSwapColors() {
   SetBackgroundIndex(foreground);
 }
 
+// The index of the swatch being picked: the frame's transparent index, the foreground or the
+// background index.
+int CEditorDlg::PickTargetIndex() const {
+  switch (m_pick.Target()) {
+    case editor::PickTarget::Transparent: return m_transparentShown;
+    case editor::PickTarget::Foreground: return m_foreground;
+    case editor::PickTarget::Background: return m_background;
+    case editor::PickTarget::None: break;
+  }
+  return -1;
+}
+
 void CEditorDlg::OnSwatch(int id, int code) {
   ReleaseSwatches(id);
+  const editor::PickTarget target = editor::PickTargetOfControl(id);
   if (code == QN_SWATCH_PRESSED) {
     EnableItem(ID_UNDO, false);
     EnableItem(ID_REDO, false);
     DisablePaletteCommands();
     m_image->SetTool(ID_TOOL_PICK);
-    m_tool = id;
+    m_tool = ID_TOOL_PICK;
+    m_pick.Enter(target, m_transparentShown);
     CheckToolButton(0);
     m_paletteWnd->SetCurSel(-1);
-    int index = id == IDC_TRANSPARENT_SWATCH  ? CurrentTransparentIndex()
-                : id == IDC_FOREGROUND_SWATCH ? m_foreground
-                                              : m_background;
-    if (id == IDC_TRANSPARENT_SWATCH) m_transparentBeforePick = index;
+    const int index = PickTargetIndex();
     if (index >= 0) m_paletteWnd->SetCurSel(index);
     ShowColorReadout();
   } else if (code == QN_SWATCH_RELEASED) {
-    if (id == IDC_TRANSPARENT_SWATCH)
-      m_image->RecordStep(UNDO_TRANSPARENT_PICKED, CUndoList::IndexValues(m_transparentBeforePick));
+    if (m_pick.Leave(target))
+      m_image->RecordStep(TransparentIndexStep{.picked = true, .index = m_pick.TransparentBefore()});
     m_tool = ID_TOOL_PEN;
     m_image->SetTool(ID_TOOL_PEN);
     CheckToolButton(ID_TOOL_PEN);
@@ -150,22 +157,21 @@ void CEditorDlg::OnSwatch(int id, int code) {
 }
 
 void CEditorDlg::AssignPickedIndex(int index) {
-  switch (m_tool) {
-    case IDC_TRANSPARENT_SWATCH: SetTransparentIndex(index); break;
-    case IDC_FOREGROUND_SWATCH: SetForegroundIndex(index); break;
-    case IDC_BACKGROUND_SWATCH: SetBackgroundIndex(index); break;
-    default: break;
+  switch (m_pick.Target()) {
+    case editor::PickTarget::Transparent: SetTransparentIndex(index); break;
+    case editor::PickTarget::Foreground: SetForegroundIndex(index); break;
+    case editor::PickTarget::Background: SetBackgroundIndex(index); break;
+    case editor::PickTarget::None: break;
   }
 }
 
 void CEditorDlg::OnPaletteSelection() {
-  if (m_tool == IDC_TRANSPARENT_SWATCH || m_tool == IDC_FOREGROUND_SWATCH || m_tool == IDC_BACKGROUND_SWATCH) {
+  if (m_pick.Active()) {
+    const int count = m_paletteWnd->GetSelCount();
     int index = -1;
-    const int current = m_tool == IDC_TRANSPARENT_SWATCH  ? CurrentTransparentIndex()
-                        : m_tool == IDC_FOREGROUND_SWATCH ? m_foreground
-                                                          : m_background;
-    if (m_paletteWnd->GetSelCount() == 1 && m_paletteWnd->GetSelItems(1, &index) == 1 && index != current)
-      AssignPickedIndex(index);
+    if (count != 1 || m_paletteWnd->GetSelItems(1, &index) != 1) index = -1;
+    const int chosen = editor::PickMode::SelectionToAssign(count, index, PickTargetIndex());
+    if (chosen >= 0) AssignPickedIndex(chosen);
     ShowColorReadout();
     DisablePaletteCommands();
     return;
@@ -175,7 +181,7 @@ void CEditorDlg::OnPaletteSelection() {
 }
 
 void CEditorDlg::OnPicked() {
-  if (m_tool != IDC_TRANSPARENT_SWATCH && m_tool != IDC_FOREGROUND_SWATCH && m_tool != IDC_BACKGROUND_SWATCH) return;
+  if (!m_pick.Active()) return;
   const int index = m_image->PickedIndex();
   m_paletteWnd->SetCurSel(-1);
   AssignPickedIndex(index);
@@ -186,7 +192,7 @@ void CEditorDlg::OnPicked() {
 
 void CEditorDlg::OnSimilarityChanged() {
   if (!m_ready || m_settingNumbers) return;
-  const editor::SimilarityInput input = editor::ParseSimilarity(GetItemText(IDC_SIMILARITY));
+  const editor::IndexInput input = editor::ParseIndexText(GetItemText(IDC_SIMILARITY), 255);
   m_ready = false;  // the box is written below: its own change must not come back here
   if (!input.valid) {
     PumpFor(1000, false);

@@ -3,10 +3,10 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
+#include "quillet/app/editor/editor_rules.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/quillet_ids.h"
@@ -15,8 +15,6 @@
 #include <QLineEdit>
 
 using namespace quillet;
-
-Q_DECLARE_METATYPE(CGifNode*)
 
 void CEditorDlg::OnTransparentSwitch() {
   if (!m_frame) return;
@@ -31,18 +29,16 @@ void CEditorDlg::OnTransparentSwitch() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(before >= 0, before));
+  m_image->RecordStep(TransparencyStep{before >= 0, before});
 }
 
 void CEditorDlg::OnTransparentEdited() {
   if (!m_ready || m_settingNumbers || !m_frame || m_transparentShown < 0) return;
   auto* edit = Item<QLineEdit>(IDC_TRANSPARENT_INDEX);
-  bool ok = false;
-  const QString text = GetItemText(IDC_TRANSPARENT_INDEX).trimmed();
-  uint value = text.toUInt(&ok);
-  for (QChar c : text) ok = ok && c.isDigit();
+  const editor::IndexInput input =
+      editor::ParseIndexText(GetItemText(IDC_TRANSPARENT_INDEX), std::max(0, m_paletteCount - 1));
   m_settingNumbers = true;
-  if (!ok) {
+  if (!input.valid) {
     m_ready = false;  // commands wait while the pause runs
     PumpFor(1000, false);
     m_ready = true;
@@ -51,18 +47,15 @@ void CEditorDlg::OnTransparentEdited() {
     m_settingNumbers = false;
     return;
   }
-  if (int(value) > m_paletteCount - 1) {
-    value = uint(std::max(0, m_paletteCount - 1));
-    SetItemInt(IDC_TRANSPARENT_INDEX, int(value));
-  }
+  if (input.replaceText) SetItemInt(IDC_TRANSPARENT_INDEX, input.value);
   m_settingNumbers = false;
   const int before = m_transparentShown;
-  if (int(value) == before) return;
-  m_frame->SetTransparentIndex(int(value));
+  if (input.value == before) return;
+  m_frame->SetTransparentIndex(input.value);
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(UNDO_TRANSPARENT_TYPED, CUndoList::IndexValues(before));
+  m_image->RecordStep(TransparentIndexStep{.picked = false, .index = before});
 }
 
 void CEditorDlg::OnApplyTransparentToAll() {
@@ -70,24 +63,11 @@ void CEditorDlg::OnApplyTransparentToAll() {
   const bool on = m_transparentShown >= 0;
   if (on && m_frame->GetLocalPalette()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool warned = false;
-  for (int item = 0; item < m_frames->count(); ++item) {
-    CGifNode* node = m_frames->itemData(item).value<CGifNode*>();
-    if (!node) continue;
-    if (!on) {
-      node->SetTransparentIndex(-1);
-    } else if (!node->GetLocalPalette()) {
-      node->SetTransparentIndex(m_trSwatch->GetIndex());
-    } else if (!warned) {
-      warned = true;
-      QApplication::restoreOverrideCursor();
-      ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK,
-                  0, 0, 0, false);
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-  }
-  MarkModified();
+  const int kept = m_doc->ApplyTransparentIndexToAll(on ? m_trSwatch->GetIndex() : -1);
   ShowTransparency();
   m_image->viewport()->update();
   QApplication::restoreOverrideCursor();
+  if (kept > 0)
+    ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK, 0,
+                0, 0, false);
 }

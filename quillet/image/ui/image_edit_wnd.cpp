@@ -92,11 +92,7 @@ int CImageEditWnd::RemapToPalette(int newCount, platform::CPalette& newPalette, 
 
 bool CImageEditWnd::ResetUndo() { return m_undo.ResetUndo(); }
 
-bool CImageEditWnd::RecordStep(int kind, const std::array<int32_t, 6>& values) {
-  if (!m_undo.RecordStep(kind, values)) return false;
-  Notify(QN_UNDO_CHANGED);
-  return true;
-}
+void CImageEditWnd::NotifyUndoChanged() { Notify(QN_UNDO_CHANGED); }
 
 bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   if (!m_undo.RecordStep(std::move(replacedNode))) return false;

@@ -45,7 +45,12 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
 
   // Undo list (each successful step sends quillet::QN_UNDO_CHANGED).
   bool ResetUndo();
-  bool RecordStep(int kind, const std::array<int32_t, 6>& values);
+  template <UndoValueStep Step>
+  bool RecordStep(const Step& step) {
+    if (!m_undo.RecordStep(step)) return false;
+    NotifyUndoChanged();
+    return true;
+  }
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
   bool Undo();
   bool Redo();
@@ -67,6 +72,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   void RedrawAll() override;
   void BandChanged() override;
   void Notify(int code) override;
+  void NotifyUndoChanged();
   void MarkModified() override;
   uint8_t* CanvasPixels() override { return m_pixels; }
   int CanvasWidth() const override { return m_width; }

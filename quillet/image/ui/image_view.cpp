@@ -1,7 +1,6 @@
 #include "quillet/image/ui/image_view.h"
 
 #include "libs/imaging/display.h"
-#include "libs/imaging/display_queue.h"
 #include "libs/imaging/row_scaling.h"
 #include "libs/platform/cpalette.h"
 #include "libs/platform/system.h"
@@ -10,6 +9,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
 #include "quillet/resources/quillet_ids.h"
+#include "quillet/image/ui/picture_area.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,21 +24,13 @@ namespace {
 QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
-constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
-
 }  // namespace
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
-  platform::SetControlId(this, IDC_IMAGE);
-  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  horizontalScrollBar()->setSingleStep(kLineStep);
-  verticalScrollBar()->setSingleStep(kLineStep);
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  SetUpPictureArea(*this, IDC_IMAGE);
 }
 
-CImageView::~CImageView() { d32DeleteQueue(this); }
+CImageView::~CImageView() { DropQueuedTiles(*this); }
 
 void CImageView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height,
                           const platform::CPalette* palette) {
@@ -138,28 +130,10 @@ void CImageView::LayoutScrollBars() {
   // client edge. Taken from the outer size, since the viewport of a window not shown yet
   // still has its old size.
   const QSize full = contentsRect().size();
-  ZPoint over{size.x - full.width(), size.y - full.height()};
-  ZPoint pos = Geometry().Origin();
-  bool needH = over.x > 0, needV = false;
-  if (needH)
-    over.y += barH;
-  else
-    pos.x = 0;
-  if (over.y > 0) {
-    needV = true;
-    over.x += barW;
-    if (!needH && over.x > 0) {
-      needH = true;
-      over.y += barH;
-    }
-  } else {
-    pos.y = 0;
-  }
-  if (over.x > 0) pos.x = std::min(pos.x, over.x);
-  if (over.y > 0) pos.y = std::min(pos.y, over.y);
-  pos = {std::max(pos.x, 0), std::max(pos.y, 0)};
-  const int pageW = full.width() - (needV ? barW : 0);
-  const int pageH = full.height() - (needH ? barH : 0);
+  const ScrollBarLayout bars = ::LayoutScrollBars(size, {full.width(), full.height()}, {barW, barH}, Geometry().Origin());
+  const bool needH = bars.horizontal, needV = bars.vertical;
+  const ZPoint pos = bars.position;
+  const int pageW = bars.page.x, pageH = bars.page.y;
 
   m_quietBars = true;
   setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -215,14 +189,7 @@ void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, cons
   const ZRect hole = image == client ? image.Inflated(-1) : image;
   const QRegion outside = (QRegion(ToQRect(client)) - QRegion(ToQRect(hole))) & damaged;
   for (const QRect& r : outside) painter.fillRect(r, palette().color(QPalette::Button));
-  // A 3-D frame one pixel outside the picture: grey above and left, white below and right.
-  const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  painter.drawLine(l, t, r, t);
-  painter.drawLine(l, t, l, b);
-  painter.setPen(Qt::white);
-  painter.drawLine(l, b, r, b);
-  painter.drawLine(r, t, r, b);
+  PaintPictureFrame(painter, image);
 }
 
 void CImageView::paintEvent(QPaintEvent* event) {
@@ -234,12 +201,11 @@ void CImageView::paintEvent(QPaintEvent* event) {
   const ZRect area = ToZRect(event->rect()).Intersected(image);
   if (!area.IsEmpty()) {
     const ZRect imageArea = g.ScreenToImage(area);
-    const D32REQUEST request{1, &CImageView::TileProc, this, 128, 128};
     painter.save();
     painter.setClipRect(ToQRect(image), Qt::IntersectClip);
     m_painter = &painter;
-    if (d32AddQueue(this, &imageArea, 0, 0, 1, 0, &request)) {
-      d32IsInQueue(this, 1);
+    if (QueueTiles(*this, imageArea)) {
+      RunQueuedTiles(*this);
     } else {
       painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
       painter.setPen(Qt::black);
@@ -251,26 +217,14 @@ void CImageView::paintEvent(QPaintEvent* event) {
   PaintOverlay(painter);
 }
 
-int CImageView::TileProc(int code, int, const ZRect* tile, void* user) {
-  auto* view = static_cast<CImageView*>(user);
-  if (!view || !view->m_painter) {  // not painting any more: the window is gone for the queue
-    d32IsInQueue(user, 0);
-    return 1;
-  }
-  if (code == kD32Prepare) return view->PrepareTile(*tile);
-  if (code == kD32Draw) return view->DrawTile(*tile);
-  view->DrawOutline();
-  return 1;
-}
-
-int CImageView::PrepareTile(const ZRect& tile) {
+bool CImageView::PrepareTile(const ZRect& tile) {
   // Sized from the scaled tile rather than its window rectangle: near the 32000 limit the
   // window rectangle is clipped while the scaled rows still have their full width.
   const ZPoint out = ZoomedSize(tile.Width(), tile.Height(), m_zoom);
   const ZRect window = ImageToScreen(tile);
   const size_t outBytes = size_t(std::max(out.x, window.Width())) * size_t(std::max(out.y, window.Height())) * 3;
   const size_t need = outBytes + size_t(tile.Width()) * size_t(tile.Height()) * 3;
-  return PrepareTileScratch(need) ? 1 : 0;
+  return PrepareTileScratch(need);
 }
 
 // Background and the current frame (transparency not shown), or the bare pixel array.
@@ -298,24 +252,24 @@ void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
   }
 }
 
-int CImageView::DrawTile(const ZRect& tileIn) {
+bool CImageView::DrawTile(const ZRect& tileIn) {
   const ZPoint picture = PictureSize();
   ZRect tile = tileIn.Intersected({0, 0, picture.x, picture.y});
   if (!m_doc) tile = tile.Intersected({0, 0, m_width, m_height});
-  if (tile.IsEmpty()) return 1;
+  if (tile.IsEmpty()) return true;
   if (m_zoom <= -2) {  // reduced: bands start on multiples of the factor
     const int n = -m_zoom;
     if (tile.left % n) tile.left += n - tile.left % n;
     if (tile.top % n) tile.top += n - tile.top % n;
-    if (tile.IsEmpty()) return 1;
+    if (tile.IsEmpty()) return true;
   }
   const ZRect window = ImageToScreen(tile);
-  if (window.IsEmpty()) return 1;
+  if (window.IsEmpty()) return true;
   const int tw = tile.Width(), th = tile.Height();
   const ZPoint out = ZoomedSize(tw, th, m_zoom);
   uint8_t* output = TileScratchData();
   const size_t outBytes = size_t(out.x) * size_t(out.y) * 3;
-  if (!output || TileScratchSize() < outBytes + size_t(tw) * size_t(th) * 3) return 0;
+  if (!output || TileScratchSize() < outBytes + size_t(tw) * size_t(th) * 3) return false;
   uint8_t* source = output + outBytes;
   RenderSource(tile, source);
 
@@ -337,17 +291,17 @@ int CImageView::DrawTile(const ZRect& tileIn) {
 
   DISP32DEVINFO info;
   disp32GetDevInfo(&info);
-  const int flag = (info.displayClass < 4 || !m_active) ? 1 : 0;
+  const int flag = (info.displayClass < 4 || !m_active) ;
   HDISP32 show = 0;
   if (!disp32ShowInit(&show, m_painter, 24, window.left, window.top, window.right, window.bottom, nullptr, flag,
                       flag) ||
       !disp32ShowData(show, output, 0, 0, window.Height(), int(outRow))) {
     if (show) disp32ShowEnd(show);
-    d32DeleteQueue(this);
-    return 0;
+    DropQueuedTiles(*this);
+    return false;
   }
   disp32ShowEnd(show);
-  return 1;
+  return true;
 }
 
 void CImageView::DrawOutline() {

@@ -3,6 +3,7 @@
 // with the current frame over it. Painting goes through the tiled display queue: the paint
 // handler queues the damaged area and the queue calls back per 128 × 128 tile, which is
 // rendered into the shared tile buffer, scaled and shown.
+#include "libs/imaging/display_queue.h"
 #include "libs/imaging/zeph_types.h"
 #include "quillet/image/view_geometry.h"
 
@@ -16,7 +17,7 @@ class CPalette;
 }
 
 
-class CImageView : public QAbstractScrollArea {
+class CImageView : public QAbstractScrollArea, private ITileSink {
   Q_OBJECT
  public:
   explicit CImageView(QWidget* parent = nullptr);
@@ -74,9 +75,11 @@ class CImageView : public QAbstractScrollArea {
   const platform::CPalette* m_palette = nullptr;
 
  private:
-  static int TileProc(int code, int ignored, const ZRect* tile, void* user);
-  int PrepareTile(const ZRect& tile);
-  int DrawTile(const ZRect& tile);
+  // The tile steps of the display queue.
+  bool TilesLive() const override { return m_painter != nullptr; }  // only inside paintEvent
+  bool PrepareTile(const ZRect& tile) override;
+  bool DrawTile(const ZRect& tile) override;
+  void TilesDone() override { DrawOutline(); }
   void RenderSource(const ZRect& tile, uint8_t* rgb) const;
   void DrawOutline();
   void PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image);

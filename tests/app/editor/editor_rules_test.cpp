@@ -1,6 +1,5 @@
 #include "quillet/app/editor/editor_rules.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,21 +48,30 @@ TEST(FrameSwitch, PaletteIsKeptOnlyBetweenTwoGlobalPaletteFrames) {
         << c.force << c.haveShown << c.shownLocal << c.nextLocal;
 }
 
-TEST(Similarity, NumbersAboveTheLimitBecome255AndOtherTextIsRefused) {
+TEST(IndexText, NumbersAboveTheLimitBecomeTheLimitAndOtherTextIsRefused) {
   const struct {
     const char* text;
+    int max;
     bool valid;
     int value;
     bool replace;
-  } cases[] = {{"0", true, 0, false},   {"42", true, 42, false},  {"255", true, 255, false},
-               {"300", true, 255, true}, {"99999999999999999999", true, 255, true},
-               {"", false, 0, false},    {"abc", false, 0, false}, {"-5", false, 0, false}, {"+5", false, 0, false}};
+  } cases[] = {
+      // The similarity box (0..255).
+      {"0", 255, true, 0, false}, {"42", 255, true, 42, false}, {" 255 ", 255, true, 255, false},
+      {"300", 255, true, 255, true}, {"99999999999999999999", 255, true, 255, true},
+      {"", 255, false, 0, false}, {"abc", 255, false, 0, false}, {"-5", 255, false, 0, false},
+      {"+5", 255, false, 0, false}, {"1 2", 255, false, 0, false},
+      {"\u0663", 255, false, 0, false},  // a digit of another script is not a number here
+      // The transparent index of a 16-entry palette (0..15), and of a one-entry one.
+      {"15", 15, true, 15, false}, {"16", 15, true, 15, true}, {"250", 15, true, 15, true},
+      {"7", 0, true, 0, true}, {"0", 0, true, 0, false},
+  };
   for (const auto& c : cases) {
-    SimilarityInput in = ParseSimilarity(c.text);
-    EXPECT_EQ(in.valid, c.valid) << c.text;
+    const IndexInput in = ParseIndexText(QString::fromUtf8(c.text), c.max);
+    EXPECT_EQ(in.valid, c.valid) << c.text << " / " << c.max;
     if (c.valid) {
-      EXPECT_EQ(in.value, c.value) << c.text;
-      EXPECT_EQ(in.replaceText, c.replace) << c.text;
+      EXPECT_EQ(in.value, c.value) << c.text << " / " << c.max;
+      EXPECT_EQ(in.replaceText, c.replace) << c.text << " / " << c.max;
     }
   }
 }

@@ -98,6 +98,32 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
 }
 
+TEST_F(EditorTest, WindowSavesRunTheOptimiserInstalledOnIt) {
+  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  std::vector<QString> runs;
+  dialog.Saves().SetOptimiseAfterSave([&](CAGDoc& doc, const QString& path, editor::OptimiserEntry entry) {
+    EXPECT_EQ(&doc, dialog.Document());
+    EXPECT_EQ(entry, editor::OptimiserEntry::Wizard);
+    runs.push_back(path);
+  });
+  const QString saved = m_dir.filePath("saved.gif");
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(saved, true);
+    dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
+  }
+  dialog.Document()->SetModifiedFlag(true);
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDYES);  // save before quitting
+    dialog.Notify(win::IDCANCEL, win::BN_CLICKED);
+  }
+  EXPECT_EQ(runs, (std::vector<QString>{saved, saved}));
+}
+
 TEST_F(EditorTest, UndoOfAStepOnAnotherFrameShowsThatFrameFirst) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
@@ -213,7 +239,7 @@ TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  for (int id : {ID_OPTIMIZE, ID_PREVIEW, ID_FILE_PROPERTIES, ID_PALETTE_ADD_COLOR, ID_PALETTE_SORT}) {
+  for (int id : {ID_OPTIMIZE, ID_FILE_PROPERTIES, ID_PALETTE_ADD_COLOR, ID_PALETTE_SORT}) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDOK, "not available");
     dialog.Notify(id, win::BN_CLICKED);

@@ -97,10 +97,10 @@ TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
   after.disposal = 2;
   after.loopCount = 5;
   m_dialog.ApplyFrameProperties(after);
-  ASSERT_TRUE(Image()->RecordStep(UNDO_FILE_PROPERTIES, CUndoList::PropertiesValues(before)));
+  ASSERT_TRUE(Image()->RecordStep(PropertiesStep{before}));
   // As the Transparent check box will do: switched off, the step keeps "on with 2".
   m_dialog.SetTransparency(false, 0);
-  ASSERT_TRUE(Image()->RecordStep(UNDO_TRANSPARENT_ON_OFF, CUndoList::TransparencyValues(true, 2)));
+  ASSERT_TRUE(Image()->RecordStep(TransparencyStep{true, 2}));
   ASSERT_FALSE(m_dialog.IsItemChecked(IDC_TRANSPARENT));
 
   ClickButton(ID_UNDO);

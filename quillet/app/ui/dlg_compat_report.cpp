@@ -1,4 +1,4 @@
-#include "quillet/document/ui/dlg_compat_report.h"
+#include "quillet/app/ui/dlg_compat_report.h"
 
 #include "libs/platform/ui/win_help.h"
 #include "libs/platform/win_types.h"
@@ -105,9 +105,7 @@ bool CDlgCompatReport::OnCommand(int id, int code) {
   return CDialogBase::OnCommand(id, code);
 }
 
-void InstallCompatibilityReportDialog() {
-  SetCompatibilityReportRunner([](const CompatibilityProblems& problems) {
-    CDlgCompatReport dlg(problems, MainWindow());
-    return dlg.DoModal() == win::IDOK;
-  });
+bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner) {
+  CDlgCompatReport dlg(problems, owner);
+  return dlg.DoModal() == win::IDOK;
 }

@@ -23,5 +23,5 @@ class CDlgCompatReport : public platform::CDialogBase {
   CompatibilityProblems m_problems;
 };
 
-// Makes saves show this dialog when they find problems (owner: the main window).
-void InstallCompatibilityReportDialog();
+// Shows the report modally; true when the user chose Continue.
+bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner);

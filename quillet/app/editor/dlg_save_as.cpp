@@ -1,4 +1,4 @@
-#include "quillet/document/dlg_save_as.h"
+#include "quillet/app/editor/dlg_save_as.h"
 
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"

@@ -1,0 +1,43 @@
+#include "quillet/app/editor/editor_saves.h"
+
+#include "libs/platform/win_types.h"
+#include "quillet/app/editor/dlg_save_as.h"
+#include "quillet/base/settings.h"
+#include "quillet/document/ag_doc.h"
+
+namespace editor {
+
+DocSaveOptions CEditorSaves::Options(bool preview) const {
+  DocSaveOptions options = SaveOptionsFrom(m_settings);
+  options.preview = preview;
+  if (m_settings.ShowCompatibilityReport() && m_report) {
+    options.confirmWrite = [this](const CAGDoc& doc) {
+      const CompatibilityProblems problems = FindCompatibilityProblems(doc, m_settings);
+      return !problems.Any() || m_report(problems);
+    };
+  }
+  return options;
+}
+
+bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
+  if (!doc.OnSaveDocument(path, Options(preview))) return false;
+  if (!preview && !doc.IsQuietSave() && m_settings.OptimiseAfterSave() && m_optimise) {
+    m_optimising = true;
+    m_optimise(doc, path, m_settings.OptimiserEntryAfterSave() ? OptimiserEntry::Presets : OptimiserEntry::Wizard);
+    m_optimising = false;
+  }
+  return true;
+}
+
+bool CEditorSaves::SaveAs(CAGDoc& doc, QWidget* owner) {
+  CDlgSaveAs dlg(owner, doc.GetPathName(), m_settings.saveComments);
+  if (dlg.DoModal() != win::IDOK) return false;
+  m_settings.saveComments = dlg.m_saveComment;
+  const QString path = WithGifExtension(dlg.m_path);
+  if (!Save(doc, path)) return false;
+  doc.SetPathName(path);
+  doc.SetModifiedFlag(false);
+  return true;
+}
+
+}  // namespace editor

@@ -1,0 +1,54 @@
+#pragma once
+// The editor's saves, above the document: the save options built from the settings, the
+// compatibility report before the write, Save As, and the optimiser after a save. The window
+// installs the report dialog and the optimiser; without them a save goes on and nothing
+// runs after it. The document itself never asks for any of this.
+#include "quillet/document/compatibility.h"
+#include "quillet/document/save_options.h"
+
+#include <QString>
+#include <functional>
+
+class CAGDoc;
+class QWidget;
+struct QuilletSettings;
+
+namespace editor {
+
+// Which entry of the optimiser runs after a save (OPT_OPTIMISER_ENTRY_AFTER_SAVE).
+enum class OptimiserEntry { Wizard = 0, Presets = 1 };
+
+// The compatibility report; true when the user chose Continue.
+using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
+// Runs the optimiser on the document just written to `savedPath`: called once after a
+// successful save that is neither quiet nor a preview, while OPT_OPTIMISE_AFTER_SAVE is on. The
+// document's modified flag is already cleared; its path name may not be `savedPath` yet
+// (Save As sets it after).
+using OptimiseAfterSave = std::function<void(CAGDoc& doc, const QString& savedPath, OptimiserEntry entry)>;
+
+class CEditorSaves {
+ public:
+  explicit CEditorSaves(QuilletSettings& settings) : m_settings(settings) {}
+
+  void SetCompatibilityReport(CompatibilityReport report) { m_report = std::move(report); }
+  void SetOptimiseAfterSave(OptimiseAfterSave hook) { m_optimise = std::move(hook); }
+  bool IsOptimisingAfterSave() const { return m_optimising; }  // true while that hook runs
+
+  // The options of an editor save: the settings as they are now, the preview flag, and
+  // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
+  DocSaveOptions Options(bool preview = false) const;
+  // Saves `doc` to `path`, then runs the optimiser when the settings ask for it.
+  bool Save(CAGDoc& doc, const QString& path, bool preview = false);
+  // The Save As dialog (owned by `owner`), then Save to the chosen path (".gif" added when
+  // the name has another extension); the path name is set and the modified flag cleared.
+  // The dialog's "Save comment" box becomes the setting. True when saved.
+  bool SaveAs(CAGDoc& doc, QWidget* owner);
+
+ private:
+  QuilletSettings& m_settings;
+  CompatibilityReport m_report;
+  OptimiseAfterSave m_optimise;
+  bool m_optimising = false;
+};
+
+}  // namespace editor

@@ -1,0 +1,19 @@
+#include "quillet/document/save_options.h"
+
+#include "quillet/base/settings.h"
+
+PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings) {
+  return {settings.WritePersonalComment(), settings.personalComment};
+}
+
+DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
+  DocSaveOptions o;
+  o.saveComments = settings.saveComments;
+  o.personal = PersonalCommentFrom(settings);
+  o.writeNameExtension = settings.WriteNameExtension();
+  return o;
+}
+
+NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings) {
+  return {settings.PaletteMode(), settings.gpFile, settings.ColorChoice(), settings.SmoothGeneratedPalette()};
+}

@@ -1,0 +1,112 @@
+#include "quillet/preview/preview_file.h"
+
+#include "libs/gifcodec/gif_records.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/document/ag_doc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include "quillet/resources/quillet_ids.h"
+#include "libs/common/common_strings.h"
+
+using namespace quillet;
+
+namespace {
+
+constexpr int kMaxOffset = 2000;  // frame offsets beyond this are taken as this
+
+int g_makeFailAt = -1;
+
+void ReportLoad(QWidget* owner, int id, int secondId, int detail, const QString& path) {
+  ReportError(owner, id, secondId, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, false, {path});
+}
+
+}  // namespace
+
+void CPreviewFile::SetMakeFailAt(int n) { g_makeFailAt = n; }
+
+void CPreviewFile::Clear() {
+  m_frames.clear();
+  m_header.reset();
+}
+
+bool CPreviewFile::Load(const QString& path, QWidget* owner) {
+  Clear();
+  if (!FileExists(path)) {
+    ReportLoad(owner, IDS_CANNOT_FIND, 0, 1, path);
+    return false;
+  }
+  gifsa::ChunkList* list = ReadGifFile(path, true);
+  if (!list) return false;  // the reader has said why
+  const int count = gifsa::ChunkCount(list);
+  int images = 0;
+  for (int i = 0; i < count; ++i) images += gifsa::ChunkGet(list, i)->kind == gifsa::kKindImage;
+  if (images == 0) {
+    FreeRecordsFrom(list, 0);
+    ReportLoad(owner, IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
+    return false;
+  }
+  try {
+    m_frames.reserve(size_t(images));
+  } catch (const std::bad_alloc&) {
+    FreeRecordsFrom(list, 0);
+    ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
+    return false;
+  }
+
+  int made = 0;  // nodes made so far, the header included (for the test seam)
+  auto step = [&made] { return g_makeFailAt < 0 || made++ != g_makeFailAt; };
+  for (int i = 0; i < count; ++i) {
+    gifsa::GifRecord& r = *gifsa::ChunkGet(list, i);
+    bool ok = true;
+    if (r.kind == gifsa::kKindScreen) {
+      const int colours = r.screen.globalTableFlag ? r.screen.colorCount : 0;
+      auto header = std::make_unique<CGifHdr>();
+      ok = step() && header->Init(r.screen.width, r.screen.height, colours, r.screen.background,
+                                  reinterpret_cast<const platform::PALETTEENTRY*>(r.screen.entries));
+      if (ok) m_header = std::move(header);
+    } else if (r.kind == gifsa::kKindImage) {
+      const gifsa::ImageRecord& im = r.image;
+      int transparent = -1, disposal = 1, delay = 0;
+      bool userInput = false;
+      if (im.graphicControl & 1) {
+        transparent = im.transparencyFlag ? im.transparentIndex : -1;
+        disposal = (im.disposal >= 0 && im.disposal <= 3) ? im.disposal : 0;
+        delay = im.delay;
+        userInput = im.userInput != 0;
+      }
+      std::vector<uint8_t> pixels;
+      if (im.pixels) pixels.assign(im.pixels, im.pixels + size_t(im.width) * size_t(im.height));
+      std::free(r.image.pixels);  // the node holds its own copy now
+      r.image.pixels = nullptr;
+      auto node = std::make_unique<CGifNode>();
+      ok = m_header && step() &&
+           node->MakeImage(im.width, im.height, std::move(pixels), std::clamp(im.left, 0, kMaxOffset),
+                           std::clamp(im.top, 0, kMaxOffset), im.interlaced != 0, transparent, delay, disposal,
+                           userInput, QString(), false) &&
+           (!im.localTableFlag ||
+            node->SetLocalPalette(im.localCount, reinterpret_cast<const platform::PALETTEENTRY*>(im.localEntries)));
+      if (ok) m_frames.push_back(std::move(node));
+    } else if (r.kind == gifsa::kKindApplication) {
+      const gifsa::ApplicationRecord& a = r.application;
+      if (qstricmp(a.identifier, "QXANYGIF") != 0 && a.data && a.dataSize >= 3 && m_header) {
+        int loops = a.data[1] | (a.data[2] << 8);
+        m_header->SetLoopCount(loops);
+        m_header->SetInfiniteLoop(loops == 0);
+      }
+    } else if (r.kind == gifsa::kKindComment) {
+      std::free(r.comment.text);
+      r.comment.text = nullptr;
+    }
+    if (!ok) {
+      ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
+      FreeRecordsFrom(list, i);
+      Clear();
+      return false;
+    }
+  }
+  FreeRecords(list);
+  return true;
+}

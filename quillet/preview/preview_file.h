@@ -1,0 +1,37 @@
+#pragma once
+// The file the preview plays, read again from disk so that what is shown is what the file
+// holds: the logical screen with its palette and looping, and the image blocks in file order
+// (comments are not kept).
+#include "quillet/document/gif_hdr.h"
+#include "quillet/document/gif_node.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+class CPreviewFile {
+ public:
+  // Reads `path`; on failure the reason has been shown (owner of the box: `owner`) and the
+  // file is empty. Messages: 23035 missing file, 23001 unreadable (from the reader), 23054
+  // no frames, 23001 with common string 1001 when a frame cannot be made.
+  bool Load(const QString& path, QWidget* owner);
+
+  const CGifHdr* Header() const { return m_header.get(); }
+  int FrameCount() const { return int(m_frames.size()); }
+  const CGifNode& Frame(int k) const { return *m_frames[size_t(k)]; }
+  // Loop count 0..65535 (plays count + 1 times) and the infinite flag (a looping block
+  // holding 0); without a looping block: 0 and not infinite, one pass.
+  int LoopCount() const { return m_header ? m_header->LoopCount() : 0; }
+  bool IsInfinite() const { return m_header && m_header->IsInfiniteLoop(); }
+
+  // Test seam: the n-th node (header first, 0-based) of the next loads cannot be made; -1 none.
+  static void SetMakeFailAt(int n);
+
+ private:
+  void Clear();
+
+  std::unique_ptr<CGifHdr> m_header;
+  std::vector<std::unique_ptr<CGifNode>> m_frames;
+};

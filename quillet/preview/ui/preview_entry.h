@@ -1,0 +1,16 @@
+#pragma once
+// Starting the preview: the editor's Preview command and the optimisation result dialog
+// both play a file on disk through this.
+#include <QString>
+#include <functional>
+
+class CPreviewDlg;
+class QWidget;
+
+// Runs the Preview dialog modally on `path` (its size in bytes as shown); returns how it
+// ended (win::IDOK, IDCANCEL, or -1 when the file could not be loaded).
+int RunPreview(QWidget* owner, const QString& path, int fileSize);
+
+// Test seam: instead of its modal loop, the dialog (loaded, shown) is handed to `drive`,
+// whose answer is returned. Empty: the real modal loop.
+void SetPreviewDriver(std::function<int(CPreviewDlg&)> drive);
