@@ -171,6 +171,7 @@ int CDialogBase::DoModal() {
   if (!OnInitDialog()) return -1;
   CenterOverOwner();
   if (m_ending) return result();
+  if (const std::optional<int> scripted = Modal().RunDialog(*this)) return *scripted;
   return exec();
 }
 

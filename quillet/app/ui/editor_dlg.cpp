@@ -210,8 +210,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PREVIEW:
       if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
       break;
-    case ID_OPTIMIZE:
     case ID_FILE_PROPERTIES:
+      if (code == win::BN_CLICKED) OnProperties();
+      break;
+    case ID_OPTIMIZE:
     case ID_PALETTE_ADD_COLOR:
     case ID_PALETTE_DELETE_COLOR:
     case ID_PALETTE_REPLACE_COLOR:

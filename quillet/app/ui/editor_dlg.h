@@ -3,7 +3,8 @@
 // buttons, keys and the children's notifications into calls on the document and windows.
 // The handlers live in files by topic: editor_file.cpp (open, save), editor_frames.cpp
 // (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
-// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window).
+// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
+// editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs).
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
@@ -121,7 +122,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void UpdateUndoButtons();
   void OnSimilarityChanged();
   void OnZoom(int id);
-  void OnCrop();
+  void OnCrop();        // editor_crop.cpp
+  void OnProperties();  // editor_properties.cpp
   void UpdateSimilarityVisibility();
   void DisablePaletteCommands();
   void ApplyPaletteCommandRules();
