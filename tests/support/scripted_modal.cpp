@@ -115,7 +115,8 @@ std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platfo
   return platform::FileDialogResult{a.path, a.check};
 }
 
-std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t) {
+std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t initial) {
+  m_lastColor = initial;
   if (m_colorAnswers.empty()) {
     ADD_FAILURE() << "unexpected colour dialog";
     return std::nullopt;

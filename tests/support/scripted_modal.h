@@ -11,6 +11,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -39,6 +40,8 @@ class ScriptedModal : public platform::ModalUi {
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
   const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
   const platform::FontChoice& LastFontRequest() const { return m_lastFont; }
+  // The colour the last colour chooser started from (0x00BBGGRR).
+  uint32_t LastColorRequest() const { return m_lastColor; }
   // True when every scripted answer was used.
   bool AllUsed() const;
 
@@ -62,6 +65,7 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<std::optional<uint32_t>> m_colorAnswers;
   std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
   std::deque<std::function<void(QWidget&)>> m_dialogScripts;
+  uint32_t m_lastColor = 0;
   std::vector<ShownMessage> m_messages;
   platform::FileDialogRequest m_lastFile;
   platform::FontChoice m_lastFont;

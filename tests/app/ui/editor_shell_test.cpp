@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 using namespace quillet;
 
@@ -81,10 +80,10 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
     });
   };
   answer(false);
-  dialog.Notify(3, win::BN_CLICKED);
+  dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
   EXPECT_TRUE(Settings().ConfirmPaletteOperations());
   answer(true);
-  dialog.Notify(3, win::BN_CLICKED);
+  dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
   EXPECT_FALSE(Settings().ConfirmPaletteOperations());
 }
 
