@@ -66,7 +66,7 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
   return ReadPalette(riff, record);
 }
 
-bool WritePaletteFile(const QString& path, const uint8_t* block) {
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
   const int count = block[2] | (block[3] << 8);
   platform::CRiffWriter riff;
   riff.CreateRiff("PAL ");
@@ -77,10 +77,12 @@ bool WritePaletteFile(const QString& path, const uint8_t* block) {
   platform::AtomicFile file(path);
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
+    if (reason) *reason = file.ErrorText();
     return false;
   }
   if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
     RecordError(common::kStrCannotWrite, path, file.ErrorText());
+    if (reason) *reason = file.ErrorText();
     return false;
   }
   return true;

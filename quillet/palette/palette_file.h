@@ -23,4 +23,5 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 // block: version (16-bit), count (16-bit), then count entries. On failure the error slot
 // holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
 // if any, is left as it was.
-bool WritePaletteFile(const QString& path, const uint8_t* block);
+// `reason`: the system's reason of a failure, for the box's second line.
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason = nullptr);
