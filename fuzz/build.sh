@@ -37,3 +37,12 @@ cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGIF_INCLUDE_DIR="$giflib/include" -DGIF_LIBRARY="$giflib/libgif.a" >/dev/null
 cmake --build "$out/build" -j6 >/dev/null
 ls "$out/build/fuzz"
+# The player's reading of whole packages (seeds: fuzz/make_player_seeds.py OUT_FOLDER).
+p="$root/parcelon/player"
+clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root" $(pkg-config --cflags Qt6Core Qt6Gui) "$here/fuzz_player_package.cpp" \
+  "$p/package_reader.cpp" "$p/animation_frames.cpp" "$p/frame_composer.cpp" "$p/playback.cpp" "$p/message_layout.cpp" "$p/wave_sound.cpp" \
+  "$p/url_rule.cpp" "$root/parcelon/package_trailer.cpp" "$root/parcelon/gif_decoder.cpp" "$root/parcelon/gif_lzw.cpp" \
+  "$root/parcelon/dib.cpp" "$root/libs/platform/cpalette.cpp" \
+  $(pkg-config --libs Qt6Core Qt6Gui) -o "$out/fuzz_player_package"
+echo "built $out/fuzz_player_package"

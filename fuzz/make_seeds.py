@@ -155,10 +155,13 @@ PACKAGES = {
 KINDS = {'gif': (SEEDS, '.gif'), 'palette': (PALETTES, '.pal'), 'settings': (SETTINGS, '.json'),
          'package': (PACKAGES, '.bin')}
 
-if __name__ == '__main__':
-    folder = sys.argv[1]
-    seeds, suffix = KINDS[sys.argv[2] if len(sys.argv) > 2 else 'gif']
+def write_seeds(folder, seeds, suffix):
     os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
         with open(os.path.join(folder, name + suffix), 'wb') as f:
             f.write(data)
+
+
+if __name__ == '__main__':
+    seeds, suffix = KINDS[sys.argv[2] if len(sys.argv) > 2 else 'gif']
+    write_seeds(sys.argv[1], seeds, suffix)

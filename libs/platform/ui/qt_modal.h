@@ -2,6 +2,9 @@
 // The real modal boxes: Qt's message box, file dialog, colour and font dialogs.
 #include "libs/platform/modal.h"
 
+class QComboBox;
+class QFontDialog;
+
 namespace platform {
 
 class QtModalUi : public ModalUi {
@@ -11,6 +14,11 @@ class QtModalUi : public ModalUi {
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
   bool ChooseFont(QWidget* owner, FontChoice& font) override;
 };
+
+// The colour list of a font dialog with effects: the 16 standard colours, the current one
+// selected; a current colour outside them is added as "Custom" at the end. Each entry's
+// data is its 0x00BBGGRR colour.
+QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current);
 
 // Installs QtModalUi and the beep hook; the programs call this once after QApplication.
 void InstallQtPlatform();
