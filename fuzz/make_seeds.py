@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes small GIF seeds for the decoder fuzz target: valid files of every shape the decoder
-handles and the broken kinds it must survive. Usage: make_seeds.py OUT_FOLDER"""
+"""Writes small seeds for a fuzz target: valid inputs of every shape the parser handles and
+the broken kinds it must survive. Usage: make_seeds.py OUT_FOLDER [KIND]
+KIND: gif (default; the GIF readers and the optimiser), palette, settings, package."""
 import os
 import struct
 import sys
@@ -100,6 +101,60 @@ SEEDS = {
     'short-gce': screen(4, 1, 2) + b'\x21\xF9\x02\x01\x0a\x00' + image(4, 1, [3, 2, 1, 0]) + b';',
 }
 
+def chunk(fourcc, body, size=None):
+    b = fourcc + struct.pack('<I', len(body) if size is None else size) + body
+    return b + (b'\0' if len(body) % 2 else b'')
+
+
+def pal(count, form=b'PAL ', before=b'', after=b'', data_size=None):
+    entries = b''.join(bytes((i & 255, (255 - i) & 255, (i // 2) & 255, 0)) for i in range(count))
+    body = form + before + chunk(b'data', struct.pack('<HH', 0x300, count & 0xFFFF) + entries, data_size) + after
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+PALETTES = {
+    'sixteen': pal(16),
+    'one': pal(1),
+    'full': pal(256),
+    'odd-chunk-first': pal(16, before=chunk(b'INFO', b'abc')),
+    'short-data': pal(16, data_size=20, after=chunk(b'JUNK', bytes(64))),
+    'wave': pal(4, form=b'WAVE'),
+    'huge-chunk': pal(2, before=b'JUNK' + struct.pack('<I', 0xFFFFFFFE)),
+}
+
+SETTINGS = {
+    'defaults': b'{"HKEY_CURRENT_USER": {"Software\\\\Vantro\\\\Quillet\\\\Preferences": '
+                b'{"Data": {"type": "binary", "data": "CgAAAAUAAAAgAAAAgAAAAMgAAAAPAAAAAAAAAJojhgE="}}}}',
+    'strings': b'{"HKEY_CURRENT_USER": {"a\\\\PathInfo": {"OpenDir": {"type": "sz", "data": "L3RtcAA=", '
+               b'"text": "/tmp"}, "X": {"type": "dword", "data": "AQAAAA=="}}}}',
+    'unknown': b'{"other": [1, 2, {"x": null}], "HKEY_CURRENT_USER": {"k": {"v": {"type": "qword", '
+               b'"data": 5}, "w": {"type": "binary", "data": "!!"}}}}',
+    'cases': b'{"HKEY_CURRENT_USER": {"A\\\\B": {"V": {"type": "sz", "data": "eA=="}}, '
+             b'"a\\\\b": {"v": {"type": "sz", "data": "eQ=="}}}}',
+    'broken': b'{"HKEY_CURRENT_USER": {"a": ',
+}
+
+TRAILER = struct.Struct('<4s3I60s26I')
+
+
+def trailer(msg=0, url=0, url_on=0, gif=0, marker=b'NBU\0', face=b'Arial'):
+    font = struct.pack('<5i8B', -12, 0, 0, 0, 400, 0, 0, 0, 204, 0, 0, 0, 0) + face.ljust(32, b'\0')[:32]
+    return TRAILER.pack(marker, 1 if msg else 0, msg, 0x00FF00, font, url_on, url, 1, 0, 1, 0, 0, 1 if gif else 0,
+                        2, gif, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 20, 220, 220)
+
+
+PACKAGES = {
+    'plain': b'MZ' + bytes(64) + SEEDS['basic'] + b'https://x.example' + 'Привет'.encode() +
+             trailer(len('Привет'.encode()), 17, 1, len(SEEDS['basic'])),
+    'control-chars': b'MZ' + bytes(8) + b'\x1b]0;x\x07\x1b[2J' + trailer(12),
+    'huge-message': b'MZ' + bytes(200) + trailer(0xFFFFFF00),
+    'no-marker': bytes(180),
+    'short': b'MZ' + bytes(100),
+}
+
+KINDS = {'gif': (SEEDS, '.gif'), 'palette': (PALETTES, '.pal'), 'settings': (SETTINGS, '.json'),
+         'package': (PACKAGES, '.bin')}
+
 def write_seeds(folder, seeds, suffix):
     os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
@@ -108,4 +163,5 @@ def write_seeds(folder, seeds, suffix):
 
 
 if __name__ == '__main__':
-    write_seeds(sys.argv[1], SEEDS, '.gif')
+    seeds, suffix = KINDS[sys.argv[2] if len(sys.argv) > 2 else 'gif']
+    write_seeds(sys.argv[1], seeds, suffix)

@@ -2,12 +2,12 @@
 
 #include "parcelon/dib.h"
 #include "parcelon/gif_lzw.h"
+#include "libs/platform/read_file.h"
 
 #include <QFile>
 
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 namespace parcelon {
 namespace {
@@ -139,15 +139,12 @@ bool PrepareFirstFrame(DecodedGif& gif) {
   return true;
 }
 
-// A regular file of a size we are willing to hold; FIFOs and devices are refused unopened.
+// A regular, non-empty file of a size we are willing to hold.
 bool ReadSmallFile(const QString& path, size_t limit, QByteArray& bytes) {
-  struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_size <= 0 || uint64_t(st.st_size) > limit) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.read(qint64(limit));
-  return !bytes.isEmpty();
+  platform::FileRead read = platform::ReadRegularFile(path, int64_t(limit));
+  if (!read.Ok() || read.bytes.isEmpty()) return false;
+  bytes = std::move(read.bytes);
+  return true;
 }
 
 // The logical screen and global table into `out`; `in` is left at the first block.
@@ -172,13 +169,9 @@ bool CheckGifHeader(const uint8_t* data, size_t size) {
 }
 
 bool CheckGifHeader(const QString& path) {
-  struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
   // The header and the largest global table are all that is looked at.
-  QByteArray head = file.read(13 + 256 * 3);
-  return CheckGifHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+  platform::FileRead head = platform::ReadRegularFilePrefix(path, 13 + 256 * 3);
+  return head.Ok() && CheckGifHeader(reinterpret_cast<const uint8_t*>(head.bytes.constData()), size_t(head.bytes.size()));
 }
 
 bool CGifFrameReader::Open(const uint8_t* data, size_t size, const GifLimits& limits) {

@@ -3,6 +3,7 @@
 #include "parcelon/parcelon_strings.h"
 #include "libs/platform/atomic_file.h"
 #include "libs/platform/modal.h"
+#include "libs/platform/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace parcelon {
@@ -29,14 +31,16 @@ struct Source {
 };
 
 // Opens a regular, non-empty file that fits a 32-bit size field. A FIFO or a device is
-// refused before it is opened: opening a FIFO would block and a device reports no size.
+// refused: opening a FIFO would block and a device reports no size.
 std::unique_ptr<Source> OpenSource(const QString& path) {
-  struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  platform::OpenedFile opened = platform::OpenRegularFile(path);
+  if (opened.fd < 0) return nullptr;
   auto source = std::make_unique<Source>();
-  source->file.setFileName(path);
-  if (!source->file.open(QIODevice::ReadOnly)) return nullptr;
-  source->size = uint64_t(source->file.size());
+  if (!source->file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.fd);
+    return nullptr;
+  }
+  source->size = uint64_t(opened.size);
   if (source->size == 0 || source->size > kMaxEntrySize) return nullptr;
   return source;
 }
@@ -98,14 +102,14 @@ void SetEntry(uint32_t& present, uint32_t& kind, uint32_t& size, const Source* s
   size = source ? uint32_t(source->size) : 0;
 }
 
-// Keeps the template's permission bits (the package is a program like the player),
-// within the user's umask, as copying the template would.
-void TakePlayerMode(const QString& playerPath, const QString& outputPath) {
+// The template's permission bits (the package is a program like the player), within the
+// user's umask, as copying the template would; -1 when they cannot be read.
+int PlayerMode(const QString& playerPath) {
   struct stat st {};
-  if (::stat(QFile::encodeName(playerPath).constData(), &st) != 0) return;
+  if (::stat(QFile::encodeName(playerPath).constData(), &st) != 0) return -1;
   mode_t mask = ::umask(0);
   ::umask(mask);
-  ::chmod(QFile::encodeName(QFileInfo(outputPath).canonicalFilePath()).constData(), st.st_mode & 0777 & ~mask);
+  return int(st.st_mode & 0777 & ~mask);
 }
 
 }  // namespace
@@ -120,7 +124,7 @@ QString TemplatePath(const QString& programFolder) { return programFolder + QStr
 QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
 QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
 
-bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
+bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason) {
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder);
@@ -160,7 +164,10 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
   if (ok && sound) ok = AppendFile(out, sound->file, sound->size);
   if (ok && withUrl) ok = out.Write(job.urlText.constData(), size_t(job.urlText.size()));
   if (ok && withMessage) ok = out.Write(job.messageText.constData(), size_t(job.messageText.size()));
-  if (!ok) return false;
+  if (!ok) {
+    if (reason) *reason = out.ErrorText();
+    return false;
+  }
 
   SetTrailerMarker(trailer);
   trailer.messagePresent = withMessage ? 1 : 0;
@@ -170,8 +177,13 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer) {
   SetEntry(trailer.stylePresent, trailer.styleKind, trailer.styleSize, style.get(), styleKind);
   SetEntry(trailer.soundPresent, trailer.soundKind, trailer.soundSize, sound.get(), trailer.soundKind);
   SetEntry(trailer.logoPresent, trailer.logoKind, trailer.logoSize, logo.get(), kKindGif);
-  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) return false;
-  TakePlayerMode(playerPath, job.outputPath);
+  // Given to the new file before it is put in place: a device or a file rewritten in place
+  // keeps its own mode.
+  if (const int mode = PlayerMode(playerPath); mode >= 0) out.SetMode(unsigned(mode));
+  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) {
+    if (reason) *reason = out.ErrorText();
+    return false;
+  }
   return true;
 }
 

@@ -33,7 +33,8 @@ QString StyleFolder(const QString& programFolder);  // with a trailing separator
 
 // `trailer` comes with the option fields filled; the writer fills the marker, the message
 // fields and the four file entries. TRUE on success.
-bool WritePackage(const PackageJob& job, PackageTrailer& trailer);
+// `reason`: the system's reason when writing the package itself failed.
+bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason = nullptr);
 
 // Whether an existing output may be replaced; the file's access rights answer by default.
 // The superuser's writes are never refused, so tests stand in the answer an ordinary user

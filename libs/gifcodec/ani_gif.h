@@ -7,6 +7,7 @@
 // order as GIF89a through an atomic file, so a failed write never touches the old file.
 #include "libs/gifcodec/gif_records.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@ struct AniGifContext {
   char path[4096] = {};
   ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
                                        // action 4: the records to write
+  QByteArray* memoryOut = nullptr;     // action 4: set = write the file into this, not to path
 };
 
 enum AniGifActionCode : int32_t {
@@ -50,6 +52,8 @@ intptr_t AniGifAction(AniGifContext* ctx, int32_t action, intptr_t arg, void* us
 
 // Typed forms.
 int AniGifOpen(AniGifContext& ctx, const char* path);
+// The same listing for a GIF already in memory (the context's path stays empty).
+int AniGifOpenBuffer(AniGifContext& ctx, QByteArray bytes);
 int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user);
 int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user);
 

@@ -3,9 +3,9 @@
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/ani_gif_state.h"
 
-#include <QFile>
+#include "libs/platform/read_file.h"
+
 #include <gif_lib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -271,28 +271,9 @@ bool Walker::Extension() {
   return Deliver(record);
 }
 
-}  // namespace
-
-int AniGifOpen(AniGifContext& ctx, const char* path) {
-  if (ctx.list) {
-    ChunkDestroy(ctx.list);
-    ctx.list = nullptr;
-  }
-  ctx.state = std::make_unique<AniGifState>();
-  if (!path) return ctx.state->error = QStringLiteral("no file name"), 0;
-  if (path != ctx.path) {
-    std::strncpy(ctx.path, path, sizeof(ctx.path) - 1);
-    ctx.path[sizeof(ctx.path) - 1] = 0;
-  }
-  // Only regular files: a FIFO would block the open and a device would never end.
-  struct stat info;
-  if (::stat(ctx.path, &info) != 0) return ctx.state->error = QString::fromLocal8Bit(std::strerror(errno)), 0;
-  if (!S_ISREG(info.st_mode)) return ctx.state->error = QStringLiteral("not a regular file"), 0;
-  if (info.st_size > kMaxFileBytes) return ctx.state->error = QStringLiteral("the file is too large"), 0;
-  QFile file(QString::fromUtf8(ctx.path));
-  if (!file.open(QIODevice::ReadOnly)) return ctx.state->error = file.errorString(), 0;
-  ctx.state->bytes = file.read(kMaxFileBytes);
-  if (file.error() != QFileDevice::NoError) return ctx.state->error = file.errorString(), 0;
+// Starts a fresh state on the context and lists the blocks of `bytes`.
+int ScanBytes(AniGifContext& ctx, QByteArray bytes) {
+  ctx.state->bytes = std::move(bytes);
   ChunkList* list = ChunkCreate(16);
   if (!list) return ctx.state->error = QStringLiteral("out of memory"), 0;
   Walker scan(ctx, nullptr, nullptr, list);
@@ -302,6 +283,35 @@ int AniGifOpen(AniGifContext& ctx, const char* path) {
   }
   ctx.list = list;
   return 1;
+}
+
+void ResetContext(AniGifContext& ctx) {
+  if (ctx.list) {
+    ChunkDestroy(ctx.list);
+    ctx.list = nullptr;
+  }
+  ctx.state = std::make_unique<AniGifState>();
+}
+
+}  // namespace
+
+int AniGifOpen(AniGifContext& ctx, const char* path) {
+  ResetContext(ctx);
+  if (!path) return ctx.state->error = QStringLiteral("no file name"), 0;
+  if (path != ctx.path) {
+    std::strncpy(ctx.path, path, sizeof(ctx.path) - 1);
+    ctx.path[sizeof(ctx.path) - 1] = 0;
+  }
+  platform::FileRead read = platform::ReadRegularFile(QString::fromUtf8(ctx.path), kMaxFileBytes);
+  if (!read.Ok()) return ctx.state->error = read.ErrorText(), 0;
+  return ScanBytes(ctx, std::move(read.bytes));
+}
+
+int AniGifOpenBuffer(AniGifContext& ctx, QByteArray bytes) {
+  ResetContext(ctx);
+  ctx.path[0] = 0;
+  if (bytes.size() > kMaxFileBytes) return ctx.state->error = QStringLiteral("the file is too large"), 0;
+  return ScanBytes(ctx, std::move(bytes));
 }
 
 int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user) {

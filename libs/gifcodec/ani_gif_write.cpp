@@ -17,12 +17,14 @@ namespace {
 // pieces. Any failed write makes the whole save fail, whatever giflib makes of it.
 struct Sink {
   static constexpr size_t kBufferBytes = 64 * 1024;
-  platform::AtomicFile* file = nullptr;
+  platform::AtomicFile* file = nullptr;  // or
+  QByteArray* memory = nullptr;
   std::vector<uint8_t> buffer;
   bool failed = false;
 
   bool Flush() {
-    if (!failed && !buffer.empty() && !file->Write(buffer.data(), buffer.size())) failed = true;
+    if (!failed && !buffer.empty() && memory) memory->append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size()));
+    else if (!failed && !buffer.empty() && !file->Write(buffer.data(), buffer.size())) failed = true;
     buffer.clear();
     return !failed;
   }
@@ -84,8 +86,13 @@ bool Writer::Run() {
   const int count = ChunkCount(m_ctx.list);
   if (count == 0 || ChunkGet(m_ctx.list, 0)->kind != kKindScreen) return Fail(QStringLiteral("nothing to write"));
   platform::AtomicFile file(QString::fromUtf8(m_ctx.path));
-  if (!file.Open()) return Fail(file.ErrorText());
   Sink sink;
+  if (m_ctx.memoryOut) {
+    m_ctx.memoryOut->clear();
+    sink.memory = m_ctx.memoryOut;
+  } else if (!file.Open()) {
+    return Fail(file.ErrorText());
+  }
   sink.file = &file;
   sink.buffer.reserve(Sink::kBufferBytes);
   int err = 0;
@@ -102,7 +109,7 @@ bool Writer::Run() {
   m_gif = nullptr;
   if (!sink.Flush()) return Fail(file.ErrorText());
   if (!ok) return false;
-  if (!file.Commit()) return Fail(file.ErrorText());
+  if (!m_ctx.memoryOut && !file.Commit()) return Fail(file.ErrorText());
   return true;
 }
 

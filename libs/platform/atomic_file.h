@@ -1,8 +1,12 @@
 #pragma once
-// Saving without ever damaging the file that was there: the new content goes to a fresh file
-// beside the target (created exclusively, mode 0600), every write is checked, the file is
-// fsynced, given the old file's mode, renamed over the target, and the folder is fsynced.
-// Any failure removes the new file and leaves the target byte for byte as it was.
+// Saving without ever damaging the file that was there: the new content goes to a fresh,
+// unnamed file beside the target, every write is checked, the file is fsynced, given the old
+// file's mode, owner and group, renamed over the target, and the folder is fsynced. Any
+// failure removes the new file and leaves the target byte for byte as it was. What the
+// target is (links followed, folders and read-only files refused, devices written directly,
+// hard-linked files rewritten in place) is decided by ResolveSaveTarget (save_target.h).
+#include "libs/platform/save_target.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +29,10 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  bool Open();                                  // creates the new file beside the target
+  bool Open();                                  // resolves the target, creates the new file
+  // Mode for the file instead of the old file's (or 0666 less the umask for a new one);
+  // call before Commit. Not applied to devices or to files rewritten in place.
+  void SetMode(unsigned mode) { m_modeOverride = int(mode); }
   bool Write(const void* data, size_t size);    // false once any write failed (sticky)
   bool Commit();                                // fsync, mode, rename, folder fsync
   void Discard();                               // removes the new file
@@ -40,8 +47,16 @@ class AtomicFile {
   bool Fail(const QString& what, int err);
   QString TempPattern() const;
   bool NameUnnamedFile();
+  bool OpenNewFile();
+  bool CommitDirect();
+  bool CommitByRename();
+  bool CommitInPlace();
+  void GiveOwnerAndMode();
 
-  QString m_target;     // symlinks resolved: the link is kept, its target replaced
+  QString m_requested;  // as the caller named it
+  QString m_target;     // fully resolved once opened
+  SaveTarget m_where;
+  int m_modeOverride = -1;
   QString m_tempPath;   // named new file (empty while the file is still unnamed)
   bool m_unnamed = false;  // O_TMPFILE: nothing on disk to clean up if we are killed
   int m_fd = -1;
@@ -53,6 +68,10 @@ class AtomicFile {
 
 // Convenience: the whole content in one call.
 bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error = nullptr);
+
+// Gives the file `from` the new name `to`; false with errno EEXIST when `to` already
+// exists, which is never overwritten.
+bool MoveAsideExclusive(const QString& from, const QString& to);
 
 // True when both paths name the same existing file (device and inode).
 bool IsSameFile(const QString& a, const QString& b);

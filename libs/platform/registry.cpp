@@ -1,14 +1,14 @@
 #include "libs/platform/registry.h"
 
 #include "libs/platform/atomic_file.h"
+#include "libs/platform/read_file.h"
+#include "libs/platform/registry_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,38 +25,26 @@ namespace {
 
 constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;  // anything bigger is not ours
 
-struct Value {
-  QString name;  // as first written
-  DWORD type = REG_BINARY;
-  QByteArray data;
-};
-
-struct Key {
-  QString name;                       // path as first written
-  std::map<QString, Value> values;    // by lower-case name
-};
+using store::Key;
+using store::Value;
+using store::NormaliseKeyPath;
 
 struct Store {
   bool loaded = false;
   bool dirty = false;
-  bool keepAside = false;  // the file on disk could not be parsed
-  std::map<QString, Key> keys;  // by normalised path
+  bool protectFile = false;  // an unreadable file could not be copied aside: never replace it
+  bool toldRead = false, toldWrite = false;  // each problem is reported once per run
+  store::Contents contents;
 };
 
 Store g_store;
 QString g_fileOverride;
 RegKeyHandle g_root{QString(), true};
-
-QString Normalise(const QString& path) {
-  QString p = path;
-  while (p.startsWith(QLatin1Char('\\'))) p.remove(0, 1);
-  while (p.endsWith(QLatin1Char('\\'))) p.chop(1);
-  return p.toLower();
-}
+StoreProblemHandler g_problemHandler = nullptr;
 
 QString Join(const HKEY root, const QString& sub) {
   QString base = root ? root->path : QString();
-  QString s = Normalise(sub);
+  QString s = NormaliseKeyPath(sub);
   if (base.isEmpty()) return s;
   return s.isEmpty() ? base : base + QLatin1Char('\\') + s;
 }
@@ -71,74 +59,63 @@ QString DefaultFile() {
   return config + QStringLiteral("/quillet/registry.json");
 }
 
+void Tell(bool& told, const QString& message) {
+  if (told) return;
+  told = true;
+  if (g_problemHandler) g_problemHandler(message);
+}
+
+// A store we could not read may hold another program's values: it is put aside as
+// registry.json.N.bad with the first N not taken (an older copy is never overwritten)
+// before anything is written. Returns the copy's name, empty when it could not be moved.
+QString KeepAside(const QString& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString copy = QStringLiteral("%1.%2.bad").arg(path).arg(n);
+    if (MoveAsideExclusive(path, copy)) return copy;
+    if (errno != EEXIST) return QString();
+  }
+  return QString();
+}
+
+void ReportUnreadable(const QString& path, const QString& reason, bool regular) {
+  QString copy = regular ? KeepAside(path) : QString();
+  g_store.protectFile = regular && copy.isEmpty();
+  QString message = QStringLiteral("The settings file '%1' could not be read (%2); the default settings are used.")
+                        .arg(path, reason);
+  if (!copy.isEmpty()) message += QStringLiteral(" The file was kept as '%1'.").arg(copy);
+  Tell(g_store.toldRead, message);
+}
+
 void Load() {
   if (g_store.loaded) return;
-  g_store = Store{};
   g_store.loaded = true;
-  QFile file(RegistryFile());
-  QFileInfo info(file);
-  if (!info.exists()) return;
-  if (!info.isFile() || info.size() > kMaxStoreBytes || !file.open(QIODevice::ReadOnly)) return;
-  QByteArray bytes = file.read(kMaxStoreBytes + 1);
-  if (bytes.isEmpty()) return;
-  QJsonParseError error{};
-  QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-    g_store.keepAside = true;
-    return;
+  const QString path = RegistryFile();
+  FileRead read = ReadRegularFile(path, kMaxStoreBytes);
+  if (read.failure == ReadFailure::kOpen && read.sysError == ENOENT) return;
+  if (!read.Ok()) {
+    const bool regular = read.failure == ReadFailure::kTooLarge || read.failure == ReadFailure::kRead;
+    return ReportUnreadable(path, read.ErrorText(), regular);
   }
-  QJsonObject keys = doc.object().value(QStringLiteral("HKEY_CURRENT_USER")).toObject();
-  for (auto it = keys.begin(); it != keys.end(); ++it) {
-    Key& key = g_store.keys[Normalise(it.key())];  // duplicates: the last one wins
-    key.name = it.key();
-    QJsonObject values = it.value().toObject();
-    for (auto v = values.begin(); v != values.end(); ++v) {
-      QJsonObject o = v.value().toObject();
-      QString typeName = o.value(QStringLiteral("type")).toString();
-      QByteArray data;
-      if (!QByteArray::fromBase64Encoding(o.value(QStringLiteral("data")).toString().toLatin1(),
-                                          QByteArray::AbortOnBase64DecodingErrors)
-               .decoded.isNull()) {
-        data = QByteArray::fromBase64(o.value(QStringLiteral("data")).toString().toLatin1());
-      } else {
-        continue;  // malformed data: treat the value as absent
-      }
-      DWORD type = typeName == QLatin1String("sz") ? REG_SZ : typeName == QLatin1String("dword") ? REG_DWORD
-                 : typeName == QLatin1String("binary") ? REG_BINARY : 0;
-      if (type == 0) continue;
-      key.values[v.key().toLower()] = Value{v.key(), type, data};
-    }
-  }
+  if (read.bytes.isEmpty()) return;  // an empty file holds no settings; the next save fills it
+  if (!store::ParseStore(read.bytes, g_store.contents)) ReportUnreadable(path, QStringLiteral("not a settings file"), true);
 }
 
 bool Save() {
-  QJsonObject keys;
-  for (const auto& [norm, key] : g_store.keys) {
-    QJsonObject values;
-    for (const auto& [lower, value] : key.values) {
-      QJsonObject o;
-      o.insert(QStringLiteral("type"), value.type == REG_SZ ? QStringLiteral("sz")
-                                       : value.type == REG_DWORD ? QStringLiteral("dword")
-                                                                 : QStringLiteral("binary"));
-      o.insert(QStringLiteral("data"), QString::fromLatin1(value.data.toBase64()));
-      if (value.type == REG_SZ) o.insert(QStringLiteral("text"), QString::fromUtf8(value.data).remove(QChar(0)));
-      values.insert(value.name, o);
-    }
-    keys.insert(key.name, values);
-  }
-  QJsonObject rootObject;
-  rootObject.insert(QStringLiteral("HKEY_CURRENT_USER"), keys);
-  QByteArray bytes = QJsonDocument(rootObject).toJson(QJsonDocument::Indented);
   const QString path = RegistryFile();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  if (g_store.keepAside) {
-    // Never overwrite what we could not read: another program's values may be in it.
-    QFile::remove(path + QStringLiteral(".bad"));
-    QFile::rename(path, path + QStringLiteral(".bad"));
-    g_store.keepAside = false;
+  QString error;
+  bool ok = false;
+  if (g_store.protectFile) {
+    error = QStringLiteral("the unreadable file there could not be kept aside");
+  } else {
+    const QByteArray bytes = store::SerialiseStore(g_store.contents);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ok = WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error);
   }
-  bool ok = WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()));
-  if (ok) g_store.dirty = false;
+  if (ok) {
+    g_store.dirty = false;
+  } else {
+    Tell(g_store.toldWrite, QStringLiteral("The settings could not be saved to '%1': %2.").arg(path, error));
+  }
   return ok;
 }
 
@@ -148,13 +125,13 @@ LONG OpenOrCreate(HKEY root, const QString& subKey, bool create, HKEY* result, D
   if (!root) return ERROR_INVALID_HANDLE;
   Load();
   QString path = Join(root, subKey);
-  auto it = g_store.keys.find(path);
-  if (it == g_store.keys.end()) {
+  auto it = g_store.contents.keys.find(path);
+  if (it == g_store.contents.keys.end()) {
     if (!create) return ERROR_FILE_NOT_FOUND;
     QString name = root->path.isEmpty() ? subKey : root->path + QLatin1Char('\\') + subKey;
     while (name.startsWith(QLatin1Char('\\'))) name.remove(0, 1);
     while (name.endsWith(QLatin1Char('\\'))) name.chop(1);
-    g_store.keys[path] = Key{name, {}};
+    g_store.contents.keys[path] = Key{name, {}};
     g_store.dirty = true;
     if (disposition) *disposition = REG_CREATED_NEW_KEY;
   } else if (disposition) {
@@ -179,8 +156,8 @@ LONG RegCreateKeyEx(HKEY root, const QString& subKey, DWORD, DWORD, HKEY* result
 LONG RegQueryValueEx(HKEY key, const QString& name, DWORD* type, uint8_t* data, DWORD* size) {
   if (!key || key->root) return ERROR_INVALID_HANDLE;
   Load();
-  auto k = g_store.keys.find(key->path);
-  if (k == g_store.keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto k = g_store.contents.keys.find(key->path);
+  if (k == g_store.contents.keys.end()) return ERROR_FILE_NOT_FOUND;
   auto v = k->second.values.find(name.toLower());
   if (v == k->second.values.end()) return ERROR_FILE_NOT_FOUND;
   const Value& value = v->second;
@@ -201,8 +178,8 @@ LONG RegQueryValueEx(HKEY key, const QString& name, DWORD* type, uint8_t* data, 
 LONG RegSetValueEx(HKEY key, const QString& name, DWORD type, const uint8_t* data, DWORD size) {
   if (!key || key->root) return ERROR_INVALID_HANDLE;
   Load();
-  auto k = g_store.keys.find(key->path);
-  if (k == g_store.keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto k = g_store.contents.keys.find(key->path);
+  if (k == g_store.contents.keys.end()) return ERROR_FILE_NOT_FOUND;
   QByteArray bytes(reinterpret_cast<const char*>(data), data ? qsizetype(size) : 0);
   Value& value = k->second.values[name.toLower()];
   if (value.name.isEmpty()) value.name = name;
@@ -223,6 +200,8 @@ void SetRegistryFile(const QString& path) {
   g_fileOverride = path;
   g_store = Store{};
 }
+
+void SetStoreProblemHandler(StoreProblemHandler handler) { g_problemHandler = handler; }
 
 QString RegistryFile() { return g_fileOverride.isEmpty() ? DefaultFile() : g_fileOverride; }
 

@@ -5,8 +5,10 @@
 //
 // The store is one JSON file, $XDG_CONFIG_HOME/quillet/registry.json (else
 // ~/.config/quillet/registry.json), read on first use and written through the atomic-file
-// writer whenever a key that was changed is closed. A file that cannot be parsed is kept
-// beside it as registry.json.bad before a new one is written.
+// writer whenever a key that was changed is closed. A file that cannot be read (not JSON,
+// over 4 MiB) is kept beside it as registry.json.N.bad (the first free N, so an older copy
+// is never overwritten) before a new one is written; members and values this program does
+// not know are written back as they were read.
 #include <QString>
 #include <cstdint>
 
@@ -48,6 +50,12 @@ LONG RegCloseKey(HKEY key);
 // Tests point the store at a file of their own; empty: back to the default place.
 // The in-memory copy is dropped, so the next open reads the file anew.
 void SetRegistryFile(const QString& path);
+
+// Told once per run, in one sentence naming the file, when the store could not be read
+// (the defaults are then used) and once when it could not be written. The editor shows a
+// box, the command line prints a line on standard error.
+using StoreProblemHandler = void (*)(const QString& message);
+void SetStoreProblemHandler(StoreProblemHandler handler);
 QString RegistryFile();
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "libs/platform/riff.h"
 
-#include <QFile>
+#include "libs/platform/read_file.h"
+
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -20,14 +20,12 @@ void PutU32(char* p, uint32_t v) {
 }  // namespace
 
 bool CRiffReader::Open(const QString& path, int64_t maxBytes) {
-  // Regular files only: a FIFO would block the open, a device would never end.
-  struct stat info;
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  if (!file.isSequential() && file.size() > maxBytes) return false;
-  m_bytes = file.read(maxBytes + 1);
-  if (file.error() != QFileDevice::NoError || m_bytes.size() > maxBytes) return false;
+  FileRead read = ReadRegularFile(path, maxBytes);
+  return read.Ok() && OpenBytes(std::move(read.bytes));
+}
+
+bool CRiffReader::OpenBytes(QByteArray bytes) {
+  m_bytes = std::move(bytes);
   m_pos = m_chunkStart = 0;
   m_chunkEnd = m_bytes.size();
   return true;

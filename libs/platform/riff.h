@@ -14,6 +14,8 @@ class CRiffReader {
  public:
   // Reads the whole file (files above maxBytes are refused).
   bool Open(const QString& path, int64_t maxBytes = int64_t(16) << 20);
+  // The same over bytes already in memory.
+  bool OpenBytes(QByteArray bytes);
   // From the current position, looks for a "RIFF" chunk of this form type among the chunks
   // that follow; on success the position is just after the form type.
   bool DescendRiff(const char formType[4]);

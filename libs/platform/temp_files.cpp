@@ -5,6 +5,9 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -25,6 +28,30 @@ QString GetTempFileName(const QString& folder, const QString& prefix) {
   if (fd < 0) return {};
   ::close(fd);
   return QFile::decodeName(pattern);
+}
+
+bool HoldTempFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes) {
+  if (folder.isEmpty()) return 0;
+  QStringList patterns;
+  for (const QString& prefix : prefixes) patterns << prefix.left(3) + QStringLiteral("??????.tmp");
+  const QDir dir(folder);
+  int removed = 0;
+  for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Still the file we looked at, and no running program holds it: it is left over.
+    struct stat held {};
+    if (::fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev && HoldTempFile(fd) &&
+        ::unlink(path.constData()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 }  // namespace platform

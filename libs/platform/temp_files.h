@@ -2,6 +2,7 @@
 // Temporary folder and unique temporary files, created exclusively (never by a predictable
 // name that an existing file or link could stand in for).
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -12,5 +13,15 @@ QString GetTempPath();
 // Creates a new empty file "<folder>/<prefix><unique>.tmp" (prefix: up to 3 characters are
 // used, as the classic call does) with mode 0600 and returns its path; empty on failure.
 QString GetTempFileName(const QString& folder, const QString& prefix);
+
+// Marks an open temporary file as in use by this process (an exclusive flock, released by
+// the kernel when the process ends, however it ends). False when another process holds it.
+bool HoldTempFile(int fd);
+
+// Removes temporary files of earlier runs that ended without cleaning up: in `folder`,
+// regular files named <prefix>XXXXXX.tmp for one of `prefixes`, owned by this user and not
+// held (HoldTempFile) by a running process. Links and other users' files are left alone.
+// Returns how many were removed.
+int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes);
 
 }  // namespace platform

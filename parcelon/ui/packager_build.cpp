@@ -116,12 +116,14 @@ void CPackagerDlg::OnOK() {
     edit->selectAll();
   };
   const bool existed = QFileInfo::exists(m_outputPath);
-  if (WritePackage(job, trailer)) {
+  QString reason;
+  if (WritePackage(job, trailer, &reason)) {
     EndDialog(win::IDOK);  // the caller shows the "ready" box
     return;
   }
-  platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_WRITE_FAILED), platform::LoadString(IDS_CAPTION_ERROR),
-                               win::MB_OK | win::MB_ICONHAND);
+  // The program's message, then the system's reason on a line of its own.
+  const QString text = platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
+  platform::Modal().MessageBox(nullptr, text, platform::LoadString(IDS_CAPTION_ERROR), win::MB_OK | win::MB_ICONHAND);
   // The writer never leaves a partial file; this keeps a new name clear even if one appeared.
   if (!existed && QFileInfo::exists(m_outputPath)) QFile::remove(m_outputPath);
 }

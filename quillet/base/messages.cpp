@@ -104,3 +104,10 @@ void SetErrorInfo(int id, int module, int location, int detail, std::initializer
                        : QuilletString(IDS_UNKNOWN_ERROR);
   common::c32SetDLLErrInfo(text, id, 1, module, location, detail);
 }
+
+void AppendErrorReason(const QString& reason) {
+  const common::DllErrorInfo& info = common::c32GetDLLErrInfo();
+  if (reason.isEmpty() || !info.set) return;
+  common::c32SetDLLErrInfo(info.text + QLatin1Char(' ') + reason + QLatin1Char('.'), info.id, info.flag, info.module,
+                           info.location, info.detail);
+}

@@ -38,6 +38,12 @@ int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module
 // Records an error in the shared error slot without showing anything.
 void SetErrorInfo(int id, int module, int location, int detail, std::initializer_list<MsgArg> args = {});
 
+// The system's reason for a failure ("%s."), shown as the second line of an error box.
+constexpr int kMsgSystemReason = 23060;
+
+// Adds the system's reason to the text recorded last in the error slot (nothing when empty).
+void AppendErrorReason(const QString& reason);
+
 // The text of a program string (>= 20000) or a common string (< 20000); empty when unknown.
 QString LoadMessageText(int id, bool* found = nullptr);
 

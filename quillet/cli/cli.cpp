@@ -1,6 +1,8 @@
 #include "quillet/cli/cli.h"
 
 #include "libs/platform/modal.h"
+#include "libs/platform/registry.h"
+#include "libs/platform/save_target.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
@@ -9,6 +11,8 @@
 #include "quillet/resources/string_table.h"
 
 #include <QCoreApplication>
+
+#include <new>
 
 using namespace quillet;
 
@@ -65,10 +69,23 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   return true;
 }
 
+QString OutputPath(const QString& arg) {
+  return arg == QLatin1String("-") ? QString::fromLatin1(platform::kStandardOutputPath) : arg;
+}
+
+namespace {
+Io* g_io = nullptr;
+void PrintStoreProblem(const QString& message) {
+  if (g_io) PrintError(*g_io, message);
+}
+}  // namespace
+
 int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
 
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
+  g_io = &io;
+  platform::SetStoreProblemHandler(PrintStoreProblem);
   LoadSettings();
   CliModal modal(io);
   platform::ModalUi* previous = &platform::Modal();
@@ -79,6 +96,8 @@ int Run(const QStringList& args, Io& io) {
     ~Restore() {
       platform::SetModalUi(previous);
       g_modal = nullptr;
+      platform::SetStoreProblemHandler(nullptr);
+      g_io = nullptr;
     }
   } restore{previous};
 
@@ -97,7 +116,20 @@ int Run(const QStringList& args, Io& io) {
     return kExitOk;
   }
   for (const Command& c : Commands()) {
-    if (first == QLatin1String(c.name)) return c.run(args.mid(1), io);
+    if (first != QLatin1String(c.name)) continue;
+    QStringList rest = args.mid(1);
+    // --force: read-only outputs are replaced too, as cp -f would.
+    platform::SetForceReadOnlyTargets(rest.removeAll(QStringLiteral("--force")) > 0);
+    struct Unforce {
+      ~Unforce() { platform::SetForceReadOnlyTargets(false); }
+    } unforce;
+    try {
+      return c.run(rest, io);
+    } catch (const std::bad_alloc&) {
+      // Whatever was being written is discarded by its owner while unwinding.
+      PrintError(io, QStringLiteral("not enough memory for this file"));
+      return kExitFailed;
+    }
   }
   PrintError(io, QStringLiteral("unknown command '%1' (see --help)").arg(first));
   return kExitUsage;

@@ -32,6 +32,9 @@ const std::vector<Command>& Commands();
 // Runs quillet-cli with its arguments (program name excluded); returns the exit code.
 int Run(const QStringList& args, Io& io);
 
+// The path to write for an output argument: "-" is standard output.
+QString OutputPath(const QString& arg);
+
 // Prints "quillet-cli: <text>" as one line on the error stream.
 void PrintError(Io& io, const QString& text);
 

@@ -1,5 +1,6 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
 // save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
+#include "libs/common/error_slot.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
@@ -10,7 +11,7 @@ using namespace quillet;
 
 namespace cli {
 namespace {
-const char kUsage[] = "usage: quillet-cli resave FILE -o OUT [--no-comments] [--no-names]";
+const char kUsage[] = "usage: quillet-cli resave FILE -o OUT|- [--no-comments] [--no-names] [--force]";
 }  // namespace
 
 int RunResave(const QStringList& args, Io& io) {
@@ -19,7 +20,7 @@ int RunResave(const QStringList& args, Io& io) {
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      out = args[++i];
+      out = OutputPath(args[++i]);
     } else if (a == QLatin1String("--no-comments")) {
       comments = false;
     } else if (a == QLatin1String("--no-names")) {
@@ -41,8 +42,11 @@ int RunResave(const QStringList& args, Io& io) {
   if (!comments) options.saveComments = false;
   if (!names) options.writeNameExtension = false;
   doc.SetQuietSave(true);
+  common::c32ClearDLLErrInfo();
   if (!doc.OnSaveDocument(out, options)) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}));
+    // The message and the system's reason, as the save recorded them.
+    const QString recorded = common::c32GetDLLErrInfo().text;
+    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
     return kExitFailed;
   }
   return kExitOk;

@@ -5,7 +5,7 @@
 
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
-#include "libs/platform/temp_files.h"
+#include "libs/platform/save_target.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -24,8 +24,8 @@ namespace cli {
 namespace {
 
 const char kArguments[] =
-    "IN -o OUT [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr]";
+    "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
+    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr] [--force]";
 struct Options {
   QString in, out;
   bool presets = false, allowLarger = false, personalComment = true, psnr = true;
@@ -37,7 +37,7 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      o.out = args[++i];
+      o.out = OutputPath(args[++i]);
     } else if (a == QLatin1String("--colors") && i + 1 < args.size()) {
       bool ok = false;
       o.colors = args[++i].toInt(&ok);
@@ -97,30 +97,23 @@ OptimizationPresets MakePresets(const Options& o) {
   return p;
 }
 
-// Removes the temporary file on every way out.
-struct TempFile {
-  QString path;
-  ~TempFile() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-};
-
-QString MeanPsnrText(const CAGDoc& doc, const QString& out, uint32_t background) {
+QString MeanPsnrText(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInput(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
+  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
   const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
+  if (psnr == optimise::kTooLarge) return LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)");
   if (psnr < 0) return LoadMessageText(IDS_NOT_AVAILABLE);
   return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
 }
 
-void PrintFigures(Io& io, const optimise::ResultFigures& f, const QString& psnr) {
-  io.out << "Before optimization: " << f.sizeBefore << "  (" << f.timeBefore << ")\n"
+void PrintFigures(QTextStream& to, const optimise::ResultFigures& f, const QString& psnr) {
+  to << "Before optimization: " << f.sizeBefore << "  (" << f.timeBefore << ")\n"
          << "After optimization:  " << f.sizeAfter << "  (" << f.timeAfter << ")\n"
          << "Saving:              " << f.saving << "  (" << f.timeSaved << ")\n"
          << "Percentage:          " << f.percentage << "\n"
          << "Download time is calculated based on 28.8 KBPS\n"
          << "Mean PSNR:           " << psnr << "\n";
-  io.out.flush();
+  to.flush();
 }
 
 uint32_t BackgroundColour(const CAGDoc& doc) {
@@ -147,25 +140,24 @@ int RunOptimize(const QStringList& args, Io& io) {
   DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
   if (!o.personalComment) saveOptions.personal.write = false;
 
-  TempFile temp{platform::GetTempFileName(platform::GetTempPath(), QStringLiteral("fdx"))};
-  if (temp.path.isEmpty()) {
-    PrintError(io, QStringLiteral("cannot create a temporary file in '%1'").arg(platform::GetTempPath()));
-    return kExitFailed;
-  }
+  // The optimised file stays in memory until it is kept: a run that fails or is killed
+  // leaves nothing behind in the temporary folder.
+  QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToFile(doc, MakePresets(o), temp.path, saveOptions.personal)) {
+  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
   const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
-  const uint32_t after = uint32_t(QFileInfo(temp.path).size());
+  const uint32_t after = uint32_t(bytes.size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr =
-      o.psnr ? MeanPsnrText(doc, temp.path, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
-  PrintFigures(io, figures, psnr);
+  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
+  // With the file on standard output the figures go to the error stream.
+  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
+  PrintFigures(toStdout ? io.err : io.out, figures, psnr);
 
   if (figures.larger && !o.allowLarger) {
     PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
@@ -173,14 +165,8 @@ int RunOptimize(const QStringList& args, Io& io) {
                        .arg(o.in, o.out));
     return kExitFailed;
   }
-  QFile result(temp.path);
-  if (!result.open(QIODevice::ReadOnly)) {
-    PrintError(io, QStringLiteral("cannot read back the optimised file: %1").arg(result.errorString()));
-    return kExitFailed;
-  }
-  const QByteArray bytes = result.readAll();
   if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error);
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

@@ -11,6 +11,7 @@
 #include "quillet/resources/quillet_ids.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -266,17 +267,21 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   bool written = false;
+  QString reason = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
   if (name.size() < int(sizeof(ctx.path))) {
     std::memcpy(ctx.path, name.constData(), size_t(name.size()));
     ctx.list = save.List();
     written = gifsa::AniGifWrite(ctx, nullptr, nullptr) > 0;
     ctx.list = nullptr;
+    reason = gifsa::AniGifErrorText(ctx);
   }
   if (!written) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    AppendErrorReason(reason);
     if (!quiet) {
-      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .module = errloc::kModuleFile, .location = errloc::kLocSave,
-                                 .detail = 10, .showCodes = true, .args = {path}});
+      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
+                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = 10,
+                                 .showCodes = true, .args = {path, reason}});
     }
     return false;
   }

@@ -80,6 +80,12 @@ bool CUndoList::ResetUndo() {
   // Made exclusively (mode 0600) under a unique name; opened again without following links.
   QString name = platform::GetTempFileName(folder, QStringLiteral("fdu"));
   if (!name.isEmpty()) m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  // Held while this list lives: an editor starting meanwhile must not take it for a
+  // left-over of a run that was killed.
+  if (m_fd >= 0 && !platform::HoldTempFile(m_fd)) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
   if (m_fd < 0) {  // without its file the list holds nothing at all
     if (!name.isEmpty()) QFile::remove(name);
     m_ring.reset();

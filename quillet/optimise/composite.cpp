@@ -2,36 +2,59 @@
 
 #include "quillet/document/ag_doc.h"
 
+#include "libs/gifcodec/ani_gif.h"
+#include "libs/platform/read_file.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace optimise {
 
 namespace {
 
-void DrawFrame(const CompositeFrame& f, int screenWidth, int screenHeight, std::vector<uint32_t>& canvas) {
+// The part of a frame inside the window, in screen coordinates; empty when none.
+CompositeRect Clip(const CompositeFrame& f, const CompositeRect& w) {
+  CompositeRect r;
+  r.left = std::max(f.left, w.left);
+  r.top = std::max(f.top, w.top);
+  r.width = std::max(0, std::min(f.left + f.width, w.left + w.width) - r.left);
+  r.height = std::max(0, std::min(f.top + f.height, w.top + w.height) - r.top);
+  return r;
+}
+
+void DrawFrame(const CompositeFrame& f, const CompositeRect& w, std::vector<uint32_t>& canvas) {
   // Opaque colours by index, with indices past the frame's palette black.
   uint32_t colours[256];
   for (size_t i = 0; i < 256; ++i) colours[i] = 0xFF000000u | (i < f.colours.size() ? f.colours[i] & 0xFFFFFFu : 0);
-  const int x0 = std::max(f.left, 0), x1 = std::min(f.left + f.width, screenWidth);
-  const int y0 = std::max(f.top, 0), y1 = std::min(f.top + f.height, screenHeight);
-  if (x0 >= x1 || f.pixels.size() < size_t(f.width) * size_t(f.height)) return;
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* src = f.pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(x0 - f.left);
-    uint32_t* dst = canvas.data() + size_t(y) * size_t(screenWidth) + size_t(x0);
-    for (int x = 0; x < x1 - x0; ++x)
+  const CompositeRect r = Clip(f, w);
+  if (r.width == 0 || f.pixels.size() < size_t(f.width) * size_t(f.height)) return;
+  for (int y = r.top; y < r.top + r.height; ++y) {
+    const uint8_t* src = f.pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(r.left - f.left);
+    uint32_t* dst = canvas.data() + size_t(y - w.top) * size_t(w.width) + size_t(r.left - w.left);
+    for (int x = 0; x < r.width; ++x)
       if (src[x] != f.transparentIndex) dst[x] = colours[src[x]];
   }
 }
 
-void ClearRect(const CompositeFrame& f, int screenWidth, int screenHeight, std::vector<uint32_t>& canvas) {
-  const int x0 = std::max(f.left, 0), y0 = std::max(f.top, 0);
-  const int x1 = std::min(f.left + f.width, screenWidth), y1 = std::min(f.top + f.height, screenHeight);
-  for (int y = y0; y < y1; ++y)
-    std::fill_n(canvas.begin() + ptrdiff_t(size_t(y) * size_t(screenWidth) + size_t(x0)), std::max(x1 - x0, 0), 0u);
+void ClearRect(const CompositeFrame& f, const CompositeRect& w, std::vector<uint32_t>& canvas) {
+  const CompositeRect r = Clip(f, w);
+  for (int y = r.top; y < r.top + r.height; ++y)
+    std::fill_n(canvas.begin() + ptrdiff_t(size_t(y - w.top) * size_t(w.width) + size_t(r.left - w.left)), r.width, 0u);
+}
+
+CompositeRect Union(const CompositeRect& a, const CompositeRect& b) {
+  if (a.width == 0 || a.height == 0) return b;
+  if (b.width == 0 || b.height == 0) return a;
+  CompositeRect r;
+  r.left = std::min(a.left, b.left);
+  r.top = std::min(a.top, b.top);
+  r.width = std::max(a.left + a.width, b.left + b.width) - r.left;
+  r.height = std::max(a.top + a.height, b.top + b.height) - r.top;
+  return r;
 }
 
 struct GifCloser {
@@ -51,7 +74,10 @@ std::vector<uint32_t> Colours(const ColorMapObject* map) {
   return out;
 }
 
-double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background, double cap) {
+// `area`: pixels of the whole screen; the images cover only the part frames touch, and
+// every pixel outside it is transparent in both, so it adds nothing but its count.
+double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background, double cap,
+            double area) {
   auto flat = [background](uint32_t p) { return (p >> 24) ? p & 0xFFFFFFu : background; };
   uint64_t sum = 0;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -63,21 +89,32 @@ double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint
     }
   }
   if (a.empty() || sum == 0) return cap;
-  const double mse = double(sum) / (double(a.size()) * 3.0);
+  const double mse = double(sum) / (area * 3.0);
   return std::min(cap, 10.0 * std::log10(255.0 * 255.0 / mse));
 }
 
 }  // namespace
 
-CCompositor::CCompositor(const CompositeInput& input) : m_input(input) {
-  const size_t area = size_t(std::max(input.screenWidth, 0)) * size_t(std::max(input.screenHeight, 0));
-  m_canvas.assign(area, 0u);
+CompositeRect ScreenRect(const CompositeInput& input) {
+  return CompositeRect{0, 0, std::max(input.screenWidth, 0), std::max(input.screenHeight, 0)};
+}
+
+CompositeRect FramesBounds(const CompositeInput& input) {
+  CompositeRect bounds;
+  for (const CompositeFrame& f : input.frames) bounds = Union(bounds, Clip(f, ScreenRect(input)));
+  return bounds;
+}
+
+CCompositor::CCompositor(const CompositeInput& input) : CCompositor(input, ScreenRect(input)) {}
+
+CCompositor::CCompositor(const CompositeInput& input, const CompositeRect& window) : m_input(input), m_window(window) {
+  m_canvas.assign(size_t(window.width) * size_t(window.height), 0u);
 }
 
 void CCompositor::DisposePrevious() {
   if (m_next == 0) return;
   const CompositeFrame& f = m_input.frames[m_next - 1];
-  if (f.disposal == 2) ClearRect(f, m_input.screenWidth, m_input.screenHeight, m_canvas);
+  if (f.disposal == 2) ClearRect(f, m_window, m_canvas);
   if (f.disposal == 3) m_canvas.swap(m_saved);
 }
 
@@ -86,7 +123,7 @@ bool CCompositor::Next() {
   DisposePrevious();
   const CompositeFrame& f = m_input.frames[m_next++];
   if (f.disposal == 3) m_saved = m_canvas;
-  DrawFrame(f, m_input.screenWidth, m_input.screenHeight, m_canvas);
+  DrawFrame(f, m_window, m_canvas);
   m_delay = f.delay;
   return true;
 }
@@ -135,8 +172,28 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
 }
 
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
+  platform::FileRead read = platform::ReadRegularFile(path, gifsa::kMaxFileBytes);
+  if (!read.Ok()) {
+    if (error) *error = read.ErrorText();
+    return false;
+  }
+  return LoadCompositeInputFromBytes(read.bytes, input, error);
+}
+
+bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input, QString* error) {
   int err = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.toLocal8Bit().constData(), &err));
+  struct Reader {
+    const QByteArray& bytes;
+    qsizetype at = 0;
+  } reader{bytes};
+  auto read = [](GifFileType* g, GifByteType* out, int len) {
+    auto* r = static_cast<Reader*>(g->UserData);
+    const int n = int(std::min<qsizetype>(len, r->bytes.size() - r->at));
+    if (n > 0) std::memcpy(out, r->bytes.constData() + r->at, size_t(n));
+    r->at += std::max(n, 0);
+    return n;
+  };
+  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, read, &err));
   if (!gif) {
     if (error) *error = QString::fromUtf8(GifErrorString(err));
     return false;
@@ -183,7 +240,10 @@ double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uin
     return t;
   };
   const std::vector<long long> refStart = starts(reference), testStart = starts(test);
-  CCompositor ref(reference), cmp(test);
+  const CompositeRect window = Union(FramesBounds(reference), FramesBounds(test));
+  if (int64_t(window.width) * window.height > kMaxCompositePixels) return kTooLarge;
+  const double area = double(reference.screenWidth) * double(reference.screenHeight);
+  CCompositor ref(reference, window), cmp(test, window);
   size_t shown = 0;  // test images drawn so far
   double total = 0;
   for (size_t i = 0; i < reference.frames.size(); ++i) {
@@ -198,7 +258,7 @@ double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uin
     size_t pick = last ? last - 1 : 0;
     if (first < last) pick = std::min(first + rank, last - 1);
     while (shown <= pick && cmp.Next()) ++shown;
-    total += Psnr(ref.Image(), cmp.Image(), background, cap);
+    total += Psnr(ref.Image(), cmp.Image(), background, cap, area);
   }
   return total / double(reference.frames.size());
 }

@@ -3,6 +3,7 @@
 // earlier ones left (disposal applied, transparent pixels showing what lies beneath), the
 // canvas starting transparent and disposal 2 clearing to transparent. Used to check that
 // an optimisation changed nothing a viewer sees, and to measure what a lossy one changed.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,19 @@ struct CompositeInput {
   std::vector<CompositeFrame> frames;
 };
 
+// A part of the screen, in screen pixels.
+struct CompositeRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The part of the screen any frame draws on: nothing outside it ever changes, so work on
+// an animation can be clipped to it however large the screen its header declares.
+CompositeRect FramesBounds(const CompositeInput& input);
+
+// Canvases larger than this (pixels; 4 bytes each, up to four canvases at once) are not
+// composited: the figure is refused rather than allocated.
+constexpr int64_t kMaxCompositePixels = int64_t(1) << 24;
+
 // One image as it is on screen; pixels 0xAARRGGBB with alpha 0 (value 0) for transparent.
 struct ShownImage {
   std::vector<uint32_t> pixels;  // screenWidth × screenHeight
@@ -36,7 +50,9 @@ struct ShownImage {
 // saved canvas of a frame restored to previous).
 class CCompositor {
  public:
-  explicit CCompositor(const CompositeInput& input);
+  explicit CCompositor(const CompositeInput& input);  // the whole screen
+  // Only `window` of the screen; Image() is then window.width × window.height.
+  CCompositor(const CompositeInput& input, const CompositeRect& window);
   // Draws the next frame; false when there is none left.
   bool Next();
   const std::vector<uint32_t>& Image() const { return m_canvas; }
@@ -46,6 +62,7 @@ class CCompositor {
   void DisposePrevious();
 
   const CompositeInput& m_input;
+  CompositeRect m_window;
   size_t m_next = 0;
   int m_delay = 0;
   std::vector<uint32_t> m_canvas, m_saved;
@@ -63,11 +80,14 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 
 // Reads a GIF file (giflib) for compositing; false with a reason when it cannot be read.
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error);
+bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input, QString* error);
 
 // Mean PSNR (dB) of `test`'s images against `reference`'s, both flattened over
 // `background` (0x00RRGGBB); each reference image is paired with the test image on screen
 // at the same moment. Identical images count as `cap` dB. Both timelines must have the
-// same screen size; returns -1 otherwise.
+// same screen size; returns -1 otherwise, and kTooLarge when the part of the screen the
+// frames cover is above kMaxCompositePixels. Only that part is composited.
+constexpr double kTooLarge = -2;
 double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uint32_t background, double cap = 99.0);
 
 }  // namespace optimise

@@ -155,7 +155,7 @@ bool CRecordBuilder::SettingsComment() {
 
 }  // namespace
 
-bool WriteOptimizedGif(COptimiserContext& ctx, const QString& path) {
+bool WriteOptimizedGif(COptimiserContext& ctx, const QString& path, QByteArray* memory) {
   std::unique_ptr<gifsa::ChunkList, ListCloser> list(gifsa::ChunkCreate(ctx.doc.GetNodeCount() + 6));
   if (!list) {
     ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
@@ -184,9 +184,11 @@ bool WriteOptimizedGif(COptimiserContext& ctx, const QString& path) {
   }
   std::memcpy(gif.path, local.constData(), size_t(local.size()));
   gif.list = list.get();
+  gif.memoryOut = memory;
   auto goOn = [](gifsa::AniGifContext*, int32_t, int32_t, void*) { return 1; };
   if (gifsa::AniGifWrite(gif, goOn, nullptr) <= 0) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    // A write that failed is not a lack of memory: the file and the system's reason.
+    ctx.run.RecordWriteError(path, gifsa::AniGifErrorText(gif), errloc::kLocOptimiser1);
     return false;
   }
   return true;

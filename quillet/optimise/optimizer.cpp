@@ -135,8 +135,10 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
   return true;
 }
 
-bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal) {
+namespace {
+
+bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+              const PersonalCommentOption& personal, QByteArray* memory) {
   CWaitCursor wait;
   COptimiserContext ctx(doc, presets, personal);
   BeginStage(IDS_STAGE_ANALYZING, 40);
@@ -150,9 +152,21 @@ bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const
   TakeSourcePalette(ctx);
   CompleteStage();
   if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
-  if (!WriteOptimizedGif(ctx, path)) return false;
+  if (!WriteOptimizedGif(ctx, path, memory)) return false;
   CompleteStage();
   return true;
+}
+
+}  // namespace
+
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+                    const PersonalCommentOption& personal) {
+  return Optimize(doc, presets, path, personal, nullptr);
+}
+
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
+                      QByteArray& out) {
+  return Optimize(doc, presets, QString(), personal, &out);
 }
 
 uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {

@@ -4,6 +4,7 @@
 #include "quillet/document/save_options.h"
 #include "quillet/optimise/optimization_presets.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -19,6 +20,10 @@ namespace optimise {
 // comment, kept as a document save keeps it.
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
                     const PersonalCommentOption& personal);
+// The same run with the file's bytes kept in memory: nothing is on disk until the caller
+// decides to keep the result, so no temporary file can be left behind.
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
+                      QByteArray& out);
 
 // The document's size as a GIF file: its file's size when it is saved and unmodified,
 // else the size of a quiet save to "~fdopti.89a" in a new private folder inside the

@@ -27,7 +27,10 @@ class CShownColours {
       m_height = std::max(m_height, f.top + f.height);
     }
     const size_t area = size_t(std::max(m_width, 0)) * size_t(std::max(m_height, 0));
-    if (!run.Allocate(m_shown, area, errloc::kLocOptimiser2)) return false;
+    // The colour map takes four bytes a pixel: it is held to the same budget.
+    if (!run.Allocate(m_shown, area * sizeof(uint32_t) > COptimiserRun::kMaxBufferBytes ? SIZE_MAX : area,
+                      errloc::kLocOptimiser2))
+      return false;
     try {
       m_colours.resize(area);
     } catch (const std::bad_alloc&) {

@@ -13,21 +13,24 @@ namespace {
 constexpr int kMaxEntries = 256;
 constexpr size_t kBlockBytes = 4 + 4 * kMaxEntries;  // a LOGPALETTE with room for 256 entries
 
-void RecordError(int id, const QString& path) {
+// The message, the file and the system's reason.
+void RecordError(int id, const QString& path, const QString& reason) {
   QString text;
   common::c32GetString(id, text);
-  common::c32SetDLLErrInfo(text.isEmpty() ? path : text + QStringLiteral(" ") + path, id, 1, 0, 0, 0);
+  text = text.isEmpty() ? path : text + QStringLiteral(" ") + path;
+  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+  common::c32SetDLLErrInfo(text, id, 1, 0, 0, 0);
 }
 
 }  // namespace
 
-bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
-  record.path = path.left(259);
+namespace {
+
+bool ReadPalette(platform::CRiffReader& riff, PaletteFileRecord& record) {
   record.count = 0;
   record.palette.reset();
   record.valid = false;
-  platform::CRiffReader riff;
-  if (!riff.Open(path) || !riff.DescendRiff("PAL ") || !riff.DescendChunk("data")) return false;
+  if (!riff.DescendRiff("PAL ") || !riff.DescendChunk("data")) return false;
   std::vector<uint8_t> block(kBlockBytes, 0);
   if (riff.Read(block.data(), 8) < 8) return false;  // version, count and the first entry
   const int count = block[2] | (block[3] << 8);      // the version is not checked
@@ -42,7 +45,28 @@ bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
   return true;
 }
 
-bool WritePaletteFile(const QString& path, const uint8_t* block) {
+}  // namespace
+
+bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
+  record.path = path.left(259);
+  platform::CRiffReader riff;
+  if (!riff.Open(path)) {
+    record.count = 0;
+    record.palette.reset();
+    record.valid = false;
+    return false;
+  }
+  return ReadPalette(riff, record);
+}
+
+bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
+  record.path.clear();
+  platform::CRiffReader riff;
+  riff.OpenBytes(bytes);
+  return ReadPalette(riff, record);
+}
+
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
   const int count = block[2] | (block[3] << 8);
   platform::CRiffWriter riff;
   riff.CreateRiff("PAL ");
@@ -52,11 +76,13 @@ bool WritePaletteFile(const QString& path, const uint8_t* block) {
   riff.Ascend();
   platform::AtomicFile file(path);
   if (!file.Open()) {
-    RecordError(common::kStrCannotCreate, path);
+    RecordError(common::kStrCannotCreate, path, file.ErrorText());
+    if (reason) *reason = file.ErrorText();
     return false;
   }
   if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
-    RecordError(common::kStrCannotWrite, path);
+    RecordError(common::kStrCannotWrite, path, file.ErrorText());
+    if (reason) *reason = file.ErrorText();
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 // count four-byte entries). A file this editor writes is 24 + 4 × count bytes.
 #include "libs/platform/cpalette.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -16,8 +17,11 @@ struct PaletteFileRecord {
 
 // False for a missing or malformed file; a count of 0 or above 256 is not a valid palette.
 bool ReadPaletteFile(const QString& path, PaletteFileRecord& record);
+// The same for a file's bytes already in memory (the record's path stays empty).
+bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 
 // block: version (16-bit), count (16-bit), then count entries. On failure the error slot
 // holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
 // if any, is left as it was.
-bool WritePaletteFile(const QString& path, const uint8_t* block);
+// `reason`: the system's reason of a failure, for the box's second line.
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason = nullptr);

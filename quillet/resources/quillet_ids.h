@@ -282,6 +282,7 @@ enum StringId {
   IDS_CANNOT_EDIT_IMAGE = 23052,
   IDS_CANNOT_FILL = 23053,
   IDS_NO_FRAMES_TO_PLAY = 23054,
+  IDS_SYSTEM_REASON = 23060,             // "%s.": the system's reason, second line of a failure box
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

@@ -131,6 +131,7 @@ const Entry kStrings[] = {
     {IDS_CANNOT_EDIT_IMAGE, "Unable to edit the current image data."},
     {IDS_CANNOT_FILL, "Unable to perform Bucket Fill operation."},
     {IDS_NO_FRAMES_TO_PLAY, "GIF file '%s' does not contain any frames to play."},
+    {IDS_SYSTEM_REASON, "%s."},
     {IDS_REGISTRY_KEY, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {IDS_REGISTRY_PREFERENCES, "Preferences"},
     {IDS_REGISTRY_PATH_INFO, "PathInfo"},

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <unistd.h>
+
 #ifdef QUILLET_CLI_PATH
 namespace {
 
@@ -38,55 +40,97 @@ bool WriteBigGif(const QString& path) {
   return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
 }
 
-TEST(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
+struct KillCase {
+  const char* name;
+  const char* command;
+  bool hardLinked;  // the target has a second name, kept by rewriting it in place
+};
+
+class KillDuringSave : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
+  const KillCase& c = GetParam();
   QTemporaryDir dir;
   const QString source = dir.filePath("source.gif");
   ASSERT_TRUE(WriteBigGif(source));
   const QString work = dir.filePath("work");
   ASSERT_TRUE(QDir().mkpath(work));
   const QString target = work + "/target.gif";
+  const QString other = work + "/other-name.gif";
   const QString reference = dir.filePath("reference.gif");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  env.insert("TMPDIR", dir.filePath("tmp"));  // an optimiser's temporary files would show here
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("tmp")));
 
-  auto resave = [&](const QString& out) {
+  auto args = [&](const QString& out) {
+    QStringList a{c.command, source, "-o", out};
+    if (QLatin1String(c.command) == QLatin1String("optimize")) a << "--no-psnr" << "--allow-larger";
+    return a;
+  };
+  auto save = [&](const QString& out) {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QUILLET_CLI_PATH, {"resave", source, "-o", out});
+    p.start(QUILLET_CLI_PATH, args(out));
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   };
-  ASSERT_TRUE(resave(reference));
+  ASSERT_TRUE(save(reference));
   const QByteArray newBytes = ReadAll(reference);
   const QByteArray oldBytes("an older file that must never be damaged");
 
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(resave(work + "/timing.gif"));
+  ASSERT_TRUE(save(work + "/timing.gif"));
   const int fullRunMs = std::max(10, int(clock.elapsed()));
   QFile::remove(work + "/timing.gif");
 
+  QStringList expected{"target.gif"};
+  if (c.hardLinked) expected << "other-name.gif";
+  expected.sort();
   int sawOld = 0, sawNew = 0;
   for (int round = 0; round < 12; ++round) {
+    for (const QString& name : QDir(work).entryList(QDir::Files | QDir::Hidden)) QFile::remove(work + "/" + name);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(oldBytes);
     f.close();
+    if (c.hardLinked) ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0);
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QUILLET_CLI_PATH, {"resave", source, "-o", target});
+    p.start(QUILLET_CLI_PATH, args(target));
     ASSERT_TRUE(p.waitForStarted());
     QThread::msleep(ulong(fullRunMs * round / 10));  // from at once to after the end
     p.kill();
     p.waitForFinished(10000);
     const QByteArray now = ReadAll(target);
-    EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
+    if (c.hardLinked) {
+      EXPECT_EQ(ReadAll(other), now) << "round " << round << ": the other name sees the same bytes";
+      // Killed between naming the complete new file and removing it after the copy in
+      // place: it waits beside the target, and it must be there when the target is partial.
+      const QStringList kept = QDir(work).entryList({".target.gif.*"}, QDir::Files | QDir::Hidden);
+      ASSERT_LE(kept.size(), 1) << "round " << round;
+      if (now != oldBytes && now != newBytes) ASSERT_EQ(kept.size(), 1) << "round " << round;
+      if (!kept.isEmpty()) {
+        EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
+        left.removeAll(kept.front());
+      }
+    } else {
+      EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+    }
     sawOld += now == oldBytes;
     sawNew += now == newBytes;
-    const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, QStringList{"target.gif"}) << "round " << round;
+    left.sort();
+    EXPECT_EQ(left, expected) << "round " << round;
+    EXPECT_TRUE(QDir(dir.filePath("tmp")).isEmpty()) << "round " << round << ": a temporary file was left";
   }
-  EXPECT_GT(sawOld, 0);  // some kills landed before the rename
+  EXPECT_GT(sawOld, 0);  // some kills landed before the file was put in place
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSave,
+                         ::testing::Values(KillCase{"resave", "resave", false}, KillCase{"optimize", "optimize", false},
+                                           KillCase{"resave_hard_link", "resave", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 #endif

@@ -201,9 +201,12 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   faults.failWriteAtByte = 20;
   platform::SetAtomicFileFaults(&faults);
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  // The system's reason is the box's second line (a box of its own without a main window).
+  m_modal.ExpectMessage(win::IDOK, "No space left on device");
   EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
   platform::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
+  EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
   EXPECT_EQ(Read(out), "old bytes");
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.GetNodeCount(), 1) << "the personal comment is only added after a successful write";

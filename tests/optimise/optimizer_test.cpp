@@ -234,7 +234,10 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(
         OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif"), PersonalCommentFrom(Settings())));
-    EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrOutOfMemory);
+    // A failed write is reported as one, with the system's reason, not as a lack of memory.
+    EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_CANNOT_SAVE);
+    EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No such file or directory"))
+        << common::c32GetDLLErrInfo().text.toStdString();
   }
   {
     QFile old(Out("old.gif"));

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -56,46 +58,85 @@ TEST_F(RegistryTest, SmallBufferGivesMoreDataAndTheSizeNeeded) {
   EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "A\\Nope", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryTest, UnreadableStoreIsKeptAsideNotOverwritten) {
+QStringList g_told;
+void Record(const QString& message) { g_told << message; }
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// One run of a program: read the store, set a value, close (save).
+LONG RunOnce(const QString& path) {
+  SetRegistryFile(path);
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return -1;
+  const uint8_t v = 7;
+  RegSetValueEx(key, "V", REG_BINARY, &v, 1);
+  return RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, UnreadableStoresAreKeptAsNumberedCopiesAndToldOnce) {
+  SetStoreProblemHandler(Record);
   const struct {
     const char* name;
     QByteArray content;
-    bool keptAside;
+    bool unreadable;
   } cases[] = {{"empty", QByteArray(), false},
                {"truncated", QByteArray("{\"HKEY_CURRENT_USER\": {\"A\": {\"V\": {\"type\": \"sz\""), true},
-               {"garbage", QByteArray("\x89\xff\x00garbage", 10), true}};
+               {"garbage", QByteArray("\x89\xff\x00garbage", 10), true},
+               {"over 4 MiB", QByteArray("{\"x\": \"") + QByteArray(5 << 20, 'a') + "\"}", true}};
   for (const auto& c : cases) {
-    QFile::remove(Path());
-    QFile::remove(Path() + ".bad");
-    QFile f(Path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(c.content);
-    f.close();
+    SCOPED_TRACE(c.name);
+    for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files)) QFile::remove(m_dir.filePath(name));
+    g_told.clear();
+    // Two runs meet a broken store: each copy keeps its own number, none is overwritten.
+    WriteBytes(Path(), c.content);
+    EXPECT_EQ(RunOnce(Path()), ERROR_SUCCESS);
+    const QByteArray second = c.unreadable ? c.content + "2" : c.content;
+    WriteBytes(Path(), second);
+    EXPECT_EQ(RunOnce(Path()), ERROR_SUCCESS);
+    EXPECT_EQ(FileBytes(Path() + ".1.bad"), c.unreadable ? c.content : QByteArray());
+    EXPECT_EQ(FileBytes(Path() + ".2.bad"), c.unreadable ? second : QByteArray());
+    ASSERT_EQ(g_told.size(), c.unreadable ? 2 : 0);  // once per run
+    if (c.unreadable) EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad"));
+    // What the runs wrote is a complete store again.
     SetRegistryFile(Path());
     HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND) << c.name;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const uint8_t v = 7;
-    RegSetValueEx(key, "V", REG_BINARY, &v, 1);
-    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_EQ(QFile::exists(Path() + ".bad"), c.keptAside) << c.name;
-    if (c.keptAside) {
-      QFile bad(Path() + ".bad");
-      ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
-      EXPECT_EQ(bad.readAll(), c.content) << c.name;
-    }
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
   }
+  SetStoreProblemHandler(nullptr);
 }
 
-TEST_F(RegistryTest, StoreThatIsAFolderReadsAsEmptyAndSaveFailsQuietly) {
+TEST_F(RegistryTest, MembersAndValuesOfOtherProgramsSurviveASave) {
+  WriteBytes(Path(), R"({"Comment": "kept", "Other": {"n": [1, 2]},
+      "HKEY_CURRENT_USER": {"A": {"Future": {"type": "qword", "data": 5}, "Old": {"type": "sz", "data": "eA=="}}}})");
+  ASSERT_EQ(RunOnce(Path()), ERROR_SUCCESS);
+  const QByteArray saved = FileBytes(Path());
+  EXPECT_TRUE(saved.contains("\"Comment\": \"kept\"")) << saved.constData();
+  EXPECT_TRUE(saved.contains("\"Other\"")) << saved.constData();
+  EXPECT_TRUE(saved.contains("\"Future\"") && saved.contains("qword")) << saved.constData();
+  EXPECT_TRUE(saved.contains("\"Old\"")) << saved.constData();
+}
+
+TEST_F(RegistryTest, StoreThatIsAFolderIsToldOnReadAndOnWrite) {
+  SetStoreProblemHandler(Record);
+  g_told.clear();
   QDir().mkpath(Path());
-  SetRegistryFile(Path());
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-  const uint8_t v = 1;
-  RegSetValueEx(key, "V", REG_BINARY, &v, 1);
-  EXPECT_NE(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_NE(RunOnce(Path()), ERROR_SUCCESS);
+  EXPECT_NE(RunOnce(Path()) , ERROR_SUCCESS);
   EXPECT_TRUE(QFileInfo(Path()).isDir());
+  ASSERT_EQ(g_told.size(), 4);  // read and write, once each per run
+  EXPECT_TRUE(g_told[0].contains("could not be read") && g_told[0].contains(Path()));
+  EXPECT_TRUE(g_told[1].contains("could not be saved") && g_told[1].contains(Path()));
+  SetStoreProblemHandler(nullptr);
 }
 
 }  // namespace

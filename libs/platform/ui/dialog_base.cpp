@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include <new>
+
 namespace platform {
 namespace {
 const char kIdProperty[] = "controlId";
@@ -291,6 +293,10 @@ void CDialogBase::CenterOverOwner() {
   move(frame.topLeft());
 }
 
+namespace {
+void (*g_outOfMemory)(QWidget* owner) = nullptr;
+}  // namespace
+
 bool CDialogBase::OnCommand(int id, int code) {
   if (code != win::BN_CLICKED) return false;
   if (id == win::IDOK) {
@@ -304,7 +310,18 @@ bool CDialogBase::OnCommand(int id, int code) {
   return false;
 }
 
-void CDialogBase::Notify(int id, int code) { OnCommand(id, code); }
+void SetOutOfMemoryHook(void (*report)(QWidget* owner)) { g_outOfMemory = report; }
+
+void CDialogBase::Notify(int id, int code) {
+  // A file that asks for more memory than there is must not end the program: every
+  // allocation the command made is released while unwinding, its saves are discarded.
+  try {
+    OnCommand(id, code);
+  } catch (const std::bad_alloc&) {
+    if (g_outOfMemory) g_outOfMemory(this);
+    else Modal().MessageBox(this, QStringLiteral("Not enough memory for this file."), windowTitle(), win::MB_ICONEXCLAMATION);
+  }
+}
 
 
 QRect CDialogBase::TemplateRect(int id) const {

@@ -22,6 +22,10 @@ void SetIconButtonFactory(IconButtonFactory factory);
 // How dialogs are centred over their owners (the shared library installs its placement).
 void SetCentringHook(void (*centre)(QWidget* window, QWidget* owner));
 
+// Shown when a command runs out of memory (std::bad_alloc): the command ends there and the
+// program goes on. Without a hook a plain box says so.
+void SetOutOfMemoryHook(void (*report)(QWidget* owner));
+
 // Sends (id, code) to the nearest CDialogBase above `from`.
 void NotifyParent(QWidget* from, int code);
 

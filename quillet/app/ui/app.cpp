@@ -2,11 +2,17 @@
 
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/registry.h"
+#include "libs/platform/temp_files.h"
 #include "libs/platform/ui/qt_modal.h"
+#include "libs/platform/win_types.h"
+#include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/images/bitmaps.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QPixmap>
@@ -18,6 +24,14 @@ int InitInstance(const QString& path) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
+  // Undo files (fdu) and optimiser files (fdx) of earlier runs that were killed.
+  platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
+  platform::SetStoreProblemHandler([](const QString& message) {
+    platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
+  });
+  platform::SetOutOfMemoryHook([](QWidget* owner) {
+    ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+  });
   LoadSettings();
   Settings().saveComments = true;
   {

@@ -20,8 +20,10 @@ void CEditorDlg::OnSavePalette() {
   if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
-  if (!WritePaletteFile(path, block.data()))
-    ReportError(this, IDS_CANNOT_SAVE_PALETTE, 0, 0, 0, 0, common::c32GetDLLErrInfo().id, true, {path});
+  QString reason;
+  if (!WritePaletteFile(path, block.data(), &reason))
+    ReportError(this, IDS_CANNOT_SAVE_PALETTE, reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON), 0, 0, 0,
+                common::c32GetDLLErrInfo().id, true, {path, reason});
 }
 
 void CEditorDlg::OnLoadPalette() {

@@ -9,10 +9,19 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
   const QString path = platform::GetTempFileName(TemporaryFolder(Settings().saveDir), QStringLiteral("fdx"));
   uint32_t size = 0;
-  if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0)
+  if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0) {
+    // Held while the preview plays, so an editor started meanwhile does not take it for a
+    // left-over of a killed run.
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    platform::HoldTempFile(held);
     RunPreview(owner, path, int(size));
+    if (held >= 0) ::close(held);
+  }
   if (!path.isEmpty()) QFile::remove(path);
 }

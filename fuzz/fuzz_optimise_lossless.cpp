@@ -1,0 +1,98 @@
+// Differential libFuzzer entry for the optimiser: the bytes describe a small animation
+// (screen, palette size, up to four frames with offsets, transparency, disposal, delay and
+// pixels), which is built as a document, optimised with one of the lossless presets, read
+// back and composited. A viewer must see exactly what it saw before: same images, same
+// timing. Any difference, or a failed run on a valid document, aborts.
+#include "quillet/base/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimise/composite.h"
+#include "quillet/optimise/optimizer.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  uint8_t Next() { return size ? data[at++ % size] : 0; }
+};
+
+const OptimizationPresets kLossless[] = {
+    {0, 64, 0, 1, 1, 0},  // colour analysis and redundant pixels
+    {0, 64, 0, 0, 1, 0},  // redundant pixels
+    {0, 64, 0, 1, 0, 0},  // colour analysis
+    {0, 64, 0, 0, 0, 1},  // plain copy
+};
+
+QTemporaryDir* g_dir = nullptr;
+
+std::vector<optimise::ShownImage> Shown(const optimise::CompositeInput& in) {
+  return optimise::MergeTimeline(optimise::CompositeFrames(in));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetSettingsToDefaults();
+  g_dir = new QTemporaryDir(QStringLiteral("/dev/shm/fuzz-optimise-XXXXXX"));
+  if (!g_dir->isValid()) g_dir = new QTemporaryDir();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  Bytes in{data, size};
+  const int width = 1 + in.Next() % 16, height = 1 + in.Next() % 16;
+  const int colours = 2 << (in.Next() % 8);
+  const int frames = 1 + in.Next() % 4;
+  const OptimizationPresets& presets = kLossless[in.Next() % 4];
+  std::vector<platform::PALETTEENTRY> entries;
+  for (int i = 0; i < colours; ++i) entries.push_back({in.Next(), in.Next(), in.Next(), 0});
+  CAGDoc doc;
+  if (!doc.AddHeader(width, height, colours, in.Next() % colours, entries.data())) return 0;
+  for (int f = 0; f < frames; ++f) {
+    const int w = 1 + in.Next() % 16, h = 1 + in.Next() % 16;
+    const int left = in.Next() % 18, top = in.Next() % 18;
+    const uint8_t flags = in.Next();
+    const int transparent = (flags & 1) ? in.Next() % colours : -1;
+    const int disposal = (flags >> 1) & 3;
+    const int delay = in.Next();
+    std::vector<uint8_t> pixels(size_t(w) * h);
+    for (uint8_t& p : pixels) p = uint8_t(in.Next() % colours);
+    if (!doc.AddImage(w, h, std::move(pixels), left, top, false, transparent, delay, disposal, false, -1, false,
+                      QString()))
+      return 0;
+  }
+  const auto before = Shown(optimise::CompositeInputFromDocument(doc));
+  const QString out = g_dir->filePath(QStringLiteral("out.gif"));
+  if (!optimise::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()))) {
+    std::fprintf(stderr, "optimiser failed on a valid document\n");
+    std::abort();
+  }
+  optimise::CompositeInput written;
+  QString error;
+  if (!optimise::LoadCompositeInput(out, &written, &error)) {
+    std::fprintf(stderr, "optimised file unreadable: %s\n", qPrintable(error));
+    std::abort();
+  }
+  const auto after = Shown(written);
+  if (before.size() != after.size()) {
+    std::fprintf(stderr, "%zu images shown before, %zu after\n", before.size(), after.size());
+    std::abort();
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i].delay != after[i].delay || before[i].pixels != after[i].pixels) {
+      std::fprintf(stderr, "image %zu differs\n", i);
+      std::abort();
+    }
+  }
+  return 0;
+}
