@@ -272,7 +272,11 @@ void CDialogBase::SetAccelerators(const std::vector<Accelerator>& table) {
     auto* shortcut = new QShortcut(a.key, this);
     shortcut->setContext(Qt::WindowShortcut);
     const int id = a.commandId;
-    connect(shortcut, &QShortcut::activated, this, [this, id] { Notify(id, win::BN_CLICKED); });
+    // A key whose button is disabled does nothing, as a click on the button would.
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+      if (QWidget* control = GetDlgItem(id); control && !control->isEnabled()) return;
+      Notify(id, win::BN_CLICKED);
+    });
   }
 }
 
