@@ -1,5 +1,7 @@
 #include "libs/platform/ui/dialog_base.h"
 
+#include "libs/platform/ui/text_fit.h"
+
 #include "libs/platform/strings.h"
 #include "libs/platform/ui/spin_control.h"
 #include "libs/platform/win_types.h"
@@ -69,6 +71,18 @@ CDialogBase::CDialogBase(const DialogTemplate& dialogTemplate, QWidget* owner)
     m_controls[control.id] = widget;
     WireControl(widget, control);
   }
+  FitTexts();
+}
+
+void CDialogBase::FitTexts() {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->property(kIdProperty).isValid()) controls.push_back(child);
+  const int grow = FitTextControls(controls, width());
+  if (grow == 0) return;
+  const QSize size(width() + grow, height());
+  resize(size);
+  if (!m_template.resizable) setFixedSize(size);
 }
 
 CDialogBase::~CDialogBase() {
