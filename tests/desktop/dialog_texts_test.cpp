@@ -8,6 +8,11 @@
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/app/ui/options_dlg.h"
+#include "quillet/app/ui/properties_dlg.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/crop_dlg.h"
+#include "quillet/palette/ui/gradient_dlg.h"
+#include "quillet/palette/ui/palette_dialogs.h"
 #include "quillet/preview/ui/preview_dlg.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
@@ -60,6 +65,13 @@ std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
   return dialog;
 }
 
+// The fixture file as a document, for the dialogs that show one; read once.
+CAGDoc& FixtureDoc(const QString& folder) {
+  static CAGDoc doc;
+  if (!doc.GetHeader()) EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif"));
+  return doc;
+}
+
 const Case kCases[] = {
     {"main editor with the fill tool",
      [](const QString& folder) {
@@ -74,6 +86,38 @@ const Case kCases[] = {
      [](const QString&) {
        InstallQuilletStrings();
        return Shown(std::make_unique<COptionsDlg>(true, nullptr));
+     }},
+    {"properties",
+     [](const QString& folder) {
+       InstallQuilletStrings();
+       auto dialog = std::make_unique<CPropertiesDlg>();
+       dialog->Fill(*FixtureDoc(folder).GetHeader(), *FixtureDoc(folder).GetFrame(0));
+       return Shown(std::move(dialog));
+     }},
+    {"crop",
+     [](const QString& folder) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CCropDlg>(&FixtureDoc(folder), FixtureDoc(folder).GetFrame(0), nullptr));
+     }},
+    {"confirm palette operation",
+     [](const QString&) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CConfirmPaletteDlg>(true, nullptr));
+     }},
+    {"add colors",
+     [](const QString&) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CAddColorsDlg>(200, nullptr));
+     }},
+    {"sort by",
+     [](const QString&) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CSortByDlg>(0, nullptr));
+     }},
+    {"gradient",
+     [](const QString&) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CGradientDlg>(0x000000ff, 0x00ff0000, nullptr));
      }},
     {"compatibility report",
      [](const QString&) {

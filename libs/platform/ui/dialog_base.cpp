@@ -180,6 +180,7 @@ void CDialogBase::WireControl(QWidget* widget, const ControlTemplate& c) {
 
 int CDialogBase::DoModal() {
   if (!OnInitDialog()) return -1;
+  FitTexts();  // again for the texts the dialog set up itself
   CenterOverOwner();
   if (m_ending) return result();
   if (const std::optional<int> scripted = Modal().RunDialog(*this)) return *scripted;
@@ -188,6 +189,7 @@ int CDialogBase::DoModal() {
 
 bool CDialogBase::Create() {
   bool ok = OnInitDialog();
+  FitTexts();  // again for the texts the dialog set up itself
   if (!m_ending) show();
   return ok;
 }
