@@ -1,17 +1,14 @@
 #include "parcelon/parcelon_icon.h"
 
+#include "libs/common/drawn_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace parcelon {
+namespace {
 
-QImage DrawParcelonIcon(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 64.0, size / 64.0);  // drawn on a 64-unit square
-
+void Paint(QPainter& p) {
   // The parcel: a brown box with a lighter lid and a string across it.
   const QColor outline(0x4e, 0x34, 0x2e);
   p.setPen(QPen(outline, 2.5));
@@ -35,13 +32,11 @@ QImage DrawParcelonIcon(int size) {
   play.lineTo(27, 46);
   play.closeSubpath();
   p.fillPath(play, QColor(0x66, 0xbb, 0x6a));
-  return image;
 }
 
-QIcon ParcelonIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawParcelonIcon(size)));
-  return icon;
-}
+}  // namespace
+
+QImage DrawParcelonIcon(int size) { return common::DrawIcon(size, Paint); }
+QIcon ParcelonIcon() { return common::IconAtUsualSizes(Paint); }
 
 }  // namespace parcelon

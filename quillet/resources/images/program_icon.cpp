@@ -1,5 +1,7 @@
 #include "quillet/resources/images/program_icon.h"
 
+#include "libs/common/drawn_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,15 +12,7 @@ constexpr QRgb kCells[16] = {0xffe53935, 0xfffb8c00, 0xfffdd835, 0xff43a047, 0xf
                              0xff3949ab, 0xff8e24aa, 0xffd81b60, 0xff6d4c41, 0xff757575, 0xffffffff,
                              0xff000000, 0xff7cb342, 0xff00acc1, 0xffffb300};
 
-}  // namespace
-
-QImage DrawQuilletIcon(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 64.0, size / 64.0);  // drawn on a 64-unit square
-
+void Paint(QPainter& p) {
   QPainterPath frame;
   frame.addRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
   p.fillPath(frame, QColor(0x26, 0x32, 0x38));
@@ -37,11 +31,9 @@ QImage DrawQuilletIcon(int size) {
   p.drawPath(feather);
   p.setPen(QPen(QColor(0x26, 0x32, 0x38), 3.5, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(14, 54), QPointF(8, 60));
-  return image;
 }
 
-QIcon QuilletIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawQuilletIcon(size)));
-  return icon;
-}
+}  // namespace
+
+QImage DrawQuilletIcon(int size) { return common::DrawIcon(size, Paint); }
+QIcon QuilletIcon() { return common::IconAtUsualSizes(Paint); }
