@@ -6,6 +6,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"
@@ -102,9 +103,16 @@ TEST_F(EditorDesktopTest, HelpOpensTheManualAtTheSectionOfItsContext) {
                                        {IDC_COMPAT_COMMENTS, HID_COMPAT_COMMENTS}};
   for (const auto& [button, context] : items) report.Item<QAbstractButton>(button)->click();
   report.EndDialog(win::IDCANCEL);
+  // The crop dialog's Help button.
+  ASSERT_TRUE(m_dialog.ShowFile(m_file));
+  CCropDlg crop(m_dialog.Document(), m_dialog.CurrentFrame(), &m_dialog);
+  ASSERT_TRUE(crop.Create());
+  crop.Item<QAbstractButton>(ID_HELP)->click();
+  crop.EndDialog(win::IDCANCEL);
 
   std::vector<int> expected = {HID_MAIN_EDITOR, HID_MAIN_EDITOR};
   for (const auto& item : items) expected.push_back(item.second);
+  expected.push_back(HID_CROP);
   ASSERT_EQ(help.Opened().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const QUrl& url = help.Opened()[i];
