@@ -6,6 +6,8 @@
 
 class QCheckBox;
 class QFileDialog;
+class QComboBox;
+class QFontDialog;
 
 namespace platform {
 
@@ -20,6 +22,10 @@ class QtModalUi : public ModalUi {
 // The file dialog FileDialog runs, built but not shown; `check` receives the request's check
 // box (null when it has none).
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QCheckBox** check);
+// The colour list of a font dialog with effects: the 16 standard colours, the current one
+// selected; a current colour outside them is added as "Custom" at the end. Each entry's
+// data is its 0x00BBGGRR colour.
+QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current);
 
 // Installs QtModalUi and the beep hook; the programs call this once after QApplication.
 void InstallQtPlatform();
