@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -137,6 +138,15 @@ const Case kCases[] = {
      [](const QString& folder) {
        parcelon::InstallParcelonStrings();
        return Shown(std::make_unique<parcelon::CPackagerDlg>(false, QString(), folder));
+     }},
+    {"packager font with its colours",
+     [](const QString&) {
+       parcelon::InstallParcelonStrings();
+       auto dialog = std::make_unique<QFontDialog>(QFont(QStringLiteral("Liberation Sans"), 14));
+       dialog->setOption(QFontDialog::DontUseNativeDialog, true);
+       platform::AddFontColourList(*dialog, 0x000000ff);
+       dialog->show();
+       return std::unique_ptr<QWidget>(std::move(dialog));
      }},
     {"packager ready box",
      [](const QString& folder) {
