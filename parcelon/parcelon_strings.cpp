@@ -48,7 +48,6 @@ const std::map<int, const char*>& Table() {
        "The player template carries appended data whose recorded sizes do not fit the file. "
        "Nothing was changed."},
       {IDS_OUTPUT_IS_INPUT, "The output file cannot be one of the files that go into it:\n%s"},
-      {IDS_NO_HELP, "No help is installed for Parcelon."},
   };
   return table;
 }

@@ -41,7 +41,6 @@ enum StringId {
   // Our own additions: refusals that protect the user's files.
   IDS_OLD_DATA_DAMAGED = 45,
   IDS_OUTPUT_IS_INPUT = 46,
-  IDS_NO_HELP = 47,
 };
 
 void InstallParcelonStrings();

@@ -4,6 +4,9 @@
 
 namespace parcelon {
 
+// The help page's section for the packager dialog.
+constexpr int HID_PACKAGER = 4990;
+
 enum ControlId {
   IDC_STYLE_LIST = 1000,
   IDC_GIF_EDIT = 1001,

@@ -1,5 +1,6 @@
 // Developer tool: draws dialog 101 with a GIF style chosen into a PNG, for the README.
-//   parcelon_grab OUT.png   (uses the program folder beside the parcelon program)
+//   parcelon_grab OUT.png [GIF]   (uses the program folder beside the parcelon program; the
+//   animation is GIF, by default the folder's logo.gif)
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/ui/packager_dlg.h"
@@ -15,8 +16,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUT.png [GIF]\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")) + QLatin1Char('/');
   parcelon::CPackagerDlg dlg(false, {}, folder);
   dlg.Create();
-  dlg.SetItemText(parcelon::IDC_GIF_EDIT, folder + QStringLiteral("logo.gif"));
+  dlg.SetItemText(parcelon::IDC_GIF_EDIT, argc == 3 ? QString::fromLocal8Bit(argv[2]) : folder + QStringLiteral("logo.gif"));
   dlg.SetItemText(parcelon::IDC_OUTPUT_EDIT, QStringLiteral("/home/user/открытка.exe"));
   auto* styles = dlg.Item<QListWidget>(parcelon::IDC_STYLE_LIST);
   const auto items = styles->findItems(QStringLiteral("blue_window.gif"), Qt::MatchExactly);

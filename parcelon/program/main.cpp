@@ -1,5 +1,6 @@
 // Parcelon: turns an animated GIF into a self-playing program.
 #include "parcelon/authoring_window.h"
+#include "parcelon/parcelon_icon.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/startup.h"
 #include "parcelon/ui/packager_dlg.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(parcelon::ParcelonIcon());  // every window and box of the program
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Parcelon"));
   platform::InstallQtPlatform();
   parcelon::InstallParcelonStrings();
 

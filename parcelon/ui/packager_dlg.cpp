@@ -8,6 +8,8 @@
 #include "parcelon/style_files.h"
 #include "parcelon/ui/draw_area.h"
 #include "libs/platform/modal.h"
+#include "libs/platform/ui/win_help.h"
+#include "parcelon/parcelon_icon.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 
@@ -62,6 +64,7 @@ CPackagerDlg::CPackagerDlg(bool exportMode, const QString& gifPath, const QStrin
     connect(message, &QPlainTextEdit::textChanged, this, [this] { Notify(IDC_MESSAGE, win::EN_CHANGE); });
   }
   SetAccelerators({{QKeySequence(Qt::Key_F1), IDC_HELP}});
+  setWindowIcon(ParcelonIcon());
   // A label's '&' marks the mnemonic of the edit below it.
   Item<QLabel>(1040)->setBuddy(GetDlgItem(IDC_GIF_EDIT));
   Item<QLabel>(1041)->setBuddy(GetDlgItem(IDC_SOUND_EDIT));
@@ -281,8 +284,8 @@ void CPackagerDlg::OnCancel() {
 }
 
 void CPackagerDlg::ShowHelp() {
-  // The help file of the authoring product does not exist here; say so plainly.
-  ShowMessage(platform::LoadString(IDS_NO_HELP), win::MB_OK | win::MB_ICONASTERISK);
+  // Parcelon's own page in its program folder (Parcelon.html); WinHelp says so when it is missing.
+  platform::WinHelp(this, m_programFolder + QStringLiteral("Parcelon.hlp"), platform::HELP_CONTEXT, HID_PACKAGER);
 }
 
 void CPackagerDlg::BrowseGif() {

@@ -41,10 +41,15 @@ class CliModal : public platform::ModalUi {
 CliModal* g_modal = nullptr;
 
 void PrintHelp(Io& io) {
-  io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli --version | --help\n\nCommands:\n";
+  io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
   for (const Command& c : Commands()) {
     io.out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   }
+  io.out.flush();
+}
+
+void PrintCommandHelp(const Command& c, Io& io) {
+  io.out << "Usage: quillet-cli " << c.name << (*c.usage ? " " : "") << c.usage << "\n\n" << c.summary << "\n";
   io.out.flush();
 }
 
@@ -118,6 +123,10 @@ int Run(const QStringList& args, Io& io) {
   for (const Command& c : Commands()) {
     if (first != QLatin1String(c.name)) continue;
     QStringList rest = args.mid(1);
+    if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+      PrintCommandHelp(c, io);
+      return kExitOk;
+    }
     // --force: read-only outputs are replaced too, as cp -f would.
     platform::SetForceReadOnlyTargets(rest.removeAll(QStringLiteral("--force")) > 0);
     struct Unforce {

@@ -301,6 +301,10 @@ enum HelpContextId {
   HID_CROP = 1014,
 };
 
+enum IconId {
+  IDI_MAIN_EDITOR = 128,  // the editor window's icon and the program's
+};
+
 enum CursorId {
   IDCUR_PALETTE = 1101,  // the palette window's crosshair
   IDCUR_PICK = 1102,     // eyedropper

@@ -8,7 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace gifbytes;
 
@@ -114,5 +117,34 @@ TEST_F(CliTest, VersionAndHelp) {
   EXPECT_EQ(Run({"--help"}), 0);
   for (const cli::Command& c : cli::Commands()) EXPECT_TRUE(m_out.contains(c.name));
 }
+
+TEST_F(CliTest, EveryCommandPrintsItsUsageWithHelp) {
+  for (const cli::Command& c : cli::Commands()) {
+    for (const char* flag : {"--help", "-h"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + flag);
+      // The flag wins wherever it stands, even beside arguments that would be wrong.
+      EXPECT_EQ(Run({c.name, "no-such-file.gif", flag}), 0);
+      EXPECT_TRUE(m_out.startsWith(QStringLiteral("Usage: quillet-cli %1").arg(c.name))) << m_out.toStdString();
+      EXPECT_TRUE(m_out.contains(c.usage));
+      EXPECT_TRUE(m_out.contains(c.summary));
+      EXPECT_TRUE(m_err.isEmpty()) << m_err.toStdString();
+    }
+  }
+}
+
+#ifdef QUILLET_CLI_PATH
+// The real program finds the manual beside itself (the build copies it there).
+TEST_F(CliTest, HelpPointsToTheManualBesideTheProgram) {
+  QProcess cli;
+  cli.start(QStringLiteral(QUILLET_CLI_PATH), {QStringLiteral("help")});
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+  const QString page = QFileInfo(QStringLiteral(QUILLET_CLI_PATH)).absolutePath() + QStringLiteral("/Quillet.html");
+  ASSERT_TRUE(QFile::exists(page));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains(QUrl::fromLocalFile(page).toString())) << out.toStdString();
+  EXPECT_EQ(Run({"help", "extra"}), 2);
+}
+#endif
 
 }  // namespace

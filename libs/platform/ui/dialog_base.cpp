@@ -3,6 +3,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/ui/spin_control.h"
+#include "libs/platform/ui/text_fit.h"
 #include "libs/platform/win_types.h"
 
 #include <QCheckBox>
@@ -72,6 +73,18 @@ CDialogBase::CDialogBase(const DialogTemplate& dialogTemplate, QWidget* owner)
     m_controls[control.id] = widget;
     WireControl(widget, control);
   }
+  FitTexts();
+}
+
+void CDialogBase::FitTexts() {
+  std::vector<QWidget*> controls;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->property(kIdProperty).isValid()) controls.push_back(child);
+  const int grow = FitTextControls(controls, width());
+  if (grow == 0) return;
+  const QSize size(width() + grow, height());
+  resize(size);
+  if (!m_template.resizable) setFixedSize(size);
 }
 
 CDialogBase::~CDialogBase() {
@@ -169,6 +182,7 @@ void CDialogBase::WireControl(QWidget* widget, const ControlTemplate& c) {
 
 int CDialogBase::DoModal() {
   if (!OnInitDialog()) return -1;
+  FitTexts();  // again for the texts the dialog set up itself
   CenterOverOwner();
   if (m_ending) return result();
   if (const std::optional<int> scripted = Modal().RunDialog(*this)) return *scripted;
@@ -177,6 +191,7 @@ int CDialogBase::DoModal() {
 
 bool CDialogBase::Create() {
   bool ok = OnInitDialog();
+  FitTexts();  // again for the texts the dialog set up itself
   if (!m_ending) show();
   return ok;
 }
@@ -276,7 +291,11 @@ void CDialogBase::SetAccelerators(const std::vector<Accelerator>& table) {
     auto* shortcut = new QShortcut(a.key, this);
     shortcut->setContext(Qt::WindowShortcut);
     const int id = a.commandId;
-    connect(shortcut, &QShortcut::activated, this, [this, id] { Notify(id, win::BN_CLICKED); });
+    // A key whose button is disabled does nothing, as a click on the button would.
+    connect(shortcut, &QShortcut::activated, this, [this, id] {
+      if (QWidget* control = GetDlgItem(id); control && !control->isEnabled()) return;
+      Notify(id, win::BN_CLICKED);
+    });
   }
 }
 

@@ -91,6 +91,8 @@ class CDialogBase : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Widens the controls whose texts the desktop's font makes wider than their rectangles.
+  void FitTexts();
   QWidget* CreateControl(const ControlTemplate& control);
   void WireControl(QWidget* widget, const ControlTemplate& control);
 

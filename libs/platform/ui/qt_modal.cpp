@@ -14,6 +14,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,6 +43,18 @@ QMessageBox::Icon IconOf(unsigned style) {
     case win::MB_ICONASTERISK: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
   }
+}
+// The widget dialog's detail view gives every column the same starting width, which cuts the
+// size and the date: those columns follow their contents, the name takes the rest, and the
+// dialog opens wide enough for all four.
+void FitFileColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>();
+  if (!view) return;  // the desktop's own dialog
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  dialog.resize(std::max(dialog.sizeHint().width(), 760), std::max(dialog.sizeHint().height(), 460));
 }
 QColor ColourOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -100,24 +114,31 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
   }
 }
 
-std::optional<FileDialogResult> QtModalUi::FileDialog(const FileDialogRequest& r) {
-  QFileDialog dialog(r.owner, r.title, r.initialPath, QtFilter(r.filter));
-  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & win::OFN_OVERWRITEPROMPT));
-  if (!r.defaultExtension.isEmpty()) dialog.setDefaultSuffix(r.defaultExtension);
-  QCheckBox* check = nullptr;
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBox** check) {
+  auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, r.initialPath, QtFilter(r.filter));
+  dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & win::OFN_OVERWRITEPROMPT));
+  if (!r.defaultExtension.isEmpty()) dialog->setDefaultSuffix(r.defaultExtension);
+  *check = nullptr;
   if (!r.checkBoxText.isEmpty()) {
     // The extra check box lives in the non-native dialog's layout, below the file fields.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    check = new QCheckBox(r.checkBoxText, &dialog);
-    check->setChecked(r.checkBoxState);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-      grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    *check = new QCheckBox(r.checkBoxText, dialog.get());
+    (*check)->setChecked(r.checkBoxState);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+      grid->addWidget(*check, grid->rowCount(), 0, 1, grid->columnCount());
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FitFileColumns(*dialog);
+  return dialog;
+}
+
+std::optional<FileDialogResult> QtModalUi::FileDialog(const FileDialogRequest& r) {
+  QCheckBox* check = nullptr;
+  std::unique_ptr<QFileDialog> dialog = MakeFileDialog(r, &check);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
   FileDialogResult result;
-  result.path = dialog.selectedFiles().first();
+  result.path = dialog->selectedFiles().first();
   result.checkBoxState = check ? check->isChecked() : r.checkBoxState;
   return result;
 }

@@ -2,6 +2,10 @@
 // The real modal boxes: Qt's message box, file dialog, colour and font dialogs.
 #include "libs/platform/modal.h"
 
+#include <memory>
+
+class QCheckBox;
+class QFileDialog;
 class QComboBox;
 class QFontDialog;
 
@@ -15,6 +19,9 @@ class QtModalUi : public ModalUi {
   bool ChooseFont(QWidget* owner, FontChoice& font) override;
 };
 
+// The file dialog FileDialog runs, built but not shown; `check` receives the request's check
+// box (null when it has none).
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QCheckBox** check);
 // The colour list of a font dialog with effects: the 16 standard colours, the current one
 // selected; a current colour outside them is added as "Custom" at the end. Each entry's
 // data is its 0x00BBGGRR colour.

@@ -5,18 +5,31 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace platform {
+namespace {
 
-QString HelpPageFor(const QString& helpFile) {
-  QFileInfo info(helpFile);
-  QString page = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".html");
-  return QFileInfo::exists(page) ? page : QString();
+HelpOpener& Opener() {
+  static HelpOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+QUrl HelpAddress(const QString& page, int context) {
+  QUrl url = QUrl::fromLocalFile(page);
+  url.setFragment(QStringLiteral("context-%1").arg(context));
+  return url;
+}
+
+HelpOpener SetHelpOpener(HelpOpener opener) {
+  HelpOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
 }
 
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context) {
-  if (command == HELP_QUIT) return true;  // nothing stays open on our side
+  if (command == HELP_QUIT) return true;  // the browser keeps its own windows
   QString page = HelpPageFor(helpFile);
   if (page.isEmpty()) {
     Modal().MessageBox(owner,
@@ -25,9 +38,8 @@ bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int cont
                        QStringLiteral("Help"), win::MB_ICONASTERISK);
     return false;
   }
-  QUrl url = QUrl::fromLocalFile(page);
-  url.setFragment(QStringLiteral("context-%1").arg(context));
-  return QDesktopServices::openUrl(url);
+  const QUrl url = HelpAddress(page, context);
+  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
 }
 
 }  // namespace platform

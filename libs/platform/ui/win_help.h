@@ -1,7 +1,12 @@
 #pragma once
-// Help: opens the program's help page for `helpFile` (the page with the same name and the
-// extension .html beside it) at the given context, or says plainly that none is installed.
+// Help: opens the program's help page for `helpFile` (see help_page.h) at the section of the
+// given context (the anchor "context-<number>") in the desktop's browser, or says plainly that
+// none is installed.
+#include "libs/platform/help_page.h"
+
 #include <QString>
+#include <QUrl>
+#include <functional>
 
 class QWidget;
 
@@ -12,7 +17,13 @@ constexpr unsigned HELP_QUIT = 0x2;
 
 // Returns true when a help page was opened.
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context);
-// The page WinHelp would open for `helpFile` (empty when none exists).
-QString HelpPageFor(const QString& helpFile);
+
+// The address WinHelp opens for a context of a page.
+QUrl HelpAddress(const QString& page, int context);
+
+// Shows a help address; the default hands it to the desktop (QDesktopServices). Tests install
+// one that records the address. Returns the previous opener; an empty one restores the default.
+using HelpOpener = std::function<bool(const QUrl&)>;
+HelpOpener SetHelpOpener(HelpOpener opener);
 
 }  // namespace platform

@@ -64,11 +64,12 @@ const PaletteButtons kPaletteButtons[3] = {
 
 CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
     : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(Settings()) {
-  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
   SetMainWindow(this);
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
+  InstallDesktopHandling();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
   InstallOptimiseAfterSave(m_saves, this);
 }

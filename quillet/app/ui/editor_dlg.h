@@ -83,6 +83,9 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AttachChildren();
@@ -91,6 +94,12 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnHelp();
   void OnOpen();
   void OnSaveAs();
+  // editor_desktop.cpp: icon, keys, dropped files, Ctrl+wheel.
+  void InstallDesktopHandling();
+  void OpenDroppedFile(const QString& path);
+  // The closing question for a modified document; false when the user keeps it (Cancel, or
+  // with `stopOnFailedSave` a save of Yes that failed).
+  bool AskToSaveModified(bool stopOnFailedSave);
   void LayOut(const QSize& size);
 
   // Frames.
@@ -160,6 +169,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;
+  int m_wheelZoom = 0;  // Ctrl+wheel rotation not yet turned into a zoom step (1/8 degree)
   palette::Entries m_snapshot{};  // the working palette at the start of a palette command
   int m_snapshotCount = 0;
   int m_sortKey = 0;              // Sort by's last key while the program runs (palette::SortKey)

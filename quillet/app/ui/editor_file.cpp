@@ -67,12 +67,8 @@ void CEditorDlg::OnSaveAs() {
 }
 
 void CEditorDlg::OnCancel() {
-  if (m_doc && m_doc->IsModified()) {
-    int answer = ReportError(this, {.id = IDS_SAVE_BEFORE_QUIT, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
-                                    .args = {m_doc->GetPathName()}});
-    if (answer == win::IDCANCEL) return;
-    if (answer == win::IDYES) m_saves.Save(*m_doc, m_doc->GetPathName());
-  }
+  // The result of the save is not waited for: a failure is reported by the save itself.
+  if (!AskToSaveModified(false)) return;
   platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();
   if (m_doc) m_doc->DeleteContents();

@@ -29,7 +29,15 @@ TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
     ASSERT_NE(w, nullptr) << c.id;
     QRect expected(c.x * 6 / 4, c.y * 13 / 8, c.cx * 6 / 4, c.cy * 13 / 8);
     if (c.kind == platform::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
-    EXPECT_EQ(w->geometry(), expected) << c.id;
+    using K = platform::ControlKind;
+    if (c.kind == K::Label || c.kind == K::CheckBox || c.kind == K::AutoRadio || c.kind == K::PushButton) {
+      // A text wider than its rectangle in this font widens the control sideways, on its row.
+      EXPECT_TRUE(w->geometry().contains(expected)) << c.id;
+      EXPECT_EQ(w->y(), expected.y()) << c.id;
+      EXPECT_EQ(w->height(), expected.height()) << c.id;
+    } else {
+      EXPECT_EQ(w->geometry(), expected) << c.id;
+    }
   }
   // The palette window's client area is the one its layout figures assume, inside a 2-pixel edge.
   EXPECT_EQ(dialog.GetDlgItem(IDC_PALETTE)->size() - QSize(4, 4), QSize(306, 121));

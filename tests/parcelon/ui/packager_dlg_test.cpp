@@ -1,4 +1,5 @@
 #include "tests/parcelon/ui/dialog_fixture.h"
+#include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
 #include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_templates.h"
@@ -6,7 +7,9 @@
 #include "libs/platform/win_types.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -283,12 +286,28 @@ TEST_F(DialogTest, FileDialogsFillTheirEdits) {
   EXPECT_EQ(Edit(IDC_OUTPUT_EDIT)->text(), QString());
 }
 
-TEST_F(DialogTest, HelpSaysPlainlyThatThereIsNone) {
+TEST_F(DialogTest, HelpOpensTheProgramFoldersPageOrSaysThereIsNone) {
   Open();
-  testsupport::ScriptedModal modal;
-  modal.ExpectMessage(win::IDOK, QStringLiteral("No help is installed"));
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDOK, QStringLiteral("Parcelon.html was not found"));
+    Click(IDC_HELP);
+    EXPECT_TRUE(modal.AllUsed());
+  }
+  QFile page(QStringLiteral(QUILLET_HELP_DIR "/Parcelon.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString installed = pf.Put("Parcelon.html", page.readAll());
+  testsupport::HelpRecorder help;
   Click(IDC_HELP);
-  EXPECT_EQ(modal.Messages().at(0).caption, QStringLiteral("Parcelon"));
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  QTest::keyClick(dlg.get(), Qt::Key_F1);
+  ASSERT_EQ(help.Opened().size(), 2u);
+  for (const QUrl& url : help.Opened()) {
+    EXPECT_EQ(url.toLocalFile(), QFileInfo(installed).absoluteFilePath());
+    EXPECT_EQ(url.fragment(), QStringLiteral("context-%1").arg(HID_PACKAGER));
+  }
+  EXPECT_TRUE(testsupport::PageHasAnchor(installed, help.Opened()[0].fragment()));
 }
 
 TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {

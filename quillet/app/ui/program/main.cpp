@@ -1,11 +1,14 @@
 // Quillet: the palette-index editor for animated GIF files.
 #include "quillet/app/ui/app.h"
+#include "quillet/resources/images/program_icon.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillet"));
+  QApplication::setWindowIcon(QuilletIcon());  // every window and box of the program
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
   const QStringList args = QApplication::arguments();
   // The first argument is a GIF file to open at start; further ones are ignored.
   return InitInstance(args.size() > 1 ? args.at(1) : QString());
