@@ -1,6 +1,7 @@
 #include "quillet/cli/cli.h"
 
 #include "libs/platform/modal.h"
+#include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
@@ -57,9 +58,10 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   // message; for the command line that is a failed open too.
   doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
   if (!doc.OnOpenDocument(path)) return false;
-  if (g_modal && g_modal->Shown() != before) return false;
+  // The notice of a file that ends early is one line, and the open stands.
+  if (g_modal && g_modal->Shown() != before + (doc.OpenedCutShort() ? 1 : 0)) return false;
   if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {path}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {platform::AbsolutePath(path)}));
     return false;
   }
   return true;

@@ -22,7 +22,7 @@ void RecordError(int id, const QString& path) {
 }  // namespace
 
 bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
-  record.path = path.left(259);
+  record.path = path;
   record.count = 0;
   record.palette.reset();
   record.valid = false;

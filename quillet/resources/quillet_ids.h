@@ -191,6 +191,9 @@ enum StringId {
   IDS_CANNOT_EDIT_IMAGE = 23052,
   IDS_CANNOT_FILL = 23053,
   IDS_NO_FRAMES_TO_PLAY = 23054,
+  // The notice after opening a file that ends early (what decoded was kept).
+  IDS_FILE_ENDS_EARLY = 23910,
+  IDS_FILE_ENDS_IN_FRAME = 23911,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

@@ -2,6 +2,7 @@
 
 #include "libs/platform/system.h"
 #include "libs/platform/cpalette.h"
+#include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
@@ -37,9 +38,29 @@ QMessageBox::Icon IconOf(unsigned style) {
     default: return QMessageBox::NoIcon;
   }
 }
+void ShowWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void RestoreCursor() { QApplication::restoreOverrideCursor(); }
+
+// A box raised in the middle of a long step (a damaged file's notice during an open) takes
+// the normal arrow while it is up: the user has to answer it.
+class CursorLiftedForBox {
+ public:
+  CursorLiftedForBox() : m_lifted(WaitCursorDepth() > 0 && QApplication::overrideCursor()) {
+    if (m_lifted) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~CursorLiftedForBox() {
+    if (m_lifted) QApplication::restoreOverrideCursor();
+  }
+  CursorLiftedForBox(const CursorLiftedForBox&) = delete;
+  CursorLiftedForBox& operator=(const CursorLiftedForBox&) = delete;
+
+ private:
+  bool m_lifted;
+};
 }  // namespace
 
 int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
+  CursorLiftedForBox arrow;
   QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton, owner);
   switch (style & win::MB_TYPEMASK) {
     case win::MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -63,6 +84,7 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
 }
 
 std::optional<FileDialogResult> QtModalUi::FileDialog(const FileDialogRequest& r) {
+  CursorLiftedForBox arrow;
   QFileDialog dialog(r.owner, r.title, r.initialPath, QtFilter(r.filter));
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -120,6 +142,7 @@ void InstallQtPlatform() {
   static QtModalUi ui;
   SetModalUi(&ui);
   SetBeepHook([] { QApplication::beep(); });
+  SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor});
 }
 
 }  // namespace platform

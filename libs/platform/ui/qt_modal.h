@@ -12,7 +12,7 @@ class QtModalUi : public ModalUi {
   bool ChooseFont(QWidget* owner, FontChoice& font) override;
 };
 
-// Installs QtModalUi and the beep hook; the programs call this once after QApplication.
+// Installs QtModalUi, the beep hook and the wait cursor (the busy arrow over every window); the programs call this once after QApplication.
 void InstallQtPlatform();
 
 }  // namespace platform
