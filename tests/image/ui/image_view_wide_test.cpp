@@ -24,19 +24,21 @@ TEST_P(WideViewTest, EveryScrolledPartShowsItsOwnPixels) {
   uint8_t* pixels = f.Node()->GetPixels();
   for (int y = 0; y < c.screen.y; ++y)
     for (int x = 0; x < c.screen.x; ++x) pixels[y * c.screen.x + x] = uint8_t(1 + ((c.horizontal ? x : y) / 7) % 4);
-  for (int i = 0; i < 3; ++i) f.wnd->ZoomIn();
+  for (int i = 0; i < 7; ++i) f.wnd->ZoomIn();
   ASSERT_EQ(f.wnd->Zoom(), 8);
   QScrollBar* bar = c.horizontal ? f.wnd->horizontalScrollBar() : f.wnd->verticalScrollBar();
   bar->setValue(int(bar->maximum() * c.at));
   const QImage shot = f.Grab();
   const ZRect image = f.wnd->GetImageRect();
   int wrong = 0, checked = 0;
-  for (int y = image.top; y < image.bottom; y += 5) {
-    for (int x = image.left; x < image.right; x += 5) {
+  // One pixel in from the edges: the frame's dotted outline runs along them.
+  for (int y = image.top + 1; y < image.bottom - 1; y += 5) {
+    for (int x = image.left + 1; x < image.right - 1; x += 5) {
       const ZPoint p = f.wnd->ScreenToImage(ZPoint{x, y});
       const int along = c.horizontal ? p.x : p.y;
       ++checked;
-      wrong += shot.pixel(x, y) != Rgb(1 + (along / 7) % 4);
+      const bool bad = shot.pixel(x, y) != Rgb(1 + (along / 7) % 4);
+      if (bad && wrong++ < 3) ADD_FAILURE() << "window (" << x << ", " << y << ") image " << along;
     }
   }
   EXPECT_GT(checked, 100);
