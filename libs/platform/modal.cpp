@@ -26,6 +26,8 @@ HeadlessModalUi g_headless;
 ModalUi* g_current = &g_headless;
 }  // namespace
 
+std::optional<int> ModalUi::RunDialog(QWidget&) { return std::nullopt; }
+
 ModalUi& Modal() { return *g_current; }
 void SetModalUi(ModalUi* ui) { g_current = ui ? ui : &g_headless; }
 

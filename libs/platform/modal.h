@@ -54,6 +54,9 @@ class ModalUi {
   // Colour 0x00BBGGRR; nullopt when cancelled.
   virtual std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) = 0;
   virtual bool ChooseFont(QWidget* owner, FontChoice& font) = 0;
+  // The programs' own modal dialogs (CDialogBase::DoModal, after initialising and placing
+  // the dialog): the result to end with, or nullopt to run the dialog's own modal loop.
+  virtual std::optional<int> RunDialog(QWidget& dialog);
 };
 
 ModalUi& Modal();

@@ -1,7 +1,8 @@
 #include "quillet/document/ag_doc.h"
 
+#include "quillet/palette/palette_edit.h"
+
 #include <algorithm>
-#include <array>
 #include <new>
 
 using platform::PALETTEENTRY;
@@ -111,20 +112,19 @@ void CAGDoc::SetGlobalColors(int count, const PALETTEENTRY* entries) {
 }
 
 namespace {
-// True when the first `count` new entries equal the old ones in red, green and blue.
-bool SamePrefix(int count, const PALETTEENTRY* entries, int oldCount, const PALETTEENTRY* old) {
-  if (count < oldCount) return false;
-  for (int i = 0; i < count && i < 256; ++i) {
-    if (i >= oldCount) return true;
-    if (entries[i].peRed != old[i].peRed || entries[i].peGreen != old[i].peGreen || entries[i].peBlue != old[i].peBlue) {
-      return false;
-    }
-  }
-  return true;
+palette::Entries EntriesOf(int count, const PALETTEENTRY* entries) {
+  palette::Entries out{};
+  std::copy_n(entries, std::clamp(count, 0, 256), out.begin());
+  return out;
 }
 
-void SwitchOffTransparencyAtOrBeyond(CGifNode* node, int count) {
-  if (node && node->GetTransparentIndex() >= count) node->SetTransparentIndex(-1);
+// A frame on a palette whose pixels moved by `map`. With remap its transparent index moves with
+// its pixels (the transparent areas stay transparent); otherwise an index at or behind the new
+// count no longer names an entry and transparency goes off.
+void FollowTransparency(CGifNode* node, const palette::IndexMap& map, int oldCount, int count, bool remap) {
+  const int t = node->GetTransparentIndex();
+  if (remap && t >= 0 && t < oldCount) node->SetTransparentIndex(map[size_t(t)]);
+  else if (t >= count) node->SetTransparentIndex(-1);
 }
 }  // namespace
 
@@ -133,42 +133,38 @@ void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* en
   CGifNode* frame = GetFrame(frameIndex);
   if (!frame) return;
   const int oldCount = oldPalette ? oldPalette->count : 0;
-  if (oldPalette && SamePrefix(count, entries, oldCount, oldPalette->entries)) {
-    if (count != oldCount) {
-      frame->SetLocalPalette(count, entries);
-      SetModifiedFlag();
-    }
-    return;
-  }
+  const palette::Entries before = oldPalette ? EntriesOf(oldCount, oldPalette->entries) : palette::Entries{};
+  palette::Entries after = EntriesOf(count, entries);
+  const palette::Change change = palette::ComparePalettes(before, oldCount, after, count);
+  if (oldPalette && change == palette::Change::None) return;
   frame->SetLocalPalette(count, entries);
-  if (remap || count < oldCount) SwitchOffTransparencyAtOrBeyond(frame, count);
   SetModifiedFlag();
+  if (!palette::PixelsMove(change, remap, oldCount, count)) return;
+  palette::FillStorageWithFirst(after, count);
+  // The frame's pixels were remapped by the edit window with this same map.
+  FollowTransparency(frame, palette::BuildIndexMap(before, oldCount, after, count, remap), oldCount, count, remap);
 }
 
 void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, int currentFrame) {
   if (!m_header || !m_header->GetPalette()) return;
   const int oldCount = m_header->ColorCount();
-  PaletteBlock old = *m_header->GetPalette();
-  if (SamePrefix(count, entries, oldCount, old.entries)) {
-    if (count != oldCount) {
-      SetGlobalColors(count, entries);
-      SetModifiedFlag();
-    }
-    return;
-  }
+  const palette::Entries before = EntriesOf(oldCount, m_header->GetPalette()->entries);
+  palette::Entries after = EntriesOf(count, entries);
+  const palette::Change change = palette::ComparePalettes(before, oldCount, after, count);
+  if (change == palette::Change::None) return;
   SetGlobalColors(count, entries);
   SetModifiedFlag();
-  const bool smaller = count < oldCount;
-  if (!remap && !smaller) return;
-  const platform::CPalette none;
-  const std::array<uint8_t, 256> map = platform::RemapTable(m_palette ? *m_palette : none, old.entries, 256,
-                                                            remap ? 0 : count);
+  if (!palette::PixelsMove(change, remap, oldCount, count)) return;
+  palette::FillStorageWithFirst(after, count);
+  const palette::IndexMap map = palette::BuildIndexMap(before, oldCount, after, count, remap);
   const CGifNode* current = GetFrame(currentFrame);
   for (auto& node : m_nodes) {
-    if (node->IsComment() || node->GetLocalPalette()) continue;
-    SwitchOffTransparencyAtOrBeyond(node.get(), count);
+    if (!node->IsImage() || node->GetLocalPalette()) continue;
+    FollowTransparency(node.get(), map, oldCount, count, remap);
+    // The current frame's pixels were remapped by the edit window with this same map.
     if (node.get() == current) continue;
-    for (uint8_t& p : node->ImageRecord()->pixels) p = map[p];
+    std::vector<uint8_t>& pixels = node->ImageRecord()->pixels;
+    palette::ApplyIndexMap(pixels.data(), pixels.size(), map);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "quillet/image/tool_line.h"
 
 #include "libs/platform/cpalette.h"
+#include "quillet/palette/palette_edit.h"
 
 #include <algorithm>
 #include <array>
@@ -39,34 +40,16 @@ void DrawToolSegment(uint8_t* pixels, int width, int height, ZPoint a, ZPoint b,
   }
 }
 
-namespace {
-
-uint32_t ColourOf(const platform::CPalette& p, int i) {
-  platform::PALETTEENTRY e;
-  if (p.GetPaletteEntries(i, 1, &e) != 1) return 0;
-  return platform::RGB(e.peRed, e.peGreen, e.peBlue);
-}
-
-bool SameEntries(const platform::CPalette& a, const platform::CPalette& b, int count) {
-  for (int i = 0; i < count; ++i)
-    if (ColourOf(a, i) != ColourOf(b, i)) return false;
-  return true;
-}
-
-}  // namespace
-
 int RemapPixels(uint8_t* pixels, int pixelCount, int newCount, platform::CPalette& newPalette, int oldCount,
                 const platform::CPalette& oldPalette, bool remap) {
-  if (oldCount <= newCount && SameEntries(newPalette, oldPalette, oldCount)) return oldCount == newCount ? 0 : 1;
-  if (!remap && oldCount <= newCount) return 1;
-  if (newCount < 256 && newPalette.GetEntryCount() > newCount) {
-    platform::PALETTEENTRY first;
-    if (newPalette.GetPaletteEntries(0, 1, &first) == 1)
-      for (int i = newCount; i < newPalette.GetEntryCount(); ++i) newPalette.SetPaletteEntries(i, 1, &first);
-  }
-  std::array<platform::PALETTEENTRY, 256> old{};  // entries the old palette lacks stay black
-  oldPalette.GetPaletteEntries(0, std::min(oldCount, 256), old.data());
-  const std::array<uint8_t, 256> map = platform::RemapTable(newPalette, old.data(), oldCount, remap ? 0 : newCount);
-  for (int i = 0; i < pixelCount; ++i) pixels[i] = map[pixels[i]];
+  const palette::Entries before = palette::EntriesOf(oldPalette);
+  palette::Entries after = palette::EntriesOf(newPalette);
+  const palette::Change change = palette::ComparePalettes(before, oldCount, after, newCount);
+  if (change == palette::Change::None) return 0;
+  if (!palette::PixelsMove(change, remap, oldCount, newCount)) return 1;
+  palette::FillStorageWithFirst(after, newCount);
+  newPalette.SetPaletteEntries(0, newPalette.GetEntryCount(), after.data());
+  palette::ApplyIndexMap(pixels, size_t(std::max(pixelCount, 0)),
+                         palette::BuildIndexMap(before, oldCount, after, newCount, remap));
   return 1;
 }

@@ -3,22 +3,12 @@
 // IUndoFrameHost (frame list, transparency controls, document); the edit window implements
 // IUndoCanvas (the pixels of the frame it shows and its redrawing).
 #include "libs/imaging/zeph_types.h"
+#include "quillet/document/property_snapshot.h"
 
 #include <cstdint>
 #include <memory>
 
 class CGifNode;
-
-// The six values a File Properties step keeps.
-struct FrameProperties {
-  int disposal = 0;      // 0..3
-  int left = 0;          // offset in the logical screen, pixels
-  int top = 0;
-  int delay = 0;         // hundredths of a second
-  int infiniteLoop = 0;  // header flag: 1 loops for ever
-  int loopCount = 0;     // header repetitions, 0..65535
-  bool operator==(const FrameProperties&) const = default;
-};
 
 class IUndoFrameHost {
  public:

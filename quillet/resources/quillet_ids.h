@@ -18,7 +18,13 @@ using IdList = std::initializer_list<int>;
 enum TemplateId {
   IDD_MAIN_EDITOR = 102,
   IDD_SAVE_AS = 129,
+  IDD_PROPERTIES = 134,
+  IDD_CONFIRM_PALETTE = 140,
   IDD_OPTIONS = 141,
+  IDD_CROP = 190,
+  IDD_GRADIENT = 206,
+  IDD_ADD_COLORS = 208,
+  IDD_SORT_BY = 260,
   IDD_PREVIEW = 270,
   IDD_COMPAT_REPORT = 273,
 };
@@ -93,6 +99,44 @@ enum ControlId {
   IDC_PALETTE_TYPE = 40622,
   // Options dialog.
   IDC_CONFIRM_PALETTE_OPERATIONS = 1007,
+  // Confirm Palette Operation.
+  IDC_SHOW_CONFIRMATION = 1006,
+  // Add (colours).
+  IDC_ADD_COUNT = 1059,
+  IDC_ADD_SPIN = 1062,
+  IDC_ADD_RANGE = 1261,  // "(1..%d)"
+  // Gradient.
+  IDC_GRADIENT_FROM_LABEL = 1260,
+  IDC_GRADIENT_FROM = 1261,
+  IDC_GRADIENT_TO_LABEL = 1262,
+  IDC_GRADIENT_TO = 1263,
+  // Sort by: one button per key.
+  IDC_SORT_RED = 1212,
+  IDC_SORT_GREEN = 1213,
+  IDC_SORT_BLUE = 1214,
+  IDC_SORT_HUE = 1215,
+  IDC_SORT_SATURATION = 1216,
+  IDC_SORT_BRIGHTNESS = 1234,
+  // File Properties dialog.
+  IDC_PROP_LEFT = 1010,
+  IDC_PROP_TOP = 1011,
+  IDC_PROP_BACKGROUND_INDEX = 1012,
+  IDC_PROP_BACKGROUND_SWATCH = 1013,
+  IDC_PROP_INFINITE = 40019,  // check box
+  IDC_PROP_LOOP_COUNT = 40020,
+  IDC_PROP_LOOP_SPIN = 40021,
+  IDC_PROP_REMOVAL = 40105,  // drop-down list, item data = disposal method
+  IDC_PROP_FRAME_WIDTH = 40107,
+  IDC_PROP_FRAME_HEIGHT = 40109,
+  IDC_PROP_SCREEN_WIDTH = 40116,
+  IDC_PROP_SCREEN_HEIGHT = 40117,
+  IDC_PROP_DELAY = 40124,
+  IDC_PROP_DELAY_SPIN = 40125,
+  // Crop dialog (the zoom buttons are the main window's commands' numbers).
+  IDC_CROP_VIEW = 1046,
+  IDC_CROP_RECTANGLE = 1261,   // "(l, t) - (wxh)" or "None"
+  IDC_CROP_FRAME_SIZE = 1263,  // "wxh"
+  IDC_CROP_POINTER = 1265,     // "(x, y)"
   // Save As dialog.
   IDC_SAVE_COMMENT = 1000,
   // Compatibility report: one button per problem, then the check box and Abort.
@@ -208,6 +252,7 @@ enum HelpContextId {
   HID_COMPAT_INTERLACED = 1060,
   HID_COMPAT_COMMENTS = 1061,
   HID_COMPAT_USER_INPUT = 1062,
+  HID_CROP = 1014,
 };
 
 enum CursorId {
@@ -217,6 +262,12 @@ enum CursorId {
   IDCUR_FILL = 263,
   IDCUR_ERASER = 264,
   IDCUR_PEN = 267,
+  // The crop rectangle's handles.
+  IDCUR_CROP_LEFT_RIGHT = 192,
+  IDCUR_CROP_DIAGONAL_DOWN = 193,  // top-left and bottom-right corners
+  IDCUR_CROP_UP_DOWN = 194,
+  IDCUR_CROP_DIAGONAL_UP = 195,    // top-right and bottom-left corners
+  IDCUR_CROP_MOVE = 196,
 };
 
 // Bits of the settings' option word (data[7]).
@@ -255,6 +306,8 @@ enum NotifyCode {
   QN_IMAGE_SCROLLED = 4,
   QN_UNDO_CHANGED = 13,  // image window: the undo list changed
   QN_PICKED = 15,        // image window: pick mode took an index
+  QN_CROP_POINTER_MOVED = 1,  // crop view: after every mouse move
+  QN_CROP_CHANGED = 5,        // crop view: the crop rectangle changed
 };
 
 }  // namespace quillet

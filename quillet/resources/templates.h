@@ -10,6 +10,8 @@ constexpr int kOptions = 141;
 
 const platform::DialogTemplate& MainEditor();
 const platform::DialogTemplate& Options();
+const platform::DialogTemplate& Properties();  // templates_edit.cpp
+const platform::DialogTemplate& Crop();
 const platform::DialogTemplate& Preview();  // templates_preview.cpp
 
 }  // namespace templates

@@ -51,6 +51,9 @@ TEST_F(DocPaletteTest, GlobalRemapFollowsTheOldColours) {
   EXPECT_EQ(Pixels(1), (std::vector<uint8_t>{3, 2, 1, 0}));
   EXPECT_EQ(Pixels(2), (std::vector<uint8_t>{0, 1, 2, 3}));
   EXPECT_EQ(Pixels(3), (std::vector<uint8_t>{3, 2, 1, 0}));
+  // The transparent index moves with its pixels (blue, now entry 0), the current frame's too.
+  EXPECT_EQ(m_doc.GetFrame(0)->GetTransparentIndex(), 0);
+  EXPECT_EQ(m_doc.GetFrame(1)->GetTransparentIndex(), 0);
 }
 
 TEST_F(DocPaletteTest, GlobalShrinkWithoutRemap) {

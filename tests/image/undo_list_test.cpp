@@ -238,8 +238,8 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   struct DocHost : FakeHost {
     CGifHdr* h;
     CGifNode* f;
-    FrameProperties ReadFrameProperties() override { return ::ReadFrameProperties(*h, *f); }
-    void ApplyFrameProperties(const FrameProperties& p) override { ::ApplyFrameProperties(*h, *f, p); }
+    FrameProperties ReadFrameProperties() override { return GetPropertySnapshot(*h, *f); }
+    void ApplyFrameProperties(const FrameProperties& p) override { ApplyPropertySnapshot(*h, *f, p); }
   } host;
   host.h = &header;
   host.f = &frame;
@@ -248,21 +248,21 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   CUndoList list(&host, &canvas);
   ASSERT_TRUE(list.ResetUndo());
 
-  const FrameProperties before = ReadFrameProperties(header, frame);
+  const FrameProperties before = GetPropertySnapshot(header, frame);
   ASSERT_TRUE(list.RecordStep(PropertiesStep{before}));
   // What the File Properties dialog set.
   frame.SetDelay(7);
   frame.SetDisposal(2);
   frame.SetOffset(0, 0);
   header.SetInfiniteLoop(true);
-  const FrameProperties set = ReadFrameProperties(header, frame);
+  const FrameProperties set = GetPropertySnapshot(header, frame);
 
   ASSERT_TRUE(list.Undo());
-  EXPECT_EQ(ReadFrameProperties(header, frame), before);
+  EXPECT_EQ(GetPropertySnapshot(header, frame), before);
   EXPECT_EQ(frame.GetDelay(), 50);
   EXPECT_EQ(canvas.redrawAll, 1) << "the window is repainted";
   ASSERT_TRUE(list.Redo());
-  EXPECT_EQ(ReadFrameProperties(header, frame), set) << "redo restores the values set in the dialog";
+  EXPECT_EQ(GetPropertySnapshot(header, frame), set) << "redo restores the values set in the dialog";
 
   // A crop's node goes back into the document at the same place.
   auto replacement = std::make_unique<CGifNode>();

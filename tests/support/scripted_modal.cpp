@@ -4,6 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#if QUILLET_TEST_WIDGETS
+#include <QDialog>
+#endif
+
+namespace {
+// Widgets exist only in the widget build; the engine-only build names no dialog.
+std::string TitleOf(QWidget& w) {
+#if QUILLET_TEST_WIDGETS
+  return w.windowTitle().toStdString();
+#else
+  (void)w;
+  return {};
+#endif
+}
+}  // namespace
+
 namespace testsupport {
 namespace {
 
@@ -34,6 +50,10 @@ class FailingModal : public platform::ModalUi {
     ADD_FAILURE() << "unexpected font dialog";
     return false;
   }
+  std::optional<int> RunDialog(QWidget& dialog) override {
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
+    return win::IDCANCEL;
+  }
 };
 
 FailingModal g_failing;
@@ -55,7 +75,7 @@ ScriptedModal::ScriptedModal() : m_previous(&platform::Modal()) { platform::SetM
 ScriptedModal::~ScriptedModal() {
   platform::SetModalUi(m_previous);
   EXPECT_TRUE(AllUsed()) << "scripted answers left unused: " << m_messageAnswers.size() << " messages, "
-                         << m_fileAnswers.size() << " files";
+                         << m_fileAnswers.size() << " files, " << m_dialogScripts.size() << " dialogs";
 }
 
 void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
@@ -63,8 +83,11 @@ void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.
 void ScriptedModal::ExpectColor(std::optional<uint32_t> colour) { m_colorAnswers.push_back(colour); }
 void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
 
+void ScriptedModal::ExpectDialog(std::function<void(QWidget&)> script) { m_dialogScripts.push_back(std::move(script)); }
+
 bool ScriptedModal::AllUsed() const {
-  return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty();
+  return m_messageAnswers.empty() && m_fileAnswers.empty() && m_colorAnswers.empty() && m_fontAnswers.empty() &&
+         m_dialogScripts.empty();
 }
 
 int ScriptedModal::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
@@ -92,7 +115,8 @@ std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platfo
   return platform::FileDialogResult{a.path, a.check};
 }
 
-std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t) {
+std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t initial) {
+  m_lastColor = initial;
   if (m_colorAnswers.empty()) {
     ADD_FAILURE() << "unexpected colour dialog";
     return std::nullopt;
@@ -113,6 +137,37 @@ bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
   if (!a) return false;
   font = *a;
   return true;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+std::optional<int> ScriptedModal::RunDialog(QWidget& dialog) {
+  if (m_dialogScripts.empty()) {
+    ADD_FAILURE() << "unexpected dialog: " << TitleOf(dialog);
+    return win::IDCANCEL;
+  }
+  auto script = std::move(m_dialogScripts.front());
+  m_dialogScripts.pop_front();
+#if QUILLET_TEST_WIDGETS
+  auto* modal = qobject_cast<QDialog*>(&dialog);
+  if (!modal) {
+    ADD_FAILURE() << "not a dialog: " << TitleOf(dialog);
+    return win::IDCANCEL;
+  }
+  modal->show();
+  script(dialog);
+  if (modal->isVisible()) {
+    ADD_FAILURE() << "the script left the dialog open: " << TitleOf(dialog);
+    modal->done(win::IDCANCEL);
+  }
+  return modal->result();
+#else
+  (void)script;
+  ADD_FAILURE() << "dialogs need the widget build";
+  return win::IDCANCEL;
+#endif
 }
 
 }  // namespace testsupport

@@ -5,11 +5,13 @@
 //   testsupport::ScriptedModal modal;                 // installs itself, removes itself
 //   modal.ExpectMessage(win::IDYES, "has not been saved");
 //   modal.ExpectFile("/tmp/out.gif");
+//   modal.ExpectDialog([](QWidget& d) { ...drive d, then end it... });
 #include "libs/platform/modal.h"
 
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -30,11 +32,16 @@ class ScriptedModal : public platform::ModalUi {
   void ExpectFile(const QString& path, bool check = false);
   void ExpectColor(std::optional<uint32_t> colour);
   void ExpectFont(std::optional<platform::FontChoice> font);
+  // The next of the programs' own modal dialogs is shown (not modal) and handed to `script`,
+  // which drives its controls and must end it; DoModal returns the result it ended with.
+  void ExpectDialog(std::function<void(QWidget& dialog)> script);
 
   // What was shown, in order, and what the last file dialog was asked.
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
   const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
   const platform::FontChoice& LastFontRequest() const { return m_lastFont; }
+  // The colour the last colour chooser started from (0x00BBGGRR).
+  uint32_t LastColorRequest() const { return m_lastColor; }
   // True when every scripted answer was used.
   bool AllUsed() const;
 
@@ -42,6 +49,7 @@ class ScriptedModal : public platform::ModalUi {
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& request) override;
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
   bool ChooseFont(QWidget* owner, platform::FontChoice& font) override;
+  std::optional<int> RunDialog(QWidget& dialog) override;
 
  private:
   struct MessageAnswer {
@@ -56,6 +64,8 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<FileAnswer> m_fileAnswers;
   std::deque<std::optional<uint32_t>> m_colorAnswers;
   std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
+  std::deque<std::function<void(QWidget&)>> m_dialogScripts;
+  uint32_t m_lastColor = 0;
   std::vector<ShownMessage> m_messages;
   platform::FileDialogRequest m_lastFile;
   platform::FontChoice m_lastFont;

@@ -1,5 +1,6 @@
 #include "libs/platform/ui/dialog_base.h"
 
+#include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/ui/spin_control.h"
 #include "libs/platform/win_types.h"
@@ -168,6 +169,7 @@ int CDialogBase::DoModal() {
   if (!OnInitDialog()) return -1;
   CenterOverOwner();
   if (m_ending) return result();
+  if (const std::optional<int> scripted = Modal().RunDialog(*this)) return *scripted;
   return exec();
 }
 

@@ -16,6 +16,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/icon_button.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/image/ui/tool_cursors.h"
 #include "quillet/palette/ui/color_wnd.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/palette/ui/palette_wnd.h"
@@ -99,6 +100,7 @@ void CEditorDlg::AttachChildren() {
   AttachControl(IDC_TRANSPARENT_SWATCH, m_trSwatch);
   m_colorWnd = new CColorWnd1(this);
   AttachControl(IDC_COLOR_SWATCH, m_colorWnd);
+  m_colorWnd->setCursor(ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
 
   for (const PaletteButtons& group : kPaletteButtons)
     for (int id : group.ids)
@@ -210,17 +212,20 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PREVIEW:
       if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
       break;
-    case ID_OPTIMIZE:
     case ID_FILE_PROPERTIES:
+      if (code == win::BN_CLICKED) OnProperties();
+      break;
+    case ID_OPTIMIZE:
+      if (code == win::BN_CLICKED) NotAvailableYet(id);
+      break;
+    case IDC_COLOR_SWATCH:
     case ID_PALETTE_ADD_COLOR:
     case ID_PALETTE_DELETE_COLOR:
     case ID_PALETTE_REPLACE_COLOR:
     case ID_PALETTE_LOAD:
     case ID_PALETTE_SAVE:
     case ID_PALETTE_GRADIENT:
-    case ID_PALETTE_SORT:
-      if (code == win::BN_CLICKED) NotAvailableYet(id);
-      break;
+    case ID_PALETTE_SORT: OnPaletteCommand(id, code); break;
     case ID_SWAP_COLORS:
       if (code == win::BN_CLICKED) OnSwapColors();
       break;

@@ -3,12 +3,15 @@
 // buttons, keys and the children's notifications into calls on the document and windows.
 // The handlers live in files by topic: editor_file.cpp (open, save), editor_frames.cpp
 // (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
-// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window).
+// undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
+// editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
+// editor_palette.cpp (the palette commands and how a palette change reaches the document).
 #include "libs/platform/cpalette.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/palette/palette_edit.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QSize>
@@ -121,10 +124,31 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void UpdateUndoButtons();
   void OnSimilarityChanged();
   void OnZoom(int id);
-  void OnCrop();
+  void OnCrop();        // editor_crop.cpp
+  void OnProperties();  // editor_properties.cpp
   void UpdateSimilarityVisibility();
   void DisablePaletteCommands();
   void ApplyPaletteCommandRules();
+
+  // Palette commands (editor_palette.cpp).
+  bool OnPaletteCommand(int id, int code);
+  bool ConfirmPaletteCommand();
+  bool StartPaletteCommand();  // confirmation, then the snapshot
+  void ApplyPaletteChange(bool askRemap);
+  void EndPaletteCommand();
+  std::vector<int> SelectedEntries() const;
+  void SetWorkingEntries(const palette::Entries& entries, int count);
+  // The command's new palette goes to the window, then Applying a change (with the remap
+  // question) and the end of the command.
+  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection);
+  void OnAddColors();
+  void OnDeleteColors();
+  void OnReplaceColor();
+  void OnEditOneColor();
+  void OnSavePalette();
+  void OnLoadPalette();
+  void OnSortColors();
+  void OnGradient();
 
   QString m_path;             // full path of the open file
   QString m_commandLinePath;  // opened as soon as the window is up
@@ -137,6 +161,9 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;
+  palette::Entries m_snapshot{};  // the working palette at the start of a palette command
+  int m_snapshotCount = 0;
+  int m_sortKey = 0;              // Sort by's last key while the program runs (palette::SortKey)
 
   CFrameCombo* m_frames = nullptr;
   CPaletteWnd* m_paletteWnd = nullptr;

@@ -91,13 +91,6 @@ void CEditorDlg::OnZoom(int id) {
   UpdateTitle();
 }
 
-void CEditorDlg::OnCrop() {
-  // Cropping arrives with its dialog; until then the tool stays as it was.
-  SetButtonCheck(*this, ID_TOOL_CROP, false);
-  NotAvailableYet(ID_TOOL_CROP);
-  CheckToolButton(m_tool);
-}
-
 void CEditorDlg::SetForegroundIndex(int index) {
   m_foreground = index;
   m_image->SetForeground(uint8_t(index));

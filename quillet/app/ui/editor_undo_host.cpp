@@ -24,12 +24,12 @@ void CEditorDlg::MarkModified() {
 
 FrameProperties CEditorDlg::ReadFrameProperties() {
   if (!m_doc || !m_doc->GetHeader() || !m_frame) return FrameProperties{};
-  return ::ReadFrameProperties(*m_doc->GetHeader(), *m_frame);
+  return GetPropertySnapshot(*m_doc->GetHeader(), *m_frame);
 }
 
 void CEditorDlg::ApplyFrameProperties(const FrameProperties& values) {
   if (!m_doc || !m_doc->GetHeader() || !m_frame) return;
-  ::ApplyFrameProperties(*m_doc->GetHeader(), *m_frame, values);
+  ApplyPropertySnapshot(*m_doc->GetHeader(), *m_frame, values);
   m_image->viewport()->update();
 }
 

@@ -1,7 +1,8 @@
 #include "quillet/palette/ui/color_wnd.h"
 
-#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -19,17 +20,9 @@ void CColorWnd1::SetColor(uint32_t colour, bool repaint) {
 void CColorWnd1::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect r = rect();
-  auto frame = [&p](const QRect& rc, const QColor& topLeft, const QColor& bottomRight) {
-    p.setPen(topLeft);
-    p.drawLine(rc.topLeft(), rc.topRight());
-    p.drawLine(rc.topLeft(), rc.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(rc.bottomLeft(), rc.bottomRight());
-    p.drawLine(rc.topRight(), rc.bottomRight());
-  };
-  frame(r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
+  Draw3dFrame(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
   r.adjust(1, 1, -1, -1);
-  frame(r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
+  Draw3dFrame(p, r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
   r.adjust(1, 1, -1, -1);
   if (isEnabled()) {
     DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_colour);
@@ -40,9 +33,9 @@ void CColorWnd1::paintEvent(QPaintEvent*) {
 
 void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !isEnabled()) return;
-  auto chosen = platform::Modal().ChooseColor(window(), m_colour);
-  if (!chosen) return;
-  m_colour = *chosen;
+  CColorDlg chooser(m_colour, CC_RGBINIT | CC_FULLOPEN, window());
+  if (chooser.DoModal() != win::IDOK) return;
+  m_colour = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
   platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 

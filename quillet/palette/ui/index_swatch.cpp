@@ -1,6 +1,7 @@
 #include "quillet/palette/ui/index_swatch.h"
 
 #include "libs/platform/ui/dialog_base.h"
+#include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QMouseEvent>
@@ -50,12 +51,7 @@ void CIndexSwatch::paintEvent(QPaintEvent*) {
   // Sunken while pressed, raised otherwise.
   const QColor topLeft = m_pressed ? QColor(128, 128, 128) : QColor(255, 255, 255);
   const QColor bottomRight = m_pressed ? QColor(255, 255, 255) : QColor(0, 0, 0);
-  p.setPen(topLeft);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottomRight);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
+  Draw3dFrame(p, r, topLeft, bottomRight);
   const int64_t colour = GetColor();
   if (m_shown && colour >= 0)
     p.fillRect(r.adjusted(3, 3, -3, -3), QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));

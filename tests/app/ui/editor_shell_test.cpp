@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 using namespace quillet;
 
@@ -70,22 +69,21 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   ASSERT_TRUE(Settings().ConfirmPaletteOperations());
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
-  // Drive the modal Options dialog from inside its own loop.
-  auto answer = [](bool ok) {
-    QTimer::singleShot(0, [ok] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* options = qobject_cast<platform::CDialogBase*>(w);
-        if (!options || options->Template().id != IDD_OPTIONS || !options->isVisible()) continue;
-        options->CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
-        options->Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
-      }
+  // The modal Options dialog is driven through the scripted seam.
+  testsupport::ScriptedModal modal;
+  auto answer = [&modal](bool ok) {
+    modal.ExpectDialog([ok](QWidget& w) {
+      auto& options = dynamic_cast<platform::CDialogBase&>(w);
+      ASSERT_EQ(options.Template().id, IDD_OPTIONS);
+      options.CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
+      options.Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
     });
   };
   answer(false);
-  dialog.Notify(3, win::BN_CLICKED);
+  dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
   EXPECT_TRUE(Settings().ConfirmPaletteOperations());
   answer(true);
-  dialog.Notify(3, win::BN_CLICKED);
+  dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
   EXPECT_FALSE(Settings().ConfirmPaletteOperations());
 }
 

@@ -239,7 +239,7 @@ TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
-  for (int id : {ID_OPTIMIZE, ID_FILE_PROPERTIES, ID_PALETTE_ADD_COLOR, ID_PALETTE_SORT}) {
+  for (int id : {ID_OPTIMIZE}) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDOK, "not available");
     dialog.Notify(id, win::BN_CLICKED);

@@ -1,0 +1,54 @@
+// Save Palette and Load Palette: the working palette to and from RIFF palette files.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/common/error_slot.h"
+#include "libs/platform/win_types.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/palette/palette_file.h"
+#include "quillet/palette/ui/palette_wnd.h"
+
+using namespace quillet;
+
+void CEditorDlg::OnSavePalette() {
+  const std::vector<int> selected = SelectedEntries();
+  const int k = int(selected.size());
+  bool selectionOnly = false;
+  if (k != 0 && k != m_paletteCount)
+    selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
+  QString path;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
+  const std::vector<uint8_t> block =
+      palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
+  if (!WritePaletteFile(path, block.data()))
+    ReportError(this, IDS_CANNOT_SAVE_PALETTE, 0, 0, 0, 0, common::c32GetDLLErrInfo().id, true, {path});
+}
+
+void CEditorDlg::OnLoadPalette() {
+  if (!StartPaletteCommand()) return;
+  const std::vector<int> selected = SelectedEntries();
+  const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
+  const bool room = m_paletteCount < 256;
+  QString path;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
+  PaletteFileRecord file;
+  if (!ReadPaletteFile(path, file)) {
+    ReportError(this, IDS_INVALID_PALETTE_FILE, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});
+    return;
+  }
+  const palette::LoadChoice choice = palette::ChooseLoad(partial, room, file.count >= 2);
+  palette::LoadMode mode = choice.ifOk;
+  if (choice.box != palette::LoadChoice::None) {
+    const int main = choice.withShortFileText ? IDS_PALETTE_TOO_SMALL : choice.textId;
+    const int second = choice.withShortFileText ? choice.textId : 0;
+    const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
+                                                                       : win::MB_OK | win::MB_ICONEXCLAMATION;
+    const int answer = ReportError(this, main, second, style, 0, 0, 0, false, {path});
+    if (choice.box == palette::LoadChoice::Question && answer != win::IDYES) mode = choice.ifNo;
+  }
+  if (mode == palette::LoadMode::Nothing) return;
+  const std::vector<platform::PALETTEENTRY>& colours = file.palette->Entries();
+  palette::Entries entries = palette::EntriesOf(m_palette);
+  const int count = palette::ApplyLoad(mode, entries, m_paletteCount, selected, colours);
+  CommitPaletteEdit(entries, count, false);
+}

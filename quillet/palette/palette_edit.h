@@ -1,0 +1,78 @@
+#pragma once
+// What the palette commands do to a palette, without a window: the index map that carries
+// pixels from an old palette to a new one, deleting and adding entries, and the choices and
+// results of loading a palette file. A palette here is always 256 entries; `count` of them
+// are in use and the rest are storage (shown again when entries are added).
+#include "libs/platform/cpalette.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace palette {
+
+using Entries = std::array<platform::PALETTEENTRY, 256>;
+using IndexMap = std::array<uint8_t, 256>;
+
+// The palette object's entries, black behind its own count.
+Entries EntriesOf(const platform::CPalette& palette);
+
+// How a new palette differs from the one before the command.
+enum class Change {
+  None,     // same count, entries unchanged: nothing to store
+  Grown,    // more entries, the old ones unchanged: stored, pixels untouched
+  Changed,  // some old entry differs, or the palette shrank
+};
+Change ComparePalettes(const Entries& before, int beforeCount, const Entries& after, int afterCount);
+
+// Whether pixels must move: the palette changed and a remap was asked for, or it shrank.
+inline bool PixelsMove(Change change, bool remap, int beforeCount, int afterCount) {
+  return change == Change::Changed && (remap || afterCount < beforeCount);
+}
+
+// Entries count..255 become copies of entry 0, so that a nearest-colour search (lowest index
+// on ties) can never answer an index at or behind the count.
+void FillStorageWithFirst(Entries& entries, int count);
+
+// Old index -> new index. With remap every old index below beforeCount goes to the new entry
+// nearest to its old colour; without it indices below afterCount keep their number and the
+// others go to the nearest colour. Indices at or above beforeCount map to 0 (such pixels index
+// nothing). `after` must already have its storage filled with entry 0 (FillStorageWithFirst).
+IndexMap BuildIndexMap(const Entries& before, int beforeCount, const Entries& after, int afterCount, bool remap);
+
+// Replaces every pixel p by map[p].
+void ApplyIndexMap(uint8_t* pixels, size_t count, const IndexMap& map);
+
+// Delete: the selected indices (ascending) leave, at most count - 2 of them (the first ones),
+// the rest are packed to the front. Entries behind the new count keep what they held. Returns
+// the new count.
+int DeleteEntries(Entries& entries, int count, const std::vector<int>& selected);
+
+// Add: the free entries and the numbers the Add box offers.
+inline int FreeEntries(int count) { return 256 - count; }
+inline int AddStart(int count) { return FreeEntries(count) / 2; }
+// The typed text as n when it is an integer within 1..free; -1 otherwise.
+int ParseAddCount(const char* text, int freeEntries);
+
+// Load Palette: how the file's colours go in.
+enum class LoadMode { Nothing, Replace, Merge, Add };
+// The box that decides: none, a plain message (OK), or a Yes/No question.
+struct LoadChoice {
+  enum Box { None, Message, Question } box = None;
+  bool withShortFileText = false;  // the main text is IDS_PALETTE_TOO_SMALL
+  int textId = 0;                  // the box's (second) text
+  LoadMode ifOk = LoadMode::Nothing;   // message: what follows OK; question: what Yes means
+  LoadMode ifNo = LoadMode::Nothing;   // question only
+};
+// partial: some but not all entries selected; room: count < 256; enough: the file has 2 or
+// more colours.
+LoadChoice ChooseLoad(bool partial, bool room, bool enough);
+// Writes the file's colours in as `mode` says; returns the new count.
+int ApplyLoad(LoadMode mode, Entries& entries, int count, const std::vector<int>& selected,
+              const std::vector<platform::PALETTEENTRY>& fileColours);
+
+// Save Palette: the LOGPALETTE block of the selected entries (ascending) or of all count.
+std::vector<uint8_t> PaletteFileBlock(const Entries& entries, int count, const std::vector<int>& selected,
+                                      bool selectionOnly);
+
+}  // namespace palette

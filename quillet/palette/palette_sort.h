@@ -1,0 +1,24 @@
+#pragma once
+// Sort by and Gradient: both rewrite the colours of the selected entries as a group and put
+// the results back at the selected indices in ascending order.
+#include "libs/platform/cpalette.h"
+
+#include <vector>
+
+namespace palette {
+
+// The Sort by keys, in the order of the dialog's buttons.
+enum SortKey { kSortRed = 0, kSortGreen, kSortBlue, kSortHue, kSortSaturation, kSortBrightness };
+
+// Ascending by the key's chain (red: red, green, blue; green: green, blue, red; blue: blue,
+// red, green; hue: hue, saturation, brightness; saturation: saturation, brightness, hue;
+// brightness: brightness, hue, saturation). An undefined hue (a grey) counts as hue 0. Colours
+// equal in the whole chain come in no defined order. A key outside 0..5 sorts by red.
+void SortColours(std::vector<platform::PALETTEENTRY>& colours, int key);
+
+// n colours from `from` to `to` (n >= 2; fewer gives what fits): both ends exact, the steps
+// in between in integer arithmetic per channel, the remainder carried forward every
+// diff / remainder steps and absorbed by the last entry.
+std::vector<platform::PALETTEENTRY> GradientRamp(platform::PALETTEENTRY from, platform::PALETTEENTRY to, int n);
+
+}  // namespace palette

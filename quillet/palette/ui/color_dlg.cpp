@@ -1,0 +1,11 @@
+#include "quillet/palette/ui/color_dlg.h"
+
+#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
+
+int CColorDlg::DoModal() {
+  const auto chosen = platform::Modal().ChooseColor(m_owner, m_colour);
+  if (!chosen) return win::IDCANCEL;
+  m_colour = *chosen;
+  return win::IDOK;
+}

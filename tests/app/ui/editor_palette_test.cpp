@@ -1,0 +1,319 @@
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/palette/ui/index_swatch.h"
+#include "quillet/resources/string_table.h"
+#include "quillet/resources/quillet_ids.h"
+#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_palette_fixture.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace palette_test;
+using namespace quillet;
+
+namespace {
+testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+
+const Colour kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kYellow{255, 255, 0};
+
+class EditorPaletteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseFreshEditorSettings(m_dir.path());
+    m_file = m_dir.filePath("anim.gif");
+    ASSERT_TRUE(WritePaletteFixture(m_file));
+    ASSERT_TRUE(m_dialog.Create());
+    ASSERT_TRUE(m_dialog.ShowFile(m_file));
+    m_localBefore = LookOf(*m_dialog.Document(), 2);
+  }
+  void TearDown() override { DropEditorSettings(); }
+
+  // Pixels of frames A and B after the command, given the map old index -> new index.
+  void ExpectPixels(const std::array<int, 4>& map) {
+    const CAGDoc& doc = *m_dialog.Document();
+    for (int frame = 0; frame < 2; ++frame) {
+      const uint8_t* p = doc.GetFrame(frame)->GetPixels();
+      for (int i = 0; i < kWidth * kHeight; ++i)
+        ASSERT_EQ(p[i], map[size_t((i + frame) % 4)]) << "frame " << frame << " pixel " << i;
+    }
+  }
+
+  QTemporaryDir m_dir;
+  QString m_file;
+  CEditorDlg m_dialog;
+  FrameLook m_localBefore;
+};
+
+constexpr int kNoRemap = win::IDNO, kRemap = win::IDYES;
+
+struct CommandCase {
+  const char* name;
+  std::vector<int> selection;
+  int button;
+  std::function<void(testsupport::ScriptedModal&)> script;  // after the confirmation
+  std::vector<Colour> palette;
+  std::array<int, 4> map;  // old index -> index after the command, in frames A and B
+  int transparentB;        // frame B's transparent index afterwards (3 before)
+};
+
+void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
+  modal.ExpectMessage(answer, "The colors of the Global Palette have been changed.");
+}
+
+const CommandCase kCommands[] = {
+    {"Add3", {}, ID_PALETTE_ADD_COLOR,
+     [](testsupport::ScriptedModal& m) {
+       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+              EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
+         EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
+         d.SetItemText(IDC_ADD_COUNT, "3");
+         d.Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kRemap);  // asked although only new entries appear; nothing moves
+     },
+     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, 3},
+    {"DeleteRedNoRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
+     {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, -1},  // index 3 is gone: its transparency too
+    {"DeleteRedRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
+     {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, 2},  // blue moved to 2, its transparency with it
+    {"ReplaceGreenByWhiteRemap", {2}, ID_PALETTE_REPLACE_COLOR,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectColor(platform::RGB(255, 255, 255));
+       AnswerRemap(m, kRemap);
+     },
+     {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, 3},  // green pixels go to black, the nearest
+    {"SortAllByRed", {0, 1, 2, 3}, ID_PALETTE_SORT,
+     [](testsupport::ScriptedModal& m) {
+       ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
+         EXPECT_TRUE(d.IsItemChecked(IDC_SORT_RED));
+         d.Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kRemap);
+     },
+     {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, 1},
+    {"GradientToWhiteNoRemap", {0, 1, 2, 3}, ID_PALETTE_GRADIENT,
+     [](testsupport::ScriptedModal& m) {
+       m.ExpectColor(platform::RGB(255, 255, 255));
+       ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) {
+         QTest::mouseClick(d.GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
+         d.Notify(win::IDOK, win::BN_CLICKED);
+       });
+       AnswerRemap(m, kNoRemap);
+     },
+     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite}, {0, 1, 2, 3}, 3},
+};
+
+TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
+  for (const CommandCase& c : kCommands) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_dialog.ShowFile(m_file));
+    SelectEntries(m_dialog, c.selection);
+    {
+      testsupport::ScriptedModal modal;
+      ExpectConfirmation(modal);
+      c.script(modal);
+      Press(m_dialog, c.button);
+    }
+    EXPECT_EQ(WorkingColours(m_dialog), c.palette);
+    EXPECT_EQ(m_dialog.GetItemText(IDC_COLOR_COUNT), QString::number(c.palette.size()));
+    ExpectPixels(c.map);
+    EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), c.transparentB);
+    EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // the local palette's frame
+    EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));                     // the undo list was cleared
+    EXPECT_TRUE(m_dialog.Document()->IsModified());
+    SaveAsAndCompare(m_dialog, m_dir.filePath(QStringLiteral("%1.gif").arg(c.name)));
+  }
+}
+
+TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMode) {
+  SelectEntries(m_dialog, {3});
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);  // pick mode for the foreground
+  SelectEntries(m_dialog, {3});
+  ASSERT_EQ(m_dialog.Foreground(), 3);
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectColor(platform::RGB(255, 255, 0));
+    ExpectConfirmation(modal);  // and no remap question
+    Press(m_dialog, IDC_COLOR_SWATCH);
+    EXPECT_EQ(modal.LastColorRequest(), platform::RGB(0, 0, 255));
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kBlack, kRed, kGreen, kYellow}));
+  EXPECT_EQ(m_dialog.GetItemText(IDC_GREEN), "255");
+  ExpectPixels({0, 1, 2, 3});
+  EXPECT_FALSE(m_dialog.Swatch(IDC_FOREGROUND_SWATCH)->IsPressed());
+  EXPECT_EQ(m_dialog.CurrentTool(), ID_TOOL_PEN);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("edit.gif"));
+}
+
+TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
+  const std::vector<Colour> before = WorkingColours(m_dialog);
+  SelectEntries(m_dialog, {1});
+  {
+    testsupport::ScriptedModal modal;
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SHOW_CONFIRMATION, false);
+      d.Notify(win::IDCANCEL, win::BN_CLICKED);
+    });
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
+    // Replace with the colour the entry has: no question, nothing stored.
+    ExpectConfirmation(modal);
+    modal.ExpectColor(platform::RGB(255, 0, 0));
+    Press(m_dialog, ID_PALETTE_REPLACE_COLOR);
+    // The colour swatch's chooser cancelled: nothing reaches the dialog.
+    modal.ExpectColor(std::nullopt);
+    Press(m_dialog, IDC_COLOR_SWATCH);
+  }
+  EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
+  EXPECT_EQ(WorkingColours(m_dialog), before);
+  EXPECT_FALSE(m_dialog.Document()->IsModified());
+
+  // OK with the box unticked stores the setting: the next command asks nothing first.
+  {
+    testsupport::ScriptedModal modal;
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SHOW_CONFIRMATION, false);
+      d.Notify(win::IDOK, win::BN_CLICKED);
+    });
+    AnswerRemap(modal, kNoRemap);
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
+    EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+    AnswerRemap(modal, kNoRemap);
+    SelectEntries(m_dialog, {0, 1});
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);  // three entries, two selected: one goes, two remain
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kGreen, kBlue}));
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_PALETTE_DELETE_COLOR));  // two entries cannot lose more
+}
+
+TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen) {
+  Settings().SetConfirmPaletteOperations(false);
+  testsupport::ScriptedModal modal;
+  for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
+  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+    for (const char* wrong : {"253", "0", "x"}) {
+      d.SetItemText(IDC_ADD_COUNT, wrong);
+      d.Notify(win::IDOK, win::BN_CLICKED);
+      EXPECT_TRUE(d.isVisible()) << wrong;  // still open
+    }
+    d.SetItemText(IDC_ADD_COUNT, "251");
+    d.Notify(win::IDOK, win::BN_CLICKED);
+  });
+  AnswerRemap(modal, kNoRemap);
+  Press(m_dialog, ID_PALETTE_ADD_COLOR);
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 255);
+  AnswerRemap(modal, kNoRemap);  // one entry free: added without the dialog
+  Press(m_dialog, ID_PALETTE_ADD_COLOR);
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 256);
+  EXPECT_FALSE(m_dialog.IsItemEnabled(ID_PALETTE_ADD_COLOR));
+}
+
+TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
+  Settings().SetConfirmPaletteOperations(false);
+  m_dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame B: transparent index 3
+  ASSERT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "3");
+  SelectEntries(m_dialog, {3});
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);
+  SelectEntries(m_dialog, {3});  // foreground 3
+  m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_RELEASED);
+  ASSERT_EQ(m_dialog.Foreground(), 3);
+  SelectEntries(m_dialog, {1, 2});
+  {
+    testsupport::ScriptedModal modal;
+    AnswerRemap(modal, kNoRemap);
+    Press(m_dialog, ID_PALETTE_DELETE_COLOR);
+  }
+  EXPECT_EQ(m_dialog.WorkingPaletteCount(), 2);
+  EXPECT_EQ(m_dialog.Foreground(), 0);  // index 3 is behind the count: entry 0
+  EXPECT_EQ(m_dialog.CurrentFrame()->GetTransparentIndex(), 1);  // the current frame keeps it, at count - 1
+  EXPECT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "1");
+  EXPECT_EQ(m_dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), 1);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("shrunk.gif"));
+}
+
+TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
+  Settings().SetConfirmPaletteOperations(false);
+  m_dialog.FrameList()->setCurrentIndex(2);
+  m_dialog.Notify(IDC_FRAME_LIST, win::CBN_SELENDOK);
+  const FrameLook a = LookOf(*m_dialog.Document(), 0);
+  SelectEntries(m_dialog, {0, 1, 2, 3});
+  {
+    testsupport::ScriptedModal modal;
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+      d.CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
+      d.Notify(win::IDOK, win::BN_CLICKED);
+    });
+    modal.ExpectMessage(kRemap, "The colors of the palette have been changed.");
+    Press(m_dialog, ID_PALETTE_SORT);
+  }
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 0) == a);
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
+  {
+    testsupport::ScriptedModal modal;  // the key is remembered
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+      EXPECT_TRUE(d.IsItemChecked(IDC_SORT_BRIGHTNESS));
+      d.Notify(win::IDCANCEL, win::BN_CLICKED);
+    });
+    Press(m_dialog, ID_PALETTE_SORT);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
+  const QString pal = m_dir.filePath("two.pal");
+  SelectEntries(m_dialog, {1, 3});
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDYES, "To save the selected colors as a palette file");
+    modal.ExpectFile(pal);
+    Press(m_dialog, ID_PALETTE_SAVE);
+    EXPECT_TRUE(modal.LastFileRequest().save);
+    EXPECT_EQ(modal.LastFileRequest().title, "Save Palette File");
+    EXPECT_EQ(modal.LastFileRequest().defaultExtension, "pal");
+  }
+  QFile file(pal);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.size(), 32);
+  EXPECT_EQ(bytes.mid(24), QByteArray::fromHex("ff0000000000ff00"));  // red, then blue
+  EXPECT_FALSE(m_dialog.Document()->IsModified());  // saving a palette changes nothing
+  {
+    testsupport::ScriptedModal modal;  // all four selected: no question; a folder that is not there
+    SelectEntries(m_dialog, {0, 1, 2, 3});
+    modal.ExpectFile(m_dir.filePath("missing/four.pal"));
+    modal.ExpectMessage(win::IDOK, "Unable to save the palette file");
+    Press(m_dialog, ID_PALETTE_SAVE);
+  }
+
+  const QString bad = m_dir.filePath("bad.pal");
+  QFile badFile(bad);
+  ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+  badFile.write("RIFF\x10\0\0\0WAVEdata", 16);
+  badFile.close();
+  SelectEntries(m_dialog, {});
+  {
+    testsupport::ScriptedModal modal;
+    ExpectConfirmation(modal);
+    modal.ExpectFile(bad);
+    modal.ExpectMessage(win::IDOK, "is not a valid palette file.");
+    Press(m_dialog, ID_PALETTE_LOAD);
+    EXPECT_EQ(modal.LastFileRequest().title, "Choose a palette file");
+
+    ExpectConfirmation(modal);
+    modal.ExpectFile(pal);
+    modal.ExpectMessage(win::IDNO, "Click 'Yes' to add colors or 'No' to replace the current palette.");
+    AnswerRemap(modal, kRemap);
+    Press(m_dialog, ID_PALETTE_LOAD);
+  }
+  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
+  // Black is as far from red as from blue: the lower index wins; green goes to red likewise.
+  ExpectPixels({0, 0, 0, 1});
+  EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), 1);
+  EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);
+  SaveAsAndCompare(m_dialog, m_dir.filePath("loaded.gif"));
+}
+
+}  // namespace
