@@ -15,6 +15,16 @@ else()
 endif()
 quillet_require(Qt6_FOUND qt6-base-dev)
 
+if(QUILLET_GUI)
+  # Parcelon's player: sound through Qt Multimedia, MIDI through FluidSynth.
+  find_package(Qt6 QUIET COMPONENTS Multimedia)
+  quillet_require(Qt6Multimedia_FOUND qt6-multimedia-dev)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(FLUIDSYNTH QUIET IMPORTED_TARGET GLOBAL fluidsynth)
+  endif()
+  quillet_require(FLUIDSYNTH_FOUND libfluidsynth-dev)
+endif()
+
 find_package(GIF QUIET)
 quillet_require(GIF_FOUND libgif-dev)
 

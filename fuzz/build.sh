@@ -15,3 +15,12 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
   "$root/libs/platform/cpalette.cpp" \
   $(pkg-config --libs Qt6Core Qt6Gui) -o "$here/out/fuzz_decode_gif"
 echo "built $here/out/fuzz_decode_gif"
+# The player's reading of whole packages (seeds: fuzz/make_player_seeds.py OUT_FOLDER).
+p="$root/parcelon/player"
+clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root" $(pkg-config --cflags Qt6Core Qt6Gui) "$here/fuzz_player_package.cpp" \
+  "$p/package_reader.cpp" "$p/animation_frames.cpp" "$p/frame_composer.cpp" "$p/playback.cpp" "$p/message_layout.cpp" "$p/wave_sound.cpp" \
+  "$p/url_rule.cpp" "$root/parcelon/package_trailer.cpp" "$root/parcelon/gif_decoder.cpp" "$root/parcelon/gif_lzw.cpp" \
+  "$root/parcelon/dib.cpp" "$root/libs/platform/cpalette.cpp" \
+  $(pkg-config --libs Qt6Core Qt6Gui) -o "$here/out/fuzz_player_package"
+echo "built $here/out/fuzz_player_package"

@@ -100,9 +100,12 @@ SEEDS = {
     'short-gce': screen(4, 1, 2) + b'\x21\xF9\x02\x01\x0a\x00' + image(4, 1, [3, 2, 1, 0]) + b';',
 }
 
-if __name__ == '__main__':
-    folder = sys.argv[1]
+def write_seeds(folder, seeds, suffix):
     os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name + '.gif'), 'wb') as f:
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name + suffix), 'wb') as f:
             f.write(data)
+
+
+if __name__ == '__main__':
+    write_seeds(sys.argv[1], SEEDS, '.gif')

@@ -36,7 +36,7 @@ bool ReadHeader(ByteReader& in, Screen& screen, GifColourTable* table) {
   if (!in.Has(13) || std::memcmp(in.data, "GIF", 3) != 0) return false;
   if (std::memcmp(in.data + 3, "87a", 3) != 0 && std::memcmp(in.data + 3, "89a", 3) != 0) return false;
   in.pos = 6;
-  uint16_t w, h;
+  uint16_t w = 0, h = 0;
   in.Word(w);
   in.Word(h);
   in.Byte(screen.packed);
@@ -70,8 +70,10 @@ void ReadGraphicControl(ByteReader& in, GifFrame& frame) {
 
 enum class Step { Frame, LastFrame, End };
 
-// Reads one image (descriptor, table, data) into `frame`.
-Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget) {
+// Reads one image (descriptor, table, data) into `frame`; without `pixels` the data is
+// skipped and only the frame's rectangle, table and control values are kept.
+Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget,
+               bool withPixels = true) {
   uint16_t left, top, w, h;
   uint8_t packed, minCodeSize;
   if (!in.Word(left) || !in.Word(top) || !in.Word(w) || !in.Word(h) || !in.Byte(packed)) return Step::End;
@@ -92,6 +94,7 @@ Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t 
   const uint64_t pixels = uint64_t(w) * h;
   if (pixels == 0 || pixels > framePixels || pixels + kFrameOverhead > budget) return Step::End;
   if (!in.Byte(minCodeSize) || minCodeSize < 1 || minCodeSize > 8) return Step::End;
+  if (!withPixels) return SkipSubBlocks(in) ? Step::Frame : Step::LastFrame;
   budget -= pixels + kFrameOverhead;
   try {
     image.pixels.assign(size_t(pixels), 0);
@@ -107,11 +110,12 @@ Step ReadImage(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t 
 }
 
 // Skips to the next image and reads it; graphic control values gathered on the way.
-Step ReadFrame(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget) {
+Step ReadFrame(ByteReader& in, const DecodedGif& gif, GifFrame& frame, uint64_t framePixels, uint64_t& budget,
+               bool withPixels = true) {
   uint8_t b;
   while (in.Byte(b)) {
     if (b == kTrailer || b == 0) return Step::End;
-    if (b == kImageSeparator) return ReadImage(in, gif, frame, framePixels, budget);
+    if (b == kImageSeparator) return ReadImage(in, gif, frame, framePixels, budget, withPixels);
     if (b != kExtension) continue;  // junk between blocks is skipped byte by byte
     uint8_t label;
     if (!in.Byte(label)) return Step::End;
@@ -146,6 +150,19 @@ bool ReadSmallFile(const QString& path, size_t limit, QByteArray& bytes) {
   return !bytes.isEmpty();
 }
 
+// The logical screen and global table into `out`; `in` is left at the first block.
+bool ReadScreen(ByteReader& in, DecodedGif& out) {
+  Screen screen;
+  if (!in.data || !ReadHeader(in, screen, &out.globalTable)) return false;
+  out.screenWidth = screen.width;
+  out.screenHeight = screen.height;
+  out.hasGlobalTable = screen.packed & 0x80;
+  out.globalTableSize = 2 << (screen.packed & 7);
+  out.background = screen.background;
+  out.aspect = screen.aspect;
+  return true;
+}
+
 }  // namespace
 
 bool CheckGifHeader(const uint8_t* data, size_t size) {
@@ -164,17 +181,33 @@ bool CheckGifHeader(const QString& path) {
   return CheckGifHeader(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
 }
 
+bool CGifFrameReader::Open(const uint8_t* data, size_t size, const GifLimits& limits) {
+  m_screen = DecodedGif();
+  m_in = {data, size, 0};
+  m_limits = limits;
+  m_ended = !ReadScreen(m_in, m_screen);
+  m_firstBlock = m_in.pos;
+  return !m_ended;
+}
+
+bool CGifFrameReader::Next(GifFrame& frame, bool withPixels) {
+  frame = GifFrame();
+  if (m_ended) return false;
+  uint64_t budget = m_limits.decodedBytes;  // one frame at a time is held
+  const Step step = ReadFrame(m_in, m_screen, frame, m_limits.framePixels, budget, withPixels);
+  m_ended = step != Step::Frame;
+  return step != Step::End;
+}
+
+void CGifFrameReader::Rewind() {
+  m_in.pos = m_firstBlock;
+  m_ended = m_in.data == nullptr;
+}
+
 bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const GifLimits& limits) {
   ReleaseDecodedGif(out);
   ByteReader in{data, size, 0};
-  Screen screen;
-  if (!data || !ReadHeader(in, screen, &out.globalTable)) return false;
-  out.screenWidth = screen.width;
-  out.screenHeight = screen.height;
-  out.hasGlobalTable = screen.packed & 0x80;
-  out.globalTableSize = 2 << (screen.packed & 7);
-  out.background = screen.background;
-  out.aspect = screen.aspect;
+  if (!ReadScreen(in, out)) return false;
   uint64_t budget = limits.decodedBytes;
   for (;;) {
     GifFrame frame;

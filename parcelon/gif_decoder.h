@@ -15,6 +15,7 @@
 // - frames may reach outside the logical screen; they are kept whole and clipped when drawn;
 // - several graphic control extensions before one frame: the last one counts; one whose
 //   first sub-block is shorter than 4 bytes is ignored.
+#include "parcelon/gif_lzw.h"
 #include "libs/platform/cpalette.h"
 
 #include <QString>
@@ -81,6 +82,29 @@ struct GifLimits {
 // left released.
 bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const GifLimits& limits = {});
 bool DecodeGifFile(const QString& path, DecodedGif& out);
+
+// Frames one at a time, in file order, for a player that shows a frame as it decodes it and
+// holds no more than one: the same reading as DecodeGifBuffer, with the pixel budget per
+// frame. The bytes must stay alive while the reader is used.
+class CGifFrameReader {
+ public:
+  // Reads the header; false when the bytes are not a GIF.
+  bool Open(const uint8_t* data, size_t size, const GifLimits& limits = {});
+  // The logical screen and global table (no frames).
+  const DecodedGif& Screen() const { return m_screen; }
+  // The next frame; without `withPixels` only its rectangle, table and control values are
+  // read (the image data is skipped). False at the end of the list.
+  bool Next(GifFrame& frame, bool withPixels = true);
+  // Back to the first frame.
+  void Rewind();
+
+ private:
+  DecodedGif m_screen;
+  ByteReader m_in;
+  size_t m_firstBlock = 0;
+  GifLimits m_limits;
+  bool m_ended = true;
+};
 void ReleaseDecodedGif(DecodedGif& gif);
 
 }  // namespace parcelon

@@ -1,12 +1,7 @@
-# The parcelon program and its program folder in bin/: exe.qxe (the player stand-in),
-# logo.gif and msgfiles/ (drawn by our own generator at build time).
+# The parcelon program and its program folder in bin/: exe.qxe (the player, built in
+# player/), logo.gif and msgfiles/ (drawn by our own generator at build time).
 add_executable(parcelon ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(parcelon PRIVATE parcelon_ui)
-
-# Reads the trailer from the end of its own file and prints what the package holds.
-add_executable(exe_qxe ${CMAKE_CURRENT_LIST_DIR}/exe_qxe_main.cpp ${CMAKE_CURRENT_LIST_DIR}/../package_trailer.cpp)
-target_include_directories(exe_qxe PRIVATE ${PROJECT_SOURCE_DIR})
-set_target_properties(exe_qxe PROPERTIES OUTPUT_NAME exe SUFFIX .qxe)
 
 add_executable(parcelon_make_files ${CMAKE_CURRENT_LIST_DIR}/make_program_files.cpp)
 target_link_libraries(parcelon_make_files PRIVATE parcelon_tools)

@@ -96,6 +96,7 @@ void CPackagerDlg::ChooseMessageFont() {
   font.underline = m_font.lfUnderline;
   font.strikeOut = m_font.lfStrikeOut;
   font.colour = m_textColour;
+  font.effects = true;  // the colour list: the message's text colour is chosen here
   font.minPointSize = 8;
   font.maxPointSize = 50;
   // A cancelled dialog changes nothing (the size description stays that of the font kept).

@@ -72,11 +72,15 @@ int PumpFor(uint32_t ms, bool stopOnInput) {
   deadline.setTimerType(Qt::PreciseTimer);
   QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
   // Stopping on input waits for input alone unless a time is given as well.
-  if (!stopOnInput || ms > 0) deadline.start(int(std::min<uint32_t>(ms, INT32_MAX)));
+  const bool timed = !stopOnInput || ms > 0;
+  if (timed) deadline.start(int(std::min<uint32_t>(ms, INT32_MAX)));
   // What is waiting goes first: a new event loop drops a quit request already posted, which
   // the watch must see.
   QCoreApplication::processEvents();
-  if (!watch.Done()) loop.exec();
+  // On a busy machine the deadline can pass inside that first round; its quit() came before
+  // the loop ran and would be lost, leaving exec() waiting for ever.
+  const bool deadlinePassed = timed && !deadline.isActive();
+  if (!watch.Done() && !deadlinePassed) loop.exec();
   // Input still waiting behind the one that ended the wait is dropped with it.
   if (stopOnInput && watch.sawInput && !watch.quitting) QCoreApplication::processEvents();
   if (watch.quitting) {

@@ -8,9 +8,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +43,7 @@ QMessageBox::Icon IconOf(unsigned style) {
     default: return QMessageBox::NoIcon;
   }
 }
+
 void ShowWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 void RestoreCursor() { QApplication::restoreOverrideCursor(); }
 
@@ -57,7 +63,41 @@ class CursorLiftedForBox {
  private:
   bool m_lifted;
 };
+
+QColor ColourOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
 }  // namespace
+
+QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current) {
+  auto* list = new QComboBox(&dialog);
+  list->setObjectName(QStringLiteral("fontColour"));
+  auto add = [list](uint32_t colour, const QString& name) {
+    QPixmap swatch(16, 12);
+    swatch.fill(ColourOf(colour));
+    list->addItem(QIcon(swatch), name, QVariant::fromValue(colour));
+  };
+  for (const NamedColour& c : kStandardFontColours) add(c.colour, QString::fromLatin1(c.name));
+  int index = StandardFontColourIndex(current);
+  if (index < 0) {
+    add(current & 0x00FFFFFF, QStringLiteral("Custom"));
+    index = list->count() - 1;
+  }
+  list->setCurrentIndex(index);
+  auto* label = new QLabel(QStringLiteral("&Colour:"), &dialog);
+  label->setBuddy(list);
+  // Under the style boxes in the "Effects" group, where the platform's chooser has it.
+  const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+  QLayout* effects = groups.isEmpty() ? nullptr : groups.first()->layout();
+  if (effects) {
+    effects->addWidget(label);
+    effects->addWidget(list);
+  } else if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(list, row + 1, 0);
+  }
+  return list;
+}
 
 int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
   CursorLiftedForBox arrow;
@@ -120,10 +160,17 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   start.setUnderline(font.underline);
   start.setStrikeOut(font.strikeOut);
   start.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
-  bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, start, owner);
-  if (!ok) return false;
-  font.faceName = chosen.family();
+  // A face that is not installed opens on what fontconfig draws it with (Arial: Liberation
+  // Sans), not on the dialog's first family.
+  start.setFamily(QFontInfo(start).family());
+  QFontDialog dialog(start, owner);
+  dialog.setOption(QFontDialog::DontUseNativeDialog, true);  // the colour list lives in its layout
+  const QString openedOn = dialog.currentFont().family();
+  QComboBox* colours = font.effects ? AddFontColourList(dialog, font.colour) : nullptr;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
+  font.faceName = FaceNameAfterDialog(font.faceName, openedOn, chosen.family());
+  if (colours) font.colour = colours->currentData().value<uint32_t>();
   // Qt's dialog cannot limit its size list; a size outside the limits comes back clamped.
   const double dpi = owner && owner->screen() ? owner->screen()->logicalDotsPerInchY() : 96.0;
   double points = chosen.pixelSize() > 0 ? chosen.pixelSize() * 72.0 / dpi : chosen.pointSizeF();

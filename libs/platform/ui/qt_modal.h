@@ -2,6 +2,9 @@
 // The real modal boxes: Qt's message box, file dialog, colour and font dialogs.
 #include "libs/platform/modal.h"
 
+class QComboBox;
+class QFontDialog;
+
 namespace platform {
 
 class QtModalUi : public ModalUi {
@@ -12,7 +15,13 @@ class QtModalUi : public ModalUi {
   bool ChooseFont(QWidget* owner, FontChoice& font) override;
 };
 
-// Installs QtModalUi, the beep hook and the wait cursor (the busy arrow over every window); the programs call this once after QApplication.
+// The colour list of a font dialog with effects: the 16 standard colours, the current one
+// selected; a current colour outside them is added as "Custom" at the end. Each entry's
+// data is its 0x00BBGGRR colour.
+QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current);
+
+// Installs QtModalUi, the beep hook and the wait cursor (the busy arrow over every window);
+// the programs call this once after QApplication.
 void InstallQtPlatform();
 
 }  // namespace platform

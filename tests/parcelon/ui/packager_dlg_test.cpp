@@ -305,6 +305,8 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   EXPECT_STREQ(dlg->MessageFont().lfFaceName, "DejaVu Sans");
   EXPECT_EQ(dlg->PointSize(), 12);
   EXPECT_EQ(dlg->TextColour(), 0x0000FFu);
+  EXPECT_TRUE(modal.LastFontRequest().effects);  // the colour list is offered
+  EXPECT_EQ(modal.LastFontRequest().colour, 0u);  // starting from the current colour
   modal.ExpectFont(std::nullopt);  // cancelled: everything stays
   Click(IDC_FONT);
   EXPECT_EQ(dlg->PointSize(), 12);
@@ -316,6 +318,9 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   EXPECT_EQ(modal.LastFontRequest().minPointSize, 8);
   EXPECT_EQ(modal.LastFontRequest().maxPointSize, 50);
   EXPECT_EQ(dlg->PointSize(), 50);
+  FillBasics();
+  Click(win::IDOK);
+  EXPECT_EQ(TrailerOf(pf.Path("out.exe")).textColour, 0x0000FFu);  // the trailer follows the chosen colour
 }
 
 }  // namespace

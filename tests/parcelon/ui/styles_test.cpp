@@ -164,7 +164,7 @@ TEST(StyleDrawing, FontDescriptionAndSwatch) {
   EXPECT_EQ(blank.pixel(10, 6), face.rgb());
 }
 
-// The stand-in player reads its own trailer; "Показать" starts the package with no shell.
+// The real player reads its own trailer; "Показать" starts the package with no shell.
 TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   const QString bin = QStringLiteral(PARCELON_BIN_DIR "/");
   if (!QFileInfo::exists(bin + "exe.qxe")) GTEST_SKIP() << "exe.qxe is not built";
@@ -194,7 +194,7 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   ASSERT_TRUE(WritePackage(job, t));
   ASSERT_TRUE(QFileInfo(job.outputPath).isExecutable());
   QProcess run;
-  run.start(job.outputPath, {});
+  run.start(job.outputPath, {QStringLiteral("--describe")});
   ASSERT_TRUE(run.waitForFinished(10000));
   const QString out = QString::fromUtf8(run.readAllStandardOutput());
   EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
@@ -206,6 +206,31 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   EXPECT_TRUE(out.contains(QStringLiteral("message  \"Привет\"")));
   EXPECT_TRUE(out.contains("sound    none"));
 
+  // Played for real (offscreen, one pass, no message, no address): it shows the
+  // animation and ends by itself.
+  job.styleIndex = 0;
+  job.messageText.clear();
+  t.urlEnabled = 0;
+  t.loopCount = 1;
+  ASSERT_TRUE(WritePackage(job, t));
+  QProcess play;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  play.setProcessEnvironment(env);
+  play.start(job.outputPath, {});
+  ASSERT_TRUE(play.waitForFinished(10000));
+  EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
+  // A damaged package says so and ends with code 2.
+  QByteArray damaged = ReadBytes(job.outputPath);
+  damaged[damaged.size() - 180 + 114] = char(0x7F);  // the GIF size now reaches beyond the file
+  parceltest::WriteBytes(job.outputPath, damaged);
+  run.start(job.outputPath, {QStringLiteral("--describe")});
+  ASSERT_TRUE(run.waitForFinished(10000));
+  EXPECT_EQ(run.exitCode(), 2);
+
+  // "Показать" starts the (whole again) package, which plays its one pass and ends.
+  ASSERT_TRUE(WritePackage(job, t));
   CReadyDlg ready(job.outputPath);
   ready.Create();
   ready.Item<QAbstractButton>(IDC_SHOW)->click();

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Player start-up and playback cost, on a virtual X display (no compositor: window mask).
+#   bench/parcelon/run.sh [BUILD_DIR]      (QUILLET_CORPUS names the corpus folder)
+# 1. start-up to the first frame on screen: hyperfine runs a package with
+#    PARCELON_PLAYER_BENCH=first-frame, which ends the player as soon as frame 0 is painted
+#    (process start, reading and decoding the package, window, first paint, exit);
+# 2. CPU while playing: the package plays for ever; user + system time over 10 s of play,
+#    as a share of one core.
+# Packages: the program folder's logo (48 × 32) and the corpus's 1000 × 175 animation
+# (259 frames, a local palette and transparency in each).
+set -e
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+big=${QUILLET_CORPUS:?set QUILLET_CORPUS to the corpus folder}/real/imagegif-sample_big.gif
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# package TEMPLATE GIF OUT: the packager's layout for a GIF only, looping for ever, centred.
+package() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import os, struct, sys
+tpl, gif, out = sys.argv[1:4]
+g = open(gif, 'rb').read()
+font = struct.pack('<5i8B', -19, 0, 0, 0, 190, *([0] * 8)) + b'Arial'.ljust(32, b'\0')
+t = struct.pack('<4s3I60s26I', b'NBU\0', 0, 0, 0, font, 0, 0, 1, 0, 1, 0, 0, 1, 2, len(g),
+                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 20, 220, 220)
+open(out, 'wb').write(open(tpl, 'rb').read() + g + t)
+os.chmod(out, 0o755)
+PY
+}
+package "$bin/exe.qxe" "$bin/logo.gif" "$work/logo.exe"
+package "$bin/exe.qxe" "$big" "$work/big.exe"
+
+cat > "$work/measure.sh" <<SH
+#!/bin/sh
+set -e
+echo "== start-up to the first frame"
+PARCELON_PLAYER_BENCH=first-frame hyperfine -N -w 3 -r 20 "$work/logo.exe" "$work/big.exe"
+echo "== CPU while playing the 1000 x 175 animation (10 s)"
+"$work/big.exe" 2>/dev/null &
+pid=\$!
+sleep 2
+t0=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+sleep 10
+t1=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+kill \$pid
+hz=\$(getconf CLK_TCK)
+awk -v a=\$t0 -v b=\$t1 -v hz=\$hz 'BEGIN { printf "CPU: %.1f%% of one core\n", (b - a) / hz / 10 * 100 }'
+SH
+chmod +x "$work/measure.sh"
+xvfb-run -a -s '-screen 0 1280x1024x24' "$work/measure.sh"

@@ -1,0 +1,82 @@
+// exe.qxe: the player every package starts with. A package is this program followed by the
+// appended animation, files and texts and the 180-byte trailer; the player reads them from
+// the end of its own file and shows them.
+//   PACKAGE               plays the show
+//   PACKAGE --describe    prints what the package holds
+#include "parcelon/player/package_description.h"
+#include "parcelon/player/ui/animation_window.h"
+#include "parcelon/player/ui/desktop_seams.h"
+#include "parcelon/player/ui/player_show.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/ui/qt_modal.h"
+#include "libs/platform/win_types.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Our own file, read through /proc so that a package moved or deleted while it starts
+// (a browser's download folder, a test's temporary folder) is still read whole.
+QString OwnFile() {
+  const QString proc = QStringLiteral("/proc/self/exe");
+  return QFileInfo::exists(proc) ? proc : QCoreApplication::applicationFilePath();
+}
+
+constexpr int kDamaged = 2;  // exit code of a package that cannot be shown
+
+int Describe(const QString& self) {
+  QString why;
+  const std::optional<parcelon::PackageLayout> layout = parcelon::ReadPackageLayout(self, &why);
+  if (!layout) {
+    std::printf("%s\n", why.toLocal8Bit().constData());
+    return kDamaged;
+  }
+  std::fputs(parcelon::DescribePackage(self, *layout).c_str(), stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--describe") == 0) {
+      QCoreApplication core(argc, argv);  // no display needed to describe
+      return Describe(OwnFile());
+    }
+  QApplication app(argc, argv);
+  platform::InstallQtPlatform();
+  const QString self = OwnFile();
+
+  parcelon::CSteadyClock clock;
+  parcelon::CQtAudioOutput audio;
+  parcelon::CDesktopUrlOpener urls;
+  parcelon::PlayerSeams seams;
+  seams.clock = &clock;
+  seams.audio = &audio;
+  seams.urls = &urls;
+  seams.random = [] { return QRandomGenerator::global()->generate(); };
+
+  parcelon::CPlayerShow show(self, seams);
+  QObject::connect(&show, &parcelon::CPlayerShow::Finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QString why;
+  if (!screen || !show.Begin(screen->availableGeometry(), &why)) {
+    if (why.isEmpty()) why = QStringLiteral("There is no screen to show the animation on.");
+    parcelon::ReportToStderr(why);
+    platform::Modal().MessageBox(nullptr, why, QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONHAND);
+    return kDamaged;
+  }
+  // Benchmarks time the start-up: with PARCELON_PLAYER_BENCH=first-frame the player ends as
+  // soon as the first frame has been painted.
+  if (qEnvironmentVariable("PARCELON_PLAYER_BENCH") == QLatin1String("first-frame"))
+    QObject::connect(show.Animation(), &parcelon::CAnimationWindow::FirstFramePainted, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+  return app.exec();
+}

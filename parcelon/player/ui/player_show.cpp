@@ -1,0 +1,113 @@
+#include "parcelon/player/ui/player_show.h"
+
+#include "parcelon/message_font.h"
+#include "parcelon/player/frame_composer.h"
+#include "parcelon/player/message_layout.h"
+#include "parcelon/player/ui/animation_window.h"
+#include "parcelon/player/ui/message_window.h"
+#include "parcelon/player/ui/style_picture.h"
+#include "libs/platform/modal.h"
+#include "libs/platform/win_types.h"
+
+#include <cstdio>
+
+namespace parcelon {
+
+void ReportToStderr(const QString& text) {
+  std::fprintf(stderr, "Parcelon player: %s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
+CPlayerShow::CPlayerShow(QString packagePath, PlayerSeams seams) : m_path(std::move(packagePath)), m_seams(std::move(seams)) {}
+
+CPlayerShow::~CPlayerShow() {
+  if (m_seams.audio) m_seams.audio->Stop();
+}
+
+bool CPlayerShow::Begin(const QRect& area, QString* why) {
+  m_area = area;
+  std::optional<PackageLayout> layout = ReadPackageLayout(m_path, why);
+  if (!layout) return false;
+  m_layout = *layout;
+  if (!m_frames.Open(ReadBlock(m_path, m_layout.gif), kAnimationLimits)) {
+    if (why) *why = QStringLiteral("The animation in the package is damaged.");
+    return false;
+  }
+  m_animation = std::make_unique<CAnimationWindow>(m_frames, m_layout.trailer, LoadLogo(), m_seams);
+  connect(m_animation.get(), &CAnimationWindow::FirstFramePainted, this, &CPlayerShow::StartSound);
+  connect(m_animation.get(), &CAnimationWindow::Ended, this, &CPlayerShow::OnAnimationEnded);
+  m_animation->Begin(area);
+  return true;
+}
+
+QImage CPlayerShow::LoadLogo() {
+  if (!m_layout.logo.Present()) return {};
+  const QByteArray bytes = ReadBlock(m_path, m_layout.logo);
+  DecodedGif logo;
+  if (!DecodeGifBuffer(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), logo)) {
+    ReportToStderr(QStringLiteral("the logo is damaged and is left out."));
+    return {};
+  }
+  return FirstFrameImage(logo);
+}
+
+void CPlayerShow::StartSound() {
+  if (!m_layout.sound.Present() || !m_seams.audio || m_ended) return;
+  QString why;
+  std::optional<SoundStream> sound = OpenPackageSound(m_path, m_layout, &why);
+  if (!sound || !m_seams.audio->Start(std::move(*sound), &why)) ReportToStderr(QStringLiteral("the sound is not played: %1.").arg(why));
+}
+
+void CPlayerShow::OnAnimationEnded() {
+  if (m_layout.message.Present()) ShowMessage();
+  else OpenAddress();
+}
+
+void CPlayerShow::ShowMessage() {
+  const PackageTrailer& t = m_layout.trailer;
+  QByteArray style;
+  QSize pictureSize;
+  if (m_layout.style.Present()) {
+    style = ReadBlock(m_path, m_layout.style);
+    pictureSize = StylePictureSize(style, t.styleKind);
+  }
+  const QSize size = MessageWindowSize(t, pictureSize);
+  MessageLook look;
+  look.picture = RenderStylePicture(style, t.styleKind, size);
+  if (m_layout.style.Present() && look.picture.isNull())
+    ReportToStderr(QStringLiteral("the message box picture cannot be drawn; the message is shown on a plain box."));
+  look.text = QString::fromUtf8(ReadBlock(m_path, m_layout.message));
+  look.font = FontFromLogFont(t.font);
+  look.colour = ColourOfColorref(t.textColour);
+  look.textBox = TextBoxRect(t.constants, size);
+  m_message = std::make_unique<CMessageWindow>(std::move(look), size, m_animation->Translucent());
+  connect(m_message.get(), &CMessageWindow::Closed, this, &CPlayerShow::OnMessageClosed);
+  m_message->ShowCentred(m_area);
+}
+
+void CPlayerShow::OnMessageClosed() { OpenAddress(); }
+
+void CPlayerShow::OpenAddress() {
+  if (m_ended) return;
+  if (m_seams.audio) m_seams.audio->Stop();
+  if (m_layout.url.Present()) {
+    const QString text = QString::fromUtf8(ReadBlock(m_path, m_layout.url));
+    QUrl url;
+    if (IsOpenableUrl(text, &url)) {
+      if (m_seams.urls && !m_seams.urls->Open(url)) ReportToStderr(QStringLiteral("the browser could not be started."));
+    } else {
+      // Only web and mail addresses are opened; the user still sees where it pointed.
+      ReportToStderr(QStringLiteral("the address \"%1\" is not a web or mail address and is not opened.").arg(text));
+      platform::Modal().MessageBox(nullptr, QStringLiteral("This animation points to an address that is not opened:\n%1").arg(text),
+                                   QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONEXCLAMATION);
+    }
+  }
+  End();
+}
+
+void CPlayerShow::End() {
+  m_ended = true;
+  emit Finished();
+}
+
+}  // namespace parcelon
