@@ -4,6 +4,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
+#include "libs/platform/temp_files.h"
 #include "libs/platform/win_types.h"
 #include "quillet/resources/string_table.h"
 
@@ -89,6 +90,22 @@ int PumpFor(uint32_t ms, bool stopOnInput) {
     return 0;
   }
   return 1;
+}
+
+QString TemporaryFolder(const QString& saveDir) {
+  const QString folder = platform::GetTempPath();
+  if (!folder.isEmpty()) return folder;
+  return saveDir.isEmpty() ? QStringLiteral(".") : saveDir;
+}
+
+int PumpWaiting() {
+  if (!QCoreApplication::instance()) return 1;
+  QEventLoop unused;  // the watch quits it on a quit request; nothing runs it
+  PumpWatch watch(false, &unused);
+  QCoreApplication::processEvents();
+  if (!watch.quitting) return 1;
+  QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+  return 0;
 }
 
 bool FileExists(const QString& path, uint32_t* size) {

@@ -14,10 +14,18 @@ void SetMainWindow(QWidget* window);
 // `stopOnInput` is set (the waiting clicks and keys are then discarded).
 // Returns 0 when the application is quitting, else 1.
 int PumpFor(uint32_t ms, bool stopOnInput);
+// Lets the events already waiting through and returns at once (no wait when none are
+// waiting), for long work that must stay responsive without slowing down. 0 when the
+// application is quitting, else 1.
+int PumpWaiting();
 
 // True when `path` names an existing file or folder; *size gets the low 32 bits of the size.
 // Network shares are mounted into the file system here, so there is no connection to retry.
 bool FileExists(const QString& path, uint32_t* size = nullptr);
+
+// Where temporary output goes: the system's temporary folder, else `saveDir` (the save
+// folder), else the current folder.
+QString TemporaryFolder(const QString& saveDir);
 
 // The open dialog for GIF files: filter and title are string ids (title 0: none).
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt,

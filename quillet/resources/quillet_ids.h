@@ -24,6 +24,14 @@ enum TemplateId {
   IDD_CROP = 190,
   IDD_GRADIENT = 206,
   IDD_ADD_COLORS = 208,
+  IDD_OPTIMIZE_PROGRESS = 217,
+  IDD_OPTIMIZE_RESULT = 218,
+  // The Optimization Wizard's pages, in the sheet's order.
+  IDD_OW_SPAL = 240,
+  IDD_OW_CLRS = 241,
+  IDD_OW_CLRS2 = 244,
+  IDD_OW_OPTION = 245,
+  IDD_OW_DONE = 246,
   IDD_SORT_BY = 260,
   IDD_PREVIEW = 270,
   IDD_COMPAT_REPORT = 273,
@@ -70,6 +78,14 @@ enum CommandId {
   ID_PREVIEW_LAST = 1026,
   ID_PREVIEW_PLAY = 1270,
   ID_PREVIEW_STOP = 1271,
+  // The document's optimiser commands.
+  ID_OPTIMIZATION_WIZARD = 32842,
+  ID_OPTIMIZE_WITH_PRESETS = 32865,
+  // Progress dialog: posted to itself once shown, runs the engine.
+  ID_PROGRESS_RUN = 1260,
+  // Result dialog (its Save As is win::IDOK, Cancel win::IDCANCEL).
+  ID_RESULT_ANOTHER_TRY = 1212,
+  ID_RESULT_PREVIEW = 1213,
 };
 
 enum ControlId {
@@ -155,6 +171,37 @@ enum ControlId {
   IDC_PREVIEW_FILE_SIZE_LABEL = -1,
   IDC_PREVIEW_DIMENSION_LABEL = -2,
   IDC_PREVIEW_FRAME_LABEL = -3,
+  // Optimization Wizard pages. Every page has the side picture's frame and a Yes/No pair;
+  // captions carry negative ids.
+  IDC_OW_SIDE_FRAME = 1212,
+  IDC_OW_YES = 1213,
+  IDC_OW_NO = 1214,
+  IDC_OW_WITH_PRESETS = 1251,     // first page
+  IDC_OW_COLORS = 1074,           // colours page: the number, its spin and its range
+  IDC_OW_COLORS_SPIN = 1097,
+  IDC_OW_COLORS_RANGE = 1075,
+  IDC_OW_REMOVE_COMMENTS = 1216,  // options page: the comment blocks' Yes/No pair
+  IDC_OW_KEEP_COMMENTS = 1215,
+  IDC_OW_SUMMARY = 1213,          // last page
+  IDC_OW_SAVE_DEFAULT = 1214,
+  // Progress dialog.
+  IDC_PROGRESS_BAR = 1213,
+  IDC_PROGRESS_TITLE = 1261,
+  IDC_PROGRESS_STATUS = 1262,
+  // Result dialog: sizes, download times, the saved share, and the open-after-saving box.
+  IDC_RESULT_SIZE_BEFORE = 1260,
+  IDC_RESULT_SIZE_AFTER = 1261,
+  IDC_RESULT_SIZE_SAVED = 1262,
+  IDC_RESULT_OPEN_ANOTHER = 1263,
+  IDC_RESULT_TIME_BEFORE = 1264,
+  IDC_RESULT_TIME_AFTER = 1265,
+  IDC_RESULT_TIME_SAVED = 1266,
+  IDC_RESULT_PERCENTAGE = 1267,
+};
+
+// Pictures other than the button strips.
+enum BitmapId {
+  IDB_WIZARD_SIDE = 241,  // the Optimization Wizard's side picture
 };
 
 // Program strings; a control's tool tip is the string with the control's number.
@@ -246,7 +293,8 @@ enum StringId {
 // Help file topics.
 enum HelpContextId {
   HID_MAIN_EDITOR = 1057,
-  HID_OPEN_GIF = 2641,  // the open dialog's Help button
+  HID_OPEN_GIF = 2641,
+  HID_OPTIMIZATION_WIZARD = 1057,  // the open dialog's Help button
   HID_COMPAT_LOCAL_PALETTE = 1058,
   HID_COMPAT_PREVIOUS_STATE = 1059,
   HID_COMPAT_INTERLACED = 1060,

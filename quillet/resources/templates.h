@@ -13,5 +13,10 @@ const platform::DialogTemplate& Options();
 const platform::DialogTemplate& Properties();  // templates_edit.cpp
 const platform::DialogTemplate& Crop();
 const platform::DialogTemplate& Preview();  // templates_preview.cpp
+// templates_optimise.cpp: the wizard's pages (by quillet::IDD_OW_ number), the progress
+// and the result dialogs.
+const platform::DialogTemplate& OptimizationWizardPage(int id);
+const platform::DialogTemplate& OptimizeProgress();
+const platform::DialogTemplate& OptimizeResult();
 
 }  // namespace templates

@@ -10,6 +10,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
+#include "quillet/app/ui/editor_optimise.h"
 #include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
@@ -69,6 +70,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  InstallOptimiseAfterSave(m_saves, this);
 }
 
 CEditorDlg::~CEditorDlg() {
@@ -212,11 +214,13 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PREVIEW:
       if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
       break;
+    case ID_OPTIMIZE:
+    case ID_OPTIMIZATION_WIZARD:
+    case ID_OPTIMIZE_WITH_PRESETS:
+      if (code == win::BN_CLICKED && m_doc) OptimiseDocument(this, *m_doc, id);
+      break;
     case ID_FILE_PROPERTIES:
       if (code == win::BN_CLICKED) OnProperties();
-      break;
-    case ID_OPTIMIZE:
-      if (code == win::BN_CLICKED) NotAvailableYet(id);
       break;
     case IDC_COLOR_SWATCH:
     case ID_PALETTE_ADD_COLOR:
@@ -242,13 +246,6 @@ bool CEditorDlg::OnCommand(int id, int code) {
   }
   UpdateSimilarityVisibility();
   return handled;
-}
-
-void CEditorDlg::NotAvailableYet(int id) {
-  platform::Modal().MessageBox(this,
-                               QStringLiteral("\"%1\" is not available in this version yet.")
-                                   .arg(LoadMessageText(id).isEmpty() ? GetItemText(id).remove('&') : LoadMessageText(id)),
-                               QuilletString(IDS_APP_TITLE), win::MB_ICONASTERISK);
 }
 
 QString CEditorDlg::TitleText() const {

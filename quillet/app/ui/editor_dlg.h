@@ -91,7 +91,6 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnHelp();
   void OnOpen();
   void OnSaveAs();
-  void NotAvailableYet(int id);
   void LayOut(const QSize& size);
 
   // Frames.

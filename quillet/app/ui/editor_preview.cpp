@@ -9,19 +9,8 @@
 
 #include <QFile>
 
-namespace {
-
-// The system's temporary folder, else the save folder, else the current one.
-QString TemporaryFolder() {
-  QString folder = platform::GetTempPath();
-  if (folder.isEmpty()) folder = Settings().saveDir;
-  return folder.isEmpty() ? QStringLiteral(".") : folder;
-}
-
-}  // namespace
-
 void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
-  const QString path = platform::GetTempFileName(TemporaryFolder(), QStringLiteral("fdx"));
+  const QString path = platform::GetTempFileName(TemporaryFolder(Settings().saveDir), QStringLiteral("fdx"));
   uint32_t size = 0;
   if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0)
     RunPreview(owner, path, int(size));

@@ -6,6 +6,7 @@
 #include "quillet/resources/images/bitmap_137.xpm"
 #include "quillet/resources/images/bitmap_142.xpm"
 #include "quillet/resources/images/bitmap_143.xpm"
+#include "quillet/resources/images/bitmap_241.xpm"
 #include "quillet/resources/images/bitmap_292.xpm"
 #include "quillet/resources/images/bitmap_293.xpm"
 #include "quillet/resources/images/bitmap_294.xpm"
@@ -22,7 +23,7 @@ struct BitmapSource {
 };
 const BitmapSource kBitmaps[] = {
     {130, bitmap_130_xpm}, {136, bitmap_136_xpm}, {137, bitmap_137_xpm}, {142, bitmap_142_xpm},
-    {143, bitmap_143_xpm}, {292, bitmap_292_xpm}, {293, bitmap_293_xpm}, {294, bitmap_294_xpm},
+    {143, bitmap_143_xpm}, {IDB_WIZARD_SIDE, bitmap_241_xpm}, {292, bitmap_292_xpm}, {293, bitmap_293_xpm}, {294, bitmap_294_xpm},
 };
 }  // namespace
 

@@ -454,6 +454,50 @@ def sort():
     return c
 
 
+# --- the Optimization Wizard's side picture, 128 x 217 ---------------------------------
+
+def scene(c, x0, y0, w, h):
+    """One animation frame: black edge, sky, sun and a hill."""
+    c.fill(x0 + 2, y0 + 2, x0 + w + 1, y0 + h + 1, 'G')  # shadow
+    c.fill(x0, y0, x0 + w - 1, y0 + h - 1, 'b')
+    c.frame(x0, y0, x0 + w - 1, y0 + h - 1, 'K')
+    r = max(2, h // 6)
+    cx, cy = x0 + w * 3 // 4, y0 + h // 3
+    for y in range(cy - r, cy + r + 1):
+        for x in range(cx - r, cx + r + 1):
+            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                c.put(x, y, 'Y')
+    for x in range(x0 + 1, x0 + w - 1):
+        top = y0 + h - 2 - int((h // 2) * (1 - ((x - x0 - w / 3) / (w * 0.7)) ** 2))
+        for y in range(max(top, y0 + 1), y0 + h - 1):
+            c.put(x, y, 'g' if y > top + 1 else 'V')
+
+
+def sparkle(c, x, y, n):
+    c.hline(x - n, x + n, y, 'Y')
+    c.vline(x, y - n, y + n, 'Y')
+    c.put(x, y, 'W')
+
+
+def wizard_side():
+    c = Canvas(128, 217)
+    for i, (x, y) in enumerate([(10, 8), (24, 22), (38, 36)]):
+        scene(c, x, y, 76, 56)
+    # the arrow down to the smaller file
+    c.fill(58, 104, 69, 128, 'B')
+    for k in range(14):
+        c.hline(50 + k, 77 - k, 129 + k, 'B')
+    scene(c, 36, 150, 56, 40)
+    # the palette it was made with: eight cells
+    for i, colour in enumerate('KWRYgBbO'):
+        c.fill(30 + i * 9, 200, 37 + i * 9, 207, colour)
+        c.frame(30 + i * 9, 200, 37 + i * 9, 207, 'D')
+    sparkle(c, 104, 112, 4)
+    sparkle(c, 18, 136, 3)
+    sparkle(c, 110, 164, 3)
+    return c
+
+
 # --- assembly ------------------------------------------------------------------------
 
 def compose(w, h, pieces):
@@ -498,6 +542,7 @@ BITMAPS = {
     292: (24, 11, [(0, 0, save_palette()), (12, 0, load_palette())]),
     293: (36, 11, [(0, 0, add_colour()), (12, 0, delete_colour()), (24, 0, replace_colour())]),
     294: (24, 11, [(0, 0, gradient()), (12, 0, sort())]),
+    241: (128, 217, [(0, 0, wizard_side())]),
 }
 
 if __name__ == '__main__':

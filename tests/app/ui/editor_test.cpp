@@ -235,20 +235,6 @@ TEST_F(EditorTest, SwapExchangesForegroundAndBackground) {
   EXPECT_EQ(dialog.ImageWindow()->Foreground(), 3);
 }
 
-TEST_F(EditorTest, CommandsOfLaterVersionsSaySoAndChangeNothing) {
-  CEditorDlg dialog;
-  ASSERT_TRUE(dialog.Create());
-  ASSERT_TRUE(dialog.ShowFile(m_file));
-  for (int id : {ID_OPTIMIZE}) {
-    testsupport::ScriptedModal modal;
-    modal.ExpectMessage(win::IDOK, "not available");
-    dialog.Notify(id, win::BN_CLICKED);
-    EXPECT_EQ(dialog.Foreground(), 0) << id;
-    EXPECT_EQ(dialog.Background(), 3) << id;
-    EXPECT_FALSE(dialog.Document()->IsModified()) << id;
-  }
-}
-
 TEST_F(EditorTest, TransparencySwitchEditAndApplyToAll) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());

@@ -1,0 +1,83 @@
+#include "quillet/optimise/optimisation_run.h"
+
+#include "libs/platform/system.h"
+#include "libs/platform/temp_files.h"
+#include "quillet/base/helpers.h"
+#include "quillet/optimise/optimizer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace optimise {
+
+void CStageProgress::Begin(int range) {
+  m_range = range;
+  m_value = 0;
+  m_step = 1;
+}
+
+bool CStageProgress::Step() {
+  bool grew = false;
+  if (++m_step >= m_range) {
+    m_range += m_range / 2;
+    m_value = m_step;
+    grew = true;
+  }
+  m_value = std::min(m_value + 1, m_range);
+  return grew;
+}
+
+void CStageProgress::Complete() {
+  m_step = m_range;
+  m_value = m_range;
+}
+
+namespace {
+
+// The "fdx" file goes with the run, whichever way the run ends.
+struct TemporaryOutput {
+  QString path;
+  ~TemporaryOutput() {
+    if (!path.isEmpty()) QFile::remove(path);
+  }
+};
+
+ProgramStarter& Starter() {
+  static ProgramStarter starter;
+  return starter;
+}
+
+}  // namespace
+
+RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps) {
+  TemporaryOutput temp{platform::GetTempFileName(TemporaryFolder(request.saveDir), QStringLiteral("fdx"))};
+  if (temp.path.isEmpty() || !steps.Optimise(temp.path)) {
+    steps.ReportFailure();
+    return temp.path.isEmpty() ? RunOutcome::NoTemporaryFile : RunOutcome::Failed;
+  }
+  const uint32_t after = uint32_t(uint64_t(QFileInfo(temp.path).size()) & 0xFFFFFFFFu);
+  const uint32_t before = MeasureDocumentSize(doc, true, request.measureOptions);
+  const ResultChoice choice = steps.ShowResult(before, after, temp.path, request.offerAnotherTry);
+  QFile::remove(temp.path);
+  temp.path.clear();
+  switch (choice.kind) {
+    case ResultChoice::Saved:
+      if (choice.openAnother) steps.StartSecondEditor(choice.savedPath);
+      return RunOutcome::Saved;
+    case ResultChoice::AnotherTry:
+      steps.PostAnotherTry();
+      return RunOutcome::AnotherTry;
+    case ResultChoice::Dropped: break;
+  }
+  return RunOutcome::Dropped;
+}
+
+void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+  return Starter() ? Starter()(program, arguments) : platform::StartProgram(program, arguments);
+}
+
+}  // namespace optimise

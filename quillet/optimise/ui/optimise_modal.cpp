@@ -1,0 +1,28 @@
+#include "quillet/optimise/ui/optimise_modal.h"
+
+#include "libs/platform/ui/dialog_base.h"
+
+namespace optimise {
+
+namespace {
+DialogDriver& Driver() {
+  static DialogDriver driver;
+  return driver;
+}
+}  // namespace
+
+void SetOptimiseDialogDriver(DialogDriver driver) { Driver() = std::move(driver); }
+
+int RunModalDialog(platform::CDialogBase& dialog) {
+  if (!Driver()) return dialog.DoModal();
+  if (!dialog.Create()) return -1;
+  return Driver()(dialog);
+}
+
+int RunModalSheet(QDialog& sheet) {
+  if (!Driver()) return sheet.exec();
+  sheet.show();
+  return Driver()(sheet);
+}
+
+}  // namespace optimise

@@ -1,0 +1,48 @@
+#pragma once
+// The progress dialog of an optimisation: runs the engine once it is up, shows each stage's
+// text and bar, and lets Esc abort. While it exists it is the engine's progress slot.
+#include "libs/platform/ui/dialog_base.h"
+#include "quillet/document/save_options.h"
+#include "quillet/optimise/optimisation_run.h"
+#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimise/progress_slot.h"
+
+#include <QElapsedTimer>
+
+class CAGDoc;
+
+class CProgressDlg : public platform::CDialogBase, public optimise::IProgressSink {
+  Q_OBJECT
+ public:
+  CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+               const PersonalCommentOption& personal, QWidget* owner);
+  ~CProgressDlg() override;
+
+  bool Result() const { return m_result; }  // the engine wrote the file
+  bool Aborted() const { return m_abort; }
+  const optimise::CStageProgress& Progress() const { return m_progress; }
+
+  void BeginStage(int textId, int range) override;
+  bool StepOrAbort() override;
+  void CompleteStage() override;
+  bool OnCommand(int id, int code) override;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override { m_abort = true; }  // Esc never closes the dialog: it asks the engine to stop
+
+ private:
+  void ShowBar();
+
+  const CAGDoc& m_doc;
+  OptimizationPresets m_presets;
+  QString m_path;
+  PersonalCommentOption m_personal;
+  optimise::CStageProgress m_progress;
+  bool m_abort = false;
+  bool m_initialised = false;
+  bool m_ran = false;
+  bool m_result = false;
+  QElapsedTimer m_sincePump;  // invalid until the first step has pumped
+};
