@@ -66,6 +66,13 @@ QString FindFile(const QString& path, const QString& programFolder) {
   return {};
 }
 
+QString ResolveTypedPath(const QString& typed, const QString& startFolder, bool mustExist) {
+  if (typed.isEmpty()) return typed;
+  const QString full = platform::AbsolutePath(typed, startFolder);
+  if (QFileInfo(typed).isAbsolute() || !mustExist || QFileInfo(full).isFile()) return full;
+  return typed;
+}
+
 uint64_t EstimatePackageSize(const SizeInputs& in) {
   uint64_t total = SizeOf(TemplatePath(in.programFolder)) + SizeOf(in.gifPath) + SizeOf(in.soundPath) + kTrailerSize;
   if (in.standalone) total += SizeOf(LogoPath(in.programFolder));

@@ -1,5 +1,6 @@
 #pragma once
 // The packager's options and the checks behind its dialog, free of widgets.
+#include "libs/platform/paths.h"
 #include "parcelon/package_trailer.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 
 namespace parcelon {
 
-constexpr int kMaxPathChars = 259;
+constexpr int kMaxPathChars = platform::kPathMaxBytes - 1;  // the file system's limit, not the classic 259
 constexpr int kMaxUrlChars = 254;
 constexpr int kMaxMessageChars = 255;
 constexpr int kDefaultPointSize = 14;
@@ -30,6 +31,10 @@ bool ParseRangedInt(const QString& text, int low, int high, int* value);
 
 // Looks a path up as the classic file search does: as given when absolute, else in the
 // current folder and then the program folder. Empty when not found.
+// A path typed into one of the dialog's fields, made absolute against the folder Parcelon
+// was started in (the style list moves the current folder into msgfiles). An input file
+// (`mustExist`) that is not there stays as typed, for FindFile's search of the folders.
+QString ResolveTypedPath(const QString& typed, const QString& startFolder, bool mustExist);
 QString FindFile(const QString& path, const QString& programFolder);
 
 // What goes into the size label.

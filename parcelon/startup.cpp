@@ -3,6 +3,7 @@
 #include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_strings.h"
 #include "libs/platform/modal.h"
+#include "libs/platform/paths.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 
@@ -26,7 +27,7 @@ StartupDecision DecideStartup(const QString& commandLine) {
   if (!commandLine.isEmpty() && Authoring().Find()) {
     Authoring().Enable(false);
     d.exportMode = true;
-    d.gifPath = commandLine;
+    d.gifPath = platform::AbsolutePath(commandLine);  // before the dialog moves the current folder
   }
   return d;
 }

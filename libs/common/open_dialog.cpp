@@ -19,7 +19,7 @@ int zephFileGetOpenFileName(OpenFileRequest& r) {
   request.flags = r.flags;
   request.initialPath = QDir::currentPath();
   auto chosen = platform::Modal().FileDialog(request);
-  if (!chosen || chosen->path.isEmpty() || chosen->path.size() >= int(r.maxFile)) return 0;
+  if (!chosen || chosen->path.isEmpty() || chosen->path.toUtf8().size() >= int64_t(r.maxFile)) return 0;
   if (r.fileBuffer) *r.fileBuffer = chosen->path;
   // The classic dialog leaves the chosen folder as the current one; callers remember it.
   QDir::setCurrent(QFileInfo(chosen->path).absolutePath());

@@ -1,5 +1,7 @@
 #pragma once
 // The shared library's open dialog for GIF files, given the classic 100-byte request.
+#include "libs/platform/paths.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -19,7 +21,7 @@ struct OpenFileRequest {
   QWidget* owner = nullptr;
   QString filter;        // NUL-separated pairs in the classic form; '|' accepted too
   QString* fileBuffer = nullptr;
-  uint32_t maxFile = 260;
+  uint32_t maxFile = platform::kPathMaxBytes;  // bytes of the UTF-8 path with its NUL
   QString title;         // empty: none
   uint32_t flags = 0;    // 0x221824
   uint32_t filterIndex = 1;

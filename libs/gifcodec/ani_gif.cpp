@@ -9,6 +9,8 @@ AniGifContext::~AniGifContext() = default;
 
 QString AniGifErrorText(const AniGifContext& ctx) { return ctx.state ? ctx.state->error : QString(); }
 
+GifCutShort AniGifCutShort(const AniGifContext& ctx) { return ctx.state ? ctx.state->cutShort : GifCutShort{}; }
+
 intptr_t AniGifAction(AniGifContext* ctx, int32_t action, intptr_t arg, void* user) {
   if (!ctx) return 0;
   switch (action) {

@@ -60,6 +60,20 @@ int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user);
 // The reason of the last failed action on this context, in plain words ("" when none).
 QString AniGifErrorText(const AniGifContext& ctx);
 
+// A file that ends early (no trailer, or its bytes run out inside a block) is read as far as
+// it decodes, the way browsers show it: the blocks before the end, and a frame the end falls
+// in with the rows decoded before it (the rest: the frame's transparent index, else 0). The
+// walk then ends as if the trailer had come. Any other damage still fails the read.
+struct GifCutShort {
+  bool cut = false;        // the file ended early
+  int completeFrames = 0;  // frames read whole
+  int cutFrame = -1;       // frame (from 0) the end fell in, with some rows kept; -1: none
+  int keptRows = 0;        // rows of that frame decoded
+  int frameRows = 0;       // rows it has
+};
+// What the last open or read of this context kept of a file that ends early.
+GifCutShort AniGifCutShort(const AniGifContext& ctx);
+
 // Pixel budgets checked on the image descriptors before any pixel buffer exists: a frame
 // descriptor can claim 65535 × 65535 pixels in a few bytes.
 constexpr int64_t kMaxFramePixels = int64_t(1) << 28;  // 268 M pixels (16384 × 16384)

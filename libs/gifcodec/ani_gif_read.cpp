@@ -20,6 +20,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int len) {
   if (len <= 0 || !out) return 0;
   const int64_t left = state->bytes.size() - state->readPos;
   const int n = int(std::min<int64_t>(len, std::max<int64_t>(left, 0)));
+  if (n < len) state->ranOut = true;
   if (n > 0) std::memcpy(out, state->bytes.constData() + state->readPos, size_t(n));
   state->readPos += n;
   return n;
@@ -66,11 +67,16 @@ class Walker {
     m_state.error = why;
     return false;
   }
-  bool FailGif() { return Fail(GiflibText(m_gif->Error)); }
+  // A giflib failure; when it came from the end of the bytes the walk can end there.
+  bool FailGif() {
+    m_cut = m_state.ranOut;
+    return Fail(GiflibText(m_gif->Error));
+  }
+  bool EndCutShort();
   bool Deliver(GifRecord& record);
   bool Screen();
   bool Image();
-  bool DecodePixels(uint8_t* pixels, int width, int height, bool interlaced);
+  bool DecodePixels(ImageRecord& r);
   bool SkipCode();
   bool Extension();
   bool ReadSubBlocks(GifByteType* first, std::vector<uint8_t>& data);
@@ -83,9 +89,14 @@ class Walker {
   GifPtr m_gif;
   PendingControl m_control;
   int64_t m_totalPixels = 0;
+  bool m_cut = false;  // the last failure was the file ending early
+  int m_frames = 0;    // image records delivered
+  GifCutShort m_cutShort;
 };
 
 bool Walker::Deliver(GifRecord& record) {
+  m_cut = false;  // a refusal of the record is no early end
+  if (record.kind == kKindImage) ++m_frames;
   if (!m_callback) {
     if (!ChunkAppend(m_out, &record, RecordSize(record.kind))) return Fail(QStringLiteral("out of memory"));
     return true;
@@ -101,14 +112,19 @@ bool Walker::Run() {
   if (!m_gif) {
     return Fail(err == D_GIF_ERR_NOT_GIF_FILE ? QStringLiteral("not a GIF file") : GiflibText(err));
   }
+  m_state.ranOut = false;
+  m_state.cutShort = GifCutShort{};
   if (!Screen()) return false;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(m_gif.get(), &type) == GIF_ERROR) return FailGif();
+    if (DGifGetRecordType(m_gif.get(), &type) == GIF_ERROR) {
+      FailGif();
+      return EndCutShort();
+    }
     if (type == IMAGE_DESC_RECORD_TYPE) {
-      if (!Image()) return false;
+      if (!Image()) return EndCutShort();
     } else if (type == EXTENSION_RECORD_TYPE) {
-      if (!Extension()) return false;
+      if (!Extension()) return EndCutShort();
     } else if (type == TERMINATE_RECORD_TYPE) {
       GifRecord record;
       record.trailer = TrailerRecord{};
@@ -117,6 +133,20 @@ bool Walker::Run() {
       return Fail(QStringLiteral("unexpected data between blocks"));
     }
   }
+}
+
+// After a failed block: when the file simply ended, what came before stands and the walk ends
+// as the trailer would end it (a partial extension or image descriptor is dropped).
+bool Walker::EndCutShort() {
+  if (!m_cut) return false;
+  m_cutShort.cut = true;
+  m_cutShort.completeFrames = m_frames - (m_cutShort.cutFrame >= 0 ? 1 : 0);
+  GifRecord record;
+  record.trailer = TrailerRecord{};
+  if (!Deliver(record)) return false;
+  m_state.error.clear();
+  m_state.cutShort = m_cutShort;
+  return true;
 }
 
 bool Walker::Screen() {
@@ -171,29 +201,50 @@ bool Walker::Image() {
   r.codeBits = local ? local->BitsPerPixel : (global ? global->BitsPerPixel : 8);
   r.bytesPerPixel = 1;
   r.stride = r.width;
+  // A frame the file ends in is still delivered (the scan lists it too), then the walk ends.
+  const int frame = m_frames;
+  bool whole = true;
   if (!m_callback) {
-    if (!SkipCode()) return false;
-    return Deliver(record);
+    whole = SkipCode();
+  } else {
+    if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
+    if (r.localEntries && local) CopyEntries(local, r.localEntries, r.localCount);
+    whole = r.pixels ? DecodePixels(r) : SkipCode();
   }
-  if (m_callback(&m_ctx, kPhaseBuffers, &record, m_user) < 0) return Fail(QStringLiteral("reading was stopped"));
-  if (r.localEntries && local) CopyEntries(local, r.localEntries, r.localCount);
-  if (r.pixels) {
-    if (!DecodePixels(r.pixels, r.width, r.height, r.interlaced != 0)) return false;
-  } else if (!SkipCode()) {
-    return false;
-  }
-  return Deliver(record);
+  if (!whole && !m_cut) return false;
+  if (!whole) m_cutShort.cutFrame = frame;
+  const bool cut = m_cut;
+  if (!Deliver(record)) return false;
+  m_cut = cut;
+  return whole;
 }
 
-bool Walker::DecodePixels(uint8_t* pixels, int width, int height, bool interlaced) {
+// Row by row in file order (the four passes of an interlaced frame). When the file ends
+// inside the frame, the rows not decoded whole get the frame's transparent index, or 0.
+bool Walker::DecodePixels(ImageRecord& r) {
   static const int kStart[4] = {0, 4, 2, 1};
   static const int kStep[4] = {8, 8, 4, 2};
+  const int width = r.width, height = r.height;
+  const bool interlaced = r.interlaced != 0;
   const int passes = interlaced ? 4 : 1;
+  std::vector<uint8_t> decoded(size_t(height), 0);
+  int kept = 0;
   for (int pass = 0; pass < passes; ++pass) {
     const int start = interlaced ? kStart[pass] : 0;
     const int step = interlaced ? kStep[pass] : 1;
     for (int y = start; y < height; y += step) {
-      if (DGifGetLine(m_gif.get(), pixels + int64_t(y) * width, width) == GIF_ERROR) return FailGif();
+      if (DGifGetLine(m_gif.get(), r.pixels + int64_t(y) * width, width) == GIF_ERROR) {
+        FailGif();
+        if (!m_cut) return false;
+        const uint8_t rest = (r.graphicControl & 1) && r.transparencyFlag ? uint8_t(r.transparentIndex) : 0;
+        for (int row = 0; row < height; ++row)
+          if (!decoded[size_t(row)]) std::memset(r.pixels + int64_t(row) * width, rest, size_t(width));
+        m_cutShort.keptRows = kept;
+        m_cutShort.frameRows = height;
+        return false;
+      }
+      decoded[size_t(y)] = 1;
+      ++kept;
     }
   }
   return true;

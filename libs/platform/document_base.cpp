@@ -1,5 +1,7 @@
 #include "libs/platform/document_base.h"
 
+#include "libs/platform/paths.h"
+
 #include <QFileInfo>
 
 namespace platform {
@@ -14,7 +16,7 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const QString&) { return false; }
 
 void CDocument::SetPathName(const QString& path, bool) {
-  m_pathName = path;
+  m_pathName = AbsolutePath(path);
   UpdateTitle();
 }
 

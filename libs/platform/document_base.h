@@ -23,7 +23,8 @@ class CDocument {
   void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
   const QString& GetPathName() const { return m_pathName; }
-  // There is no recently-used list here; addToRecent is kept for the callers' sake.
+  // There is no recently-used list here; addToRecent is kept for the callers' sake. The
+  // path is stored absolute (against the current folder at the time it is set).
   void SetPathName(const QString& path, bool addToRecent = true);
   void ClearPathName() { m_pathName.clear(); }
   // The file-name part of the path name (empty without one).

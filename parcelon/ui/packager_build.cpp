@@ -89,11 +89,22 @@ bool CPackagerDlg::FillTrailer(PackageTrailer& t) {
 }
 
 void CPackagerDlg::OnOK() {
+  // The fields hold full paths from here on: the files are the ones the user meant, and the
+  // ready box names the program where it is.
+  for (int id : {IDC_GIF_EDIT, IDC_SOUND_EDIT, IDC_OUTPUT_EDIT}) {
+    if (id == IDC_GIF_EDIT && m_export) continue;
+    const QString typed = GetItemText(id);
+    const QString full = ResolveTypedPath(typed, m_startFolder, id != IDC_OUTPUT_EDIT);
+    if (full != typed) SetItemText(id, full);
+  }
   m_outputPath = GetItemText(IDC_OUTPUT_EDIT);
   const QString message = GetItemText(IDC_MESSAGE).left(kMaxMessageChars);
   const QString url = GetItemText(IDC_URL).left(kMaxUrlChars);
   m_soundPath = GetItemText(IDC_SOUND_EDIT);
   if (!ValidateGif() || !ValidateSound() || !ValidateOutput()) return;
+  // What the folders' search found, in full.
+  if (!m_export && GetItemText(IDC_GIF_EDIT) != m_gifPath) SetItemText(IDC_GIF_EDIT, m_gifPath);
+  if (GetItemText(IDC_SOUND_EDIT) != m_soundPath) SetItemText(IDC_SOUND_EDIT, m_soundPath);
   if (QFileInfo::exists(m_outputPath)) {
     const QString question = common::FormatText(platform::LoadString(IDS_FILE_EXISTS), {m_outputPath});
     if (ShowMessage(question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return;

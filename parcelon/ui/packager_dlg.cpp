@@ -44,7 +44,10 @@ QString WithExeExtension(const QString& path) {
 }  // namespace
 
 CPackagerDlg::CPackagerDlg(bool exportMode, const QString& gifPath, const QString& programFolder, QWidget* owner)
-    : CDialogBase(PackagerTemplate(), owner), m_export(exportMode), m_programFolder(programFolder) {
+    : CDialogBase(PackagerTemplate(), owner),
+      m_export(exportMode),
+      m_programFolder(programFolder),
+      m_startFolder(QDir::currentPath()) {
   if (!m_programFolder.endsWith(QLatin1Char('/'))) m_programFolder += QLatin1Char('/');
   if (m_export) m_gifPath = gifPath;
   m_preview = new CDrawArea(this, [this](QPainter& p, const QRect& r) { PaintPreview(p, r); });

@@ -72,6 +72,7 @@ class CPackagerDlg : public platform::CDialogBase {
 
   const bool m_export;
   QString m_programFolder;  // with a trailing separator
+  QString m_startFolder;    // the current folder when the dialog was made: relative paths mean it
   QString m_gifPath, m_soundPath, m_outputPath;
   QString m_outputFolder;   // where the output dialog starts
   QString m_sharedFolder;   // initial folder of the shared file-dialog record

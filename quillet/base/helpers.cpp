@@ -154,7 +154,7 @@ int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& f
     qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (dot > slash) path = path.left(dot) + path.mid(dot).toLower();
   }
-  fileBuffer = path.left(259);
+  fileBuffer = path;  // never cut: a deep folder is as valid as a shallow one
   return 1;
 }
 

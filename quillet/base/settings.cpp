@@ -1,5 +1,7 @@
 #include "quillet/base/settings.h"
 
+#include "libs/platform/paths.h"
+
 #include "libs/common/path_helpers.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/system.h"
@@ -34,7 +36,9 @@ struct Range {
 };
 constexpr Range kRanges[7] = {{0, 65535}, {1, 8}, {4, 64}, {16, 256}, {1, 200}, {1, 40}, {0, 255}};
 
-constexpr DWORD kPathBuffer = 260;
+// Path values are read with room for the longest path the file system takes (an "OpenDir"
+// deep in a tree must survive a run); the comment keeps its classic 512 bytes.
+constexpr DWORD kPathBuffer = platform::kPathMaxBytes;
 constexpr DWORD kCommentBuffer = 512;
 
 QuilletSettings g_settings;

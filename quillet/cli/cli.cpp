@@ -3,6 +3,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/save_target.h"
+#include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
@@ -66,9 +67,10 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   // message; for the command line that is a failed open too.
   doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
   if (!doc.OnOpenDocument(path)) return false;
-  if (g_modal && g_modal->Shown() != before) return false;
+  // The notice of a file that ends early is one line, and the open stands.
+  if (g_modal && g_modal->Shown() != before + (doc.OpenedCutShort() ? 1 : 0)) return false;
   if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {path}));
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {platform::AbsolutePath(path)}));
     return false;
   }
   return true;

@@ -1,4 +1,5 @@
 // quillet-cli info FILE [--json]: the file as the document sees it.
+#include "libs/platform/paths.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
 
@@ -104,7 +105,7 @@ int RunInfo(const QStringList& args, Io& io) {
     return kExitUsage;
   }
   CAGDoc doc;
-  if (!OpenDocument(doc, path, io)) return OpenFailureExit(doc);
+  if (!OpenDocument(doc, platform::AbsolutePath(path), io)) return OpenFailureExit(doc);
   if (json) {
     io.out << QJsonDocument(DocumentJson(doc)).toJson(QJsonDocument::Indented);
   } else {

@@ -1,6 +1,7 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
 // save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
 #include "libs/common/error_slot.h"
+#include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/cli/cli.h"
@@ -36,6 +37,9 @@ int RunResave(const QStringList& args, Io& io) {
     PrintError(io, QString::fromLatin1(kUsage));
     return kExitUsage;
   }
+  // Messages name the files in full, whatever folder the command ran in.
+  in = platform::AbsolutePath(in);
+  out = platform::AbsolutePath(out);
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   DocSaveOptions options = SaveOptionsFrom(Settings());

@@ -6,6 +6,8 @@
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "libs/platform/save_target.h"
+#include "libs/platform/paths.h"
+#include "libs/platform/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -75,6 +77,9 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
     *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
     return false;
   }
+  // Messages name the files in full, whatever folder the command ran in.
+  o.in = platform::AbsolutePath(o.in);
+  o.out = platform::AbsolutePath(o.out);
   if (o.colors > 0 && o.globalPalette == 0) {
     *error = QStringLiteral("--colors and --no-global-palette exclude each other");
     return false;

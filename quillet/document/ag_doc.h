@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace gifsa {
+struct GifCutShort;
+}
 #include <vector>
 
 class CAGDoc : public platform::CDocument {
@@ -67,6 +71,9 @@ class CAGDoc : public platform::CDocument {
   bool OnOpenDocument(const QString& path) override;
   void DeleteContents() override;
   bool CannotContinue() const { return m_cannotContinue; }
+  // The last open read a file that ends early: what decoded was kept and the user told once
+  // (IDS_FILE_ENDS_EARLY or IDS_FILE_ENDS_IN_FRAME). A save writes a complete file.
+  bool OpenedCutShort() const { return m_openedCutShort; }
   static constexpr int kExitNoDefaultDocument = 4444;
 
   // Writes the document to `path` with the caller's options; messages unless quiet.
@@ -95,6 +102,7 @@ class CAGDoc : public platform::CDocument {
 
   bool m_quietSave = false;
   bool m_cannotContinue = false;
+  bool m_openedCutShort = false;
   NewDocumentPalette m_newPalette;
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
@@ -105,7 +113,8 @@ class CAGDoc : public platform::CDocument {
 
 // Reads a file into a block-record list whose buffers are ours (plain heap blocks); null on
 // failure (message quillet::IDS_CANNOT_OPEN when showErrors). Release with FreeRecords / FreeRecordsFrom.
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors);
+// A file that ends early reads as far as it decodes; `cutShort` (when given) says what was kept.
+gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort = nullptr);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
 void FreeRecords(gifsa::ChunkList* list);

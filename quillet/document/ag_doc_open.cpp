@@ -3,6 +3,8 @@
 // loop count, the node names and the personal comment.
 #include "libs/common/cvt_palette.h"
 #include "libs/gifcodec/ani_gif.h"
+#include "libs/platform/paths.h"
+#include "libs/platform/wait_cursor.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
@@ -123,7 +125,7 @@ void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
 // nodes copy them and clear the pointers), so they are left alone here.
 void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
 
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
+gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort) {
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   int detail = 0;
@@ -139,6 +141,7 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors) {
     own = nullptr;
     detail = 3;
   }
+  if (cutShort) *cutShort = own ? gifsa::AniGifCutShort(ctx) : gifsa::GifCutShort{};
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   if (detail && showErrors) {
@@ -250,13 +253,33 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 
 }  // namespace
 
-bool CAGDoc::OnOpenDocument(const QString& path) {
+namespace {
+
+// Once per open, after the document is complete: what of a file that ends early was kept.
+void ReportCutShort(const QString& path, const gifsa::GifCutShort& cut) {
+  if (cut.cutFrame >= 0) {
+    ReportError(MainWindow(),
+                {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}});
+  } else {
+    ReportError(MainWindow(), {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}});
+  }
+}
+
+}  // namespace
+
+bool CAGDoc::OnOpenDocument(const QString& given) {
+  platform::CWaitCursor wait;
+  // Kept absolute from here on: the document's path, its title and every message name the
+  // file itself, and a later change of the current folder cannot move where a save goes.
+  const QString path = platform::AbsolutePath(given);
   if (!FileExists(path)) {
     ReportError(MainWindow(), {.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
                                .detail = 31, .args = {path}});
     return false;
   }
-  gifsa::ChunkList* list = ReadGifFile(path, false);
+  m_openedCutShort = false;
+  gifsa::GifCutShort cut;
+  gifsa::ChunkList* list = ReadGifFile(path, false, &cut);
   if (!list) {
     ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
                                .showCodes = true, .args = {path}});
@@ -280,6 +303,8 @@ bool CAGDoc::OnOpenDocument(const QString& path) {
   RebuildPalette();
   SetPathName(path, false);
   UpdateTitle();
+  m_openedCutShort = cut.cut;
+  if (cut.cut) ReportCutShort(path, cut);
   return true;
 }
 

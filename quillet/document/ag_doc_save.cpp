@@ -2,6 +2,8 @@
 // node, the personal comment, the name extension, trailer) that the codec writes.
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/common/common_strings.h"
+#include "libs/platform/paths.h"
+#include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
@@ -242,7 +244,9 @@ int CDocSave::Names() {
   return Append(r) ? 0 : 12;
 }
 
-bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) {
+bool CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options) {
+  // The messages name the file as it is on disk, whatever the current folder.
+  const QString path = platform::AbsolutePath(target);
   const bool preview = options.preview;
   const bool quiet = m_quietSave || preview;
   if (!m_header) return false;
@@ -264,6 +268,8 @@ bool CAGDoc::OnSaveDocument(const QString& path, const DocSaveOptions& options) 
     }
     if (options.confirmWrite && !options.confirmWrite(*this)) return false;
   }
+  // From here on nothing asks the user anything (the report above is a dialog of its own).
+  platform::CWaitCursor wait;
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   bool written = false;

@@ -63,9 +63,9 @@ ZPoint ViewGeometry::ScreenToImage(ZPoint p) const {
 
 ZPoint ViewGeometry::ImageToScreen(ZPoint p) const {
   const ZPoint o = Origin();
-  ZPoint v = zoom <= -2 ? ZPoint{p.x / -zoom, p.y / -zoom} : ZPoint{p.x * std::max(zoom, 1), p.y * std::max(zoom, 1)};
-  v.x = std::min(v.x, kViewCoordinateLimit);
-  v.y = std::min(v.y, kViewCoordinateLimit);
+  // Not limited to the 16-bit drawing range of old displays (32000): a 5000-pixel row at 8X
+  // is 40000 view pixels wide, and its right end must map where it is drawn.
+  const ZPoint v = zoom <= -2 ? ZPoint{p.x / -zoom, p.y / -zoom} : ZPoint{p.x * std::max(zoom, 1), p.y * std::max(zoom, 1)};
   return {v.x - o.x, v.y - o.y};
 }
 

@@ -7,7 +7,6 @@
 constexpr int kLayoutCentre = 0x40;  // centre horizontally when narrower than the window
 constexpr int kLayoutLeft = 0x10;    // at the left edge, one pixel in
 constexpr int kLayoutRight = 0x20;   // at the right edge
-constexpr int kViewCoordinateLimit = 32000;  // image-to-window mapping never goes further
 
 struct ViewGeometry {
   int zoom = 1;

@@ -1,6 +1,7 @@
 #include "quillet/optimise/optimizer.h"
 
 #include "libs/platform/temp_files.h"
+#include "libs/platform/wait_cursor.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimise/optimized_writer.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,25 +23,6 @@ namespace optimise {
 
 namespace {
 
-
-// The wait cursor for the length of a run, when there is a screen to show it on.
-class CWaitCursor {
- public:
-  CWaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      m_active = true;
-    }
-  }
-  ~CWaitCursor() {
-    if (m_active) QGuiApplication::restoreOverrideCursor();
-  }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
- private:
-  bool m_active = false;
-};
 
 bool BuildFrameRecords(COptimiserContext& ctx) {
   const int count = ctx.doc.GetFrameCount();
@@ -139,7 +119,7 @@ namespace {
 
 bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
               const PersonalCommentOption& personal, QByteArray* memory) {
-  CWaitCursor wait;
+  platform::CWaitCursor wait;  // for the whole run; nothing shows without a window
   COptimiserContext ctx(doc, presets, personal);
   BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;

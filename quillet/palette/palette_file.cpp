@@ -48,7 +48,7 @@ bool ReadPalette(platform::CRiffReader& riff, PaletteFileRecord& record) {
 }  // namespace
 
 bool ReadPaletteFile(const QString& path, PaletteFileRecord& record) {
-  record.path = path.left(259);
+  record.path = path;
   platform::CRiffReader riff;
   if (!riff.Open(path)) {
     record.count = 0;

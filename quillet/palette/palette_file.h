@@ -9,7 +9,7 @@
 #include <memory>
 
 struct PaletteFileRecord {
-  QString path;                                 // the path read (kept to 259 characters)
+  QString path;                                 // the path read
   int count = 0;                                // entries in the file, 0 until read
   std::unique_ptr<platform::CPalette> palette;  // made from the file; null until read
   bool valid = false;                           // true after a successful read

@@ -283,6 +283,9 @@ enum StringId {
   IDS_CANNOT_FILL = 23053,
   IDS_NO_FRAMES_TO_PLAY = 23054,
   IDS_SYSTEM_REASON = 23060,             // "%s.": the system's reason, second line of a failure box
+  // The notice after opening a file that ends early (what decoded was kept).
+  IDS_FILE_ENDS_EARLY = 23910,
+  IDS_FILE_ENDS_IN_FRAME = 23911,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

@@ -132,6 +132,13 @@ const Entry kStrings[] = {
     {IDS_CANNOT_FILL, "Unable to perform Bucket Fill operation."},
     {IDS_NO_FRAMES_TO_PLAY, "GIF file '%s' does not contain any frames to play."},
     {IDS_SYSTEM_REASON, "%s."},
+    {IDS_FILE_ENDS_EARLY,
+     "The file '%s' is damaged: it ends before its last block. Its %d complete frames were opened; "
+     "saving writes a complete file."},
+    {IDS_FILE_ENDS_IN_FRAME,
+     "The file '%s' is damaged: it ends inside frame %d. The frames before it were opened, and %d of "
+     "that frame's %d rows (the missing rows are left transparent, or in colour 0 when the frame has no "
+     "transparent colour); saving writes a complete file."},
     {IDS_REGISTRY_KEY, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {IDS_REGISTRY_PREFERENCES, "Preferences"},
     {IDS_REGISTRY_PATH_INFO, "PathInfo"},

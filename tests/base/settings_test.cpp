@@ -129,13 +129,14 @@ TEST_F(SettingsTest, PaletteModeThreeWithMissingFileFallsBackAndIsWrittenBack) {
 }
 
 TEST_F(SettingsTest, LongStringsDoNotFitTheirBuffers) {
-  PutValue("PathInfo", "OpenDir", REG_SZ, Sz(QString(259, 'a')));
-  PutValue("PathInfo", "SaveDir", REG_SZ, Sz(QString(260, 'b')));
+  // Paths have the file system's room (4096 bytes with the NUL), far past the classic 260.
+  PutValue("PathInfo", "OpenDir", REG_SZ, Sz(QString(4095, 'a')));
+  PutValue("PathInfo", "SaveDir", REG_SZ, Sz(QString(4096, 'b')));
   PutValue("PathInfo", "PersonalCmt", REG_SZ, Sz(QString(512, 'c')));
   PutValue("PathInfo", "GPFILE", REG_SZ, QByteArray("no-terminator"));
   PutValue("PathInfo", "InsertDir", REG_SZ, QByteArray("cut\0here", 8));
   LoadSettings();
-  EXPECT_EQ(Settings().openDir.size(), 259);
+  EXPECT_EQ(Settings().openDir.size(), 4095);
   EXPECT_TRUE(Settings().saveDir.isEmpty());
   EXPECT_EQ(Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
   EXPECT_EQ(Settings().gpFile, "no-terminator");

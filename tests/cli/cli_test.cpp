@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,6 +78,42 @@ TEST_F(CliTest, CommentTextIsShortened) {
   const QString path = Write("c.gif", Gif(Screen(2, 1, 1) + Comment(QByteArray(60, 'w') + "\nend") + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
   ASSERT_EQ(Run({"info", path}), 0);
   EXPECT_TRUE(m_out.contains("1 comment \"Comment\" text \"" + QString(40, 'w') + "...\"")) << m_out.toStdString();
+}
+
+// Relative names are given in full in every message, whatever the folder the command ran in.
+TEST_F(CliTest, MessagesNameFilesInFull) {
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(m_dir.path());
+  const QString text = Write("text.gif", "not a picture");
+  struct Case {
+    QStringList args;
+    QString named;
+  };
+  const Case cases[] = {
+      {{"info", "missing.gif"}, m_dir.filePath("missing.gif")},
+      {{"info", "./text.gif"}, text},
+      {{"resave", "anim.gif", "-o", "no/folder/x.gif"}, m_dir.filePath("no/folder/x.gif")},
+      {{"optimize", "text.gif", "-o", "small.gif"}, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_TRUE(m_err.contains("'" + c.named + "'")) << m_err.toStdString();
+  }
+  QDir::setCurrent(before);
+}
+
+// A file that ends early: one line on the error stream, and the command does its work.
+TEST_F(CliTest, FileEndingEarlyIsOneLineAndResavesWhole) {
+  const QByteArray whole = testsupport::ReadWholeFile(m_gif);
+  const QString cut = Write("cut.gif", whole.left(whole.size() - 1));
+  const QString out = m_dir.filePath("whole.gif");
+  ASSERT_EQ(Run({"resave", cut, "-o", out}), 0) << m_err.toStdString();
+  EXPECT_EQ(m_err.count('\n'), 1) << m_err.toStdString();
+  EXPECT_TRUE(m_err.contains("is damaged")) << m_err.toStdString();
+  ASSERT_EQ(Run({"info", out}), 0);
+  EXPECT_TRUE(m_err.isEmpty()) << "the saved file is complete: " << m_err.toStdString();
+  EXPECT_TRUE(m_out.contains("2 frames")) << m_out.toStdString();
 }
 
 TEST_F(CliTest, ErrorsAndUsage) {

@@ -117,7 +117,8 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
   const Case cases[] = {
       {"missing", QByteArray(), false, "Cannot find the file"},
       {"not a gif", QByteArray("just some text"), true, "Unable to open the file"},
-      {"truncated", ok.left(ok.size() - 4), true, "Unable to open the file"},
+      {"junk where a block starts", ok.left(ok.size() - 1) + QByteArray(2, '\0') + Image({}) + ';', true,
+       "Unable to open the file"},
       {"budget", Gif(Screen(4, 4, 2) + ImageHeader(65535, 65535) + char(2) + SubBlocks(Lzw({0, 0}, 2))), true,
        "Unable to open the file"},
   };
@@ -132,6 +133,28 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     EXPECT_EQ(doc.GetFrameCount(), 2) << "the previous content stays";
     QFile::remove(path);
   }
+}
+
+TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
+  const QByteArray whole = Gif(Screen(4, 4, 2) + Image({}) + Image({}));
+  const QString path = Write(whole.left(whole.size() - 1), "cut.gif");  // no trailer
+  CAGDoc doc;
+  m_modal.ExpectMessage(win::IDOK, "ends before its last block. Its 2 complete frames were opened");
+  ASSERT_TRUE(doc.OnOpenDocument(path));
+  EXPECT_TRUE(m_modal.AllUsed());
+  EXPECT_TRUE(doc.OpenedCutShort());
+  EXPECT_EQ(doc.GetFrameCount(), 2);
+  EXPECT_FALSE(doc.IsModified());
+
+  doc.SetQuietSave(true);
+  const QString out = m_dir.filePath("whole.gif");
+  ASSERT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+  doctest::Slurped saved(out);
+  ASSERT_TRUE(saved.gif) << "giflib reads the saved file whole";
+  EXPECT_EQ(saved.gif->ImageCount, 2);
+  CAGDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(out));
+  EXPECT_FALSE(again.OpenedCutShort()) << "no second notice: the saved file is complete";
 }
 
 TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {

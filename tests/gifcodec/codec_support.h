@@ -15,6 +15,8 @@ struct Decoded {
   std::vector<gifsa::GifRecord> records;
   std::deque<std::vector<uint8_t>> buffers;
   QString error;
+  gifsa::GifCutShort cutShort;  // what was kept of a file that ends early
+  int listed = 0;               // records the open's scan listed
 
   std::vector<const gifsa::GifRecord*> OfKind(int kind) const {
     std::vector<const gifsa::GifRecord*> out;
@@ -48,8 +50,11 @@ inline int Collect(gifsa::AniGifContext*, int32_t phase, gifsa::GifRecord* r, vo
 inline bool ReadFile(const QString& path, Decoded& out) {
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
-  const bool ok = gifsa::AniGifOpen(ctx, name.constData()) > 0 && gifsa::AniGifRead(ctx, Collect, &out) >= 0;
+  const bool opened = gifsa::AniGifOpen(ctx, name.constData()) > 0;
+  out.listed = opened ? gifsa::ChunkCount(ctx.list) : 0;
+  const bool ok = opened && gifsa::AniGifRead(ctx, Collect, &out) >= 0;
   out.error = gifsa::AniGifErrorText(ctx);
+  out.cutShort = gifsa::AniGifCutShort(ctx);
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   return ok;

@@ -39,10 +39,12 @@ TEST(ViewGeometry, ReducedAndLimitedMappings) {
   EXPECT_EQ(third.ImageToScreen(ZRect{0, 0, 10, 10}), (ZRect{0, 0, 4, 4})) << "the partial block is covered";
   EXPECT_EQ(third.ScreenToImage(ZPoint{5, 7}), (ZPoint{15, 21}));
 
-  ViewGeometry wide{8, kLayoutCentre, {5000, 10}, {400, 300}, {0, 0}};
-  wide.scroll = {0, 0};
-  EXPECT_EQ(wide.ImageToScreen(ZPoint{5000, 0}).x, kViewCoordinateLimit);
-  EXPECT_EQ(wide.ImageToScreen(ZPoint{4000, 0}).x, kViewCoordinateLimit);
+  // Past 32000 view pixels the mapping goes on: scrolled to the end of a 5000-pixel screen
+  // at 8X (40000 wide), its last pixels sit at the client's right edge.
+  ViewGeometry wide{8, kLayoutCentre, {5000, 10}, {400, 300}, {40000 - 400, 0}};
+  EXPECT_EQ(wide.ImageToScreen(ZPoint{5000, 0}).x, 400);
+  EXPECT_EQ(wide.ImageToScreen(ZPoint{4000, 0}).x, 32000 - 39600);
+  EXPECT_EQ(wide.ScreenToImage(ZPoint{399, 0}).x, 4999);
 
   // Scrolled picture larger than the client: the origin is the scroll position.
   ViewGeometry big{1, kLayoutCentre, {1000, 1000}, {200, 100}, {30, 40}};

@@ -2,6 +2,7 @@
 
 #include "libs/platform/system.h"
 #include "libs/platform/cpalette.h"
+#include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
@@ -56,6 +57,27 @@ void FitFileColumns(QFileDialog& dialog) {
   header->setSectionResizeMode(0, QHeaderView::Stretch);
   dialog.resize(std::max(dialog.sizeHint().width(), 760), std::max(dialog.sizeHint().height(), 460));
 }
+
+void ShowWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void RestoreCursor() { QApplication::restoreOverrideCursor(); }
+
+// A box raised in the middle of a long step (a damaged file's notice during an open) takes
+// the normal arrow while it is up: the user has to answer it.
+class CursorLiftedForBox {
+ public:
+  CursorLiftedForBox() : m_lifted(WaitCursorDepth() > 0 && QApplication::overrideCursor()) {
+    if (m_lifted) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~CursorLiftedForBox() {
+    if (m_lifted) QApplication::restoreOverrideCursor();
+  }
+  CursorLiftedForBox(const CursorLiftedForBox&) = delete;
+  CursorLiftedForBox& operator=(const CursorLiftedForBox&) = delete;
+
+ private:
+  bool m_lifted;
+};
+
 QColor ColourOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
@@ -92,6 +114,7 @@ QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current) {
 }
 
 int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
+  CursorLiftedForBox arrow;
   QMessageBox box(IconOf(style), caption, text, QMessageBox::NoButton, owner);
   switch (style & win::MB_TYPEMASK) {
     case win::MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -186,6 +209,7 @@ void InstallQtPlatform() {
   static QtModalUi ui;
   SetModalUi(&ui);
   SetBeepHook([] { QApplication::beep(); });
+  SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor});
 }
 
 }  // namespace platform

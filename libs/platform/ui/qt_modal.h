@@ -27,7 +27,8 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QC
 // data is its 0x00BBGGRR colour.
 QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current);
 
-// Installs QtModalUi and the beep hook; the programs call this once after QApplication.
+// Installs QtModalUi, the beep hook and the wait cursor (the busy arrow over every window);
+// the programs call this once after QApplication.
 void InstallQtPlatform();
 
 }  // namespace platform

@@ -27,7 +27,7 @@ platform::FileDialogRequest CDlgSaveAs::Request() const {
   r.save = true;
   r.filter = LoadMessageText(IDS_GIF_FILTER);
   r.defaultExtension = QStringLiteral("gif");
-  r.initialPath = m_path.left(259);
+  r.initialPath = m_path;  // never cut: deep folders are as valid as shallow ones
   r.flags = kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY |
             win::OFN_OVERWRITEPROMPT;
   r.checkBoxText = QString::fromUtf8(SaveAsTemplate().controls.front().text);

@@ -38,8 +38,10 @@ bool CEditorDlg::ShowFile(const QString& path) {
     } else {
       m_image->LoadFrame(0x41, nullptr, 0, 0, &m_palette, true);
     }
-    SetItemText(IDC_FILE_NAME, path);
-    m_path = path;
+    // The document keeps the path absolute: the edit shows the full path, and a later
+    // change of the current folder cannot move where a save writes.
+    m_path = m_doc->GetPathName();
+    SetItemText(IDC_FILE_NAME, m_path);
     m_image->ActualSize();
   }
   UpdateTitle();

@@ -1,6 +1,8 @@
 // Tools, the swatches' pick mode, zoom, undo and the similarity box.
 #include "quillet/app/ui/editor_dlg.h"
 
+#include "libs/platform/wait_cursor.h"
+
 #include "libs/common/ui/picture_button_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/editor/editor_rules.h"
@@ -76,11 +78,10 @@ void CEditorDlg::UpdateUndoButtons() {
 }
 
 void CEditorDlg::OnUndoRedo(bool redo) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  platform::CWaitCursor wait;
   if (redo) m_image->Redo();
   else m_image->Undo();
   UpdateUndoButtons();
-  QApplication::restoreOverrideCursor();
 }
 
 void CEditorDlg::OnZoom(int id) {

@@ -193,8 +193,14 @@ void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, cons
 }
 
 void CImageView::paintEvent(QPaintEvent* event) {
-  if (!m_pixels) return;
   QPainter painter(viewport());
+  // Nothing to show (no document, or a file without frames): the window's own background,
+  // the dialog's face colour. The viewport paints opaquely, so an empty paint would leave
+  // whatever the screen held there (black on most platforms).
+  if (!m_pixels) {
+    painter.fillRect(event->rect(), palette().color(QPalette::Button));
+    return;
+  }
   const ViewGeometry g = Geometry();
   const ZRect image = g.ImageRect();
   PaintBackground(painter, event->region(), image);
@@ -218,8 +224,8 @@ void CImageView::paintEvent(QPaintEvent* event) {
 }
 
 bool CImageView::PrepareTile(const ZRect& tile) {
-  // Sized from the scaled tile rather than its window rectangle: near the 32000 limit the
-  // window rectangle is clipped while the scaled rows still have their full width.
+  // Sized from the scaled tile or its window rectangle, whichever is larger (a reduced tile's
+  // window rectangle covers the partial block).
   const ZPoint out = ZoomedSize(tile.Width(), tile.Height(), m_zoom);
   const ZRect window = ImageToScreen(tile);
   const size_t outBytes = size_t(std::max(out.x, window.Width())) * size_t(std::max(out.y, window.Height())) * 3;

@@ -17,12 +17,8 @@
 
 using namespace quillet;
 
-namespace {
-constexpr int kPathLimit = 260;
-}  // namespace
-
 CPreviewDlg::CPreviewDlg(const QString& path, int fileSize, QWidget* owner)
-    : CDialogBase(templates::Preview(), owner), m_path(path.left(kPathLimit)), m_fileSize(fileSize) {
+    : CDialogBase(templates::Preview(), owner), m_path(path), m_fileSize(fileSize) {
   for (const platform::ControlTemplate& c : Template().controls)
     if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
   m_view = new CPreviewView(this);

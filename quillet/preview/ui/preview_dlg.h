@@ -18,7 +18,7 @@ class CPreviewView;
 class CPreviewDlg : public platform::CDialogBase {
   Q_OBJECT
  public:
-  // path: the file to play (up to 260 characters); fileSize: its size in bytes, as shown.
+  // path: the file to play; fileSize: its size in bytes, as shown.
   CPreviewDlg(const QString& path, int fileSize, QWidget* owner = nullptr);
   ~CPreviewDlg() override;
 
