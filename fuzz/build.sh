@@ -46,3 +46,8 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
   "$root/parcelon/dib.cpp" "$root/libs/platform/cpalette.cpp" \
   $(pkg-config --libs Qt6Core Qt6Gui) -o "$out/fuzz_player_package"
 echo "built $out/fuzz_player_package"
+# Our LZW compressor against giflib's decoder (seeds: any bytes):
+#   fuzz/out/fuzz_lzw_roundtrip -max_len=20000 fuzz/lzw-corpus
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" \
+  "$here/fuzz_lzw_roundtrip.cpp" "$root/libs/gifcodec/lzw_encoder.cpp" -lgif -o "$out/fuzz_lzw_roundtrip"
+echo "built $out/fuzz_lzw_roundtrip"

@@ -1,91 +1,100 @@
 #!/bin/sh
-# Side-by-side comparison of quillet-cli optimize with gifsicle and ImageMagick over the
-# animated files of the corpus, in one run:
-#   1. lossless: quillet (--no-global-palette) vs gifsicle -O3 vs convert -layers Optimize
+# Side-by-side comparison of quillet-cli optimize with gifsicle over the corpus's animated
+# files and the development set (make_devset.sh), in one run:
+#   1. lossless: quillet --no-global-palette vs gifsicle -O3
 #   2. 64 colours: quillet (default preset) vs gifsicle -O3 --colors 64, with mean PSNR
-#   3. the engine's peak memory on the largest animated file.
-# quillet runs without its own PSNR report (--no-psnr) and without the editor's personal
-# comment, so both tools only optimise; PSNR is measured for both by gif_psnr afterwards.
-# Usage: bench/optimise/compare.sh [BUILD_DIR]   (needs QUILLET_CORPUS or ./corpus)
+# per file and in total; times are the best of 3 runs over the whole set (wall clock: on a
+# busy machine they are noisy). Also the engine's peak memory on the largest file.
+# quillet runs without its own PSNR report (--no-psnr); PSNR is measured for both by gif_psnr.
+# Usage: bench/optimise/compare.sh [BUILD_DIR [DEVSET_DIR]]   (QUILLET_CORPUS or ./corpus)
+# Extra quillet options (e.g. --effort 3) can be given in QUILLET_OPTS.
 set -eu
 BUILD=${1:-build}
+DEVSET=${2:-/tmp/devset}
 CLI=$BUILD/bin/quillet-cli
 PSNR=$BUILD/bin/gif_psnr
 CORPUS=${QUILLET_CORPUS:-corpus}
+QOPTS=${QUILLET_OPTS:-}
 for tool in "$CLI" "$PSNR"; do
   [ -x "$tool" ] || { echo "compare.sh: $tool not built" >&2; exit 1; }
 done
 command -v gifsicle >/dev/null || { echo "compare.sh: gifsicle missing" >&2; exit 1; }
-command -v convert >/dev/null || { echo "compare.sh: convert (ImageMagick) missing" >&2; exit 1; }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# Animated files: the rows of the real/ table whose frame count is 2 or more.
-awk -F'|' '/^## real/{on=1} /^## malformed/{on=0}
-  on && $2 ~ /\.gif/ { gsub(/ /,"",$2); n=$5; gsub(/[ ,]/,"",n); if (n+0 >= 2) print $2 }' \
-  "$CORPUS/MANIFEST.md" >"$WORK/files"
+# Inputs, one path a line: the rows of the corpus's real/ table with 2 or more frames, then
+# the development set.
+if [ -f "$CORPUS/MANIFEST.md" ]; then
+  awk -F'|' '/^## real/{on=1} /^## malformed/{on=0}
+    on && $2 ~ /\.gif/ { gsub(/ /,"",$2); n=$5; gsub(/[ ,]/,"",n); if (n+0 >= 2) print $2 }' \
+    "$CORPUS/MANIFEST.md" | sed "s|^|$CORPUS/real/|" >"$WORK/files"
+else
+  : >"$WORK/files"
+fi
+[ -d "$DEVSET" ] && ls "$DEVSET"/*.gif >>"$WORK/files" 2>/dev/null || true
 COUNT=$(wc -l <"$WORK/files")
 
 now() { date +%s.%N; }
-total_size() { find "$1" -name '*.gif' -exec stat -c %s {} + | awk '{s+=$1} END {print s+0}'; }
+key() { echo "$1" | sed 's|.*/real/|corpus/|; s|.*/|&|' | tr '/' '_'; }
 
-# run NAME COMMAND...: COMMAND gets IN and OUT appended, over every file; prints seconds.
+# run NAME COMMAND...: COMMAND gets IN and OUT appended, over every file, 3 times; prints
+# the best total seconds.
 run() {
   name=$1; shift
   mkdir -p "$WORK/$name"
-  start=$(now)
-  while read -r f; do
-    "$@" "$CORPUS/real/$f" "$WORK/$name/$f" >/dev/null 2>&1 || echo "$name failed on $f" >&2
-  done <"$WORK/files"
-  end=$(now)
-  echo "$end - $start" | bc
+  best=
+  for pass in 1 2 3; do
+    start=$(now)
+    while read -r f; do
+      "$@" "$f" "$WORK/$name/$(key "$f")" >/dev/null 2>&1 || echo "$name failed on $f" >&2
+    done <"$WORK/files"
+    t=$(echo "$(now) - $start" | bc)
+    best=$(echo "$t $best" | awk '{print ($2 == "" || $1 < $2) ? $1 : $2}')
+  done
+  echo "$best"
 }
 
-quillet_lossless() { "$CLI" optimize "$1" -o "$2" --no-global-palette --allow-larger --no-personal-comment --no-psnr; }
-quillet_64() { "$CLI" optimize "$1" -o "$2" --allow-larger --no-personal-comment --no-psnr; }
-gifsicle_o3() { gifsicle -O3 "$1" -o "$2"; }
-gifsicle_64() { gifsicle -O3 --colors 64 "$1" -o "$2"; }
-magick_opt() { convert "$1" -layers Optimize "$2"; }
+quillet_lossless() { "$CLI" optimize "$1" -o "$2" --no-global-palette --allow-larger --no-psnr $QOPTS; }
+quillet_64() { "$CLI" optimize "$1" -o "$2" --allow-larger --no-psnr $QOPTS; }
+gifsicle_o3() { gifsicle -O3 "$1" -o "$2" 2>/dev/null; }
+gifsicle_64() { gifsicle -O3 --colors 64 "$1" -o "$2" 2>/dev/null; }
 
-mean_psnr() {
-  while read -r f; do
-    [ -f "$WORK/$1/$f" ] && "$PSNR" "$CORPUS/real/$f" "$WORK/$1/$f" || true
-  done <"$WORK/files" | awk '{s+=$1; n++} END {if (n) printf "%.2f (%d files)", s/n, n; else print "-"}'
-}
-
-# Mean PSNR of both 64-colour runs over the files that at least one of them changed
-# (an unchanged file counts 99 dB and would pull both means toward it).
-changed_psnr() {
-  while read -r f; do
-    a=$("$PSNR" "$CORPUS/real/$f" "$WORK/q_64/$f" 2>/dev/null || echo -)
-    b=$("$PSNR" "$CORPUS/real/$f" "$WORK/g_64/$f" 2>/dev/null || echo -)
-    echo "$a $b"
-  done <"$WORK/files" | awk '$1 != "-" && $2 != "-" && ($1 < 99 || $2 < 99) {q+=$1; g+=$2; n++}
-    END {if (n) printf "%d files changed: quillet %.2f dB, gifsicle %.2f dB", n, q/n, g/n}'
-}
-
-INPUT=$(while read -r f; do stat -c %s "$CORPUS/real/$f"; done <"$WORK/files" | awk '{s+=$1} END {print s}')
 T_QL=$(run q_lossless quillet_lossless)
 T_GS=$(run g_o3 gifsicle_o3)
-T_IM=$(run im_opt magick_opt)
 T_Q64=$(run q_64 quillet_64)
 T_G64=$(run g_64 gifsicle_64)
 
-printf '\n%d animated files, %s input bytes\n\n' "$COUNT" "$INPUT"
-printf '%-34s %12s %10s %22s\n' "lossless" "total bytes" "time s" ""
-printf '%-34s %12s %10.2f\n' "quillet --no-global-palette" "$(total_size "$WORK/q_lossless")" "$T_QL"
-printf '%-34s %12s %10.2f\n' "gifsicle -O3" "$(total_size "$WORK/g_o3")" "$T_GS"
-printf '%-34s %12s %10.2f\n' "convert -layers Optimize" "$(total_size "$WORK/im_opt")" "$T_IM"
-printf '\n%-34s %12s %10s %22s\n' "64 colours" "total bytes" "time s" "mean PSNR dB (99=same)"
-printf '%-34s %12s %10.2f %22s\n' "quillet (default preset)" "$(total_size "$WORK/q_64")" "$T_Q64" "$(mean_psnr q_64)"
-printf '%-34s %12s %10.2f %22s\n' "gifsicle -O3 --colors 64" "$(total_size "$WORK/g_64")" "$T_G64" "$(mean_psnr g_64)"
+size() { [ -f "$1" ] && stat -c %s "$1" || echo 0; }
+psnr() { "$PSNR" "$1" "$2" 2>/dev/null || echo -; }
 
-printf '%s\n' "$(changed_psnr)"
+printf '%-40s %10s | %10s %10s %6s | %10s %10s %6s %7s %7s\n' file input quillet gifsicle ratio q64 g64 ratio "q dB" "g dB"
+while read -r f; do
+  k=$(key "$f")
+  in=$(size "$f"); ql=$(size "$WORK/q_lossless/$k"); gl=$(size "$WORK/g_o3/$k")
+  q6=$(size "$WORK/q_64/$k"); g6=$(size "$WORK/g_64/$k")
+  printf '%-40s %10d | %10d %10d %6.3f | %10d %10d %6.3f %7s %7s\n' "$k" "$in" "$ql" "$gl" \
+    "$(echo "$ql $gl" | awk '{print $2 ? $1/$2 : 0}')" "$q6" "$g6" "$(echo "$q6 $g6" | awk '{print $2 ? $1/$2 : 0}')" \
+    "$(psnr "$f" "$WORK/q_64/$k")" "$(psnr "$f" "$WORK/g_64/$k")"
+done <"$WORK/files" | tee "$WORK/table"
 
-LARGEST=$(while read -r f; do echo "$(stat -c %s "$CORPUS/real/$f") $f"; done <"$WORK/files" | sort -n | tail -1 | cut -d' ' -f2)
+# Totals by set: corpus files, development files, all.
+awk -v tql="$T_QL" -v tgs="$T_GS" -v tq6="$T_Q64" -v tg6="$T_G64" '
+  { set = ($1 ~ /^corpus_/) ? "corpus" : "devset";
+    in_[set]+=$2; ql[set]+=$4; gl[set]+=$5; q6[set]+=$8; g6[set]+=$9;
+    if ($11 != "-" && $12 != "-" && ($11 < 99 || $12 < 99)) { qp[set]+=$11; gp[set]+=$12; np[set]++ } }
+  END {
+    printf "\n%-8s %12s | %12s %12s %6s | %12s %12s %6s | mean PSNR (changed files) q / g\n", "set", "input", "lossless q", "gifsicle", "ratio", "64 q", "64 g", "ratio"
+    split("corpus devset", order, " ");
+    for (i = 1; i <= 2; i++) { s = order[i]; if (!(s in in_)) continue;
+      printf "%-8s %12d | %12d %12d %6.4f | %12d %12d %6.4f | %.2f / %.2f dB (%d files)\n", s, in_[s], ql[s], gl[s], ql[s]/gl[s], q6[s], g6[s], q6[s]/g6[s], np[s] ? qp[s]/np[s] : 0, np[s] ? gp[s]/np[s] : 0, np[s];
+      TI+=in_[s]; TQ+=ql[s]; TG+=gl[s]; T6+=q6[s]; TG6+=g6[s]; TQP+=qp[s]; TGP+=gp[s]; TN+=np[s] }
+    printf "%-8s %12d | %12d %12d %6.4f | %12d %12d %6.4f | %.2f / %.2f dB (%d files)\n", "all", TI, TQ, TG, TQ/TG, T6, TG6, T6/TG6, TN ? TQP/TN : 0, TN ? TGP/TN : 0, TN;
+    printf "\ntime, best of 3 (s): lossless quillet %.2f, gifsicle -O3 %.2f (%.2fx); 64 colours quillet %.2f, gifsicle %.2f (%.2fx)\n", tql, tgs, tql/tgs, tq6, tg6, tq6/tg6 }' "$WORK/table"
+printf '%d files\n' "$COUNT"
+
+LARGEST=$(while read -r f; do echo "$(stat -c %s "$f") $f"; done <"$WORK/files" | sort -n | tail -1 | cut -d' ' -f2)
 for preset in "--no-global-palette" ""; do
-  KB=$(/usr/bin/time -f %M "$CLI" optimize "$CORPUS/real/$LARGEST" -o "$WORK/largest.gif" $preset --allow-larger --no-personal-comment 2>&1 >/dev/null | tail -1)
-  printf '\npeak memory on %s (%s): %s KiB' "$LARGEST" "${preset:-default preset}" "$KB"
+  KB=$(/usr/bin/time -f %M "$CLI" optimize "$LARGEST" -o "$WORK/largest.gif" $preset --allow-larger --no-psnr 2>&1 >/dev/null | tail -1)
+  printf 'peak memory on %s (%s): %s KiB\n' "$(basename "$LARGEST")" "${preset:-default preset}" "$KB"
 done
-printf '\n'

@@ -73,11 +73,14 @@ class Writer {
   bool Screen(const ScreenRecord& s);
   bool Image(const ImageRecord& r);
   bool Extension(int code, const uint8_t* head, int headSize, const uint8_t* data, int64_t size);
+  bool Pixels(const ImageRecord& r, int tableSize);
+  bool CodeData(const ImageRecord& r);
 
   AniGifContext& m_ctx;
   ProgressCallback m_progress;
   void* m_user;
   GifFileType* m_gif = nullptr;
+  Sink* m_sink = nullptr;
   int m_globalCount = 0;  // entries of the written global table, 0 for none
   bool m_screenDone = false;
 };
@@ -95,6 +98,7 @@ bool Writer::Run() {
   }
   sink.file = &file;
   sink.buffer.reserve(Sink::kBufferBytes);
+  m_sink = &sink;
   int err = 0;
   m_gif = EGifOpen(&sink, WriteToSink, &err);
   if (!m_gif) return Fail(QStringLiteral("out of memory"));
@@ -183,6 +187,10 @@ bool Writer::Image(const ImageRecord& r) {
   if (EGifPutImageDesc(m_gif, r.left, r.top, r.width, r.height, r.interlaced != 0, local.get()) == GIF_ERROR) {
     return Fail(QStringLiteral("cannot write an image descriptor"));
   }
+  return r.codeData ? CodeData(r) : Pixels(r, tableSize);
+}
+
+bool Writer::Pixels(const ImageRecord& r, int tableSize) {
   // giflib masks indices to the table and changes the row it is given: copy, and refuse
   // indices the table cannot hold rather than write other colours than the caller's.
   std::vector<GifPixelType> row(size_t(r.width));
@@ -201,6 +209,25 @@ bool Writer::Image(const ImageRecord& r) {
       if (EGifPutLine(m_gif, row.data(), r.width) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
     }
   }
+  return true;
+}
+
+// A finished code stream: EGifPutImageDesc has just written the table's code size as the
+// last byte; it becomes the stream's own, and the data goes out in sub-blocks as it is.
+bool Writer::CodeData(const ImageRecord& r) {
+  if (r.minCodeSize < 2 || r.minCodeSize > 8 || r.codeDataSize <= 0 || m_sink->buffer.empty()) {
+    return Fail(QStringLiteral("invalid image data"));
+  }
+  m_sink->buffer.back() = uint8_t(r.minCodeSize);
+  uint8_t block[256];
+  for (int at = 0; at < r.codeDataSize; at += 255) {
+    const int n = std::min(255, r.codeDataSize - at);
+    block[0] = uint8_t(n);
+    std::memcpy(block + 1, r.codeData + at, size_t(n));
+    const int put = at == 0 ? EGifPutCode(m_gif, r.minCodeSize, block) : EGifPutCodeNext(m_gif, block);
+    if (put == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
+  }
+  if (EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
   return true;
 }
 

@@ -54,6 +54,12 @@ struct ImageRecord {
   int32_t bytesPerPixel = 1;
   int32_t stride = 0;            // = width
   int32_t reserved2 = 0;
+  // Optional, for writing only: the image's finished LZW code stream (no sub-block framing),
+  // made for the pixels in file order (interlaced rows when interlaced) at `minCodeSize`.
+  // The writer then stores it as it is instead of compressing `pixels` itself.
+  const uint8_t* codeData = nullptr;
+  int32_t codeDataSize = 0;
+  int32_t minCodeSize = 0;       // 2..8, with codeData
 };
 
 // Comment extension: the text of all its sub-blocks joined.

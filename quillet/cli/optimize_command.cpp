@@ -1,6 +1,11 @@
 // quillet-cli optimize IN -o OUT: writes an optimised copy of IN, prints the sizes and
 // download times before and after and the mean PSNR of what a viewer sees, and refuses to
 // write OUT when the copy would be larger than IN unless --allow-larger is given.
+// By default it goes beyond the editor's rules where that writes fewer bytes (our own LZW
+// at each frame's smallest code size, frame choices by real size, no unused background
+// entry); --editor-rules writes exactly what the editor's wizard writes. --compatible keeps
+// the dictionary away from full for decoders that mishandle it; --effort 3 searches harder.
+// The editor's personal comment is added only with --personal-comment.
 #include "quillet/cli/optimize_command.h"
 
 #include "libs/common/error_slot.h"
@@ -27,10 +32,14 @@ namespace {
 
 const char kArguments[] =
     "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger] [--no-personal-comment] [--no-psnr] [--force]";
+    "[--keep-comments] [--presets] [--allow-larger] [--personal-comment] [--no-psnr] [--editor-rules] "
+    "[--compatible] [--effort 1|2|3] [--slack N] [--force]";
 struct Options {
   QString in, out;
-  bool presets = false, allowLarger = false, personalComment = true, psnr = true;
+  bool presets = false, allowLarger = false, personalComment = false, psnr = true;
+  bool editorRules = false, compatible = false;
+  int effort = 2;
+  int slack = -1;  // -1: the default
   // Changes on top of the default (or stored) presets; -1 = not given.
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
@@ -62,8 +71,28 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
       o.presets = true;
     } else if (a == QLatin1String("--allow-larger")) {
       o.allowLarger = true;
+    } else if (a == QLatin1String("--personal-comment")) {
+      o.personalComment = true;
     } else if (a == QLatin1String("--no-personal-comment")) {
-      o.personalComment = false;
+      o.personalComment = false;  // the default; kept for older scripts
+    } else if (a == QLatin1String("--editor-rules")) {
+      o.editorRules = true;
+    } else if (a == QLatin1String("--compatible")) {
+      o.compatible = true;
+    } else if (a == QLatin1String("--slack") && i + 1 < args.size()) {
+      bool ok = false;
+      o.slack = args[++i].toInt(&ok);
+      if (!ok || o.slack < 0 || o.slack > 3 * 255 * 255) {
+        *error = QStringLiteral("--slack takes a squared colour distance from 0 to 195075, not '%1'").arg(args[i]);
+        return false;
+      }
+    } else if (a == QLatin1String("--effort") && i + 1 < args.size()) {
+      bool ok = false;
+      o.effort = args[++i].toInt(&ok);
+      if (!ok || o.effort < 1 || o.effort > 3) {
+        *error = QStringLiteral("--effort takes 1, 2 or 3, not '%1'").arg(args[i]);
+        return false;
+      }
     } else if (a == QLatin1String("--no-psnr")) {
       o.psnr = false;
     } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
@@ -100,6 +129,14 @@ OptimizationPresets MakePresets(const Options& o) {
   apply(p.removeRedundant, o.redundant);
   apply(p.keepComments, o.comments);
   return p;
+}
+
+optimise::OptimiserOptions MakeEngineOptions(const Options& o) {
+  optimise::OptimiserOptions e = o.editorRules ? optimise::OptimiserOptions{} : optimise::OptimiserOptions::Smallest();
+  e.compatible = o.compatible && e.ownEncoder;
+  e.effort = o.effort;
+  if (o.slack >= 0) e.mappingSlack = o.slack;
+  return e;
 }
 
 QString MeanPsnrText(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
@@ -140,8 +177,8 @@ int RunOptimize(const QStringList& args, Io& io) {
   }
   CAGDoc doc;
   if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
-  // The editor's settings add the personal comment to every file it writes; this run's
-  // output can go without it.
+  // The editor's settings add the personal comment to every file it writes; a batch run
+  // adds no bytes the user did not ask for.
   DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
   if (!o.personalComment) saveOptions.personal.write = false;
 
@@ -149,7 +186,7 @@ int RunOptimize(const QStringList& args, Io& io) {
   // leaves nothing behind in the temporary folder.
   QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes)) {
+  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes, MakeEngineOptions(o))) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));

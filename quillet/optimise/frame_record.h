@@ -26,11 +26,15 @@ struct FrameRecord {
   int localCount = 0;         // entries in use of the frame's palette (local or global)
   std::array<PALETTEENTRY, 256> palette{};  // zero-filled: entries past the count are black
   std::vector<uint8_t> pixels;              // width × height indices, rows packed
+  // Empty, or width × height: another index each pixel may be written as and look the same
+  // (the transparent index for an unchanged pixel, or its own); the encoder may use it.
+  std::vector<uint8_t> alternative;
   bool dropped = false;       // pixels released; the frame is not written
 
   void Drop() {
     pixels.clear();
     pixels.shrink_to_fit();
+    alternative.clear();
     dropped = true;
   }
 };

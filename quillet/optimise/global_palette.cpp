@@ -4,7 +4,10 @@
 #include "quillet/document/gif_node.h"
 #include "quillet/optimise/optimiser_context.h"
 #include "quillet/optimise/progress_slot.h"
+#include "quillet/optimise/stable_mapping.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace optimise {
@@ -52,6 +55,34 @@ int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* heig
   return 1;
 }
 
+// Drops the entries no pixel uses, keeping the order of the rest (the transparent entry,
+// when a frame uses it, comes last): the written table is then no larger than needed.
+void CompactPalette(COptimiserContext& ctx) {
+  FinalPalette& pal = ctx.finalPalette;
+  std::array<bool, 256> used{};
+  for (const FrameRecord& f : ctx.frames) {
+    for (uint8_t p : f.pixels) used[p] = true;
+    // kept even when no pixel shows it: the redundant pixels may take it later
+    if (f.transparencyFlag) used[size_t(f.transparentIndex)] = true;
+  }
+  std::array<uint8_t, 256> map{};
+  Palette256 kept{};
+  int count = 0;
+  for (int i = 0; i < pal.count; ++i) {
+    if (!used[size_t(i)]) continue;
+    map[size_t(i)] = uint8_t(count);
+    kept[size_t(count++)] = pal.entries[size_t(i)];
+  }
+  if (count == 0) return;
+  for (FrameRecord& f : ctx.frames) {
+    for (uint8_t& p : f.pixels) p = map[p];
+    if (f.transparencyFlag) f.transparentIndex = map[size_t(f.transparentIndex)];
+    f.localCount = count;
+  }
+  pal.entries = kept;
+  pal.count = count;
+}
+
 }  // namespace
 
 bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
@@ -74,12 +105,26 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
   if (expander.aborted || StepOrAbort()) return false;
 
   std::vector<uint8_t> mapped;
+  Palette256 entries{};
+  quantised.GetPaletteEntries(0, std::min(quantised.GetEntryCount(), 256), entries.data());
+  int screenWidth = 0, screenHeight = 0;
+  for (const FrameRecord& f : ctx.frames) {
+    screenWidth = std::max(screenWidth, f.left + f.width);
+    screenHeight = std::max(screenHeight, f.top + f.height);
+  }
+  const bool stable = ctx.options.mappingSlack > 0 && !ctx.presets.dither;
+  CStableMapping stability(entries.data(), asked, stable ? screenWidth : 0, stable ? screenHeight : 0,
+                           ctx.options.mappingSlack);
   for (size_t n = 0; n < ctx.nodes.size(); ++n) {
     if (StepOrAbort()) return false;
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
     expander.Expand(n);
     if (!common::cvt32ToI8GlobalPal(rgb.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle)) return false;
+    if (stable) {
+      stability.Adjust(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
+      stability.Shown(mapped.data(), mask.data(), f.left, f.top, f.width, f.height, f.disposal);
+    }
     std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
     f.localTableFlag = 0;
     f.localCount = colours;
@@ -99,6 +144,7 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
   pal.count = colours;
   quantised.GetPaletteEntries(0, quantised.GetEntryCount(), pal.entries.data());
   common::cvt32EndGlobalPal(handle);
+  if (ctx.options.compactPalette) CompactPalette(ctx);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "quillet/document/save_options.h"
 #include "quillet/optimise/frame_record.h"
 #include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimise/optimiser_options.h"
 #include "quillet/optimise/optimiser_run.h"
 
 #include <array>
@@ -16,12 +17,14 @@ namespace optimise {
 using Palette256 = std::array<PALETTEENTRY, 256>;
 
 struct COptimiserContext {
-  COptimiserContext(const CAGDoc& d, const OptimizationPresets& p, const PersonalCommentOption& c)
-      : doc(d), presets(p), personal(c) {}
+  COptimiserContext(const CAGDoc& d, const OptimizationPresets& p, const PersonalCommentOption& c,
+                    const OptimiserOptions& o)
+      : doc(d), presets(p), personal(c), options(o) {}
 
   const CAGDoc& doc;
   OptimizationPresets presets;
   PersonalCommentOption personal;  // the editor's comment, written as a document save writes it
+  OptimiserOptions options;
   COptimiserRun run;
 
   std::vector<const CGifNode*> nodes;  // the frames, in order

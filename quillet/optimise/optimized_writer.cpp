@@ -4,10 +4,12 @@
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
+#include "quillet/optimise/frame_encoding.h"
 #include "quillet/optimise/progress_slot.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -51,6 +53,7 @@ class CRecordBuilder {
   bool m_personalWritten = false;
   bool m_aborted = false;
   std::deque<std::string> m_texts;  // comment data the records point to, until written
+  std::deque<EncodedImage> m_images;  // image data the records point to, until written
   uint8_t m_loopData[3] = {};
 };
 
@@ -113,6 +116,18 @@ bool CRecordBuilder::Image(FrameRecord& f) {
   r.pixels = f.pixels.data();
   r.bytesPerPixel = 1;
   r.stride = f.width;
+  if (m_ctx.options.ownEncoder && !f.pixels.empty()) {
+    // Indices past the table would be written as they are; the table must hold them all.
+    if (*std::max_element(f.pixels.begin(), f.pixels.end()) >= r.localCount) return false;
+    EncodedImage& image = m_images.emplace_back();
+    const bool alternatives = f.alternative.size() == f.pixels.size();
+    if (alternatives && *std::max_element(f.alternative.begin(), f.alternative.end()) >= r.localCount) return false;
+    EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, EncodeRule{m_ctx.options.compatible, true}, &image,
+                alternatives ? f.alternative.data() : nullptr);
+    r.codeData = image.data.data();
+    r.codeDataSize = int32_t(image.data.size());
+    r.minCodeSize = image.minCodeSize;
+  }
   return Append(&r, sizeof r);
 }
 

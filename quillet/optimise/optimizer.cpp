@@ -55,6 +55,9 @@ void TakeSourcePalette(COptimiserContext& ctx) {
   const CGifHdr& hdr = *ctx.doc.GetHeader();
   ctx.sourceCount = hdr.GetColors(0, hdr.ColorCount(), ctx.source.data());
   ctx.finalPalette = FinalPalette{};
+  // The editor's rule puts the background colour first even when no pixel uses it; the
+  // compact form lets only used colours in (viewers clear to transparent, not to it).
+  if (ctx.options.compactPalette) return;
   ctx.finalPalette.count = 1;
   ctx.finalPalette.entries[0] = ctx.source[size_t(hdr.Background())];
 }
@@ -80,7 +83,7 @@ bool RedundantStage(COptimiserContext& ctx) {
     BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 80);
     std::vector<uint8_t> needed;
     if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimiser2)) return false;
-    if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run)) return false;
+    if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run, ctx.options)) return false;
     CompleteStage();
   }
   BeginStage(IDS_STAGE_COLLECTING_FINAL, 40);
@@ -118,9 +121,9 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
 namespace {
 
 bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-              const PersonalCommentOption& personal, QByteArray* memory) {
+              const PersonalCommentOption& personal, const OptimiserOptions& options, QByteArray* memory) {
   platform::CWaitCursor wait;  // for the whole run; nothing shows without a window
-  COptimiserContext ctx(doc, presets, personal);
+  COptimiserContext ctx(doc, presets, personal, options);
   BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;
   if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
@@ -140,13 +143,13 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
 }  // namespace
 
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal) {
-  return Optimize(doc, presets, path, personal, nullptr);
+                    const PersonalCommentOption& personal, const OptimiserOptions& options) {
+  return Optimize(doc, presets, path, personal, options, nullptr);
 }
 
 bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
-                      QByteArray& out) {
-  return Optimize(doc, presets, QString(), personal, &out);
+                      QByteArray& out, const OptimiserOptions& options) {
+  return Optimize(doc, presets, QString(), personal, options, &out);
 }
 
 uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {

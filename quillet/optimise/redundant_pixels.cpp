@@ -1,6 +1,8 @@
 #include "quillet/optimise/redundant_pixels.h"
 
 #include "quillet/base/messages.h"
+#include "quillet/document/gif_extensions.h"
+#include "quillet/optimise/frame_encoding.h"
 #include "quillet/optimise/lzw_estimate.h"
 #include "quillet/optimise/progress_slot.h"
 
@@ -21,7 +23,10 @@ bool HasTransparency(const FrameRecord& f) { return f.transparencyFlag && f.tran
 // frame by frame, it answers for each pixel what a search back through the frames would.
 class CShownColours {
  public:
-  bool Init(const std::vector<FrameRecord>& frames, COptimiserRun& run) {
+  // `exactClears`: a frame cleared to background clears its own rectangle only (what a
+  // viewer does), not the whole screen (the editor's rule, which looks no further back).
+  bool Init(const std::vector<FrameRecord>& frames, COptimiserRun& run, bool exactClears) {
+    m_exactClears = exactClears;
     for (const FrameRecord& f : frames) {
       m_width = std::max(m_width, f.left + f.width);
       m_height = std::max(m_height, f.top + f.height);
@@ -42,6 +47,13 @@ class CShownColours {
 
   void Apply(const FrameRecord& f, const FinalPalette& palette) {
     if (f.dropped || f.disposal == 3) return;
+    if (f.disposal == 2 && m_exactClears) {
+      for (int row = std::max(f.top, 0); row < std::min(f.top + f.height, m_height); ++row) {
+        uint8_t* line = m_shown.data() + size_t(row) * size_t(m_width);
+        std::fill(line + std::max(f.left, 0), line + std::min(f.left + f.width, m_width), uint8_t(0));
+      }
+      return;
+    }
     if (f.disposal == 2) {
       std::fill(m_shown.begin(), m_shown.end(), uint8_t(0));
       return;
@@ -57,6 +69,12 @@ class CShownColours {
     }
   }
 
+  // The colour shown at (x, y), or null where nothing is.
+  const PALETTEENTRY* ShownAt(int x, int y) const {
+    const size_t at = size_t(y) * size_t(m_width) + size_t(x);
+    return m_shown[at] ? &m_colours[at] : nullptr;
+  }
+
   bool Shows(int x, int y, const PALETTEENTRY& colour) const {
     const size_t at = size_t(y) * size_t(m_width) + size_t(x);
     return m_shown[at] && m_colours[at] == colour;
@@ -64,6 +82,7 @@ class CShownColours {
 
  private:
   int m_width = 0, m_height = 0;
+  bool m_exactClears = false;
   std::vector<PALETTEENTRY> m_colours;
   std::vector<uint8_t> m_shown;  // 1 where m_colours holds a shown colour
 };
@@ -130,8 +149,119 @@ int ChooseTransparentIndex(const FrameRecord& f, const FinalPalette& palette, co
   return -1;
 }
 
+// Run lengths (pixels, in file order) below which made-transparent pixels go back to their
+// own index: an isolated transparent pixel breaks the runs around it.
+// By effort 1, 2, 3.
+const std::vector<int> kRunLengths[] = {{8}, {4, 16}, {2, 4, 8, 16, 32}};
+
+// A pixel of A differs from B exactly where it was made transparent.
+void KeepShortRuns(std::vector<uint8_t>& c, const std::vector<uint8_t>& b, int minRun) {
+  size_t start = 0;
+  const size_t n = c.size();
+  while (start < n) {
+    if (c[start] != b[start]) {
+      size_t end = start;
+      while (end < n && c[end] != b[end]) ++end;
+      if (end - start < size_t(minRun)) std::copy(b.begin() + ptrdiff_t(start), b.begin() + ptrdiff_t(end), c.begin() + ptrdiff_t(start));
+      start = end;
+    } else {
+      ++start;
+    }
+  }
+}
+
+// Of A (every unchanged pixel transparent), B (none) and A with only the long runs of
+// unchanged pixels transparent, the one our encoder writes in the fewest bytes. An appended
+// transparent entry that makes the table double counts 3 bytes per new entry. Returns 'A'
+// or 'B'; a winning run candidate is left in `a`.
+char SmallestCandidate(const FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                       bool appended, const FinalPalette& palette, const OptimiserOptions& options) {
+  const EncodeRule rule{options.compatible, options.effort >= 3};
+  const bool interlaced = f.interlaced != 0;
+  size_t tableCost = 0;
+  if (appended) {
+    const int size = f.localTableFlag ? f.localCount : palette.count;
+    tableCost = size_t(3 * (gifext::RoundTableSize(size + 1) - gifext::RoundTableSize(size)));
+  }
+  size_t bestA = ImageFileBytes(a.data(), width, height, interlaced, rule) + tableCost;
+  size_t sizeB = ImageFileBytes(b.data(), width, height, interlaced, rule, bestA);
+  for (int run : kRunLengths[std::clamp(options.effort, 1, 3) - 1]) {
+    std::vector<uint8_t> c = a;
+    KeepShortRuns(c, b, run);
+    if (c == a || c == b) continue;
+    const size_t limit = std::min(bestA, sizeB) - std::min(tableCost, std::min(bestA, sizeB));
+    const size_t bytes = ImageFileBytes(c.data(), width, height, interlaced, rule, limit) + tableCost;
+    if (bytes < bestA) {
+      bestA = bytes;
+      a.swap(c);
+    }
+  }
+  return sizeB < bestA ? 'B' : 'A';
+}
+
+// Packs a 4-byte colour for lookups.
+uint32_t Key(const PALETTEENTRY& e) {
+  return uint32_t(e.peRed) | uint32_t(e.peGreen) << 8 | uint32_t(e.peBlue) << 16 | uint32_t(e.peFlags) << 24;
+}
+
+// 4-byte colour -> the lowest palette index holding it, for up to 256 colours.
+class CColourIndex {
+ public:
+  void Add(uint32_t key, int index) {
+    size_t at = Slot(key);
+    while (m_index[at] >= 0 && m_key[at] != key) at = (at + 1) & (kSlots - 1);
+    m_key[at] = key;
+    m_index[at] = int16_t(index);
+  }
+  int Find(uint32_t key) const {
+    for (size_t at = Slot(key); m_index[at] >= 0; at = (at + 1) & (kSlots - 1))
+      if (m_key[at] == key) return m_index[at];
+    return -1;
+  }
+
+ private:
+  static constexpr size_t kSlots = 1024;  // four times the 256 colours
+  static size_t Slot(uint32_t key) { return (key * 2654435761u) >> 22; }
+  std::array<uint32_t, kSlots> m_key{};
+  std::array<int16_t, kSlots> m_index = MakeEmpty();
+  static std::array<int16_t, kSlots> MakeEmpty() {
+    std::array<int16_t, kSlots> a;
+    a.fill(-1);
+    return a;
+  }
+};
+
+// Candidate B as the picture shows it: a transparent pixel over a shown colour that the
+// frame's palette holds becomes that colour's index, which the viewer shows the same.
+void FillShownColours(const FrameRecord& f, const FinalPalette& palette, const NeededBox& box, const CShownColours& shown,
+                      int width, std::vector<uint8_t>& b) {
+  if (!HasTransparency(f)) return;
+  const int size = std::min(256, f.localTableFlag ? f.localCount : palette.count);
+  CColourIndex indexOf;  // filled from the top: the lowest index of a colour wins
+  for (int i = size; i-- > 0;)
+    if (i != f.transparentIndex) indexOf.Add(Key(FrameColour(f, palette, i)), i);
+  const uint8_t transparent = uint8_t(f.transparentIndex);
+  uint32_t lastKey = 0;
+  int lastIndex = -2;  // -2: no colour looked up yet; -1: the last one is not in the palette
+  const int height = int(b.size() / size_t(width));
+  for (int row = 0; row < height; ++row) {
+    uint8_t* px = b.data() + size_t(row) * size_t(width);
+    for (int col = 0; col < width; ++col) {
+      if (px[col] != transparent) continue;
+      const PALETTEENTRY* colour = shown.ShownAt(f.left + box.left + col, f.top + box.top + row);
+      if (!colour) continue;
+      const uint32_t key = Key(*colour);
+      if (lastIndex == -2 || key != lastKey) {
+        lastKey = key;
+        lastIndex = indexOf.Find(key);
+      }
+      if (lastIndex >= 0) px[col] = uint8_t(lastIndex);
+    }
+  }
+}
+
 bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const NeededBox& box,
-               const FrameMarks& marks, COptimiserRun& run) {
+               const FrameMarks& marks, const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
   const int oldWidth = f.width;
   const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
   std::vector<uint8_t> a, b;
@@ -157,7 +287,23 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
     }
   }
   bool takeB = false;
-  if (aTookTransparent) {
+  if (options.sizeDriven) FillShownColours(f, palette, box, shown, width, b);
+  std::vector<uint8_t> dontCare;  // the pixels A and B differ in: either looks the same
+  if (options.sizeDriven && (aTookTransparent || a != b)) {
+    dontCare.resize(a.size());
+    for (size_t i = 0; i < a.size(); ++i) dontCare[i] = a[i] != b[i];
+    const int transparentIndex = transparent >= 0 ? transparent : f.transparentIndex;
+    takeB = SmallestCandidate(f, width, height, a, b, appended, palette, options) == 'B';
+    // The writer may use the other form of each such pixel where it compresses better;
+    // the transparent form only when the frame has transparency in the end.
+    const bool transparentInForce = !takeB || HasTransparency(f);
+    if (transparentInForce && transparentIndex >= 0) {
+      const std::vector<uint8_t>& chosen = takeB ? b : a;
+      f.alternative = chosen;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (dontCare[i]) f.alternative[i] = chosen[i] == b[i] ? uint8_t(transparentIndex) : b[i];
+    }
+  } else if (aTookTransparent) {
     size_t sizeA = 0, sizeB = 0;
     takeB = EstimateLzwSize(a.data(), width, height, &sizeA) && EstimateLzwSize(b.data(), width, height, &sizeB) &&
             sizeB < sizeA;
@@ -178,9 +324,20 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
   return true;
 }
 
+// The box of a frame cleared to background after it is shown: its needed pixels and every
+// point under it where something is shown now (the clearing must reach those). False when
+// there is neither.
+bool ClearingBounds(const FrameRecord& f, const CShownColours& shown, uint8_t* map, NeededBox* box) {
+  std::vector<uint8_t> reach(map, map + size_t(f.width) * size_t(f.height));
+  for (int row = 0; row < f.height; ++row)
+    for (int col = 0; col < f.width; ++col)
+      if (shown.ShownAt(f.left + col, f.top + row)) reach[size_t(row) * size_t(f.width) + size_t(col)] = 1;
+  return FindNeededBounds(reach.data(), f.width, f.height, box);
+}
+
 // One frame: mark, then drop, crop or leave it. False after an allocation failure.
 bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette, std::vector<uint8_t>& neededMap,
-                     const CShownColours& shown, COptimiserRun& run) {
+                     const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
   FrameRecord& f = frames[k];
   if (f.dropped || f.width <= 0 || f.height <= 0) return true;
   if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
@@ -188,23 +345,45 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   const FrameMarks marks = MarkNeeded(f, shown, palette, map);
 
   NeededBox box;
-  if (f.disposal == 2) {
+  if (f.disposal == 2 && options.sizeDriven) {
+    // Its rectangle must still cover what it clears: every point showing something now.
+    if (!ClearingBounds(f, shown, map, &box)) return true;  // draws and clears nothing
+  } else if (f.disposal == 2) {
     // Disposal clears the frame's whole rectangle: a smaller one would leave the rest of
     // it showing, so such a frame keeps its rectangle (or, with nothing to show, stays).
     if (!marks.anyRedundant) return true;
     box = NeededBox{0, 0, f.width - 1, f.height - 1};
   } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
-    if (!marks.anyRedundant) return true;  // every pixel transparent: left as it is
+    // Every pixel transparent: left as it is by the editor's rules; it shows nothing new.
+    if (!marks.anyRedundant && !options.sizeDriven) return true;
     if (CanDrop(frames, k)) {
       frames[size_t(NearestKept(frames, k))].delay += f.delay;
       f.Drop();
       return true;
     }
+    if (!marks.anyRedundant) return true;
     // Kept for its display time, as one pixel that shows what is already there.
     const int at = marks.firstRedundant;
     box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
   }
-  return CropFrame(f, palette, map, box, marks, run);
+  return CropFrame(f, palette, map, box, marks, shown, run, options);
+}
+
+// A frame cleared to background (2) or restored (3) before the next one is drawn looks the
+// same as one left in place (1) when the next frame covers its whole rectangle with opaque
+// pixels: nothing of the disposal is ever seen. Left in place, it lets the next frame keep
+// only what changes.
+void SettleHiddenDisposals(std::vector<FrameRecord>& frames) {
+  for (size_t j = 0; j + 1 < frames.size(); ++j) {
+    FrameRecord& f = frames[j];
+    const FrameRecord& next = frames[j + 1];
+    if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped) continue;
+    const bool covers = next.left <= f.left && next.top <= f.top && next.left + next.width >= f.left + f.width &&
+                        next.top + next.height >= f.top + f.height;
+    const bool opaque = !HasTransparency(next) ||
+                        std::find(next.pixels.begin(), next.pixels.end(), uint8_t(next.transparentIndex)) == next.pixels.end();
+    if (covers && opaque) f.disposal = 1;
+  }
 }
 
 }  // namespace
@@ -233,14 +412,15 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 }
 
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
-                           COptimiserRun& run) {
+                           COptimiserRun& run, const OptimiserOptions& options) {
   if (frames.size() < 2) return true;
+  if (options.sizeDriven) SettleHiddenDisposals(frames);
   CShownColours shown;
-  if (!shown.Init(frames, run)) return false;
+  if (!shown.Init(frames, run, options.sizeDriven)) return false;
   shown.Apply(frames[0], palette);
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
-    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run)) return false;
+    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
     shown.Apply(frames[k], palette);
   }
   return true;

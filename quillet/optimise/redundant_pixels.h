@@ -1,6 +1,7 @@
 #pragma once
 // Shrinking every frame after the first to the pixels that change the picture.
 #include "quillet/optimise/frame_record.h"
+#include "quillet/optimise/optimiser_options.h"
 #include "quillet/optimise/optimiser_run.h"
 
 #include <vector>
@@ -20,8 +21,11 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 // transparent when that compresses better; a frame with nothing new is dropped and its
 // delay given to the nearest earlier kept frame. `neededMap` holds at least the largest
 // width × height. False after an abort or an allocation failure (error recorded); the frames
-// handled so far keep their changes.
+// handled so far keep their changes. With options.sizeDriven the choice of which unchanged
+// pixels turn transparent (all, none, or only those in long runs) goes by the bytes our
+// encoder really writes; otherwise by EstimateLzwSize, all or none.
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette,
-                           std::vector<uint8_t>& neededMap, COptimiserRun& run);
+                           std::vector<uint8_t>& neededMap, COptimiserRun& run,
+                           const OptimiserOptions& options = OptimiserOptions{});
 
 }  // namespace optimise

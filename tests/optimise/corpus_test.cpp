@@ -4,8 +4,10 @@
 #include "engine_fixture.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/composite.h"
+#include "quillet/optimise/frame_encoding.h"
 #include "quillet/optimise/optimizer.h"
 #include "tests/support/corpus.h"
+#include "tests/support/lzw_decode.h"
 
 #include <QDir>
 #include <algorithm>
@@ -44,6 +46,7 @@ struct Preset {
   OptimizationPresets presets;
   bool lossless;
   double floorDb;  // lossy: the least mean PSNR of the shown images
+  optimise::OptimiserOptions options = {};
 };
 
 const Preset kPresets[] = {
@@ -55,7 +58,24 @@ const Preset kPresets[] = {
     // Dithering spreads each pixel's error over its neighbours: smoother to the eye, a little
     // lower by PSNR (the corpus's photographic frames come to just under 30 dB).
     {"global256+dither", {1, 256, 1, 1, 1, 0}, false, 28.0},
+    // quillet-cli's defaults: own encoder, choices by real size.
+    {"smallest analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0, optimise::OptimiserOptions::Smallest()},
+    {"smallest global64", {1, 64, 0, 1, 1, 0}, false, 30.0, optimise::OptimiserOptions::Smallest()},
 };
+
+// Every frame of the document, through our encoder and giflib's decoder, comes back as
+// the same indices.
+void ExpectFramesRoundTrip(const CAGDoc& doc) {
+  for (int n = 0; n < doc.GetFrameCount(); ++n) {
+    const CGifNode* node = doc.GetFrame(n);
+    int w = 0, h = 0;
+    node->GetSize(w, h);
+    const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
+    optimise::EncodedImage image;
+    optimise::EncodeImage(px.data(), w, h, false, optimise::EncodeRule{}, &image);
+    EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
+  }
+}
 
 }  // namespace
 
@@ -69,11 +89,12 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     CAGDoc doc;
     if (!doc.OnOpenDocument(path) || doc.GetFrameCount() < 2) continue;
     ++animated;
+    ExpectFramesRoundTrip(doc);
     const auto before = ShownDocument(doc);
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings())));
+      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
       const auto after = ShownFile(out);
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());

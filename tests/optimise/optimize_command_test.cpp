@@ -4,6 +4,7 @@
 #include "libs/common/format_thousands.h"
 #include "libs/platform/registry.h"
 #include "quillet/base/settings.h"
+#include "quillet/document/gif_extensions.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
@@ -88,8 +89,9 @@ TEST_F(OptimizeCommand, RefusesALargerResultUnlessAllowed) {
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("keep me");
   old.close();
-  // 256 colours for an eight-colour animation: the table alone outgrows the input.
-  CliResult r = RunCli({"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant"});
+  // 256 colours for an eight-colour animation, as the editor writes them: the table alone
+  // outgrows the input.
+  CliResult r = RunCli({"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant", "--editor-rules"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("larger")) << r.err.toStdString();
@@ -98,7 +100,7 @@ TEST_F(OptimizeCommand, RefusesALargerResultUnlessAllowed) {
   EXPECT_EQ(old.readAll(), QByteArray("keep me"));
   old.close();
 
-  r = RunCli({"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant", "--allow-larger"});
+  r = RunCli({"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant", "--editor-rules", "--allow-larger"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_GT(QFileInfo(Out()).size(), QFileInfo(In()).size());
 }
@@ -124,5 +126,22 @@ TEST_F(OptimizeCommand, ErrorsAreOneLine) {
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(Out()));
+  }
+}
+
+// A batch run adds no bytes the user did not ask for: the editor's personal comment (on in
+// its default settings) is written only with --personal-comment.
+TEST_F(OptimizeCommand, WritesThePersonalCommentOnlyWhenAsked) {
+  for (bool asked : {false, true}) {
+    QStringList args{"optimize", In(), "-o", Out(), "--no-global-palette", "--no-psnr"};
+    if (asked) args << "--personal-comment";
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    GifPtr gif = ReadBack(Out());
+    ASSERT_TRUE(gif);
+    const auto comments = Extensions(gif.get(), COMMENT_EXT_FUNC_CODE);
+    const bool written = std::any_of(comments.begin(), comments.end(),
+                                     [](const std::string& c) { return c.ends_with(gifext::kPersonalMarker); });
+    EXPECT_EQ(written, asked);
   }
 }

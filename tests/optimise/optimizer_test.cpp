@@ -321,3 +321,39 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   EXPECT_EQ(optimise::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings())), 1234u);
   EXPECT_FALSE(doc->IsModified());
 }
+
+// quillet-cli's form: tables no larger than the colours in use (no unused background entry,
+// no unused quantiser entries) and the same picture. The second frame names a transparent
+// index that no pixel uses; it must not take over a colour in use.
+TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
+  struct Case {
+    const char* name;
+    OptimizationPresets presets;
+    int editorTable, smallestTable;
+  };
+  const Case cases[] = {{"global palette", kGlobal64, 64, 8}, {"analysis", {0, 64, 0, 1, 1, 0}, 8, 4}};
+  std::vector<uint8_t> first(64), second(64);
+  const uint8_t used[] = {0, 1, 2, 5};
+  for (size_t i = 0; i < 64; ++i) {
+    first[i] = used[(i / 3) % 4];
+    second[i] = i < 20 ? used[(i / 5) % 4] : first[i];
+  }
+  auto doc = MakeDoc(8, 8, 16, 3);  // background 3: no pixel uses it
+  AddFrame(*doc, 8, 8, first);
+  AddFrame(*doc, 8, 8, second, 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), PersonalCommentFrom(Settings())));
+    GifPtr editor = ReadBack(Out());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->SColorMap->ColorCount, c.editorTable);
+    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), PersonalCommentFrom(Settings()),
+                               optimise::OptimiserOptions::Smallest()));
+    GifPtr smallest = ReadBack(Out());
+    ASSERT_TRUE(smallest);
+    EXPECT_EQ(smallest->SColorMap->ColorCount, c.smallestTable);
+    const auto before = ShownDocument(*doc), after = ShownFile(Out());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+  }
+}

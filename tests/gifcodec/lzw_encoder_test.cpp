@@ -1,0 +1,118 @@
+// Our LZW compressor against giflib's decoder: every reset rule and code size gives back
+// the same indices, and the size asked for is the size written.
+#include "libs/gifcodec/lzw_encoder.h"
+#include "tests/support/lzw_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using gifsa::LzwCompress;
+using gifsa::LzwOptions;
+using gifsa::LzwReset;
+
+namespace {
+
+struct Buffer {
+  const char* name;
+  int width, height;
+  int kind;  // 0 flat, 1 random, 2 random runs, 3 gradient, 4 two stripes of different noise
+};
+
+std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
+  const int colours = 1 << minCodeSize;
+  std::vector<uint8_t> px(size_t(b.width) * size_t(b.height), uint8_t(colours - 1));
+  std::mt19937 rng(11);
+  uint8_t run = 0;
+  for (size_t i = 0; i < px.size(); ++i) {
+    if (b.kind == 1) px[i] = uint8_t(rng() % unsigned(colours));
+    if (b.kind == 2) px[i] = (rng() % 6 == 0) ? (run = uint8_t(rng() % unsigned(colours))) : run;
+    if (b.kind == 3) px[i] = uint8_t((i % size_t(b.width)) * size_t(colours) / size_t(b.width));
+    if (b.kind == 4) px[i] = uint8_t(i < px.size() / 2 ? rng() % 2 : colours - 1 - int(rng() % 3));
+  }
+  return px;
+}
+
+const Buffer kBuffers[] = {
+    {"one_pixel", 1, 1, 1},       {"flat", 300, 200, 0},         {"random", 256, 256, 1},
+    {"random_odd", 97, 131, 1},   {"runs", 400, 300, 2},         {"gradient", 640, 48, 3},
+    {"two_stripes", 320, 240, 4},
+};
+const LzwReset kResets[] = {LzwReset::kWhenFull, LzwReset::kFrozen, LzwReset::kAdaptive, LzwReset::kEager};
+
+}  // namespace
+
+TEST(LzwEncoder, EveryRuleAndCodeSizeRoundTripsThroughGiflib) {
+  for (const Buffer& b : kBuffers) {
+    for (int size = 2; size <= 8; ++size) {
+      const std::vector<uint8_t> px = Make(b, size);
+      for (LzwReset reset : kResets) {
+        SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " +
+                     std::to_string(int(reset)));
+        const LzwOptions options{size, reset, true};
+        std::vector<uint8_t> code;
+        const size_t bytes = LzwCompress(px.data(), px.size(), options, &code);
+        EXPECT_EQ(bytes, code.size());
+        EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
+        EXPECT_TRUE(testsupport::DecodeWithGiflib(code, size, b.width, b.height) == px);
+      }
+    }
+  }
+}
+
+// Random bytes make one code per pixel or so: lengths around the point where the 12-bit
+// dictionary fills (4095 and 4096 codes) go through the last-entry and clear cases.
+TEST(LzwEncoder, LengthsAroundAFullDictionaryRoundTrip) {
+  std::mt19937 rng(3);
+  std::vector<uint8_t> noise(4400);
+  for (auto& p : noise) p = uint8_t(rng());
+  for (size_t count = 3820; count <= 4400; count += 3) {
+    for (LzwReset reset : kResets) {
+      SCOPED_TRACE(std::to_string(count) + " pixels, rule " + std::to_string(int(reset)));
+      std::vector<uint8_t> px(noise.begin(), noise.begin() + ptrdiff_t(count));
+      std::vector<uint8_t> code;
+      LzwCompress(px.data(), px.size(), LzwOptions{8, reset, true}, &code);
+      ASSERT_TRUE(testsupport::DecodeWithGiflib(code, 8, int(count), 1) == px);
+    }
+  }
+}
+
+TEST(LzwEncoder, SmallestCodeSizeAndFileBytes) {
+  struct Case {
+    int highest, bits;
+  };
+  for (const Case c : {Case{0, 2}, Case{1, 2}, Case{3, 2}, Case{4, 3}, Case{15, 4}, Case{16, 5}, Case{255, 8}})
+    EXPECT_EQ(gifsa::MinCodeSizeFor(c.highest), c.bits) << c.highest;
+  // code size byte + data + one length byte per 255 + terminator
+  EXPECT_EQ(gifsa::LzwFileBytes(1), 4u);
+  EXPECT_EQ(gifsa::LzwFileBytes(255), 258u);
+  EXPECT_EQ(gifsa::LzwFileBytes(256), 260u);
+}
+
+// Pixels with another allowed index: every decoded pixel is one of its two, and where the
+// other one continues the runs the stream is shorter.
+TEST(LzwEncoder, AlternativeIndicesDecodeToOneOfTheTwoAndShortenRuns) {
+  std::mt19937 rng(5);
+  std::vector<uint8_t> px(320 * 200), alt(px.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    const uint8_t run = uint8_t((i / 37) % 4);
+    const bool dontCare = rng() % 5 == 0;
+    px[i] = dontCare ? 7 : run;  // a stray index that breaks the runs
+    alt[i] = dontCare ? run : px[i];
+  }
+  for (LzwReset reset : kResets) {
+    SCOPED_TRACE(int(reset));
+    LzwOptions plain{3, reset, true};
+    LzwOptions choosing = plain;
+    choosing.alternative = alt.data();
+    std::vector<uint8_t> code;
+    const size_t bytes = LzwCompress(px.data(), px.size(), choosing, &code);
+    EXPECT_EQ(LzwCompress(px.data(), px.size(), choosing, nullptr), bytes);
+    EXPECT_LT(bytes, LzwCompress(px.data(), px.size(), plain, nullptr));
+    const std::vector<uint8_t> decoded = testsupport::DecodeWithGiflib(code, 3, 320, 200);
+    ASSERT_EQ(decoded.size(), px.size());
+    for (size_t i = 0; i < px.size(); ++i) ASSERT_TRUE(decoded[i] == px[i] || decoded[i] == alt[i]) << i;
+  }
+}
