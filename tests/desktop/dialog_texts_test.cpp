@@ -11,6 +11,9 @@
 #include "quillet/app/ui/properties_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
+#include "quillet/optimise/ui/ow_sheet.h"
+#include "quillet/optimise/ui/progress_dlg.h"
+#include "quillet/optimise/ui/result_dlg.h"
 #include "quillet/palette/ui/gradient_dlg.h"
 #include "quillet/palette/ui/palette_dialogs.h"
 #include "quillet/preview/ui/preview_dlg.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -71,6 +75,18 @@ CAGDoc& FixtureDoc(const QString& folder) {
   static CAGDoc doc;
   if (!doc.GetHeader()) EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif"));
   return doc;
+}
+
+// The wizard on one of its pages, reached by Next from the first page as a user does;
+// `paletteYes` is the first page's choice (the colour-count page or the colour-analysis page).
+std::unique_ptr<QWidget> WizardAt(const QString& folder, bool paletteYes, int page) {
+  InstallQuilletStrings();
+  auto sheet = std::make_unique<COWSheet>(FixtureDoc(folder), nullptr);
+  sheet->show();
+  sheet->ActivePage()->Body().Item<QAbstractButton>(paletteYes ? IDC_OW_YES : IDC_OW_NO)->click();
+  for (int step = 0; step < 4 && sheet->currentId() != page; ++step) sheet->next();
+  EXPECT_EQ(sheet->currentId(), page);
+  return sheet;
 }
 
 const Case kCases[] = {
@@ -131,6 +147,26 @@ const Case kCases[] = {
        InstallQuilletStrings();
        const QString path = folder + "/anim.gif";
        return Shown(std::make_unique<CPreviewDlg>(path, int(QFileInfo(path).size())));
+     }},
+    {"wizard: global palette", [](const QString& folder) { return WizardAt(folder, true, IDD_OW_SPAL); }},
+    {"wizard: colours", [](const QString& folder) { return WizardAt(folder, true, IDD_OW_CLRS); }},
+    {"wizard: colour analysis", [](const QString& folder) { return WizardAt(folder, false, IDD_OW_CLRS2); }},
+    {"wizard: options", [](const QString& folder) { return WizardAt(folder, true, IDD_OW_OPTION); }},
+    {"wizard: summary", [](const QString& folder) { return WizardAt(folder, true, IDD_OW_DONE); }},
+    {"optimisation progress",
+     [](const QString& folder) {
+       InstallQuilletStrings();
+       auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), OptimizationPresets{},
+                                                    folder + "/a long file name of an animation.gif",
+                                                    PersonalCommentOption{}, nullptr);
+       EXPECT_TRUE(dialog->Create());
+       dialog->BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 10);
+       return std::unique_ptr<QWidget>(std::move(dialog));
+     }},
+    {"optimisation result",
+     [](const QString& folder) {
+       InstallQuilletStrings();
+       return Shown(std::make_unique<CResultDlg>(123456789u, 98765432u, folder + "/anim.gif", true, nullptr));
      }},
     {"open file dialog", [](const QString& folder) { return FileDialog(folder, false); }},
     {"save as file dialog", [](const QString& folder) { return FileDialog(folder, true); }},

@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -88,7 +90,10 @@ int TextWidthNeeded(const QWidget* control) {
         label->height() >= 2 * fm.lineSpacing())
       return 0;
     const QString text = label->buddy() ? Shown(label->text()) : label->text();
-    return fm.horizontalAdvance(text) + 2 * label->margin() + label->contentsMargins().left() +
+    // Rounded up from the exact advance: a wrapping label one fraction of a pixel short
+    // breaks its last word onto a line it has no room for.
+    const int advance = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text)));
+    return advance + 2 * label->margin() + label->contentsMargins().left() +
            label->contentsMargins().right();
   }
   return 0;
