@@ -10,6 +10,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,13 @@ namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 // Answers OK to every box and counts them: a broken file may well be reported.
-class AcceptingModal : public platform::ModalUi {
+class AcceptingModal : public StandInModal {
  public:
-  AcceptingModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
-  ~AcceptingModal() override { platform::SetModalUi(m_previous); }
   int MessageBox(QWidget*, const QString&, const QString&, unsigned) override {
     ++boxes;
     return win::IDOK;
   }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
   int boxes = 0;
-
- private:
-  platform::ModalUi* m_previous;
 };
 
 TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {

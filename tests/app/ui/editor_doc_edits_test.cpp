@@ -12,7 +12,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/document/doc_support.h"
 
 #include <QComboBox>
@@ -23,19 +23,11 @@ using namespace quillet;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-
-class EditorDocEditsTest : public ::testing::Test {
+class EditorDocEditsTest : public EditorWindowTest {
  protected:
-  void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    ASSERT_TRUE(WriteEditorFixture(m_file, "walk", 60, 40));
-    ASSERT_TRUE(m_dialog.Create());
-    ASSERT_TRUE(m_dialog.ShowFile(m_file));
-  }
-  void TearDown() override { DropEditorSettings(); }
+  bool WriteFixture(const QString& path) override { return WriteEditorFixture(path, "walk", 60, 40); }
 
   int Check(int id) { return m_dialog.Item<common::CPictureButtonBase>(id)->GetCheck(); }
-  void Click(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
   // The dialog the script was handed is centred over the editor.
   void ExpectCentred(const QWidget& dialog) {
     const QPoint d = dialog.frameGeometry().center() - m_dialog.frameGeometry().center();
@@ -46,14 +38,10 @@ class EditorDocEditsTest : public ::testing::Test {
     const QString path = m_dir.filePath(name);
     testsupport::ScriptedModal modal;
     modal.ExpectFile(path);
-    Click(ID_SAVE_AS);
+    ClickButton(ID_SAVE_AS);
     return path;
   }
   FrameProperties Current() { return GetPropertySnapshot(*m_dialog.Document()->GetHeader(), *m_dialog.CurrentFrame()); }
-
-  QTemporaryDir m_dir;
-  QString m_file = m_dir.filePath("anim.gif");
-  CEditorDlg m_dialog;
 };
 
 TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
@@ -71,15 +59,15 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
       dlg.Item<QComboBox>(IDC_PROP_REMOVAL)->setCurrentIndex(2);
       QTest::mouseClick(dlg.GetDlgItem(win::IDOK), Qt::LeftButton);
     });
-    Click(ID_FILE_PROPERTIES);
+    ClickButton(ID_FILE_PROPERTIES);
   }
   const FrameProperties after{2, 0, 0, 40, 0, 3};
   EXPECT_EQ(Current(), after);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
   ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
-  Click(ID_UNDO);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(Current(), before);
-  Click(ID_REDO);
+  ClickButton(ID_REDO);
   EXPECT_EQ(Current(), after);
 
   doctest::Slurped gif(SaveAs("props.gif"));
@@ -111,7 +99,7 @@ TEST_F(EditorDocEditsTest, PropertiesInfiniteAndOkWithoutChange) {
       }
       dlg.Notify(win::IDOK, win::BN_CLICKED);
     });
-    Click(ID_FILE_PROPERTIES);
+    ClickButton(ID_FILE_PROPERTIES);
     EXPECT_TRUE(m_dialog.Document()->IsModified()) << infinite;
     EXPECT_EQ(m_dialog.ImageWindow()->UndoList().Top(), top + 1) << infinite;
   }
@@ -138,7 +126,7 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
       EXPECT_EQ(dlg.GetItemText(IDC_CROP_RECTANGLE), "(3, 0) - (36x22)");
       QTest::mouseClick(dlg.GetDlgItem(win::IDOK), Qt::LeftButton);
     });
-    Click(ID_TOOL_CROP);
+    ClickButton(ID_TOOL_CROP);
   }
   CGifNode* cropped = m_dialog.CurrentFrame();
   ASSERT_NE(cropped, original);
@@ -150,11 +138,11 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   EXPECT_EQ(m_dialog.CurrentTool(), ID_TOOL_PEN);
   ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
 
-  Click(ID_UNDO);
+  ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0)->GetName(), "walk");
   EXPECT_EQ(m_dialog.ImageWindow()->FrameNode(), original);
-  Click(ID_REDO);
+  ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), cropped);
 
   const QString path = SaveAs("cropped.gif");
@@ -174,7 +162,7 @@ TEST_F(EditorDocEditsTest, CancelledCropChangesNothing) {
   CGifNode* original = m_dialog.CurrentFrame();
   testsupport::ScriptedModal modal;
   modal.ExpectDialog([](QWidget& w) { dynamic_cast<CCropDlg&>(w).Notify(win::IDCANCEL, win::BN_CLICKED); });
-  Click(ID_TOOL_CROP);
+  ClickButton(ID_TOOL_CROP);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_FALSE(m_dialog.Document()->IsModified());
   EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));

@@ -10,7 +10,7 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_modal.h"
 
@@ -26,20 +26,16 @@ using namespace quillet;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-class EditorFaultsTest : public ::testing::Test {
+class EditorFaultsTest : public EditorFileTest {
  protected:
   void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    m_file = m_dir.filePath("anim.gif");
-    ASSERT_TRUE(WriteEditorFixture(m_file));
+    ASSERT_NO_FATAL_FAILURE(EditorFileTest::SetUp());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath("elsewhere"));
   }
   void TearDown() override {
     QDir::setCurrent(m_startFolder);
-    DropEditorSettings();
+    EditorFileTest::TearDown();
   }
-  QTemporaryDir m_dir;
-  QString m_file;
   QString m_startFolder = QDir::currentPath();
 };
 

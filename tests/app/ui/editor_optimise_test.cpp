@@ -6,7 +6,7 @@
 #include "quillet/optimise/composite.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/optimise/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
@@ -38,22 +38,16 @@ bool WriteWalkingSquare(const QString& path) {
   return doc->OnSaveDocument(path, SaveOptionsFrom(Settings()));
 }
 
-class EditorOptimiseTest : public ::testing::Test {
+class EditorOptimiseTest : public EditorFileTest {
  protected:
-  void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    m_source = m_dir.filePath("walk.gif");
-    ASSERT_TRUE(WriteWalkingSquare(m_source));
-  }
-  void TearDown() override { DropEditorSettings(); }
-  QTemporaryDir m_dir;
-  QString m_source;
+  EditorOptimiseTest() : EditorFileTest(QStringLiteral("walk.gif")) {}
+  bool WriteFixture(const QString& path) override { return WriteWalkingSquare(path); }
 };
 
 TEST_F(EditorOptimiseTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooksTheSame) {
   CEditorDlg editor;
   ASSERT_TRUE(editor.Create());
-  ASSERT_TRUE(editor.ShowFile(m_source));
+  ASSERT_TRUE(editor.ShowFile(m_file));
   testsupport::ScriptedModal modal;
   const QString out = m_dir.filePath("walk-small.gif");
   modal.ExpectFile(out);
@@ -85,7 +79,7 @@ TEST_F(EditorOptimiseTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooks
   EXPECT_EQ(pages, (std::vector<int>{IDD_OW_SPAL, IDD_OW_CLRS2, IDD_OW_OPTION, IDD_OW_DONE}));
   EXPECT_TRUE(modal.AllUsed());
   ASSERT_TRUE(QFileInfo::exists(out));
-  EXPECT_LT(QFileInfo(out).size(), QFileInfo(m_source).size());
+  EXPECT_LT(QFileInfo(out).size(), QFileInfo(m_file).size());
   optimise::CompositeInput written;
   ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
   EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(*editor.Document()), written, 0), 99.0);
@@ -95,7 +89,7 @@ TEST_F(EditorOptimiseTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooks
 TEST_F(EditorOptimiseTest, AnotherTryOpensTheWizardAgain) {
   CEditorDlg editor;
   ASSERT_TRUE(editor.Create());
-  ASSERT_TRUE(editor.ShowFile(m_source));
+  ASSERT_TRUE(editor.ShowFile(m_file));
   testopt::OptimiseDriver driver;
   int sheets = 0;
   driver.sheet = [&](COWSheet& sheet) {
@@ -117,7 +111,7 @@ TEST_F(EditorOptimiseTest, AnotherTryOpensTheWizardAgain) {
 TEST_F(EditorOptimiseTest, ASaveStartsThePresetsRunOrTheWizardAsTheOptionsSay) {
   CEditorDlg editor;
   ASSERT_TRUE(editor.Create());
-  ASSERT_TRUE(editor.ShowFile(m_source));
+  ASSERT_TRUE(editor.ShowFile(m_file));
   const struct {
     bool after, presets;
     std::vector<std::string> seen;

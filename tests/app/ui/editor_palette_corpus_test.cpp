@@ -6,7 +6,7 @@
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/support/corpus.h"
 
@@ -23,10 +23,8 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 // Yes to every question, OK to every box and dialog, two more entries in Add, and `savePath`
 // in the save dialog.
-class YesModal : public platform::ModalUi {
+class YesModal : public StandInModal {
  public:
-  YesModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
-  ~YesModal() override { platform::SetModalUi(m_previous); }
   int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
     if ((style & win::MB_TYPEMASK) != win::MB_YESNO) ADD_FAILURE() << "unexpected box: " << text.toStdString();
     return win::IDYES;
@@ -34,8 +32,6 @@ class YesModal : public platform::ModalUi {
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override {
     return platform::FileDialogResult{savePath, false};
   }
-  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
   std::optional<int> RunDialog(QWidget& w) override {
     auto& d = dynamic_cast<platform::CDialogBase&>(w);
     if (d.Template().id == IDD_ADD_COLORS) d.SetItemText(IDC_ADD_COUNT, "2");
@@ -43,9 +39,6 @@ class YesModal : public platform::ModalUi {
     return d.result();
   }
   QString savePath;
-
- private:
-  platform::ModalUi* m_previous;
 };
 
 // Every frame of the decoded file against what the editor's document showed.

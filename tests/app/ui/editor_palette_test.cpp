@@ -2,7 +2,7 @@
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 
 #include <QTemporaryDir>
@@ -17,17 +17,13 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 const Colour kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
     kYellow{255, 255, 0};
 
-class EditorPaletteTest : public ::testing::Test {
+class EditorPaletteTest : public EditorWindowTest {
  protected:
+  bool WriteFixture(const QString& path) override { return WritePaletteFixture(path); }
   void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    m_file = m_dir.filePath("anim.gif");
-    ASSERT_TRUE(WritePaletteFixture(m_file));
-    ASSERT_TRUE(m_dialog.Create());
-    ASSERT_TRUE(m_dialog.ShowFile(m_file));
+    ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());
     m_localBefore = LookOf(*m_dialog.Document(), 2);
   }
-  void TearDown() override { DropEditorSettings(); }
 
   // Pixels of frames A and B after the command, given the map old index -> new index.
   void ExpectPixels(const std::array<int, 4>& map) {
@@ -39,9 +35,6 @@ class EditorPaletteTest : public ::testing::Test {
     }
   }
 
-  QTemporaryDir m_dir;
-  QString m_file;
-  CEditorDlg m_dialog;
   FrameLook m_localBefore;
 };
 

@@ -10,7 +10,7 @@
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,10 @@ using namespace quillet;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-class EditorTest : public ::testing::Test {
+// Each test makes its own window; the first frame's name is long enough to be cut in the list.
+class EditorTest : public EditorFileTest {
  protected:
-  void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    m_file = m_dir.filePath("anim.gif");
-    ASSERT_TRUE(WriteEditorFixture(m_file, QString(40, QLatin1Char('n'))));
-  }
-  void TearDown() override { DropEditorSettings(); }
+  bool WriteFixture(const QString& path) override { return WriteEditorFixture(path, QString(40, QLatin1Char('n'))); }
 
   // Opens the fixture through the Open command, as a user does.
   void OpenThroughCommand(CEditorDlg& dialog) {
@@ -54,9 +50,6 @@ class EditorTest : public ::testing::Test {
     QTest::mousePress(image->viewport(), button, Qt::NoModifier, at);
     QTest::mouseRelease(image->viewport(), button, Qt::NoModifier, at);
   }
-
-  QTemporaryDir m_dir;
-  QString m_file;
 };
 
 TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {

@@ -16,7 +16,7 @@
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -33,21 +33,14 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 // The fixture's frames: item 0 all index 0, no transparency; item 1 all index 1 with
 // transparent index 2; item 2 all index 2 with a local palette. Foreground 0, background 3.
-class EditorToolsTest : public ::testing::Test {
+class EditorToolsTest : public EditorWindowTest {
  protected:
   void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    const QString file = m_dir.filePath("anim.gif");
-    ASSERT_TRUE(WriteEditorFixture(file));
-    ASSERT_TRUE(m_dialog.Create());
-    ASSERT_TRUE(m_dialog.ShowFile(file));
+    ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());
     for (int i = 0; i < 7; ++i) ClickButton(ID_ZOOM_IN);  // zoom 8: pixels easy to hit
     ASSERT_EQ(Image()->Zoom(), 8);
   }
-  void TearDown() override { DropEditorSettings(); }
 
-  CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
-  void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
   void ShowItem(int item) {
     while (m_dialog.FrameList()->currentIndex() < item) ClickButton(ID_NEXT_FRAME);
     ASSERT_EQ(m_dialog.FrameList()->currentIndex(), item);
@@ -70,9 +63,6 @@ class EditorToolsTest : public ::testing::Test {
   void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) { Drag(button, {QPoint(x, y)}); }
   uint8_t Pixel(int x, int y) { return m_dialog.CurrentFrame()->GetPixels()[y * 8 + x]; }
   int Steps() const { return m_dialog.ImageWindow()->UndoList().Top(); }
-
-  QTemporaryDir m_dir;
-  CEditorDlg m_dialog;
 };
 
 TEST_F(EditorToolsTest, EraserTakesTheTransparentIndexWhenTheFrameHasOne) {
@@ -138,9 +128,7 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
 // typed into the box.
 TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
-  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);
+  UseFreshEditorSettings(dir.path());
   Settings().SetSimilarity(255);  // white and black are alike at 255
   const QString file = dir.filePath("anim.gif");
   ASSERT_TRUE(WriteEditorFixture(file));
@@ -160,14 +148,12 @@ TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
     EXPECT_EQ(frame->GetPixels()[5 * 8], 3);
     EXPECT_EQ(frame->GetPixels()[3], 3) << "the white pixel is within 255 of black";
   }
-  platform::SetRegistryFile(QString());
+  DropEditorSettings();
 }
 
 TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
-  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);
+  UseFreshEditorSettings(dir.path());
   const QString file = dir.filePath("wide.gif");
   ASSERT_TRUE(WriteEditorFixture(file, "wide", 200, 110));
   {
@@ -186,7 +172,7 @@ TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
     dialog.resize(dialog.MinimumTrackSize());
     EXPECT_TRUE(image->horizontalScrollBar()->isVisible()) << "smaller again: the bar is back";
   }
-  platform::SetRegistryFile(QString());
+  DropEditorSettings();
 }
 
 TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {

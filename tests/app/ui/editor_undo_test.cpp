@@ -13,7 +13,7 @@
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +26,7 @@ using namespace quillet;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-class EditorUndoTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UseFreshEditorSettings(m_dir.path());
-    const QString file = m_dir.filePath("anim.gif");
-    ASSERT_TRUE(WriteEditorFixture(file));
-    ASSERT_TRUE(m_dialog.Create());
-    ASSERT_TRUE(m_dialog.ShowFile(file));
-  }
-  void TearDown() override { DropEditorSettings(); }
-
-  void ClickButton(int id) { QTest::mouseClick(m_dialog.GetDlgItem(id), Qt::LeftButton); }
-  CImageEditWnd* Image() { return m_dialog.ImageWindow(); }
-
-  QTemporaryDir m_dir;
-  CEditorDlg m_dialog;
-};
+class EditorUndoTest : public EditorWindowTest {};
 
 // What the crop command does once it has its dialog: the document gets a smaller node in the
 // place of the current one, the window shows it, and the replaced node goes to the undo list.
