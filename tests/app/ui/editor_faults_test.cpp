@@ -51,7 +51,9 @@ TEST_F(EditorFaultsTest, RelativePathsBecomeFullAndTheClosingSaveWritesTheUsersF
     QFile::remove(m_dir.filePath("saved.gif"));
     CEditorDlg dialog(via == Via::CommandLine ? QStringLiteral("anim.gif") : QString());
     ASSERT_TRUE(dialog.Create());
-    if (via != Via::CommandLine) ASSERT_TRUE(dialog.ShowFile(QStringLiteral("./anim.gif")));
+    if (via != Via::CommandLine) {
+      ASSERT_TRUE(dialog.ShowFile(QStringLiteral("./anim.gif")));
+    }
     if (via == Via::SaveAs) {
       testsupport::ScriptedModal modal;
       modal.ExpectFile(QStringLiteral("saved.gif"), true);

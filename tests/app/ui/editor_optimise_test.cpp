@@ -128,7 +128,9 @@ TEST_F(EditorOptimiseTest, ASaveStartsThePresetsRunOrTheWizardAsTheOptionsSay) {
     };
     ASSERT_TRUE(editor.Saves().Save(*editor.Document(), m_dir.filePath("saved.gif")));
     EXPECT_EQ(driver.seen, c.seen);
-    if (c.presets) EXPECT_FALSE(anotherTry);
+    if (c.presets) {
+      EXPECT_FALSE(anotherTry);
+    }
   }
 }
 
