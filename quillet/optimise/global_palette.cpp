@@ -112,7 +112,8 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
     screenWidth = std::max(screenWidth, f.left + f.width);
     screenHeight = std::max(screenHeight, f.top + f.height);
   }
-  const bool stable = ctx.options.mappingSlack > 0 && !ctx.presets.dither;
+  // Slack 0 (and the editor's rules) map every frame afresh.
+  const bool stable = ctx.options.mappingSlack > 0;
   CStableMapping stability(entries.data(), asked, stable ? screenWidth : 0, stable ? screenHeight : 0,
                            ctx.options.mappingSlack);
   for (size_t n = 0; n < ctx.nodes.size(); ++n) {
@@ -122,8 +123,11 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
     expander.Expand(n);
     if (!common::cvt32ToI8GlobalPal(rgb.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle)) return false;
     if (stable) {
-      stability.Adjust(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
-      stability.Shown(mapped.data(), mask.data(), f.left, f.top, f.width, f.height, f.disposal);
+      if (ctx.presets.dither)
+        stability.KeepUnchanged(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
+      else
+        stability.Adjust(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
+      stability.Shown(mapped.data(), rgb.data(), mask.data(), f.left, f.top, f.width, f.height, f.disposal);
     }
     std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
     f.localTableFlag = 0;

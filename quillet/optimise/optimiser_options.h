@@ -16,7 +16,9 @@ struct OptimiserOptions {
   int mappingSlack = 0;         // global palette, no dither: a pixel keeps the index shown at
                                 // its place (or its left neighbour's) when that entry is within
                                 // this squared RGB distance beyond the nearest (and within
-                                // twice the frame's mean error); 0 = nearest only
+                                // twice the frame's mean error); with dither (any slack above
+                                // 0): a pixel whose colour has not changed keeps the index
+                                // shown there; 0 = every frame mapped afresh
 
   static OptimiserOptions Smallest() {
     OptimiserOptions o;

@@ -11,7 +11,12 @@ CStableMapping::CStableMapping(const platform::PALETTEENTRY* palette, int count,
       m_width(std::max(screenWidth, 0)),
       m_height(std::max(screenHeight, 0)),
       m_slack(slack),
-      m_shown(size_t(m_width) * size_t(m_height), int16_t(-1)) {}
+      m_shown(size_t(m_width) * size_t(m_height), int16_t(-1)),
+      m_shownRgb(m_shown.size(), -1) {}
+
+namespace {
+int32_t Rgb(const uint8_t* c) { return int32_t(c[0]) << 16 | int32_t(c[1]) << 8 | int32_t(c[2]); }
+}  // namespace
 
 int CStableMapping::Distance(const uint8_t* rgb, int index) const {
   const platform::PALETTEENTRY& e = m_palette[index];
@@ -52,16 +57,32 @@ void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, i
   }
 }
 
-void CStableMapping::Shown(const uint8_t* indices, const uint8_t* mask, int left, int top, int w, int h, int disposal) {
+void CStableMapping::KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
+                                   uint8_t* indices) const {
+  for (int row = 0; row < h && top + row < m_height; ++row)
+    for (int col = 0; col < w && left + col < m_width; ++col) {
+      const size_t i = size_t(row) * size_t(w) + size_t(col);
+      const size_t at = size_t(top + row) * size_t(m_width) + size_t(left + col);
+      if (mask[i] && m_shown[at] >= 0 && m_shown[at] < m_count && m_shownRgb[at] == Rgb(rgb + i * 3))
+        indices[i] = uint8_t(m_shown[at]);
+    }
+}
+
+void CStableMapping::Shown(const uint8_t* indices, const uint8_t* rgb, const uint8_t* mask, int left, int top, int w,
+                           int h, int disposal) {
   if (disposal == 3) return;
   if (disposal == 2) {
     std::fill(m_shown.begin(), m_shown.end(), int16_t(-1));
+    std::fill(m_shownRgb.begin(), m_shownRgb.end(), -1);
     return;
   }
   for (int row = 0; row < h && top + row < m_height; ++row)
     for (int col = 0; col < w && left + col < m_width; ++col) {
       const size_t i = size_t(row) * size_t(w) + size_t(col);
-      if (mask[i]) m_shown[size_t(top + row) * size_t(m_width) + size_t(left + col)] = indices[i];
+      if (!mask[i]) continue;
+      const size_t at = size_t(top + row) * size_t(m_width) + size_t(left + col);
+      m_shown[at] = indices[i];
+      m_shownRgb[at] = Rgb(rgb + i * 3);
     }
 }
 
