@@ -94,9 +94,15 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   dict.Clear();
 
   CBitSink sink(out);
-  const uint64_t giveUpBits = (out || options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8)
+  const uint64_t giveUpBits = options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8
                                   ? std::numeric_limits<uint64_t>::max()
                                   : uint64_t(options.giveUpAbove) * 8 + 8;
+  // Pace marks: every `step` pixels, when the stream keeps or follows one.
+  const LzwPace* ahead = options.keepUpWith;
+  const size_t step = options.progress ? options.progress->step : ahead ? ahead->step : 0;
+  if (options.progress) options.progress->bits.clear();
+  size_t nextMark = step ? step : std::numeric_limits<size_t>::max();
+  size_t mark = 0;
   int width = startWidth;
   sink.Put(clearCode, width);
   if (count > 0 && pixels) {
@@ -122,7 +128,21 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
         }
       }
       sink.Put(prefix, width);
-      if (sink.Bits() > giveUpBits) return sink.Finish();
+      if (sink.Bits() > giveUpBits) {
+        if (clears) *clears = cleared;
+        return sink.Finish();
+      }
+      while (i >= nextMark) {
+        const uint64_t bits = sink.Bits();
+        if (options.progress) options.progress->bits.push_back(bits);
+        if (ahead && mark >= options.paceFrom && mark < ahead->bits.size() &&
+            bits * 1000 > ahead->bits[mark] * uint64_t(1000 + options.paceMargin)) {
+          if (clears) *clears = cleared;
+          return std::numeric_limits<size_t>::max();
+        }
+        ++mark;
+        nextMark += step;
+      }
       if (nextCode >= kCodeLimit && options.reset == LzwReset::kAdaptive && ++stretchCodes == kAdaptiveWindow) {
         const size_t covered = i - stretchStart;
         stretchStart = i;

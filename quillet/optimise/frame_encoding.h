@@ -1,5 +1,7 @@
 #pragma once
 // A frame's image data as our own LZW writes it, and the bytes that takes in the file.
+#include "libs/gifcodec/lzw_encoder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,6 +10,8 @@ namespace optimise {
 
 struct EncodedImage {
   int minCodeSize = 2;
+  int highestIndex = 0;       // the largest index the data may hold
+  bool dictionaryFilled = false;  // false: every reset rule writes this same stream
   std::vector<uint8_t> data;  // the code stream, no sub-block framing
 };
 
@@ -27,5 +31,26 @@ size_t ImageFileBytes(const uint8_t* pixels, int width, int height, bool interla
 // index that pixel may be written as (see gifsa::LzwOptions::alternative).
 void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
                  EncodedImage* out, const uint8_t* alternative = nullptr);
+
+// For trials of one frame's candidates: the pace of the best so far to keep up with, and
+// where this one's goes (see gifsa::LzwOptions). Only the first reset rule keeps pace.
+struct TrialPace {
+  const gifsa::LzwPace* keepUpWith = nullptr;
+  gifsa::LzwPace* progress = nullptr;
+  int margin = 0;     // parts per thousand
+  size_t from = 0;    // the first mark compared
+};
+
+// EncodeImage that gives up past `giveUpAbove` file bytes, or when it falls behind the pace,
+// for trials whose winner is kept as written. Returns the bytes in the file; past the limit
+// `out` holds no usable data.
+size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                         const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out, const TrialPace& pace = {});
+
+// `image`, made by EncodeImageWithin from the same pixels with only the reset-when-full rule
+// (bothResets false), becomes the smallest of the three rules (or stays, for a compatible
+// stream). Returns its bytes in the file.
+size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                      const EncodeRule& rule, EncodedImage* image);
 
 }  // namespace optimise
