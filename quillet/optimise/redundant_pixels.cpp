@@ -281,10 +281,13 @@ class CColourIndex {
   }
 
  private:
-  static constexpr size_t kSlots = 1024;  // four times the 256 colours
+  // Sixteen times the 256 colours: a colour not there (the usual question) mostly meets a
+  // free slot at once.
+  static constexpr int kSlotBits = 12;
+  static constexpr size_t kSlots = size_t(1) << kSlotBits;
   static size_t Slot(uint32_t key) {
     key ^= key >> 16;  // the flags and blue byte must move the slot too
-    return (key * 2654435761u) >> 22;
+    return (key * 2654435761u) >> (32 - kSlotBits);
   }
   std::array<uint32_t, kSlots> m_key{};
   std::array<int16_t, kSlots> m_index = MakeEmpty();
@@ -305,25 +308,17 @@ void FillShownColours(const FrameRecord& f, const FinalPalette& palette, const N
   for (int i = size; i-- > 0;)
     if (i != f.transparentIndex) indexOf.Add(Key(FrameColour(f, palette, i)), i);
   const uint8_t transparent = uint8_t(f.transparentIndex);
-  // Most shown colours come back pixel after pixel, and most are not in this palette:
-  // answers are kept by colour, so each distinct colour is looked up about once.
-  struct Answer {
-    uint32_t key = 0;
-    int16_t index = -2;  // -2: none kept here; -1: not in the palette
-  };
-  constexpr size_t kAnswers = 4096;
-  std::vector<Answer> answers(kAnswers);
+  // Every pixel takes the same steps, without branches that would follow the picture; most
+  // colours shown are not in the palette, and a sparse table answers that at the first slot.
   const int height = int(b.size() / size_t(width));
   for (int row = 0; row < height; ++row) {
     uint8_t* px = b.data() + size_t(row) * size_t(width);
     const uint32_t* colours = shown.Colours(f.left + box.left, f.top + box.top + row);
     const uint8_t* showing = shown.Shown(f.left + box.left, f.top + box.top + row);
     for (int col = 0; col < width; ++col) {
-      if (px[col] != transparent || !showing[col]) continue;
-      const uint32_t key = colours[col];
-      Answer& answer = answers[((key ^ (key >> 16)) * 2654435761u) >> 20];
-      if (answer.index == -2 || answer.key != key) answer = Answer{key, int16_t(indexOf.Find(key))};
-      if (answer.index >= 0) px[col] = uint8_t(answer.index);
+      const int index = indexOf.Find(colours[col]);
+      const bool take = (px[col] == transparent) & (showing[col] != 0) & (index >= 0);
+      px[col] = take ? uint8_t(index) : px[col];
     }
   }
 }
