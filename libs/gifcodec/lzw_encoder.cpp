@@ -14,7 +14,7 @@ constexpr int kCodeLimit = 4096;     // 12-bit codes: 0..4095
 constexpr int kWhenFullLast = 4095;  // giflib clears instead of making this entry
 constexpr int kEagerMargin = 4;
 constexpr int kAdaptiveWindow = 512;  // codes per stretch
-constexpr int kAdaptiveLoss = 8;      // clear when a stretch covers 1/8 fewer pixels
+constexpr int kAdaptiveLoss = 24;     // clear when a stretch covers 1/24 fewer pixels
 
 // (prefix << 8 | index) -> code, open addressing. Each slot is one 32-bit word, the 20-bit
 // key above the 12-bit code, so the table (32 KB) stays in the first-level cache. All ones
