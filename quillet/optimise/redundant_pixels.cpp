@@ -7,6 +7,7 @@
 #include "quillet/optimise/progress_slot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace optimise {
@@ -109,6 +110,7 @@ FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const Fi
   FrameMarks marks;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
   const int transparent = TransparentOf(f);
+  std::array<uint8_t, 257> used{};  // by index, and a last entry the other pixels write to
   for (int row = 0; row < f.height; ++row) {
     const size_t rowStart = size_t(row) * size_t(f.width);
     const uint8_t* px = f.pixels.data() + rowStart;
@@ -122,7 +124,7 @@ FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const Fi
       const uint8_t drawn = index != transparent;
       const uint8_t same = showing[col] & uint8_t(colours[col] == keys[size_t(index)]);
       needed[col] = drawn & uint8_t(!same);
-      marks.stillNeeded[size_t(index)] |= needed[col];
+      used[needed[col] ? size_t(index) : 256] = 1;  // a plain store: no chain through memory
       rowRedundant |= drawn & same;
     }
     if (rowRedundant && !marks.anyRedundant) {
@@ -131,6 +133,7 @@ FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const Fi
         if (!needed[col] && px[col] != transparent) marks.firstRedundant = int(rowStart) + col;
     }
   }
+  std::copy_n(used.begin(), 256, marks.stillNeeded.begin());
   return marks;
 }
 
@@ -176,8 +179,9 @@ void KeepShortRuns(std::vector<uint8_t>& c, const std::vector<uint8_t>& b, int m
   const size_t n = c.size();
   size_t start = 0;
   while (start < n) {
-    // The next pixel that differs, a stretch at a time; then where the differing run ends.
-    start = size_t(std::mismatch(c.begin() + ptrdiff_t(start), c.end(), b.begin() + ptrdiff_t(start)).first - c.begin());
+    // The next pixel that differs, eight at a time; then where the differing run ends.
+    while (start + 8 <= n && std::memcmp(c.data() + start, b.data() + start, 8) == 0) start += 8;
+    while (start < n && c[start] == b[start]) ++start;
     if (start >= n) break;
     size_t end = start;
     while (end < n && c[end] != b[end]) ++end;
@@ -210,7 +214,7 @@ struct Trial {
 // table double counts 3 bytes per new entry. The winner's stream is kept in f.encoded, so
 // it is not made twice. Returns 'A' or 'B'; a winning run candidate is left in `a`.
 char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                       const std::vector<uint8_t>& dontCare, int transparentIndex, bool appended,
+                       int transparentIndex, bool appended,
                        const FinalPalette& palette, const OptimiserOptions& options) {
   const EncodeRule rule{options.compatible, options.effort >= 3};
   const bool interlaced = f.interlaced != 0;
@@ -221,7 +225,9 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   }
   const bool open = transparentIndex >= 0;
   std::vector<uint8_t> flip(open ? b.size() : 0);
-  for (size_t i = 0; i < flip.size(); ++i) flip[i] = dontCare[i] ? uint8_t(transparentIndex) ^ b[i] : 0;
+  const uint8_t transparent = uint8_t(std::max(transparentIndex, 0));
+  // Where A and B differ either looks the same (a mask, not a branch: it follows the picture).
+  for (size_t i = 0; i < flip.size(); ++i) flip[i] = uint8_t(-uint8_t(a[i] != b[i])) & uint8_t(transparent ^ b[i]);
   // Below the costliest effort a trial falls out once, past the first quarter of the frame,
   // it is 2% behind the best so far: on the development set that is nearly always a loser.
   const bool paced = options.effort < 3;
@@ -348,18 +354,17 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
     // Without branches: which pixels are needed follows the picture, not a pattern.
     uint8_t anyUnneeded = 0;
     for (int col = 0; col < width; ++col) {
-      toA[col] = needed[col] ? px[col] : uint8_t(transparent);
-      anyUnneeded |= uint8_t(!needed[col]);
+      const uint8_t keep = uint8_t(-uint8_t(needed[col] != 0));
+      toA[col] = uint8_t((px[col] & keep) | (uint8_t(transparent) & ~keep));
+      anyUnneeded |= uint8_t(~keep);
     }
     aTookTransparent = aTookTransparent || anyUnneeded;
   }
   bool takeB = false;
   if (options.sizeDriven) FillShownColours(f, palette, box, shown, width, b);
   if (options.sizeDriven && (aTookTransparent || a != b)) {
-    std::vector<uint8_t> dontCare(a.size());  // the pixels A and B differ in: either looks the same
-    for (size_t i = 0; i < a.size(); ++i) dontCare[i] = a[i] != b[i];
     const int transparentIndex = transparent >= 0 ? transparent : f.transparentIndex;
-    takeB = SmallestCandidate(f, width, height, a, b, dontCare, transparentIndex, appended, palette, options) == 'B';
+    takeB = SmallestCandidate(f, width, height, a, b, transparentIndex, appended, palette, options) == 'B';
   } else if (aTookTransparent) {
     size_t sizeA = 0, sizeB = 0;
     takeB = EstimateLzwSize(a.data(), width, height, &sizeA) && EstimateLzwSize(b.data(), width, height, &sizeB) &&
@@ -447,25 +452,37 @@ void SettleHiddenDisposals(std::vector<FrameRecord>& frames) {
 
 }  // namespace
 
+namespace {
+
+// The first and last non-zero cells of a row of the map, eight cells at a time across the
+// zeros; false when there is none.
+bool RowSpan(const uint8_t* row, int width, int* first, int* last) {
+  int x = 0;
+  uint64_t word = 0;
+  while (x + 8 <= width && (std::memcpy(&word, row + x, 8), word == 0)) x += 8;
+  while (x < width && !row[x]) ++x;
+  if (x >= width) return false;
+  *first = x;
+  int end = width;
+  while (end - 8 > x && (std::memcpy(&word, row + end - 8, 8), word == 0)) end -= 8;
+  while (!row[end - 1]) --end;
+  *last = end - 1;
+  return true;
+}
+
+}  // namespace
+
 bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box) {
-  auto cell = [&](int x, int y) { return map[size_t(y) * size_t(width) + size_t(x)] != 0; };
-  int top = -1;
-  for (int y = 0; y < height && top < 0; ++y)
-    for (int x = 0; x < width; ++x)
-      if (cell(x, y)) {
-        top = y;
-        break;
-      }
-  if (top < 0) return false;
-  int left = width, right = -1, bottom = top;
-  for (int y = top; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!cell(x, y)) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      bottom = y;
-    }
+  int top = -1, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(map + size_t(y) * size_t(width), width, &first, &last)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
   }
+  if (top < 0) return false;
   *box = NeededBox{left, top, right, bottom};
   return true;
 }
