@@ -29,13 +29,19 @@ int HighestIndex(const uint8_t* px, const uint8_t* alternative, size_t count) {
   return highest;
 }
 
-// The adaptive and frozen dictionaries, each within the size of the best so far; a smaller
-// one replaces `best` (and, with `out`, its data). The adaptive rule writes the frozen one's
-// stream until its first clear code: without one, the frozen stream is the same, not tried.
+// The adaptive and frozen dictionaries, each within the size of the best so far (and, with
+// `pace`, keeping up with it); a smaller one replaces `best` (and, with `out`, its data).
+// The adaptive rule writes the frozen one's stream until its first clear code: without one,
+// the frozen stream is the same, not tried.
 void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std::vector<uint8_t>* out,
-                 size_t giveUpAbove, size_t* best) {
-  options.progress = nullptr;
-  options.keepUpWith = nullptr;
+                 size_t giveUpAbove, size_t* best, const TrialPace& pace = {}) {
+  gifsa::LzwPace leader, mine;
+  if (pace.keepUpWith) leader = *pace.keepUpWith;
+  mine.step = leader.step;
+  options.keepUpWith = pace.keepUpWith ? &leader : nullptr;
+  options.progress = pace.keepUpWith ? &mine : nullptr;
+  options.paceMargin = pace.margin;
+  options.paceFrom = pace.from;
   std::vector<uint8_t> other;
   for (gifsa::LzwReset reset : {gifsa::LzwReset::kAdaptive, gifsa::LzwReset::kFrozen}) {
     options.reset = reset;
@@ -46,6 +52,7 @@ void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std
     if (bytes < *best) {
       *best = bytes;
       if (out) out->swap(other);
+      leader.bits.swap(mine.bits);
     }
     if (clears == 0) break;
   }
@@ -112,14 +119,14 @@ size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int 
 }
 
 size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                      const EncodeRule& rule, EncodedImage* image) {
+                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
   size_t best = image->data.size();
   if (rule.compatible || !image->dictionaryFilled) return gifsa::LzwFileBytes(best);
   std::vector<uint8_t> scratch, scratchAlternative;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
   const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
-  OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best);
+  OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best, pace);
   return gifsa::LzwFileBytes(best);
 }
 

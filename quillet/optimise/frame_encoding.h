@@ -2,6 +2,7 @@
 // A frame's image data as our own LZW writes it, and the bytes that takes in the file.
 #include "libs/gifcodec/lzw_encoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,15 @@ struct EncodeRule {
   bool bothResets = true;   // false: only reset-when-full is tried (a quicker size)
 };
 
+// The quick guess below the costliest effort: a trial falls out once, past the first quarter
+// of the frame, it is 2% behind the best so far. On the development set that is nearly
+// always a loser, and it saves most of the losers' time.
+struct QuickPace {
+  static constexpr int kMargin = 20;  // parts per thousand
+  static constexpr size_t kMarks = 32, kFrom = kMarks / 4;
+  static size_t Step(size_t pixels) { return std::max<size_t>(pixels / kMarks, 1024); }
+};
+
 // Bytes the image data of width × height indices takes in the file (code size byte,
 // sub-blocks, terminator) at the smallest code size its largest index allows and the
 // better reset rule. Rows are taken in file order: the interlace passes when interlaced.
@@ -33,7 +43,8 @@ void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, 
                  EncodedImage* out, const uint8_t* alternative = nullptr);
 
 // For trials of one frame's candidates: the pace of the best so far to keep up with, and
-// where this one's goes (see gifsa::LzwOptions). Only the first reset rule keeps pace.
+// where this one's goes (see gifsa::LzwOptions). In EncodeImageWithin only the first reset
+// rule keeps pace.
 struct TrialPace {
   const gifsa::LzwPace* keepUpWith = nullptr;
   gifsa::LzwPace* progress = nullptr;
@@ -49,8 +60,9 @@ size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int 
 
 // `image`, made by EncodeImageWithin from the same pixels with only the reset-when-full rule
 // (bothResets false), becomes the smallest of the three rules (or stays, for a compatible
-// stream). Returns its bytes in the file.
+// stream). With pace.keepUpWith (the pace `image` was made at) the other rules fall out once
+// clearly behind. Returns its bytes in the file.
 size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                      const EncodeRule& rule, EncodedImage* image);
+                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace = {});
 
 }  // namespace optimise

@@ -228,12 +228,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   const uint8_t transparent = uint8_t(std::max(transparentIndex, 0));
   // Where A and B differ either looks the same (a mask, not a branch: it follows the picture).
   for (size_t i = 0; i < flip.size(); ++i) flip[i] = uint8_t(-uint8_t(a[i] != b[i])) & uint8_t(transparent ^ b[i]);
-  // Below the costliest effort a trial falls out once, past the first quarter of the frame,
-  // it is 2% behind the best so far: on the development set that is nearly always a loser.
-  const bool paced = options.effort < 3;
-  constexpr int kPaceMargin = 20;
-  constexpr size_t kPaceMarks = 32, kPaceFrom = kPaceMarks / 4;
-  const size_t paceStep = std::max<size_t>(a.size() / kPaceMarks, 1024);
+  const bool paced = options.effort < 3;  // see QuickPace
+  const size_t paceStep = QuickPace::Step(a.size());
   Trial best, trial;
   // Makes `px` within the best so far; true when it is the new best (left in `best`).
   auto attempt = [&](const std::vector<uint8_t>& px, bool withAlternatives, size_t cost) {
@@ -242,7 +238,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
     const uint8_t* alt = trial.alternative.empty() ? nullptr : trial.alternative.data();
     const size_t limit = best.bytes == SIZE_MAX ? SIZE_MAX : best.bytes - std::min(cost, best.bytes);
     trial.pace.step = paceStep;
-    const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, kPaceMargin, kPaceFrom};
+    const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin, QuickPace::kFrom};
     const size_t bytes = EncodeImageWithin(px.data(), alt, width, height, interlaced, rule, limit, &trial.image,
                                            paced ? pace : TrialPace{});
     if (bytes > limit || (best.bytes != SIZE_MAX && bytes + cost >= best.bytes)) return false;
@@ -264,7 +260,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   const std::vector<uint8_t>& chosen = takeB && !runsWin ? b : a;
   if (!rule.bothResets) {
     const uint8_t* alt = best.alternative.empty() ? nullptr : best.alternative.data();
-    TryOtherResets(chosen.data(), alt, width, height, interlaced, rule, &best.image);
+    const TrialPace pace{&best.pace, nullptr, QuickPace::kMargin, QuickPace::kFrom};
+    TryOtherResets(chosen.data(), alt, width, height, interlaced, rule, &best.image, paced ? pace : TrialPace{});
   }
   f.encoded = std::move(best.image);
   f.hasEncoded = true;
