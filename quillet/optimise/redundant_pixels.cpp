@@ -384,14 +384,27 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
 }
 
 // The box of a frame cleared to background after it is shown: its needed pixels and every
-// point under it where something is shown now (the clearing must reach those). False when
-// there is neither.
-bool ClearingBounds(const FrameRecord& f, const CShownColours& shown, uint8_t* map, NeededBox* box) {
+// point under it where something is shown now (the clearing must reach those), except where
+// the next frame draws an opaque pixel: the screen between the two is never seen, and there
+// the next frame's own pixel is what shows. Not so when the next frame is restored to
+// previous: that would bring back the uncleared point. False when there is no such point.
+bool ClearingBounds(const FrameRecord& f, const FrameRecord* next, const CShownColours& shown, uint8_t* map,
+                    NeededBox* box) {
   std::vector<uint8_t> reach(map, map + size_t(f.width) * size_t(f.height));
+  if (next && (next->disposal == 3 || next->dropped)) next = nullptr;
+  const int nextTransparent = next ? TransparentOf(*next) : -1;
   for (int row = 0; row < f.height; ++row) {
     const uint8_t* showing = shown.Shown(f.left, f.top + row);
     uint8_t* line = reach.data() + size_t(row) * size_t(f.width);
     for (int col = 0; col < f.width; ++col) line[col] |= showing[col];
+    // The part of this row the next frame covers: its opaque pixels need no clearing.
+    const int y = f.top + row - (next ? next->top : 0);
+    if (!next || y < 0 || y >= next->height) continue;
+    const int from = std::max(f.left, next->left), to = std::min(f.left + f.width, next->left + next->width);
+    const uint8_t* drawn = next->pixels.data() + size_t(y) * size_t(next->width);
+    const uint8_t* needed = map + size_t(row) * size_t(f.width);
+    for (int x = from; x < to; ++x)
+      if (drawn[x - next->left] != nextTransparent && !needed[x - f.left]) line[x - f.left] = 0;
   }
   return FindNeededBounds(reach.data(), f.width, f.height, box);
 }
@@ -408,7 +421,8 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   NeededBox box;
   if (f.disposal == 2 && options.sizeDriven) {
     // Its rectangle must still cover what it clears: every point showing something now.
-    if (!ClearingBounds(f, shown, map, &box)) return true;  // draws and clears nothing
+    const FrameRecord* next = k + 1 < frames.size() ? &frames[k + 1] : nullptr;
+    if (!ClearingBounds(f, next, shown, map, &box)) return true;  // draws and clears nothing
   } else if (f.disposal == 2) {
     // Disposal clears the frame's whole rectangle: a smaller one would leave the rest of
     // it showing, so such a frame keeps its rectangle (or, with nothing to show, stays).
