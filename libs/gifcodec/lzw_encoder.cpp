@@ -14,7 +14,7 @@ constexpr int kCodeLimit = 4096;     // 12-bit codes: 0..4095
 constexpr int kWhenFullLast = 4095;  // giflib clears instead of making this entry
 constexpr int kEagerMargin = 4;
 constexpr int kAdaptiveWindow = 512;  // codes per stretch
-constexpr int kAdaptiveLoss = 8;      // clear when a stretch covers 1/8 fewer pixels
+constexpr int kAdaptiveLoss = 24;     // clear when a stretch covers 1/24 fewer pixels
 
 // (prefix << 8 | index) -> code, open addressing. Each slot is one 32-bit word, the 20-bit
 // key above the 12-bit code, so the table (32 KB) stays in the first-level cache. All ones
@@ -94,9 +94,15 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   dict.Clear();
 
   CBitSink sink(out);
-  const uint64_t giveUpBits = (out || options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8)
+  const uint64_t giveUpBits = options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8
                                   ? std::numeric_limits<uint64_t>::max()
                                   : uint64_t(options.giveUpAbove) * 8 + 8;
+  // Pace marks: every `step` pixels, when the stream keeps or follows one.
+  const LzwPace* ahead = options.keepUpWith;
+  const size_t step = options.progress ? options.progress->step : ahead ? ahead->step : 0;
+  if (options.progress) options.progress->bits.clear();
+  size_t nextMark = step ? step : std::numeric_limits<size_t>::max();
+  size_t mark = 0;
   int width = startWidth;
   sink.Put(clearCode, width);
   if (count > 0 && pixels) {
@@ -122,7 +128,21 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
         }
       }
       sink.Put(prefix, width);
-      if (sink.Bits() > giveUpBits) return sink.Finish();
+      if (sink.Bits() > giveUpBits) {
+        if (clears) *clears = cleared;
+        return sink.Finish();
+      }
+      while (i >= nextMark) {
+        const uint64_t bits = sink.Bits();
+        if (options.progress) options.progress->bits.push_back(bits);
+        if (ahead && mark >= options.paceFrom && mark < ahead->bits.size() &&
+            bits * 1000 > ahead->bits[mark] * uint64_t(1000 + options.paceMargin)) {
+          if (clears) *clears = cleared;
+          return std::numeric_limits<size_t>::max();
+        }
+        ++mark;
+        nextMark += step;
+      }
       if (nextCode >= kCodeLimit && options.reset == LzwReset::kAdaptive && ++stretchCodes == kAdaptiveWindow) {
         const size_t covered = i - stretchStart;
         stretchStart = i;

@@ -18,17 +18,31 @@ enum class LzwReset {
               // for decoders that mishandle the last codes of the 12-bit range
 };
 
+// How a stream went: the bits written by every `step`-th pixel.
+struct LzwPace {
+  size_t step = 0;  // pixels between marks
+  std::vector<uint64_t> bits;
+};
+
 struct LzwOptions {
   int minCodeSize = 8;               // 2..8; every index must be below 1 << minCodeSize
   LzwReset reset = LzwReset::kWhenFull;
   bool endCode = true;               // false: the stream stops after the last pixel's code
-  // Without output only: give up once the stream is past this many bytes (SIZE_MAX: never).
-  // A size compared against a better one need not be finished.
+  // Give up once the stream is past this many bytes (SIZE_MAX: never): a size compared
+  // against a better one need not be finished. Output given up on is cut short.
   size_t giveUpAbove = std::numeric_limits<size_t>::max();
   // Optional, one per pixel: another index the pixel may take instead (the same index: no
   // choice), for pixels that look the same either way. Where the string being matched goes
   // on with it and not with the pixel's own, the stream takes it.
   const uint8_t* alternative = nullptr;
+  // Optional, for trials of the same pixels: `progress` receives this stream's pace; with
+  // `keepUpWith`, the stream gives up at a mark (from mark paceFrom on: the first stretches
+  // say little) where it is more than paceMargin (parts per thousand) past that one's. A
+  // stream that far behind seldom ends ahead: a quick guess, not a proof.
+  LzwPace* progress = nullptr;
+  const LzwPace* keepUpWith = nullptr;
+  int paceMargin = 0;
+  size_t paceFrom = 0;
 };
 
 // The smallest minimum code size that can hold `highestIndex` (at least 2: GIF allows no less).
@@ -37,9 +51,10 @@ int MinCodeSizeFor(int highestIndex);
 // Compresses `count` indices. With `out` the packed code stream (no sub-block lengths) is
 // appended to it; the return value is its byte count in every case (a partly filled last
 // byte counted). The stream starts with a clear code. A stream given up on (giveUpAbove)
-// returns a count above that limit, not its whole size.
+// returns a count above that limit, not its whole size, and leaves unfinished output; one
+// that fell behind keepUpWith returns SIZE_MAX.
 // `clears`, when given, receives the number of clear codes written after the first (0: the
-// dictionary never filled, and every reset rule writes the same stream).
+// dictionary never filled, and every reset rule writes the same stream, as far as it went).
 size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out,
                    int* clears = nullptr);
 

@@ -17,4 +17,15 @@ CWaitCursor::~CWaitCursor() {
   if (--g_depth == 0 && g_hooks.restore) g_hooks.restore();
 }
 
+CArrowCursor::CArrowCursor() {
+  if (g_hooks.arrow) {
+    g_hooks.arrow();
+    m_end = g_hooks.arrowEnd;
+  }
+}
+
+CArrowCursor::~CArrowCursor() {
+  if (m_end) m_end();
+}
+
 }  // namespace platform

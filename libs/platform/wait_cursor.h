@@ -8,6 +8,8 @@ namespace platform {
 struct WaitCursorHooks {
   void (*show)() = nullptr;     // the outermost wait begins
   void (*restore)() = nullptr;  // the outermost wait ends
+  void (*arrow)() = nullptr;    // a box the user must answer comes up: the normal arrow
+  void (*arrowEnd)() = nullptr;  // that box is gone: back to what showed before
 };
 void SetWaitCursorHooks(WaitCursorHooks hooks);
 // How many waits are open now (0: the normal cursor).
@@ -19,6 +21,19 @@ class CWaitCursor {
   ~CWaitCursor();
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// The normal arrow while a box the user must answer is up (an error report), whatever
+// cursor showed before; that cursor comes back when it ends.
+class CArrowCursor {
+ public:
+  CArrowCursor();
+  ~CArrowCursor();
+  CArrowCursor(const CArrowCursor&) = delete;
+  CArrowCursor& operator=(const CArrowCursor&) = delete;
+
+ private:
+  void (*m_end)() = nullptr;  // the hook in force when it began
 };
 
 }  // namespace platform

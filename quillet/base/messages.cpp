@@ -4,13 +4,12 @@
 #include "libs/common/error_slot.h"
 #include "libs/common/styled_box.h"
 #include "libs/platform/modal.h"
+#include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
-#include <QGuiApplication>
-#include <QCursor>
 #include <vector>
 
 using namespace quillet;
@@ -26,23 +25,6 @@ QString LoadSecondText(int id) {
   QString text = LoadMessageText(id, &found);
   return found ? text : QuilletString(IDS_UNKNOWN_ERROR);
 }
-
-// Shows the arrow while a box is up and puts the previous cursor back afterwards.
-class ArrowCursorScope {
- public:
-  ArrowCursorScope() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-      m_active = true;
-    }
-  }
-  ~ArrowCursorScope() {
-    if (m_active) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool m_active = false;
-};
 
 }  // namespace
 
@@ -65,7 +47,7 @@ int ReportError(QWidget* owner, const ErrorReport& report) {
   const int secondId = report.secondId;
   unsigned style = report.style;
   if (!owner) owner = MainWindow();
-  ArrowCursorScope cursor;
+  platform::CArrowCursor cursor;  // the user must answer the box, even in a long step
   if (style == 0) style = win::MB_ICONEXCLAMATION;
 
   QString mainFormat = QuilletString(id).left(kMainTextLimit);

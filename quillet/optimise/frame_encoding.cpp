@@ -22,32 +22,74 @@ const uint8_t* FileOrder(const uint8_t* pixels, int width, int height, bool inte
   return scratch.data();
 }
 
-// The first rule, then (when the dictionary filled and the rule allows) the frozen and
-// adaptive ones, keeping the smallest; with `out` its data is left there.
-size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, int* minCodeSize, std::vector<uint8_t>* out,
-                size_t giveUpAbove = SIZE_MAX, const uint8_t* alternative = nullptr) {
+// The highest index a stream of `px` (or, where given, `alternative`) may write.
+int HighestIndex(const uint8_t* px, const uint8_t* alternative, size_t count) {
   int highest = count ? *std::max_element(px, px + count) : 0;
   if (alternative && count) highest = std::max<int>(highest, *std::max_element(alternative, alternative + count));
+  return highest;
+}
+
+// The adaptive and frozen dictionaries, each within the size of the best so far (and, with
+// `pace`, keeping up with it); a smaller one replaces `best` (and, with `out`, its data).
+// The adaptive rule writes the frozen one's stream until its first clear code: without one,
+// the frozen stream is the same, not tried.
+void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std::vector<uint8_t>* out,
+                 size_t giveUpAbove, size_t* best, const TrialPace& pace = {}) {
+  gifsa::LzwPace leader, mine;
+  if (pace.keepUpWith) leader = *pace.keepUpWith;
+  mine.step = leader.step;
+  options.keepUpWith = pace.keepUpWith ? &leader : nullptr;
+  options.progress = pace.keepUpWith ? &mine : nullptr;
+  options.paceMargin = pace.margin;
+  options.paceFrom = pace.from;
+  std::vector<uint8_t> other;
+  for (gifsa::LzwReset reset : {gifsa::LzwReset::kAdaptive, gifsa::LzwReset::kFrozen}) {
+    options.reset = reset;
+    options.giveUpAbove = std::min(*best, giveUpAbove);
+    other.clear();
+    int clears = 0;
+    const size_t bytes = gifsa::LzwCompress(px, count, options, out ? &other : nullptr, &clears);
+    if (bytes < *best) {
+      *best = bytes;
+      if (out) out->swap(other);
+      leader.bits.swap(mine.bits);
+    }
+    if (clears == 0) break;
+  }
+}
+
+gifsa::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* alternative, size_t giveUpAbove) {
   gifsa::LzwOptions options;
   options.alternative = alternative;
-  options.minCodeSize = *minCodeSize = gifsa::MinCodeSizeFor(highest);
+  options.minCodeSize = gifsa::MinCodeSizeFor(highest);
   options.reset = rule.compatible ? gifsa::LzwReset::kEager : gifsa::LzwReset::kWhenFull;
   options.giveUpAbove = giveUpAbove;
+  return options;
+}
+
+// The first rule, then (when the dictionary filled and the rule allows) the frozen and
+// adaptive ones, keeping the smallest; with `out` its data is left there. A stream given up
+// on before its first clear code would be given up on by the other rules too: they write
+// the same codes until then.
+size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, EncodedImage* out, size_t giveUpAbove = SIZE_MAX,
+                const uint8_t* alternative = nullptr, const TrialPace& pace = {}) {
+  const int highest = HighestIndex(px, alternative, count);
+  gifsa::LzwOptions options = FirstRule(rule, highest, alternative, giveUpAbove);
+  options.keepUpWith = pace.keepUpWith;
+  options.progress = pace.progress;
+  options.paceMargin = pace.margin;
+  options.paceFrom = pace.from;
+  std::vector<uint8_t>* data = out ? &out->data : nullptr;
   int clears = 0;
-  if (out) out->clear();
-  size_t best = gifsa::LzwCompress(px, count, options, out, &clears);
-  if (rule.compatible || !rule.bothResets || clears == 0) return best;
-  std::vector<uint8_t> other;
-  for (gifsa::LzwReset reset : {gifsa::LzwReset::kFrozen, gifsa::LzwReset::kAdaptive}) {
-    options.reset = reset;
-    options.giveUpAbove = best;
-    other.clear();
-    const size_t bytes = gifsa::LzwCompress(px, count, options, out ? &other : nullptr);
-    if (bytes < best) {
-      best = bytes;
-      if (out) out->swap(other);
-    }
+  if (data) data->clear();
+  size_t best = gifsa::LzwCompress(px, count, options, data, &clears);
+  if (out) {
+    out->minCodeSize = options.minCodeSize;
+    out->highestIndex = highest;
+    out->dictionaryFilled = clears > 0;
   }
+  if (rule.compatible || !rule.bothResets || clears == 0 || best == SIZE_MAX) return best;
+  OtherResets(px, count, options, data, giveUpAbove, &best);
   return best;
 }
 
@@ -57,19 +99,35 @@ size_t ImageFileBytes(const uint8_t* pixels, int width, int height, bool interla
                       size_t giveUpAbove) {
   std::vector<uint8_t> scratch;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-  int minCodeSize = 0;
   // The file's framing only grows with the data: a limit on the whole is one on the data.
-  return gifsa::LzwFileBytes(
-      Smallest(FileOrder(pixels, width, height, interlaced, scratch), count, rule, &minCodeSize, nullptr, giveUpAbove));
+  return gifsa::LzwFileBytes(Smallest(FileOrder(pixels, width, height, interlaced, scratch), count, rule, nullptr, giveUpAbove));
 }
 
 void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
                  EncodedImage* out, const uint8_t* alternative) {
+  EncodeImageWithin(pixels, alternative, width, height, interlaced, rule, SIZE_MAX, out);
+}
+
+size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                         const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out, const TrialPace& pace) {
   std::vector<uint8_t> scratch, scratchAlternative;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
   const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
-  Smallest(px, count, rule, &out->minCodeSize, &out->data, SIZE_MAX, alt);
+  const size_t bytes = Smallest(px, count, rule, out, giveUpAbove, alt, pace);
+  return bytes == SIZE_MAX ? SIZE_MAX : gifsa::LzwFileBytes(bytes);
+}
+
+size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
+  size_t best = image->data.size();
+  if (rule.compatible || !image->dictionaryFilled) return gifsa::LzwFileBytes(best);
+  std::vector<uint8_t> scratch, scratchAlternative;
+  const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+  const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
+  const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
+  OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best, pace);
+  return gifsa::LzwFileBytes(best);
 }
 
 }  // namespace optimise

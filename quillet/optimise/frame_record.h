@@ -2,6 +2,7 @@
 // The optimiser's working copy of one frame, laid out after the codec's image record, and
 // the final palette that becomes the written file's global palette.
 #include "libs/platform/cpalette.h"
+#include "quillet/optimise/frame_encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -26,15 +27,17 @@ struct FrameRecord {
   int localCount = 0;         // entries in use of the frame's palette (local or global)
   std::array<PALETTEENTRY, 256> palette{};  // zero-filled: entries past the count are black
   std::vector<uint8_t> pixels;              // width × height indices, rows packed
-  // Empty, or width × height: another index each pixel may be written as and look the same
-  // (the transparent index for an unchanged pixel, or its own); the encoder may use it.
-  std::vector<uint8_t> alternative;
+  // With hasEncoded, the image data as it will be written, made while choosing the pixels
+  // (the smallest of the streams tried); otherwise the writer makes it from `pixels`.
+  EncodedImage encoded;
+  bool hasEncoded = false;
   bool dropped = false;       // pixels released; the frame is not written
 
   void Drop() {
     pixels.clear();
     pixels.shrink_to_fit();
-    alternative.clear();
+    encoded = EncodedImage{};
+    hasEncoded = false;
     dropped = true;
   }
 };

@@ -120,10 +120,14 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     // Indices past the table would be written as they are; the table must hold them all.
     if (*std::max_element(f.pixels.begin(), f.pixels.end()) >= r.localCount) return false;
     EncodedImage& image = m_images.emplace_back();
-    const bool alternatives = f.alternative.size() == f.pixels.size();
-    if (alternatives && *std::max_element(f.alternative.begin(), f.alternative.end()) >= r.localCount) return false;
-    EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, EncodeRule{m_ctx.options.compatible, true}, &image,
-                alternatives ? f.alternative.data() : nullptr);
+    if (f.hasEncoded) {
+      // Made while the frame's pixels were chosen; it may use the other form of a pixel that
+      // looks the same either way, which the table must hold too.
+      if (f.encoded.highestIndex >= r.localCount) return false;
+      image = std::move(f.encoded);
+    } else {
+      EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, EncodeRule{m_ctx.options.compatible, true}, &image);
+    }
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());
     r.minCodeSize = image.minCodeSize;

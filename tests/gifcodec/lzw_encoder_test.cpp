@@ -116,3 +116,46 @@ TEST(LzwEncoder, AlternativeIndicesDecodeToOneOfTheTwoAndShortenRuns) {
     for (size_t i = 0; i < px.size(); ++i) ASSERT_TRUE(decoded[i] == px[i] || decoded[i] == alt[i]) << i;
   }
 }
+
+// A trial may stop early: past giveUpAbove bytes (with or without output), or once it falls
+// behind the pace of a better stream. A stream that keeps up is written whole, and its pace
+// marks the bits written every `step` pixels.
+TEST(LzwEncoder, TrialsGiveUpPastTheLimitOrBehindThePace) {
+  const std::vector<uint8_t> noisy = Make({"random", 256, 256, 1}, 8);
+  const std::vector<uint8_t> runs = Make({"runs", 256, 256, 2}, 8);
+  const LzwOptions plain{8, LzwReset::kWhenFull, true};
+  const size_t full = LzwCompress(noisy.data(), noisy.size(), plain, nullptr);
+
+  LzwOptions limited = plain;
+  limited.giveUpAbove = full / 2;
+  std::vector<uint8_t> code;
+  EXPECT_GT(LzwCompress(noisy.data(), noisy.size(), limited, &code), full / 2);
+  EXPECT_LT(code.size(), full * 3 / 4);  // it stopped, not went on to the end
+  limited.giveUpAbove = full;
+  code.clear();
+  EXPECT_EQ(LzwCompress(noisy.data(), noisy.size(), limited, &code), full);
+  EXPECT_TRUE(testsupport::DecodeWithGiflib(code, 8, 256, 256) == noisy);
+
+  gifsa::LzwPace leader{4096, {}};
+  LzwOptions lead = plain;
+  lead.progress = &leader;
+  const size_t runBytes = LzwCompress(runs.data(), runs.size(), lead, nullptr);
+  ASSERT_EQ(leader.bits.size(), runs.size() / 4096 - 1);  // no mark at the first or past the last pixel
+  EXPECT_LT(leader.bits.front(), leader.bits.back());
+  EXPECT_LE(leader.bits.back(), runBytes * 8);
+
+  struct Case {
+    const std::vector<uint8_t>* pixels;
+    size_t from;  // the first mark compared
+    bool keepsUp;
+  };
+  for (const Case c : {Case{&noisy, 0, false}, Case{&noisy, 8, false}, Case{&runs, 0, true}, Case{&noisy, 100, true}}) {
+    SCOPED_TRACE(c.from);
+    LzwOptions follow = plain;
+    follow.keepUpWith = &leader;
+    follow.paceMargin = 20;
+    follow.paceFrom = c.from;
+    const size_t bytes = LzwCompress(c.pixels->data(), c.pixels->size(), follow, nullptr);
+    EXPECT_EQ(bytes, c.keepsUp ? LzwCompress(c.pixels->data(), c.pixels->size(), plain, nullptr) : SIZE_MAX);
+  }
+}

@@ -61,6 +61,7 @@ std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const Fina
 struct Stage {
   std::vector<FrameRecord> frames;
   FinalPalette pal = Palette(20);
+  OptimiserOptions options;
   bool ok = false;
   std::vector<ShownImage> before, after;
 
@@ -68,7 +69,7 @@ struct Stage {
     before = Shown(frames, pal);
     std::vector<uint8_t> map(size_t(kW) * size_t(kH * 3));
     COptimiserRun run;
-    ok = RemoveRedundantPixels(frames, pal, map, run);
+    ok = RemoveRedundantPixels(frames, pal, map, run, options);
     after = Shown(frames, pal);
   }
 };
@@ -187,6 +188,38 @@ TEST(RemoveRedundantPixels, AFrameClearedToBackgroundKeepsItsRectangle) {
   EXPECT_EQ(r.frames[1].height, kH);
   ASSERT_EQ(r.before.size(), r.after.size());
   for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+}
+
+// A sprite on a transparent screen: frame 1 adds one pixel and is cleared to background,
+// frame 2 draws the sprite narrower. Frame 1's clearing need not reach the columns frame 2
+// paints over (the screen between the two is never shown), unless frame 2 is restored to
+// previous, which would bring back what was not cleared.
+TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
+  struct Case {
+    int nextDisposal;
+    int left, width;  // frame 1's rectangle after the stage
+  };
+  for (const Case c : {Case{1, 1, 5}, Case{2, 1, 5}, Case{3, 0, 6}}) {
+    SCOPED_TRACE(c.nextDisposal);
+    Stage r;
+    r.options = OptimiserOptions::Smallest();
+    r.frames = {Frame(0), Frame(0, 2), Frame(0, c.nextDisposal)};
+    for (FrameRecord& f : r.frames) SetTransparent(f, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < 6; ++x) {
+        SetPixel(r.frames[0], x, y, 5);
+        SetPixel(r.frames[1], x, y, 5);
+        if (x < 4) SetPixel(r.frames[2], x, y, 5);
+      }
+    SetPixel(r.frames[1], 1, 1, 6);
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.frames[1].left, c.left);
+    EXPECT_EQ(r.frames[1].width, c.width);
+    EXPECT_EQ(r.frames[1].disposal, 2);
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
 }
 
 TEST(RemoveRedundantPixels, AllTransparentFrameIsLeftAsItIs) {

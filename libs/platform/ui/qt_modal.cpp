@@ -60,6 +60,7 @@ void FitFileColumns(QFileDialog& dialog) {
 
 void ShowWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 void RestoreCursor() { QApplication::restoreOverrideCursor(); }
+void ShowArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
 
 // A box raised in the middle of a long step (a damaged file's notice during an open) takes
 // the normal arrow while it is up: the user has to answer it.
@@ -209,7 +210,7 @@ void InstallQtPlatform() {
   static QtModalUi ui;
   SetModalUi(&ui);
   SetBeepHook([] { QApplication::beep(); });
-  SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor});
+  SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor, &ShowArrowCursor, &RestoreCursor});
 }
 
 }  // namespace platform
