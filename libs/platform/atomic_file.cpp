@@ -1,8 +1,11 @@
 #include "libs/platform/atomic_file.h"
 
+#include "libs/platform/temp_files.h"
+
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -64,16 +67,16 @@ QString AtomicFile::TempPattern() const {
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
 }
 
-// Gives the unnamed file a unique name beside the target, ready for the rename.
-bool AtomicFile::NameUnnamedFile() {
+// Gives the unnamed file a name: `path` itself, or (pathIsPattern) a free name from the
+// pattern's X's. Nothing else is created on the way, so a kill leaves no empty placeholder.
+bool AtomicFile::LinkUnnamedFile(const QString& path, bool pathIsPattern) {
   const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(m_fd);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    QByteArray name = Native(TempPattern());
-    // mkstemp picks a free name; the placeholder it creates is replaced by the link.
-    int fd = mkstemp(name.data());
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(name.constData());
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < (pathIsPattern ? 16 : 1); ++attempt) {
+    QByteArray name = Native(path);
+    if (pathIsPattern)
+      for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
     if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
       m_tempPath = QFile::decodeName(name);
       m_unnamed = false;
@@ -83,6 +86,8 @@ bool AtomicFile::NameUnnamedFile() {
   }
   return false;
 }
+
+bool AtomicFile::NameUnnamedFile() { return LinkUnnamedFile(TempPattern(), true); }
 
 bool AtomicFile::Open() {
   if (m_fd >= 0 || m_failed) return !m_failed;
@@ -103,14 +108,18 @@ bool AtomicFile::OpenNewFile() {
   // An unnamed file first: a save that is killed half-way leaves nothing behind. It gets a
   // name only at commit. File systems without O_TMPFILE get a named one (mkstemp). Read
   // access too: a file rewritten in place is copied from it.
+  // Held for its whole life (HoldTempFile): if we are killed in the instant between naming
+  // it and renaming it over the target, a later save can tell that the name is left over.
   m_fd = ::open(Native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (m_fd >= 0) {
     m_unnamed = true;
+    HoldTempFile(m_fd);
     return true;
   }
   QByteArray pattern = Native(TempPattern());
   m_fd = mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT|O_EXCL, mode 0600
   if (m_fd < 0) return Fail(QStringLiteral("Cannot create a file in %1").arg(folder), errno);
+  HoldTempFile(m_fd);
   m_tempPath = QFile::decodeName(pattern);
   return true;
 }
@@ -160,6 +169,15 @@ bool AtomicFile::Commit() {
     return false;
   }
   m_committed = true;
+  // New files of earlier saves of this target whose writer was killed before putting them
+  // in place; only now, as one kept after a failed copy in place may be all the user has.
+  if (m_where.kind != TargetKind::kDirect) {
+    const QFileInfo info(m_target);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    RemoveUnheldFiles(info.absolutePath(), [&](const QString& name) {
+      return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+    });
+  }
   return true;
 }
 
@@ -192,13 +210,20 @@ void AtomicFile::GiveOwnerAndMode() {
 bool AtomicFile::CommitByRename() {
   if (FsyncFailed(m_fd)) return Fail(QStringLiteral("Flushing the file to disk failed"), errno);
   GiveOwnerAndMode();
-  if (m_unnamed && !NameUnnamedFile()) return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
+  if (g_faults && g_faults->failRename) return Fail(QStringLiteral("Cannot replace %1").arg(m_target), EXDEV);
+  // A new file gets the target's name in one step where nothing has that name yet.
+  if (m_unnamed && m_where.kind == TargetKind::kNewFile && LinkUnnamedFile(m_target, false)) {
+    m_tempPath.clear();
+  } else {
+    // Otherwise a name beside the target, renamed over it at once: a kill between the two
+    // calls is all that can leave that name behind.
+    if (m_unnamed && !NameUnnamedFile()) return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
+    if (::rename(Native(m_tempPath).constData(), Native(m_target).constData()) != 0)
+      return Fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
+    m_tempPath.clear();
+  }
   ::close(m_fd);
   m_fd = -1;
-  if (g_faults && g_faults->failRename) return Fail(QStringLiteral("Cannot replace %1").arg(m_target), EXDEV);
-  if (::rename(Native(m_tempPath).constData(), Native(m_target).constData()) != 0)
-    return Fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
-  m_tempPath.clear();
   FsyncFolder(m_target);
   return true;
 }

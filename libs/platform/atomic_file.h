@@ -47,6 +47,7 @@ class AtomicFile {
   bool Fail(const QString& what, int err);
   QString TempPattern() const;
   bool NameUnnamedFile();
+  bool LinkUnnamedFile(const QString& path, bool pathIsPattern);
   bool OpenNewFile();
   bool CommitDirect();
   bool CommitByRename();

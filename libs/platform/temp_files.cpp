@@ -33,12 +33,17 @@ QString GetTempFileName(const QString& folder, const QString& prefix) {
 bool HoldTempFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes) {
-  if (folder.isEmpty()) return 0;
   QStringList patterns;
   for (const QString& prefix : prefixes) patterns << prefix.left(3) + QStringLiteral("??????.tmp");
+  return RemoveUnheldFiles(folder, [&](const QString& name) { return QDir::match(patterns, name); });
+}
+
+int RemoveUnheldFiles(const QString& folder, const std::function<bool(const QString&)>& matches) {
+  if (folder.isEmpty()) return 0;
   const QDir dir(folder);
   int removed = 0;
-  for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!matches(name)) continue;
     const QByteArray path = QFile::encodeName(dir.filePath(name));
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;

@@ -3,6 +3,7 @@
 // name that an existing file or link could stand in for).
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -23,5 +24,7 @@ bool HoldTempFile(int fd);
 // held (HoldTempFile) by a running process. Links and other users' files are left alone.
 // Returns how many were removed.
 int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes);
+// The same for the files in `folder` whose names `matches` accepts.
+int RemoveUnheldFiles(const QString& folder, const std::function<bool(const QString&)>& matches);
 
 }  // namespace platform

@@ -117,6 +117,21 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
       }
     } else {
       EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
+      // Killed in the instant between naming the complete new file and renaming it over the
+      // target: only then may it be left, complete, beside the old target; the next save of
+      // the target removes it.
+      const QStringList kept = QDir(work).entryList({".target.gif.*"}, QDir::Files | QDir::Hidden);
+      if (!kept.isEmpty()) {
+        ASSERT_EQ(kept.size(), 1) << "round " << round;
+        EXPECT_EQ(now, oldBytes) << "round " << round;
+        EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
+        QProcess again;
+        again.setProcessEnvironment(env);
+        again.start(QUILLET_CLI_PATH, args(target));
+        ASSERT_TRUE(again.waitForFinished(60000));
+        EXPECT_EQ(again.exitCode(), 0);
+        left = QDir(work).entryList(QDir::Files | QDir::Hidden);
+      }
     }
     sawOld += now == oldBytes;
     sawNew += now == newBytes;

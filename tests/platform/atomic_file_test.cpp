@@ -1,11 +1,15 @@
 #include "libs/platform/atomic_file.h"
 
+#include "libs/platform/temp_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +73,34 @@ TEST(AtomicFile, CommitReplacesContentKeepsModeAndFollowsSymlink) {
   ::stat(QFile::encodeName(real).constData(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0604u);
   EXPECT_TRUE(platform::IsSameFile(link, real));
+}
+
+// A new file of an earlier save whose writer was killed before renaming it goes with the
+// next successful save of the same target; one another save still holds, and names that
+// only look alike, stay.
+TEST(AtomicFile, CommitRemovesNewFilesLeftByKilledSavesOfTheSameTarget) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("t.gif");
+  for (const char* name : {".t.gif.AbCdEf", ".t.gif.HeLd01", ".t.gif.AbCdEfG", ".u.gif.AbCdEf"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left over");
+  }
+  const int held = ::open(QFile::encodeName(dir.filePath(".t.gif.HeLd01")).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_TRUE(platform::HoldTempFile(held));
+
+  // A failed save removes nothing: what it would remove may be all the user has.
+  const platform::AtomicFileFaults rename{-1, false, true};
+  platform::SetAtomicFileFaults(&rename);
+  EXPECT_FALSE(platform::WriteFileAtomically(target, "new", 3));
+  platform::SetAtomicFileFaults(nullptr);
+  EXPECT_TRUE(QFile::exists(dir.filePath(".t.gif.AbCdEf")));
+
+  ASSERT_TRUE(platform::WriteFileAtomically(target, "new", 3));
+  ::close(held);
+  QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{".t.gif.AbCdEfG", ".t.gif.HeLd01", ".u.gif.AbCdEf", "t.gif"}));
 }
 
 TEST(AtomicFile, UncommittedFileIsDiscarded) {
