@@ -88,6 +88,7 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   const int firstFree = clearCode + 2;
   const int startWidth = minSize + 1;
   const int clearAt = options.reset == LzwReset::kEager ? kWhenFullLast - kEagerMargin : kWhenFullLast;
+  const bool freezes = options.reset == LzwReset::kFrozen || options.reset == LzwReset::kAdaptive;
   thread_local std::unique_ptr<CDictionary> dictionary;  // kept between calls
   if (!dictionary) dictionary = std::make_unique<CDictionary>();
   CDictionary& dict = *dictionary;
@@ -104,75 +105,152 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   size_t nextMark = step ? step : std::numeric_limits<size_t>::max();
   size_t mark = 0;
   int width = startWidth;
-  sink.Put(clearCode, width);
-  if (count > 0 && pixels) {
-    int nextCode = firstFree;
-    int prefix = pixels[0];
+  int nextCode = firstFree;
     // kAdaptive: pixels covered by the current stretch of codes, and the best stretch.
-    size_t stretchStart = 0, bestStretch = 0;
-    int stretchCodes = 0;
-    for (size_t i = 1; i < count; ++i) {
-      const uint32_t key = (uint32_t(prefix) << 8) | pixels[i];
-      size_t slot = 0;
-      const int code = dict.Find(key, &slot);
-      if (code >= 0) {
-        prefix = code;
-        continue;
+  size_t stretchStart = 0, bestStretch = 0;
+  int stretchCodes = 0;
+  sink.Put(clearCode, width);
+
+  // Writes `code` for the string that ends before pixel i, and makes the entry a decoder makes
+  // for it while the dictionary grows: `key` (the code and pixel i), at `slot`. Returns kGoOn,
+  // or why the stream stops.
+  enum { kGoOn, kGaveUp, kBehind };
+  auto emit = [&](int code, size_t i, uint32_t key, size_t slot) -> int {
+    sink.Put(code, width);
+    if (sink.Bits() > giveUpBits) return kGaveUp;
+    while (i >= nextMark) {
+      const uint64_t bits = sink.Bits();
+      if (options.progress) options.progress->bits.push_back(bits);
+      if (ahead && mark >= options.paceFrom && mark < ahead->bits.size() &&
+          bits * 1000 > ahead->bits[mark] * uint64_t(1000 + options.paceMargin))
+        return kBehind;
+      ++mark;
+      nextMark += step;
+    }
+    if (nextCode >= kCodeLimit && options.reset == LzwReset::kAdaptive && ++stretchCodes == kAdaptiveWindow) {
+      const size_t covered = i - stretchStart;
+      stretchStart = i;
+      stretchCodes = 0;
+      bestStretch = std::max(bestStretch, covered);
+      if (covered * kAdaptiveLoss < bestStretch * (kAdaptiveLoss - 1)) {
+        sink.Put(clearCode, width);
+        ++cleared;
+        dict.Clear();
+        width = startWidth;
+        nextCode = firstFree;
+        bestStretch = 0;
       }
-      if (options.alternative && options.alternative[i] != pixels[i]) {
+    } else if (nextCode < kCodeLimit) {
+      if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
+      if (!freezes && nextCode >= clearAt) {
+        sink.Put(clearCode, width);
+        ++cleared;
+        dict.Clear();
+        width = startWidth;
+        nextCode = firstFree;
+      } else {
+        dict.Add(slot, key, nextCode);
+        if (++nextCode == kCodeLimit) stretchStart = i, stretchCodes = 0;
+      }
+    }
+    return kGoOn;
+  };
+  auto stop = [&](int why) {
+    if (clears) *clears = cleared;
+    return why == kGaveUp ? sink.Finish() : std::numeric_limits<size_t>::max();
+  };
+
+  if (count > 0 && pixels) {
+    const size_t shorter = size_t(std::max(options.lookahead, 0));
+    const uint8_t* alternative = options.alternative;
+    // Each string's codes, one per length: a chain of entries only goes to higher codes, so
+    // none is longer than the code range.
+    thread_local std::unique_ptr<int[]> chains;
+    if (shorter && !chains) chains = std::make_unique<int[]>(3 * (kCodeLimit + 1));
+    // Goes on with the string of `length` pixels at q (codes[length - 1] its code) while the
+    // dictionary holds the next pixel, or its alternative, after it.
+    auto extend = [&](size_t q, size_t length, int* codes) {
+      int code = codes[length - 1];
+      for (size_t k = q + length; k < count; ++k) {
         size_t unused = 0;
-        const int other = dict.Find((uint32_t(prefix) << 8) | options.alternative[i], &unused);
-        if (other >= 0) {
-          prefix = other;
+        int next = dict.Find((uint32_t(code) << 8) | pixels[k], &unused);
+        if (next < 0 && alternative && alternative[k] != pixels[k])
+          next = dict.Find((uint32_t(code) << 8) | alternative[k], &unused);
+        if (next < 0) break;
+        codes[length++] = code = next;
+      }
+      return length;
+    };
+    int last = pixels[0];  // the code of the string being matched
+    size_t p = 0;          // where it starts
+    for (;;) {
+      // The longest strings while the dictionary grows, or all along without lookahead.
+      size_t i = p + 1;
+      last = pixels[p];
+      for (; i < count; ++i) {
+        const uint32_t key = (uint32_t(last) << 8) | pixels[i];
+        size_t slot = 0;
+        const int code = dict.Find(key, &slot);
+        if (code >= 0) {
+          last = code;
           continue;
         }
-      }
-      sink.Put(prefix, width);
-      if (sink.Bits() > giveUpBits) {
-        if (clears) *clears = cleared;
-        return sink.Finish();
-      }
-      while (i >= nextMark) {
-        const uint64_t bits = sink.Bits();
-        if (options.progress) options.progress->bits.push_back(bits);
-        if (ahead && mark >= options.paceFrom && mark < ahead->bits.size() &&
-            bits * 1000 > ahead->bits[mark] * uint64_t(1000 + options.paceMargin)) {
-          if (clears) *clears = cleared;
-          return std::numeric_limits<size_t>::max();
+        if (alternative && alternative[i] != pixels[i]) {
+          size_t unused = 0;
+          const int other = dict.Find((uint32_t(last) << 8) | alternative[i], &unused);
+          if (other >= 0) {
+            last = other;
+            continue;
+          }
         }
-        ++mark;
-        nextMark += step;
+        if (const int why = emit(last, i, key, slot)) return stop(why);
+        last = pixels[i];
+        if (shorter && nextCode >= kCodeLimit) break;
       }
-      if (nextCode >= kCodeLimit && options.reset == LzwReset::kAdaptive && ++stretchCodes == kAdaptiveWindow) {
-        const size_t covered = i - stretchStart;
-        stretchStart = i;
-        stretchCodes = 0;
-        bestStretch = std::max(bestStretch, covered);
-        if (covered * kAdaptiveLoss < bestStretch * (kAdaptiveLoss - 1)) {
-          sink.Put(clearCode, width);
-          ++cleared;
-          dict.Clear();
-          width = startWidth;
-          nextCode = firstFree;
-          bestStretch = 0;
+      p = i;
+      if (i >= count) break;
+      // The dictionary is full (frozen, or adaptive until its next clear): a shorter string
+      // makes no entry there, so one is written when the code after it reaches further. While
+      // the dictionary grows, a shorter string would make an entry it already holds (itself and
+      // the next pixel), wasting a code and the longer entry: that loses more than the better
+      // cut gains.
+      int* here = chains.get();                 // the string at p
+      int* after = here + (kCodeLimit + 1);     // the longest after it
+      int* scratch = after + (kCodeLimit + 1);  // one after a shorter string
+      here[0] = pixels[p];
+      size_t length = extend(p, 1, here);
+      bool regrows = false;
+      while (p + length < count) {
+        const size_t q = p + length;
+        after[0] = pixels[q];
+        const size_t afterLength = extend(q, 1, after);
+        size_t take = length, reach = length + afterLength;
+        for (size_t l = length - 1; l >= 1 && l + shorter >= length; --l) {
+          scratch[0] = pixels[p + l];
+          const size_t m = extend(p + l, 1, scratch);
+          if (l + m > reach) reach = l + m, take = l;
         }
-      } else if (nextCode < kCodeLimit) {
-        if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
-        const bool freezes = options.reset == LzwReset::kFrozen || options.reset == LzwReset::kAdaptive;
-        if (!freezes && nextCode >= clearAt) {
-          sink.Put(clearCode, width);
-          ++cleared;
-          dict.Clear();
-          width = startWidth;
-          nextCode = firstFree;
+        const int clearedBefore = cleared;
+        if (const int why = emit(here[take - 1], p + take, 0, 0)) return stop(why);
+        p += take;
+        if (cleared != clearedBefore) {
+          regrows = true;
+          break;
+        }
+        if (take == length) {
+          std::swap(here, after);
+          length = afterLength;
         } else {
-          dict.Add(slot, key, nextCode++);
-          if (nextCode == kCodeLimit) stretchStart = i, stretchCodes = 0;
+          here[0] = pixels[p];
+          length = extend(p, 1, here);
         }
       }
-      prefix = pixels[i];
+      if (!regrows) {
+        last = here[length - 1];
+        break;
+      }
     }
-    sink.Put(prefix, width);
+    sink.Put(last, width);
     // The decoder makes an entry for the last code too; the end code must fit its width.
     if (nextCode < kCodeLimit && nextCode >= (1 << width) && width < kMaxWidth) ++width;
   }

@@ -43,6 +43,11 @@ struct LzwOptions {
   const LzwPace* keepUpWith = nullptr;
   int paceMargin = 0;
   size_t paceFrom = 0;
+  // 0: every code is the longest string the dictionary holds there. Above 0, once the
+  // dictionary is full (kFrozen, kAdaptive), also up to this many shorter ones are weighed
+  // and the one whose following code reaches furthest is written (the longest on a tie): a
+  // shorter string can leave the next code a longer one. Each costs a walk of the dictionary.
+  int lookahead = 0;
 };
 
 // The smallest minimum code size that can hold `highestIndex` (at least 2: GIF allows no less).

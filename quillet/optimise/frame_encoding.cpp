@@ -64,6 +64,7 @@ gifsa::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* 
   options.minCodeSize = gifsa::MinCodeSizeFor(highest);
   options.reset = rule.compatible ? gifsa::LzwReset::kEager : gifsa::LzwReset::kWhenFull;
   options.giveUpAbove = giveUpAbove;
+  options.lookahead = rule.lookahead;
   return options;
 }
 

@@ -19,7 +19,13 @@ struct EncodedImage {
 struct EncodeRule {
   bool compatible = false;  // never frozen; eager clears
   bool bothResets = true;   // false: only reset-when-full is tried (a quicker size)
+  int lookahead = 0;        // shorter strings weighed in a full dictionary (gifsa::LzwOptions)
 };
+
+// The lookahead an effort (1..3) affords. On the development set and the corpus's animations
+// (lossless) one shorter string saves 0.45% of the bytes for 6% more time; eight save 0.65%
+// for 15% more; any number no more than eight, at 40% more time.
+inline int LookaheadFor(int effort) { return effort >= 3 ? 8 : effort == 2 ? 1 : 0; }
 
 // The quick guess below the costliest effort: a trial falls out once, past the first quarter
 // of the frame, it is 2% behind the best so far. On the development set that is nearly

@@ -216,7 +216,7 @@ struct Trial {
 char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                        int transparentIndex, bool appended,
                        const FinalPalette& palette, const OptimiserOptions& options) {
-  const EncodeRule rule{options.compatible, options.effort >= 3};
+  const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
   const bool interlaced = f.interlaced != 0;
   size_t tableCost = 0;
   if (appended) {

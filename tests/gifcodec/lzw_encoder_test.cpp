@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using gifsa::LzwCompress;
@@ -18,7 +19,8 @@ namespace {
 struct Buffer {
   const char* name;
   int width, height;
-  int kind;  // 0 flat, 1 random, 2 random runs, 3 gradient, 4 two stripes of different noise
+  int kind;  // 0 flat, 1 random, 2 random runs, 3 gradient, 4 two stripes of
+             // different noise, 5 noise that fills the dictionary, then long flat runs
 };
 
 std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
@@ -31,6 +33,7 @@ std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
     if (b.kind == 2) px[i] = (rng() % 6 == 0) ? (run = uint8_t(rng() % unsigned(colours))) : run;
     if (b.kind == 3) px[i] = uint8_t((i % size_t(b.width)) * size_t(colours) / size_t(b.width));
     if (b.kind == 4) px[i] = uint8_t(i < px.size() / 2 ? rng() % 2 : colours - 1 - int(rng() % 3));
+    if (b.kind == 5) px[i] = uint8_t(i < px.size() / 4 ? rng() % unsigned(colours) : (i / 997) % size_t(colours));
   }
   return px;
 }
@@ -38,26 +41,68 @@ std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
 const Buffer kBuffers[] = {
     {"one_pixel", 1, 1, 1},       {"flat", 300, 200, 0},         {"random", 256, 256, 1},
     {"random_odd", 97, 131, 1},   {"runs", 400, 300, 2},         {"gradient", 640, 48, 3},
-    {"two_stripes", 320, 240, 4},
+    {"two_stripes", 320, 240, 4}, {"noise_then_flat", 200, 400, 5},
 };
 const LzwReset kResets[] = {LzwReset::kWhenFull, LzwReset::kFrozen, LzwReset::kAdaptive, LzwReset::kEager};
 
 }  // namespace
+
+// Shorter strings weighed at each code: none (the longest match), one, a few, and any.
+const int kLookaheads[] = {0, 1, 4, 5000};
 
 TEST(LzwEncoder, EveryRuleAndCodeSizeRoundTripsThroughGiflib) {
   for (const Buffer& b : kBuffers) {
     for (int size = 2; size <= 8; ++size) {
       const std::vector<uint8_t> px = Make(b, size);
       for (LzwReset reset : kResets) {
-        SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " +
-                     std::to_string(int(reset)));
-        const LzwOptions options{size, reset, true};
-        std::vector<uint8_t> code;
-        const size_t bytes = LzwCompress(px.data(), px.size(), options, &code);
-        EXPECT_EQ(bytes, code.size());
-        EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
-        EXPECT_TRUE(testsupport::DecodeWithGiflib(code, size, b.width, b.height) == px);
+        for (int lookahead : kLookaheads) {
+          SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " +
+                       std::to_string(int(reset)) + " lookahead " + std::to_string(lookahead));
+          LzwOptions options{size, reset, true};
+          options.lookahead = lookahead;
+          std::vector<uint8_t> code;
+          const size_t bytes = LzwCompress(px.data(), px.size(), options, &code);
+          EXPECT_EQ(bytes, code.size());
+          EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
+          EXPECT_TRUE(testsupport::DecodeWithGiflib(code, size, b.width, b.height) == px);
+        }
       }
+    }
+  }
+}
+
+// A shorter string is only weighed where the dictionary takes no more entries: the rules that
+// clear when full write the same stream with or without lookahead.
+TEST(LzwEncoder, LookaheadLeavesTheClearingRulesAlone) {
+  for (const Buffer& b : kBuffers) {
+    for (LzwReset reset : {LzwReset::kWhenFull, LzwReset::kEager}) {
+      SCOPED_TRACE(std::string(b.name) + " rule " + std::to_string(int(reset)));
+      const std::vector<uint8_t> px = Make(b, 8);
+      LzwOptions options{8, reset, true};
+      std::vector<uint8_t> greedy, weighed;
+      LzwCompress(px.data(), px.size(), options, &greedy);
+      options.lookahead = 8;
+      LzwCompress(px.data(), px.size(), options, &weighed);
+      EXPECT_EQ(greedy, weighed);
+    }
+  }
+}
+
+// In a full dictionary, a shorter string that lets the next code reach further makes the stream
+// shorter on pictures with structure past the point where the dictionary filled.
+TEST(LzwEncoder, LookaheadShortensStreamsOfAFullDictionary) {
+  for (const Buffer& b : {Buffer{"runs", 400, 300, 2}, Buffer{"noise_then_flat", 200, 400, 5}}) {
+    for (LzwReset reset : {LzwReset::kFrozen, LzwReset::kAdaptive}) {
+      SCOPED_TRACE(std::string(b.name) + " rule " + std::to_string(int(reset)));
+      const std::vector<uint8_t> px = Make(b, 4);
+      LzwOptions options{4, reset, true};
+      const size_t greedy = LzwCompress(px.data(), px.size(), options, nullptr);
+      options.lookahead = 1;
+      const size_t one = LzwCompress(px.data(), px.size(), options, nullptr);
+      options.lookahead = 8;
+      const size_t eight = LzwCompress(px.data(), px.size(), options, nullptr);
+      EXPECT_LT(one, greedy);
+      EXPECT_LE(eight, one);
     }
   }
 }
@@ -103,59 +148,69 @@ TEST(LzwEncoder, AlternativeIndicesDecodeToOneOfTheTwoAndShortenRuns) {
     alt[i] = dontCare ? run : px[i];
   }
   for (LzwReset reset : kResets) {
-    SCOPED_TRACE(int(reset));
-    LzwOptions plain{3, reset, true};
-    LzwOptions choosing = plain;
-    choosing.alternative = alt.data();
-    std::vector<uint8_t> code;
-    const size_t bytes = LzwCompress(px.data(), px.size(), choosing, &code);
-    EXPECT_EQ(LzwCompress(px.data(), px.size(), choosing, nullptr), bytes);
-    EXPECT_LT(bytes, LzwCompress(px.data(), px.size(), plain, nullptr));
-    const std::vector<uint8_t> decoded = testsupport::DecodeWithGiflib(code, 3, 320, 200);
-    ASSERT_EQ(decoded.size(), px.size());
-    for (size_t i = 0; i < px.size(); ++i) ASSERT_TRUE(decoded[i] == px[i] || decoded[i] == alt[i]) << i;
+    for (int lookahead : kLookaheads) {
+      SCOPED_TRACE(std::to_string(int(reset)) + " lookahead " + std::to_string(lookahead));
+      LzwOptions plain{3, reset, true};
+      plain.lookahead = lookahead;
+      LzwOptions choosing = plain;
+      choosing.alternative = alt.data();
+      std::vector<uint8_t> code;
+      const size_t bytes = LzwCompress(px.data(), px.size(), choosing, &code);
+      EXPECT_EQ(LzwCompress(px.data(), px.size(), choosing, nullptr), bytes);
+      EXPECT_LT(bytes, LzwCompress(px.data(), px.size(), plain, nullptr));
+      const std::vector<uint8_t> decoded = testsupport::DecodeWithGiflib(code, 3, 320, 200);
+      ASSERT_EQ(decoded.size(), px.size());
+      for (size_t i = 0; i < px.size(); ++i) ASSERT_TRUE(decoded[i] == px[i] || decoded[i] == alt[i]) << i;
+    }
   }
 }
 
 // A trial may stop early: past giveUpAbove bytes (with or without output), or once it falls
 // behind the pace of a better stream. A stream that keeps up is written whole, and its pace
-// marks the bits written every `step` pixels.
+// marks the bits written every `step` pixels. Both with the clear-when-full rule and with a
+// frozen dictionary weighing shorter strings.
 TEST(LzwEncoder, TrialsGiveUpPastTheLimitOrBehindThePace) {
   const std::vector<uint8_t> noisy = Make({"random", 256, 256, 1}, 8);
   const std::vector<uint8_t> runs = Make({"runs", 256, 256, 2}, 8);
-  const LzwOptions plain{8, LzwReset::kWhenFull, true};
-  const size_t full = LzwCompress(noisy.data(), noisy.size(), plain, nullptr);
+  for (const auto& [reset, lookahead] : {std::pair{LzwReset::kWhenFull, 0}, std::pair{LzwReset::kFrozen, 8}}) {
+    SCOPED_TRACE("rule " + std::to_string(int(reset)) + " lookahead " + std::to_string(lookahead));
+    LzwOptions plain{8, reset, true};
+    plain.lookahead = lookahead;
+    const size_t full = LzwCompress(noisy.data(), noisy.size(), plain, nullptr);
 
-  LzwOptions limited = plain;
-  limited.giveUpAbove = full / 2;
-  std::vector<uint8_t> code;
-  EXPECT_GT(LzwCompress(noisy.data(), noisy.size(), limited, &code), full / 2);
-  EXPECT_LT(code.size(), full * 3 / 4);  // it stopped, not went on to the end
-  limited.giveUpAbove = full;
-  code.clear();
-  EXPECT_EQ(LzwCompress(noisy.data(), noisy.size(), limited, &code), full);
-  EXPECT_TRUE(testsupport::DecodeWithGiflib(code, 8, 256, 256) == noisy);
+    LzwOptions limited = plain;
+    limited.giveUpAbove = full / 2;
+    std::vector<uint8_t> code;
+    EXPECT_GT(LzwCompress(noisy.data(), noisy.size(), limited, &code), full / 2);
+    EXPECT_LT(code.size(), full * 3 / 4);  // it stopped, not went on to the end
+    limited.giveUpAbove = full;
+    code.clear();
+    EXPECT_EQ(LzwCompress(noisy.data(), noisy.size(), limited, &code), full);
+    EXPECT_TRUE(testsupport::DecodeWithGiflib(code, 8, 256, 256) == noisy);
 
-  gifsa::LzwPace leader{4096, {}};
-  LzwOptions lead = plain;
-  lead.progress = &leader;
-  const size_t runBytes = LzwCompress(runs.data(), runs.size(), lead, nullptr);
-  ASSERT_EQ(leader.bits.size(), runs.size() / 4096 - 1);  // no mark at the first or past the last pixel
-  EXPECT_LT(leader.bits.front(), leader.bits.back());
-  EXPECT_LE(leader.bits.back(), runBytes * 8);
+    gifsa::LzwPace leader{4096, {}};
+    LzwOptions lead = plain;
+    lead.progress = &leader;
+    const size_t runBytes = LzwCompress(runs.data(), runs.size(), lead, nullptr);
+    ASSERT_EQ(leader.bits.size(),
+              runs.size() / 4096 - 1);  // no mark at the first or past the last pixel
+    EXPECT_LT(leader.bits.front(), leader.bits.back());
+    EXPECT_LE(leader.bits.back(), runBytes * 8);
 
-  struct Case {
-    const std::vector<uint8_t>* pixels;
-    size_t from;  // the first mark compared
-    bool keepsUp;
-  };
-  for (const Case c : {Case{&noisy, 0, false}, Case{&noisy, 8, false}, Case{&runs, 0, true}, Case{&noisy, 100, true}}) {
-    SCOPED_TRACE(c.from);
-    LzwOptions follow = plain;
-    follow.keepUpWith = &leader;
-    follow.paceMargin = 20;
-    follow.paceFrom = c.from;
-    const size_t bytes = LzwCompress(c.pixels->data(), c.pixels->size(), follow, nullptr);
-    EXPECT_EQ(bytes, c.keepsUp ? LzwCompress(c.pixels->data(), c.pixels->size(), plain, nullptr) : SIZE_MAX);
+    struct Case {
+      const std::vector<uint8_t>* pixels;
+      size_t from;  // the first mark compared
+      bool keepsUp;
+    };
+    for (const Case c :
+         {Case{&noisy, 0, false}, Case{&noisy, 8, false}, Case{&runs, 0, true}, Case{&noisy, 100, true}}) {
+      SCOPED_TRACE(c.from);
+      LzwOptions follow = plain;
+      follow.keepUpWith = &leader;
+      follow.paceMargin = 20;
+      follow.paceFrom = c.from;
+      const size_t bytes = LzwCompress(c.pixels->data(), c.pixels->size(), follow, nullptr);
+      EXPECT_EQ(bytes, c.keepsUp ? LzwCompress(c.pixels->data(), c.pixels->size(), plain, nullptr) : SIZE_MAX);
+    }
   }
 }
