@@ -23,8 +23,9 @@ struct EncodeRule {
 };
 
 // The lookahead an effort (1..3) affords. On the development set and the corpus's animations
-// (lossless) one shorter string saves 0.45% of the bytes for 6% more time; eight save 0.65%
-// for 15% more; any number no more than eight, at 40% more time.
+// (lossless, effort 2) one shorter string saves 0.45% of the bytes for 4-6% more time, eight
+// save 0.65% for 15% more, any number no more than eight for 40% more. At effort 3, where every
+// candidate tries the rules that freeze, eight save 0.7% for 40% more time.
 inline int LookaheadFor(int effort) { return effort >= 3 ? 8 : effort == 2 ? 1 : 0; }
 
 // The quick guess below the costliest effort: a trial falls out once, past the first quarter
