@@ -1,4 +1,4 @@
-// libFuzzer entry for our LZW compressor: any indices, any code size and reset rule, and
+// libFuzzer entry for our LZW compressor: any indices, any code size, reset rule and lookahead, and
 // giflib's decoder must give back exactly those indices; the size asked for without output
 // must be the size written.
 #include "libs/gifcodec/lzw_encoder.h"
@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int minCodeSize = 2 + data[0] % 7;
   const gifsa::LzwReset resets[] = {gifsa::LzwReset::kWhenFull, gifsa::LzwReset::kFrozen, gifsa::LzwReset::kAdaptive,
                                     gifsa::LzwReset::kEager};
-  const gifsa::LzwOptions options{minCodeSize, resets[(data[0] >> 3) % 4], true};
+  gifsa::LzwOptions options{minCodeSize, resets[(data[0] >> 3) % 4], true};
+  const int lookaheads[] = {0, 1, 2, 8};
+  options.lookahead = lookaheads[(data[1] >> 3) % 4];
   // The rest are the pixels, repeated so that long inputs reach a full dictionary.
   const size_t repeat = 1 + (data[1] % 8);
   std::vector<uint8_t> px;
