@@ -11,28 +11,9 @@
 set -eu
 BUILD=${1:-build}
 DEVSET=${2:-/tmp/devset}
-CLI=$BUILD/bin/quillet-cli
-PSNR=$BUILD/bin/gif_psnr
 CORPUS=${QUILLET_CORPUS:-corpus}
 QOPTS=${QUILLET_OPTS:-}
-for tool in "$CLI" "$PSNR"; do
-  [ -x "$tool" ] || { echo "compare.sh: $tool not built" >&2; exit 1; }
-done
-command -v gifsicle >/dev/null || { echo "compare.sh: gifsicle missing" >&2; exit 1; }
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-# Inputs, one path a line: the rows of the corpus's real/ table with 2 or more frames, then
-# the development set.
-if [ -f "$CORPUS/MANIFEST.md" ]; then
-  awk -F'|' '/^## real/{on=1} /^## malformed/{on=0}
-    on && $2 ~ /\.gif/ { gsub(/ /,"",$2); n=$5; gsub(/[ ,]/,"",n); if (n+0 >= 2) print $2 }' \
-    "$CORPUS/MANIFEST.md" | sed "s|^|$CORPUS/real/|" >"$WORK/files"
-else
-  : >"$WORK/files"
-fi
-[ -d "$DEVSET" ] && ls "$DEVSET"/*.gif >>"$WORK/files" 2>/dev/null || true
+. "$(dirname "$0")/inputs.sh"
 COUNT=$(wc -l <"$WORK/files")
 
 now() { date +%s.%N; }

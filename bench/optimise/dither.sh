@@ -6,21 +6,8 @@
 set -eu
 BUILD=${1:-build}
 DEVSET=${2:-/tmp/devset}
-CLI=$BUILD/bin/quillet-cli
-PSNR=$BUILD/bin/gif_psnr
 CORPUS=${QUILLET_CORPUS:-corpus}
-command -v gifsicle >/dev/null || { echo "dither.sh: gifsicle missing" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-if [ -f "$CORPUS/MANIFEST.md" ]; then
-  awk -F'|' '/^## real/{on=1} /^## malformed/{on=0}
-    on && $2 ~ /\.gif/ { gsub(/ /,"",$2); n=$5; gsub(/[ ,]/,"",n); if (n+0 >= 2) print $2 }' \
-    "$CORPUS/MANIFEST.md" | sed "s|^|$CORPUS/real/|" >"$WORK/files"
-else
-  : >"$WORK/files"
-fi
-[ -d "$DEVSET" ] && ls "$DEVSET"/*.gif >>"$WORK/files" 2>/dev/null || true
+. "$(dirname "$0")/inputs.sh"
 
 i=0
 while read -r f; do
