@@ -1,7 +1,7 @@
 // Differential libFuzzer entry for the optimiser: the bytes describe a small animation
 // (screen, palette size, up to four frames with offsets, transparency, disposal, delay and
-// pixels), which is built as a document, optimised with one of the lossless presets, read
-// back and composited. A viewer must see exactly what it saw before: same images, same
+// pixels), which is built as a document, optimised with one of the lossless presets under
+// the editor's rules or quillet-cli's, read back and composited. A viewer must see exactly what it saw before: same images, same
 // timing. Any difference, or a failed run on a valid document, aborts.
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -53,14 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = 1 + in.Next() % 16, height = 1 + in.Next() % 16;
   const int colours = 2 << (in.Next() % 8);
   const int frames = 1 + in.Next() % 4;
-  const OptimizationPresets& presets = kLossless[in.Next() % 4];
+  // Which preset, whose rules (the editor's, or quillet-cli's at each effort, with and
+  // without compatible streams), and whether the sizes are eight times larger: frames big
+  // enough to fill the LZW dictionary reach its reset rules and its lookahead.
+  const uint8_t pick = in.Next();
+  const OptimizationPresets& presets = kLossless[pick % 4];
+  const int rules = (pick >> 2) % 7;
+  optimise::OptimiserOptions options = rules == 0 ? optimise::OptimiserOptions{} : optimise::OptimiserOptions::Smallest();
+  if (rules != 0) {
+    options.effort = 1 + (rules - 1) % 3;
+    options.compatible = rules > 3;
+  }
+  const int scale = (pick & 0x80) ? 8 : 1;
   std::vector<platform::PALETTEENTRY> entries;
   for (int i = 0; i < colours; ++i) entries.push_back({in.Next(), in.Next(), in.Next(), 0});
   CAGDoc doc;
-  if (!doc.AddHeader(width, height, colours, in.Next() % colours, entries.data())) return 0;
+  if (!doc.AddHeader(width * scale, height * scale, colours, in.Next() % colours, entries.data())) return 0;
   for (int f = 0; f < frames; ++f) {
-    const int w = 1 + in.Next() % 16, h = 1 + in.Next() % 16;
-    const int left = in.Next() % 18, top = in.Next() % 18;
+    const int w = (1 + in.Next() % 16) * scale, h = (1 + in.Next() % 16) * scale;
+    const int left = in.Next() % 18 * scale, top = in.Next() % 18 * scale;
     const uint8_t flags = in.Next();
     const int transparent = (flags & 1) ? in.Next() % colours : -1;
     const int disposal = (flags >> 1) & 3;
@@ -73,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto before = Shown(optimise::CompositeInputFromDocument(doc));
   const QString out = g_dir->filePath(QStringLiteral("out.gif"));
-  if (!optimise::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()))) {
+  if (!optimise::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()), options)) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }

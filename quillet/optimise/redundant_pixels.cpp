@@ -447,12 +447,14 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
 // A frame cleared to background (2) or restored (3) before the next one is drawn looks the
 // same as one left in place (1) when the next frame covers its whole rectangle with opaque
 // pixels: nothing of the disposal is ever seen. Left in place, it lets the next frame keep
-// only what changes.
+// only what changes. Not when the next frame is itself restored to previous: it would bring
+// back the screen before it was drawn, which now holds this frame instead of what its own
+// disposal left.
 void SettleHiddenDisposals(std::vector<FrameRecord>& frames) {
   for (size_t j = 0; j + 1 < frames.size(); ++j) {
     FrameRecord& f = frames[j];
     const FrameRecord& next = frames[j + 1];
-    if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped) continue;
+    if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) continue;
     const bool covers = next.left <= f.left && next.top <= f.top && next.left + next.width >= f.left + f.width &&
                         next.top + next.height >= f.top + f.height;
     const bool opaque = !HasTransparency(next) ||

@@ -157,6 +157,25 @@ TEST(RemoveRedundantPixels, AFrameRestoredToPreviousIsLookedPast) {
   for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
 }
 
+// Frames restored to previous, each covering the one before: a frame left in place instead
+// would be what the next frame's restoring brings back, so frame 3 (drawn elsewhere) would
+// show frame 1 where the screen was empty. Only a next frame that is not restored lets the
+// disposal go.
+TEST(RemoveRedundantPixels, ARestoredFrameBeforeARestoredFrameKeepsItsDisposal) {
+  for (const int nextDisposal : {3, 1}) {
+    SCOPED_TRACE(nextDisposal);
+    Stage r;
+    r.options = OptimiserOptions::Smallest();
+    r.frames = {Frame(3, 3), Frame(4, 3), Frame(5, nextDisposal), Frame(6, 1, 10, 2, 2)};
+    r.frames[3].left = kW + 2;  // beside the others: the screen under them shows through
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.frames[1].disposal, nextDisposal == 3 ? 3 : 1);
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
+}
+
 // Frame 2 shows what was there before frame 1, which is restored away after its time;
 // giving frame 2's time to frame 1 would show frame 1 instead. Frame 2 stays, as one pixel.
 TEST(RemoveRedundantPixels, AFrameAfterARestoredFrameKeepsItsTimeOnScreen) {
