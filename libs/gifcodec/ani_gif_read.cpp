@@ -2,6 +2,7 @@
 // buffer is ours, zero-filled and allocated only after the size was checked.
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/ani_gif_state.h"
+#include "libs/gifcodec/interlace.h"
 
 #include "libs/platform/read_file.h"
 
@@ -222,32 +223,24 @@ bool Walker::Image() {
 // Row by row in file order (the four passes of an interlaced frame). When the file ends
 // inside the frame, the rows not decoded whole get the frame's transparent index, or 0.
 bool Walker::DecodePixels(ImageRecord& r) {
-  static const int kStart[4] = {0, 4, 2, 1};
-  static const int kStep[4] = {8, 8, 4, 2};
   const int width = r.width, height = r.height;
-  const bool interlaced = r.interlaced != 0;
-  const int passes = interlaced ? 4 : 1;
   std::vector<uint8_t> decoded(size_t(height), 0);
   int kept = 0;
-  for (int pass = 0; pass < passes; ++pass) {
-    const int start = interlaced ? kStart[pass] : 0;
-    const int step = interlaced ? kStep[pass] : 1;
-    for (int y = start; y < height; y += step) {
-      if (DGifGetLine(m_gif.get(), r.pixels + int64_t(y) * width, width) == GIF_ERROR) {
-        FailGif();
-        if (!m_cut) return false;
-        const uint8_t rest = (r.graphicControl & 1) && r.transparencyFlag ? uint8_t(r.transparentIndex) : 0;
-        for (int row = 0; row < height; ++row)
-          if (!decoded[size_t(row)]) std::memset(r.pixels + int64_t(row) * width, rest, size_t(width));
-        m_cutShort.keptRows = kept;
-        m_cutShort.frameRows = height;
-        return false;
-      }
-      decoded[size_t(y)] = 1;
-      ++kept;
+  return ForEachFileRow(height, r.interlaced != 0, [&](int y) {
+    if (DGifGetLine(m_gif.get(), r.pixels + int64_t(y) * width, width) == GIF_ERROR) {
+      FailGif();
+      if (!m_cut) return false;
+      const uint8_t rest = (r.graphicControl & 1) && r.transparencyFlag ? uint8_t(r.transparentIndex) : 0;
+      for (int row = 0; row < height; ++row)
+        if (!decoded[size_t(row)]) std::memset(r.pixels + int64_t(row) * width, rest, size_t(width));
+      m_cutShort.keptRows = kept;
+      m_cutShort.frameRows = height;
+      return false;
     }
-  }
-  return true;
+    decoded[size_t(y)] = 1;
+    ++kept;
+    return true;
+  });
 }
 
 bool Walker::SkipCode() {

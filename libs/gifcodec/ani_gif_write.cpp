@@ -2,6 +2,7 @@
 // sink failures, so the sink keeps a sticky flag that decides the result.
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/ani_gif_state.h"
+#include "libs/gifcodec/interlace.h"
 #include "libs/platform/atomic_file.h"
 
 #include <gif_lib.h>
@@ -194,22 +195,15 @@ bool Writer::Pixels(const ImageRecord& r, int tableSize) {
   // giflib masks indices to the table and changes the row it is given: copy, and refuse
   // indices the table cannot hold rather than write other colours than the caller's.
   std::vector<GifPixelType> row(size_t(r.width));
-  static const int kStart[4] = {0, 4, 2, 1};
-  static const int kStep[4] = {8, 8, 4, 2};
-  const int passes = r.interlaced ? 4 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    const int start = r.interlaced ? kStart[pass] : 0;
-    const int step = r.interlaced ? kStep[pass] : 1;
-    for (int y = start; y < r.height; y += step) {
-      const uint8_t* src = r.pixels + int64_t(y) * r.stride;
-      uint8_t highest = 0;
-      for (int x = 0; x < r.width; ++x) highest = std::max(highest, src[x]);
-      if (highest >= tableSize) return Fail(QStringLiteral("a pixel uses a colour beyond its table"));
-      std::memcpy(row.data(), src, size_t(r.width));
-      if (EGifPutLine(m_gif, row.data(), r.width) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
-    }
-  }
-  return true;
+  return ForEachFileRow(r.height, r.interlaced != 0, [&](int y) {
+    const uint8_t* src = r.pixels + int64_t(y) * r.stride;
+    uint8_t highest = 0;
+    for (int x = 0; x < r.width; ++x) highest = std::max(highest, src[x]);
+    if (highest >= tableSize) return Fail(QStringLiteral("a pixel uses a colour beyond its table"));
+    std::memcpy(row.data(), src, size_t(r.width));
+    if (EGifPutLine(m_gif, row.data(), r.width) == GIF_ERROR) return Fail(QStringLiteral("cannot write the pixels"));
+    return true;
+  });
 }
 
 // A finished code stream: EGifPutImageDesc has just written the table's code size as the

@@ -1,5 +1,6 @@
 #include "quillet/optimise/frame_encoding.h"
 
+#include "libs/gifcodec/interlace.h"
 #include "libs/gifcodec/lzw_encoder.h"
 
 #include <algorithm>
@@ -12,13 +13,13 @@ namespace {
 // The rows in the order the file stores them.
 const uint8_t* FileOrder(const uint8_t* pixels, int width, int height, bool interlaced, std::vector<uint8_t>& scratch) {
   if (!interlaced) return pixels;
-  static const int kStart[4] = {0, 4, 2, 1};
-  static const int kStep[4] = {8, 8, 4, 2};
   scratch.resize(size_t(width) * size_t(height));
   uint8_t* to = scratch.data();
-  for (int pass = 0; pass < 4; ++pass)
-    for (int y = kStart[pass]; y < height; y += kStep[pass], to += width)
-      std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width));
+  gifsa::ForEachFileRow(height, true, [&](int y) {
+    std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width));
+    to += width;
+    return true;
+  });
   return scratch.data();
 }
 
