@@ -2,7 +2,7 @@
 
 #include "parcelon/dib.h"
 #include "parcelon/gif_lzw.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "libs/platform/registry.h"
 
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/atomic_file.h"
+#include "libs/files/read_file.h"
 #include "libs/platform/registry_store.h"
 
 #include <QDir>

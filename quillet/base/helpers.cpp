@@ -4,7 +4,7 @@
 #include "libs/platform/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "libs/platform/win_types.h"
 #include "quillet/resources/string_table.h"
 

@@ -2,7 +2,7 @@
 
 #include "libs/platform/modal.h"
 #include "libs/platform/registry.h"
-#include "libs/platform/save_target.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"

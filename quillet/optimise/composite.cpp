@@ -3,7 +3,7 @@
 #include "quillet/document/ag_doc.h"
 
 #include "libs/gifcodec/ani_gif.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 #include <gif_lib.h>
 

@@ -1,6 +1,6 @@
 #include "quillet/optimise/optimizer.h"
 
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "libs/platform/wait_cursor.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"

@@ -3,7 +3,7 @@
 #include "engine_fixture.h"
 #include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/progress_slot.h"
 #include "quillet/resources/quillet_ids.h"

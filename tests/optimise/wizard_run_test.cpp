@@ -1,5 +1,5 @@
 // The wizard's rules and the order of an optimisation run, without windows.
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/optimise/optimisation_run.h"
 #include "quillet/optimise/wizard_flow.h"
 #include "quillet/resources/quillet_ids.h"

@@ -1,7 +1,7 @@
 #include "quillet/optimise/ui/result_dlg.h"
 
 #include "libs/common/ui/move_window.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"

@@ -1,4 +1,4 @@
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // failure removes the new file and leaves the target byte for byte as it was. What the
 // target is (links followed, folders and read-only files refused, devices written directly,
 // hard-linked files rewritten in place) is decided by ResolveSaveTarget (save_target.h).
-#include "libs/platform/save_target.h"
+#include "libs/files/save_target.h"
 
 #include <QString>
 #include <cstddef>

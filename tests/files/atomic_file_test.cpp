@@ -1,6 +1,6 @@
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 #include <QFile>
 

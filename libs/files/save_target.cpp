@@ -1,4 +1,4 @@
-#include "libs/platform/save_target.h"
+#include "libs/files/save_target.h"
 
 #include <QDir>
 #include <QFile>
