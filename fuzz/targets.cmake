@@ -5,6 +5,6 @@ set(QUILLET_FUZZ_TARGETS
   decode_gif:parcelon_core
   gifcodec_read:gifcodec
   palette_file:quillet_palette
-  settings_store:platform
+  settings_store:settings
   package_reader:parcelon_core
   optimise_lossless:quillet_optimise)

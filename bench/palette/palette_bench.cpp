@@ -5,7 +5,7 @@
 // between red and green, so every press changes the palette and moves pixels in every frame
 // on it. Run with QT_QPA_PLATFORM=offscreen.
 #include "libs/platform/modal.h"
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 #include "libs/platform/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"

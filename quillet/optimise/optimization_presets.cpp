@@ -1,6 +1,6 @@
 #include "quillet/optimise/optimization_presets.h"
 
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 

@@ -1,4 +1,4 @@
-#include "libs/platform/registry_store.h"
+#include "libs/settings/registry_store.h"
 
 #include <QJsonDocument>
 

@@ -1,4 +1,4 @@
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 
 #include "libs/files/atomic_file.h"
 #include "libs/files/read_file.h"
-#include "libs/platform/registry_store.h"
+#include "libs/settings/registry_store.h"
 
 #include <QDir>
 #include <QFile>
