@@ -2,7 +2,7 @@
 
 #include "parcelon/parcelon_strings.h"
 #include "libs/files/atomic_file.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/files/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"

@@ -10,7 +10,7 @@
 #include "parcelon/ui/style_drawing.h"
 #include "libs/common/format_text.h"
 #include "libs/files/atomic_file.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 

@@ -1,7 +1,7 @@
 #include "quillet/base/helpers.h"
 
 #include "libs/common/open_dialog.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
 #include "libs/files/temp_files.h"

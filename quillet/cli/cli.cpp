@@ -1,6 +1,6 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/settings/registry.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"

@@ -2,10 +2,10 @@
 
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/settings/registry.h"
 #include "libs/files/temp_files.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"

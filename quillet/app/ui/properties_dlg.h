@@ -3,7 +3,7 @@
 // of the header, the size, offset, delay and removal method of the current frame. The
 // looping, the delay and the removal method can be changed.
 #include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/property_snapshot.h"
 
 #include <QString>

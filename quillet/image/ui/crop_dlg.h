@@ -3,7 +3,7 @@
 // zoom buttons, the frame size, the rectangle and the pointer read-outs. OK hands back the
 // rectangle in frame coordinates.
 #include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QRect>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "libs/imaging/row_scaling.h"
 #include "libs/platform/cpalette.h"
 #include "libs/platform/system.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"

@@ -2,7 +2,7 @@
 // usable afterwards (skipped without QUILLET_CORPUS).
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/settings/registry.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The real modal boxes: Qt's message box, file dialog, colour and font dialogs.
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/win_types.h"
 
 #include <cstdio>

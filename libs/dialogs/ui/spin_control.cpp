@@ -1,4 +1,4 @@
-#include "libs/platform/ui/spin_control.h"
+#include "libs/dialogs/ui/spin_control.h"
 
 #include <QLineEdit>
 #include <QToolButton>

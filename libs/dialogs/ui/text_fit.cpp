@@ -1,4 +1,4 @@
-#include "libs/platform/ui/text_fit.h"
+#include "libs/dialogs/ui/text_fit.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

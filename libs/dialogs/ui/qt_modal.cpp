@@ -1,4 +1,4 @@
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 
 #include "libs/platform/system.h"
 #include "libs/platform/cpalette.h"

@@ -1,9 +1,9 @@
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
-#include "libs/platform/ui/spin_control.h"
-#include "libs/platform/ui/text_fit.h"
+#include "libs/dialogs/ui/spin_control.h"
+#include "libs/dialogs/ui/text_fit.h"
 #include "libs/platform/win_types.h"
 
 #include <QCheckBox>

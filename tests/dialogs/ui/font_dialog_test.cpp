@@ -1,6 +1,6 @@
 // The font dialog's colour list and the face-name rule.
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog built from a template table: controls created at their dialog-unit rectangles,
 // found by id, and reporting to OnCommand(id, notificationCode) the way Windows dialogs do.
-#include "libs/platform/dialog_template.h"
+#include "libs/dialogs/dialog_template.h"
 
 #include <QDialog>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/win_types.h"
 
 #include <QDesktopServices>
