@@ -16,7 +16,7 @@
 // - several graphic control extensions before one frame: the last one counts; one whose
 //   first sub-block is shorter than 4 bytes is ignored.
 #include "parcelon/gif_lzw.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The optimiser's working copy of one frame, laid out after the codec's image record, and
 // the final palette that becomes the written file's global palette.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/optimise/frame_encoding.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // transparent and runs grow, so the frames compress smaller for a bounded loss. Dithered
 // frames keep the dither already shown wherever their colours have not changed at all: a
 // fresh dither of a static area around a change differs pixel by pixel, for nothing.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // A save killed at any moment leaves the old file or the complete new one, byte for byte,
 // and nothing else in the folder.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 

@@ -1,7 +1,7 @@
 #include "libs/dialogs/ui/qt_modal.h"
 
 #include "libs/platform/system.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 

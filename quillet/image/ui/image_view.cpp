@@ -2,7 +2,7 @@
 
 #include "libs/imaging/display.h"
 #include "libs/imaging/row_scaling.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/system.h"
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/messages.h"

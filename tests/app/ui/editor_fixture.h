@@ -1,7 +1,7 @@
 #pragma once
 // A small animation written with the editor's own document: an 8 x 6 screen (by default) with a 4-colour
 // global palette; frames 1 and 2 use it, frame 3 has an 8-colour local palette.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/settings/registry.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

@@ -1,4 +1,4 @@
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <gtest/gtest.h>
 
