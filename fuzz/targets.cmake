@@ -7,4 +7,4 @@ set(QUILLET_FUZZ_TARGETS
   palette_file:quillet_palette
   settings_store:settings
   package_reader:parcelon_core
-  optimise_lossless:quillet_optimise)
+  optimise_lossless:quillet_optimize)

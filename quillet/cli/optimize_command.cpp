@@ -16,9 +16,9 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/optimizer.h"
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/optimizer.h"
+#include "quillet/optimize/result_figures.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QFile>

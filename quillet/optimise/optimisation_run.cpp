@@ -3,7 +3,7 @@
 #include "libs/platform/system.h"
 #include "libs/files/temp_files.h"
 #include "quillet/base/helpers.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 
 #include <QFile>
 #include <QFileInfo>

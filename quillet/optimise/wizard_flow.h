@@ -2,7 +2,7 @@
 // The Optimization Wizard without its widgets: which page follows which, the buttons each
 // page offers, the colour limit of a document, the colours page's number check, the
 // summary and the nothing-to-optimise rule.
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QString>
 #include <QStringList>

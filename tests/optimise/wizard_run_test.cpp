@@ -4,7 +4,7 @@
 #include "quillet/optimise/wizard_flow.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // page flow, the colours check and the summary are the plain rules of wizard_flow.h; the
 // pages here only show and read controls.
 #include "libs/dialogs/ui/dialog_base.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QPixmap>
 #include <QWizard>

@@ -4,8 +4,8 @@
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/save_options.h"
 #include "quillet/optimise/optimisation_run.h"
-#include "quillet/optimise/optimization_presets.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/optimization_presets.h"
+#include "quillet/optimize/progress_slot.h"
 
 #include <QElapsedTimer>
 

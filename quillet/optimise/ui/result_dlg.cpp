@@ -6,7 +6,7 @@
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/result_figures.h"
 #include "quillet/preview/ui/preview_entry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"

@@ -10,7 +10,7 @@
 #include "quillet/preview/ui/preview_entry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
 

@@ -1,4 +1,4 @@
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/progress_slot.h"
 
 namespace optimise {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writing the optimised frames as a GIF89a file.
-#include "quillet/optimise/optimiser_context.h"
+#include "quillet/optimize/optimiser_context.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "quillet/optimise/redundant_pixels.h"
+#include "quillet/optimize/redundant_pixels.h"
 
 #include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/progress_slot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "libs/common/quantiser.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
-#include "quillet/optimise/optimiser_context.h"
-#include "quillet/optimise/progress_slot.h"
-#include "quillet/optimise/stable_mapping.h"
+#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/progress_slot.h"
+#include "quillet/optimize/stable_mapping.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "quillet/optimise/stable_mapping.h"
+#include "quillet/optimize/stable_mapping.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "quillet/optimise/optimized_writer.h"
+#include "quillet/optimize/optimized_writer.h"
 
 #include "libs/gifcodec/ani_gif.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
-#include "quillet/optimise/frame_encoding.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/progress_slot.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shrinking every frame after the first to the pixels that change the picture.
-#include "quillet/optimise/frame_record.h"
-#include "quillet/optimise/optimiser_options.h"
-#include "quillet/optimise/optimiser_run.h"
+#include "quillet/optimize/frame_record.h"
+#include "quillet/optimize/optimiser_options.h"
+#include "quillet/optimize/optimiser_run.h"
 
 #include <vector>
 

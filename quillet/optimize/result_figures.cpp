@@ -1,4 +1,4 @@
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/result_figures.h"
 
 #include "libs/common/format_thousands.h"
 #include "quillet/base/messages.h"

@@ -1,10 +1,10 @@
-#include "quillet/optimise/redundant_pixels.h"
+#include "quillet/optimize/redundant_pixels.h"
 
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_extensions.h"
-#include "quillet/optimise/frame_encoding.h"
-#include "quillet/optimise/lzw_estimate.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/lzw_estimate.h"
+#include "quillet/optimize/progress_slot.h"
 
 #include <algorithm>
 #include <cstring>

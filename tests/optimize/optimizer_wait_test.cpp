@@ -1,6 +1,6 @@
 // The optimiser's run holds the wait cursor through the seam the window fills and the
 // command line leaves empty.
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 
 #include "engine_fixture.h"
 #include "libs/platform/wait_cursor.h"

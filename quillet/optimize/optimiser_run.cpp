@@ -1,4 +1,4 @@
-#include "quillet/optimise/optimiser_run.h"
+#include "quillet/optimize/optimiser_run.h"
 
 #include "libs/common/common_strings.h"
 #include "quillet/base/messages.h"

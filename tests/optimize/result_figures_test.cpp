@@ -1,7 +1,7 @@
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/result_figures.h"
 
 #include "libs/settings/registry.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"

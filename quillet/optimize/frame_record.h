@@ -2,7 +2,7 @@
 // The optimiser's working copy of one frame, laid out after the codec's image record, and
 // the final palette that becomes the written file's global palette.
 #include "libs/imaging/cpalette.h"
-#include "quillet/optimise/frame_encoding.h"
+#include "quillet/optimize/frame_encoding.h"
 
 #include <array>
 #include <cstdint>

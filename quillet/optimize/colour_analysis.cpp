@@ -1,8 +1,8 @@
-#include "quillet/optimise/colour_analysis.h"
+#include "quillet/optimize/colour_analysis.h"
 
 #include "quillet/document/gif_node.h"
-#include "quillet/optimise/optimiser_context.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/progress_slot.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <bitset>

@@ -1,13 +1,13 @@
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 
 #include "libs/files/temp_files.h"
 #include "libs/platform/wait_cursor.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/optimized_writer.h"
-#include "quillet/optimise/optimiser_context.h"
-#include "quillet/optimise/progress_slot.h"
-#include "quillet/optimise/redundant_pixels.h"
+#include "quillet/optimize/optimized_writer.h"
+#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/progress_slot.h"
+#include "quillet/optimize/redundant_pixels.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Dropping colours no pixel uses and merging palettes into the final one.
-#include "quillet/optimise/frame_record.h"
+#include "quillet/optimize/frame_record.h"
 
 namespace optimise {
 

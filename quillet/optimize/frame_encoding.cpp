@@ -1,4 +1,4 @@
-#include "quillet/optimise/frame_encoding.h"
+#include "quillet/optimize/frame_encoding.h"
 
 #include "libs/gifcodec/interlace.h"
 #include "libs/gifcodec/lzw_encoder.h"

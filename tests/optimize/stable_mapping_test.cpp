@@ -1,7 +1,7 @@
 // Mapping frames so that what does not change keeps its index: within the slack for nearest
 // mapping, exactly unchanged colours for dithered frames; transparent pixels and cleared
 // screens left alone.
-#include "quillet/optimise/stable_mapping.h"
+#include "quillet/optimize/stable_mapping.h"
 
 #include <gtest/gtest.h>
 

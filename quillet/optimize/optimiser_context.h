@@ -1,10 +1,10 @@
 #pragma once
 // Everything one optimisation run works on; made by OptimizeToFile and dropped at its end.
 #include "quillet/document/save_options.h"
-#include "quillet/optimise/frame_record.h"
-#include "quillet/optimise/optimization_presets.h"
-#include "quillet/optimise/optimiser_options.h"
-#include "quillet/optimise/optimiser_run.h"
+#include "quillet/optimize/frame_record.h"
+#include "quillet/optimize/optimization_presets.h"
+#include "quillet/optimize/optimiser_options.h"
+#include "quillet/optimize/optimiser_run.h"
 
 #include <array>
 #include <vector>

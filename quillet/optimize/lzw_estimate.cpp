@@ -1,4 +1,4 @@
-#include "quillet/optimise/lzw_estimate.h"
+#include "quillet/optimize/lzw_estimate.h"
 
 #include "libs/gifcodec/lzw_encoder.h"
 

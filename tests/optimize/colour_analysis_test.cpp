@@ -1,4 +1,4 @@
-#include "quillet/optimise/colour_analysis.h"
+#include "quillet/optimize/colour_analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Documents made in code for the optimiser's tests, and reading back what it wrote.
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/composite.h"
+#include "quillet/optimize/composite.h"
 
 #include <gif_lib.h>
 

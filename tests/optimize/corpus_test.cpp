@@ -3,9 +3,9 @@
 // of the shown images of at least 30 dB.
 #include "engine_fixture.h"
 #include "quillet/base/settings.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/frame_encoding.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/optimizer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/lzw_decode.h"
 

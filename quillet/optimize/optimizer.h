@@ -2,8 +2,8 @@
 // The optimiser: writes a smaller copy of the document to a file, never changing the
 // document itself.
 #include "quillet/document/save_options.h"
-#include "quillet/optimise/optimiser_options.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimiser_options.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QByteArray>
 #include <QString>

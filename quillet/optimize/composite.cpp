@@ -1,4 +1,4 @@
-#include "quillet/optimise/composite.h"
+#include "quillet/optimize/composite.h"
 
 #include "quillet/document/ag_doc.h"
 

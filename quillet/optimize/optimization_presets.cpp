@@ -1,4 +1,4 @@
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include "libs/settings/registry.h"
 #include "quillet/resources/quillet_ids.h"

@@ -1,11 +1,11 @@
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 
 #include "engine_fixture.h"
 #include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
 #include "quillet/base/settings.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/progress_slot.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"

@@ -1,4 +1,4 @@
-#include "quillet/optimise/lzw_estimate.h"
+#include "quillet/optimize/lzw_estimate.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
