@@ -5,7 +5,7 @@
 // between red and green, so every press changes the palette and moves pixels in every frame
 // on it. Run with QT_QPA_PLATFORM=offscreen.
 #include "libs/dialogs/modal.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"

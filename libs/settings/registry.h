@@ -9,6 +9,8 @@
 // over 4 MiB) is kept beside it as registry.json.N.bad (the first free N, so an older copy
 // is never overwritten) before a new one is written; members and values this program does
 // not know are written back as they were read.
+#include "libs/settings/settings_store.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -46,16 +48,5 @@ LONG RegCreateKeyEx(HKEY root, const QString& subKey, DWORD options, DWORD acces
 LONG RegQueryValueEx(HKEY key, const QString& name, DWORD* type, uint8_t* data, DWORD* size);
 LONG RegSetValueEx(HKEY key, const QString& name, DWORD type, const uint8_t* data, DWORD size);
 LONG RegCloseKey(HKEY key);
-
-// Tests point the store at a file of their own; empty: back to the default place.
-// The in-memory copy is dropped, so the next open reads the file anew.
-void SetRegistryFile(const QString& path);
-
-// Told once per run, in one sentence naming the file, when the store could not be read
-// (the defaults are then used) and once when it could not be written. The editor shows a
-// box, the command line prints a line on standard error.
-using StoreProblemHandler = void (*)(const QString& message);
-void SetStoreProblemHandler(StoreProblemHandler handler);
-QString RegistryFile();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "quillet/cli/cli.h"
 
 #include "libs/dialogs/modal.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"

@@ -1,6 +1,6 @@
 #include "quillet/optimize/optimization_presets.h"
 
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
@@ -17,25 +17,13 @@ const QString kValue = QStringLiteral("Data");
 }  // namespace
 
 void LoadOptimizationPresets(OptimizationPresets& presets) {
-  using namespace platform;
   presets = OptimizationPresets{};
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, PresetsKey(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    uint8_t data[sizeof(OptimizationPresets)] = {};
-    DWORD type = 0, size = sizeof data;
-    if (RegQueryValueEx(key, kValue, &type, data, &size) == ERROR_SUCCESS && type == REG_BINARY &&
-        size == sizeof data)
-      std::memcpy(&presets, data, sizeof data);
-    RegCloseKey(key);
-  }
+  const std::optional<QByteArray> stored = platform::ReadBinarySetting(PresetsKey(), kValue);
+  if (stored && stored->size() == qsizetype(sizeof presets)) std::memcpy(&presets, stored->constData(), sizeof presets);
   presets.colors = std::clamp<int32_t>(presets.colors, 2, 256);
 }
 
 void SaveOptimizationPresets(const OptimizationPresets& presets) {
-  using namespace platform;
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, PresetsKey(), REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-    return;
-  RegSetValueEx(key, kValue, REG_BINARY, reinterpret_cast<const uint8_t*>(&presets), sizeof presets);
-  RegCloseKey(key);
+  platform::WriteBinarySetting(PresetsKey(), kValue,
+                               QByteArray(reinterpret_cast<const char*>(&presets), qsizetype(sizeof presets)));
 }

@@ -2,7 +2,7 @@
 
 #include "engine_fixture.h"
 #include "libs/common/format_thousands.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/resources/string_table.h"

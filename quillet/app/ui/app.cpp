@@ -3,7 +3,7 @@
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/dialogs/modal.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/files/temp_files.h"
 #include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"

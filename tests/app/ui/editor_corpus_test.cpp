@@ -3,7 +3,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/dialogs/modal.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

@@ -1,7 +1,7 @@
 // An optimisation run through its dialogs: saving the result (and opening it in a second
 // editor), and Esc in the middle of a long run.
 #include "libs/common/error_slot.h"
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/ui/optimise_entry.h"

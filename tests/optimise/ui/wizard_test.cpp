@@ -1,6 +1,6 @@
 // The Optimization Wizard through its real sheet: page jumps, buttons, the colours check,
 // nothing to optimise, and Finish with the stored presets.
-#include "libs/settings/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/dialogs/ui/spin_control.h"
 #include "libs/platform/win_types.h"
 #include "quillet/optimise/ui/optimise_entry.h"
