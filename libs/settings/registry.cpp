@@ -131,7 +131,7 @@ LONG OpenOrCreate(HKEY root, const QString& subKey, bool create, HKEY* result, D
     QString name = root->path.isEmpty() ? subKey : root->path + QLatin1Char('\\') + subKey;
     while (name.startsWith(QLatin1Char('\\'))) name.remove(0, 1);
     while (name.endsWith(QLatin1Char('\\'))) name.chop(1);
-    g_store.contents.keys[path] = Key{name, {}};
+    g_store.contents.keys[path] = Key{name, {}, {}};
     g_store.dirty = true;
     if (disposition) *disposition = REG_CREATED_NEW_KEY;
   } else if (disposition) {

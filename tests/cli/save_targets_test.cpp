@@ -139,7 +139,7 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
     SCOPED_TRACE(c.name);
     const QString out = c.make();
     EXPECT_EQ(Run(out, c.extra), c.code) << m_err.toStdString();
-    if (*c.message) EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+    if (*c.message) { EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString(); }
     c.check(out);
   }
 }

@@ -73,7 +73,7 @@ std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
 // The fixture file as a document, for the dialogs that show one; read once.
 CAGDoc& FixtureDoc(const QString& folder) {
   static CAGDoc doc;
-  if (!doc.GetHeader()) EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif"));
+  if (!doc.GetHeader()) { EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif")); }
   return doc;
 }
 

@@ -47,7 +47,7 @@ TEST(PackageReader, AHugeMessageIsShownOnlyUpToTheBound) {
   FakePackage p;
   p.size = uint64_t(4) << 30;  // a sparse 4 GiB package
   p.trailer = MessageTrailer(0xFFFFFF00u);
-  p.message = "x";
+  p.message = std::string(1, 'x');  // not from a literal: GCC 12 misreads that copy (-Wrestrict)
   std::string text;
   EXPECT_EQ(DescribePackage(p.Bytes(), text), 0);
   EXPECT_LE(p.bytesRead, kMaxShownText + kTrailerSize);
@@ -62,7 +62,7 @@ TEST(PackageReader, TerminalControlsNeverReachTheOutput) {
       {"escape sequences", "\x1b]0;title\x07\x1b[2J", "?]0;title??[2J"},
       {"C1 controls in UTF-8", "a\xc2\x9b" "31mb", "a?31mb"},
       {"Cyrillic kept", "Привет", "Привет"},
-      {"invalid UTF-8", "\xff\xc3(", "??("},
+      {"invalid UTF-8", "\xff\xc3(", "?\?("},
       {"newline and tab", "a\nb\tc\x7f", "a?b?c?"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in.data(), c.in.size()), c.out) << c.name;

@@ -105,7 +105,7 @@ TEST_F(RegistryTest, UnreadableStoresAreKeptAsNumberedCopiesAndToldOnce) {
     EXPECT_EQ(FileBytes(Path() + ".1.bad"), c.unreadable ? c.content : QByteArray());
     EXPECT_EQ(FileBytes(Path() + ".2.bad"), c.unreadable ? second : QByteArray());
     ASSERT_EQ(g_told.size(), c.unreadable ? 2 : 0);  // once per run
-    if (c.unreadable) EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad"));
+    if (c.unreadable) { EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad")); }
     // What the runs wrote is a complete store again.
     SetRegistryFile(Path());
     HKEY key = nullptr;
