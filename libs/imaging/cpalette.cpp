@@ -34,12 +34,6 @@ int CPalette::SetPaletteEntries(int start, int count, const PALETTEENTRY* in) {
   return n;
 }
 
-bool CPalette::ResizePalette(int count) {
-  if (count <= 0 || count > 256) return false;
-  m_entries.resize(size_t(count));
-  return true;
-}
-
 int CPalette::GetNearestPaletteIndex(uint32_t colour) const {
   int best = -1;
   int bestDistance = 0;

@@ -38,7 +38,6 @@ class CPalette {
   // Copies `count` entries from `start`; returns how many were copied.
   int GetPaletteEntries(int start, int count, PALETTEENTRY* out) const;
   int SetPaletteEntries(int start, int count, const PALETTEENTRY* in);
-  bool ResizePalette(int count);
   // Nearest by squared RGB distance; the lowest index on ties. -1 for an empty palette.
   int GetNearestPaletteIndex(uint32_t colour) const;
 

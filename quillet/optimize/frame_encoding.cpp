@@ -97,14 +97,6 @@ size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, Encoded
 
 }  // namespace
 
-size_t ImageFileBytes(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
-                      size_t giveUpAbove) {
-  std::vector<uint8_t> scratch;
-  const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-  // The file's framing only grows with the data: a limit on the whole is one on the data.
-  return gifsa::LzwFileBytes(Smallest(FileOrder(pixels, width, height, interlaced, scratch), count, rule, nullptr, giveUpAbove));
-}
-
 void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
                  EncodedImage* out, const uint8_t* alternative) {
   EncodeImageWithin(pixels, alternative, width, height, interlaced, rule, SIZE_MAX, out);

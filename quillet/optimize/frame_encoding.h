@@ -37,15 +37,11 @@ struct QuickPace {
   static size_t Step(size_t pixels) { return std::max<size_t>(pixels / kMarks, 1024); }
 };
 
-// Bytes the image data of width × height indices takes in the file (code size byte,
-// sub-blocks, terminator) at the smallest code size its largest index allows and the
-// better reset rule. Rows are taken in file order: the interlace passes when interlaced.
-// A size past `giveUpAbove` bytes is not finished: the result is then only known to be larger.
-size_t ImageFileBytes(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
-                      size_t giveUpAbove = SIZE_MAX);
-
-// The same choice, with the data made. `alternative` (null: none), one per pixel: another
-// index that pixel may be written as (see gifsa::LzwOptions::alternative).
+// The image data of width × height indices as the file holds it (code size byte, sub-blocks,
+// terminator), at the smallest code size its largest index allows and the better reset rule.
+// Rows are taken in file order: the interlace passes when interlaced. `alternative` (null:
+// none), one per pixel: another index that pixel may be written as (see
+// gifsa::LzwOptions::alternative).
 void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
                  EncodedImage* out, const uint8_t* alternative = nullptr);
 

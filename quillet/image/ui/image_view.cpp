@@ -76,7 +76,6 @@ ZRect CImageView::FrameRect() const {
 
 ZRect CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
 
-ZPoint CImageView::GetZoomedImageSize() const { return ZoomedSize(m_width, m_height, m_zoom); }
 
 void CImageView::ZoomIn() {
   if (!m_pixels) return;
