@@ -8,7 +8,7 @@ set(QUILLET_FUZZ_TARGETS
   gifcodec_read:gifcodec
   palette_file:quillet_palette
   settings_store:settings
-  package_reader:parcelon_core
+  package_reader:parcelon_format
   optimise_lossless:quillet_optimize
   lzw_roundtrip:gifcodec
   player_package:parcelon_player)
