@@ -4,6 +4,7 @@
 // to a bound, whatever length the trailer claims, and printed without terminal control
 // characters, so a hostile package can neither exhaust memory nor drive the terminal.
 #include "parcelon/package_trailer.h"
+#include "libs/platform/printable_text.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,8 @@ struct PackageBytes {
   std::function<bool(uint64_t offset, uint32_t length, char* out)> readAt;
 };
 
-// The text as it can be printed: control characters (C0, DEL, the C1 range of UTF-8) become
-// '?', invalid UTF-8 bytes too; everything else is kept.
-std::string PrintableText(const char* data, size_t size);
+// Every text from the package is printed through the one terminal filter.
+using platform::PrintableText;
 
 // What exe.qxe prints for these bytes: a line saying nothing is appended, a line saying
 // the appended data is damaged (exit code 2), or the description. Returns the exit code.

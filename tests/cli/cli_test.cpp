@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -132,7 +134,10 @@ TEST_F(CliTest, ErrorsAndUsage) {
       {{"info", m_dir.filePath("missing.gif")}, 1, "Cannot find the file"},
       {{"info", text}, 1, "Unable to open the file"},
       {{"resave", m_gif}, 2, "usage"},
-      {{"resave", m_gif, "-o"}, 2, "usage"},
+      {{"resave", m_gif, "-o"}, 2, "-o needs a value"},
+      {{"resave", m_gif, "-o", out, "--bogus"}, 2, "unknown option '--bogus'"},
+      {{"info", m_gif, "-x"}, 2, "unknown option '-x'"},
+      {{"help", "--json"}, 2, "unknown option '--json'"},
       {{"resave", text, "-o", out}, 1, "Unable to open the file"},
       {{"resave", m_gif, "-o", m_dir.filePath("no/folder/x.gif")}, 1, "Unable to save the file"},
   };
@@ -164,9 +169,55 @@ TEST_F(CliTest, EveryCommandPrintsItsUsageWithHelp) {
       EXPECT_TRUE(m_out.startsWith(QStringLiteral("Usage: quillet-cli %1").arg(c.name))) << m_out.toStdString();
       EXPECT_TRUE(m_out.contains(c.usage));
       EXPECT_TRUE(m_out.contains(c.summary));
+      // Every option on a line of its own with its description.
+      const QStringList lines = m_out.split('\n');
+      for (const cli::Option& o : c.options) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.trimmed().startsWith(QLatin1String(o.name) + ' '); });
+        ASSERT_NE(line, lines.end()) << o.name;
+        EXPECT_TRUE(line->endsWith(QLatin1String(o.help))) << line->toStdString();
+      }
       EXPECT_TRUE(m_err.isEmpty()) << m_err.toStdString();
     }
   }
+}
+
+// No looping block plays once: "none"; a count of 0 in the block is "infinite".
+TEST_F(CliTest, LoopIsNoneWithoutALoopingBlock) {
+  const struct {
+    QByteArray loop;
+    const char* shown;
+  } cases[] = {{QByteArray(), "loop none,"}, {Netscape(0), "loop infinite,"}, {Netscape(5), "loop 5,"}};
+  for (const auto& c : cases) {
+    const QString path = Write("loop.gif", Gif(Screen(2, 1, 1) + c.loop + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+    ASSERT_EQ(Run({"info", path}), 0) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(c.shown)) << m_out.toStdString();
+  }
+}
+
+// A comment can carry escape sequences: the text form shows them as '?', the JSON form keeps
+// the text exactly but escaped, and neither prints a control byte a terminal acts on.
+TEST_F(CliTest, InfoPrintsNoTerminalControls) {
+  const QByteArray hostile = "a\x1b]0;owned\x07 b\xc2\x9b" "31m c\x7f d";
+  const QString path = Write("esc.gif", Gif(Screen(2, 1, 1) + Comment(hostile) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  auto controls = [](const QByteArray& bytes) {
+    int n = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if ((c < 0x20 && c != '\n') || c == 0x7f || (c == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0))
+        ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(Run({"info", path}), 0) << m_err.toStdString();
+  EXPECT_EQ(controls(m_out.toUtf8()), 0) << m_out.toStdString();
+  EXPECT_TRUE(m_out.contains("text \"a?]0;owned? b?31m c? d\"")) << m_out.toStdString();
+
+  ASSERT_EQ(Run({"info", path, "--json"}), 0);
+  EXPECT_EQ(controls(m_out.toUtf8()), 0) << m_out.toStdString();
+  const QJsonArray nodes = QJsonDocument::fromJson(m_out.toUtf8()).object()["nodes"].toArray();
+  ASSERT_FALSE(nodes.isEmpty());
+  EXPECT_EQ(nodes[0].toObject()["text"].toString(), QString::fromUtf8(hostile));
 }
 
 #ifdef QUILLET_CLI_PATH
