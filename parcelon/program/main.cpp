@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setWindowIcon(parcelon::ParcelonIcon());  // every window and box of the program
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Parcelon"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.parcelon"));
   platform::InstallQtPlatform();
   parcelon::InstallParcelonStrings();
 
