@@ -286,6 +286,9 @@ enum StringId {
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
+  // The palette files other programs write, in the palette file dialogs.
+  IDS_PALETTE_OPEN_FILTER = 23920,
+  IDS_PALETTE_SAVE_FILTER = 23921,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

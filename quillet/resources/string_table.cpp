@@ -69,6 +69,12 @@ const Entry kStrings[] = {
     {IDS_NONE, "None"},
     {IDS_CHOOSE_PALETTE_FILE, "Choose a palette file"},
     {IDS_PALETTE_FILTER, "Palette File (*.pal)|*.pal|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_OPEN_FILTER,
+     "All Palette Files|*.pal;*.gpl;*.act;*.hex;*.txt;*.gif|Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|"
+     "Adobe Color Table (*.act)|*.act|Hex Color List (*.hex;*.txt)|*.hex;*.txt|GIF Image (*.gif)|*.gif|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_SAVE_FILTER,
+     "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
+     "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},
     {IDS_BROWSER_DECIDES, "Web browser decides"},
     {IDS_PERSONAL_COMMENT, "Personal comment"},
     {IDS_GIF_FILTER, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|"},
