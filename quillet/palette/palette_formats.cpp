@@ -90,7 +90,6 @@ PaletteFileRead ReadGimp(const QByteArray& bytes) {
     data.colours.push_back(e);
     data.names.push_back(name);
     named = named || !name.isEmpty();
-    if (int(data.colours.size()) > kMaxColours) break;
   }
   if (!named) data.names.clear();
   return Success(PaletteFileKind::Gimp, std::move(data));
@@ -119,7 +118,7 @@ PaletteFileRead ReadJasc(const QByteArray& bytes) {
 
 PaletteFileRead ReadAct(const QByteArray& bytes) {
   if (bytes.size() != kActTableBytes && bytes.size() != kActFullBytes)
-    return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe colour table is 768 or 772 bytes long, this file is %1").arg(bytes.size()));
+    return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe colour table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
   int count = kMaxColours;
   PaletteFileData data;
@@ -148,7 +147,6 @@ PaletteFileRead ReadHex(const QByteArray& bytes) {
     if (!m.hasMatch()) return Problem(PaletteFileKind::Hex, NotAColour(i + 1, lines[i]));
     const uint32_t v = m.captured(1).right(6).toUInt(nullptr, 16);
     data.colours.push_back(Entry(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v) & 0xFF));
-    if (int(data.colours.size()) > kMaxColours) break;
   }
   return Success(PaletteFileKind::Hex, std::move(data));
 }
@@ -199,6 +197,30 @@ bool HasSuffix(const QString& path, const char* suffix) {
 }
 
 }  // namespace
+
+ColourNames NamesOf(const PaletteFileData& data) {
+  ColourNames names;
+  for (size_t i = 0; i < data.names.size() && i < data.colours.size(); ++i) {
+    const auto& e = data.colours[i];
+    if (!data.names[i].isEmpty()) names.emplace(platform::RGB(e.peRed, e.peGreen, e.peBlue), data.names[i]);
+  }
+  return names;
+}
+
+PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColourNames& names) {
+  PaletteFileData data;
+  const int count = block.size() >= 4 ? block[2] | (block[3] << 8) : 0;
+  bool named = false;
+  for (int i = 0; i < count && 4 + 4 * size_t(i) + 3 <= block.size(); ++i) {
+    const platform::PALETTEENTRY e = Entry(block[4 + 4 * size_t(i)], block[5 + 4 * size_t(i)], block[6 + 4 * size_t(i)]);
+    data.colours.push_back(e);
+    const auto it = names.find(platform::RGB(e.peRed, e.peGreen, e.peBlue));
+    data.names.push_back(it == names.end() ? QString() : it->second);
+    named = named || it != names.end();
+  }
+  if (!named) data.names.clear();
+  return data;
+}
 
 PaletteFileRead ParsePaletteBytes(const QByteArray& bytes, const QString& fileName) {
   if (bytes.isEmpty()) return Problem(KindOfName(fileName).value_or(PaletteFileKind::Hex), QStringLiteral("the file is empty"));

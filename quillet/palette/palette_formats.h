@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct PaletteFileRead {
 };
 
 constexpr qint64 kMaxPaletteFileBytes = qint64(1) << 20;  // far above any real palette file
+
+// Colour (0x00BBGGRR) -> the name a loaded file gave it, so that a palette loaded from a
+// .gpl and saved as one keeps its names.
+using ColourNames = std::map<uint32_t, QString>;
+ColourNames NamesOf(const PaletteFileData& data);
+// A Save Palette block (version, count, entries: PaletteFileBlock) as file data, with the
+// names `names` has for its colours.
+PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColourNames& names = {});
 
 // Reads a palette file of any of the kinds (a GIF: its global table, else the first frame's).
 PaletteFileRead ReadAnyPaletteFile(const QString& path);
