@@ -5,6 +5,7 @@ namespace cli {
 int RunInfo(const ParsedArgs& args, Io& io);
 int RunResave(const ParsedArgs& args, Io& io);
 int RunOptimize(const ParsedArgs& args, Io& io);
+int RunPalette(const ParsedArgs& args, Io& io);
 int RunHelp(const ParsedArgs& args, Io& io);
 
 namespace {
@@ -44,6 +45,14 @@ const std::vector<Command>& Commands() {
         {"--json", nullptr, "print the figures as JSON"},
         kForce},
        RunOptimize},
+      {"palette", "IN --export FILE | --usage [--json]", "write IN's palette as a palette file, or show which entries its frames use",
+       {{"--export", "FILE", "write the palette to FILE: .gpl (GIMP), .pal (RIFF), .act (Adobe), .hex (RRGGBB lines)"},
+        {"--frame", "N", "with --export: the palette frame N is shown through (default: the global palette)"},
+        {"--jasc", nullptr, "with --export: write a .pal as a JASC palette instead of RIFF"},
+        {"--usage", nullptr, "for every palette: the frames it serves and each entry's index, color and pixels"},
+        {"--json", nullptr, "with --usage: as JSON, with the pixels of each frame"},
+        kForce},
+       RunPalette},
       {"help", "", "show where the user's manual is", {}, RunHelp},
   };
   return kCommands;

@@ -1,4 +1,5 @@
 #include "quillet/cli/cli.h"
+#include "quillet/palette/palette_formats.h"
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
 
@@ -234,5 +235,94 @@ TEST_F(CliTest, HelpPointsToTheManualBesideTheProgram) {
   EXPECT_EQ(Run({"help", "extra"}), 2);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+class CliPaletteTest : public CliTest {
+ protected:
+  // A 4-entry global palette whose entry 3 repeats entry 1, a frame on it using 0 and 1, and
+  // a frame with a local palette of its own.
+  QString TwoPalettes() {
+    QByteArray screen = Screen(2, 2, 2);
+    screen.replace(13 + 9, 3, screen.mid(13 + 3, 3));
+    return Write("two.gif", Gif(screen + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 1}}) +
+                                Image({.w = 2, .h = 1, .pixels = {1, 1}, .localBits = 1})));
+  }
+};
+
+TEST_F(CliPaletteTest, ExportWritesEachKindOfPaletteFile) {
+  const QString gif = TwoPalettes();
+  const QByteArray screen = Screen(2, 2, 2);
+  std::vector<platform::PALETTEENTRY> global;
+  for (int i = 0; i < 4; ++i) {
+    const int k = i == 3 ? 1 : i;
+    global.push_back({uint8_t(screen[13 + 3 * k]), uint8_t(screen[14 + 3 * k]), uint8_t(screen[15 + 3 * k]), 0});
+  }
+  const std::vector<platform::PALETTEENTRY> local{{0, 0, 0, 0}, {37, 91, 13, 0}};
+  const struct {
+    QStringList extra;
+    const char* name;
+    palette::PaletteFileKind kind;
+    std::vector<platform::PALETTEENTRY> colours;
+  } cases[] = {
+      {{}, "p.gpl", palette::PaletteFileKind::Gimp, global},
+      {{}, "p.pal", palette::PaletteFileKind::Riff, global},
+      {{"--jasc"}, "j.pal", palette::PaletteFileKind::Jasc, global},
+      {{}, "p.act", palette::PaletteFileKind::Act, global},
+      {{}, "p.hex", palette::PaletteFileKind::Hex, global},
+      {{"--frame", "2"}, "local.hex", palette::PaletteFileKind::Hex, local},
+      {{"--frame", "1"}, "first.gpl", palette::PaletteFileKind::Gimp, global},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString out = m_dir.filePath(c.name);
+    ASSERT_EQ(Run(QStringList{"palette", gif, "--export", out} + c.extra), 0) << m_err.toStdString();
+    const palette::PaletteFileRead back = palette::ReadAnyPaletteFile(out);
+    ASSERT_TRUE(back.ok) << back.problem.toStdString();
+    EXPECT_EQ(back.kind, c.kind);
+    EXPECT_EQ(back.data.colours, c.colours);
+  }
+  const struct {
+    QStringList args;
+    const char* message;
+  } refused[] = {
+      {{"palette", gif, "--export", m_dir.filePath("p.png")}, "ends in .gpl, .pal, .act or .hex"},
+      {{"palette", gif, "--export", m_dir.filePath("x.gpl"), "--frame", "3"}, "--frame takes a number from 1 to 2"},
+      {{"palette", gif}, "usage"},
+      {{"palette", gif, "--usage", "--export", m_dir.filePath("x.gpl")}, "usage"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    EXPECT_EQ(Run(c.args), 2);
+    EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("x.gpl")));
+}
+
+TEST_F(CliPaletteTest, UsageCountsThePixelsOfEachPalette) {
+  const QString gif = TwoPalettes();
+  ASSERT_EQ(Run({"palette", gif, "--usage"}), 0) << m_err.toStdString();
+  const QStringList lines = m_out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 8) << m_out.toStdString();
+  EXPECT_EQ(lines[0], "global palette, 4 colors, frames 1");
+  EXPECT_TRUE(lines[1].endsWith(" 1")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(" 3")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].endsWith(" 0 unused")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[4].endsWith(" 0 unused duplicate")) << lines[4].toStdString();
+  EXPECT_EQ(lines[5], "frame 2 local palette, 2 colors, frames 2");
+
+  ASSERT_EQ(Run({"palette", gif, "--usage", "--json"}), 0);
+  const QJsonArray palettes = QJsonDocument::fromJson(m_out.toUtf8()).object()["palettes"].toArray();
+  ASSERT_EQ(palettes.size(), 2);
+  const QJsonArray colours = palettes[0].toObject()["colors"].toArray();
+  ASSERT_EQ(colours.size(), 4);
+  EXPECT_EQ(colours[1].toObject()["pixels"].toInt(), 3);
+  EXPECT_EQ(colours[1].toObject()["perFrame"].toArray(), (QJsonArray{3}));
+  EXPECT_TRUE(colours[3].toObject()["duplicate"].toBool());
+  EXPECT_EQ(palettes[1].toObject()["frame"].toInt(), 2);
+  EXPECT_EQ(palettes[1].toObject()["colors"].toArray()[1].toObject()["pixels"].toInt(), 2);
+}
 
 }  // namespace
