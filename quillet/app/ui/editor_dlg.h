@@ -13,6 +13,7 @@
 #include "quillet/image/undo_host.h"
 #include "quillet/palette/palette_edit.h"
 #include "quillet/palette/palette_formats.h"
+#include "quillet/palette/palette_marks.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QSize>
@@ -156,6 +157,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnEditOneColor();
   void OnSavePalette();
   void OnLoadPalette();
+  // The pixels per entry the palette window shows: the frame shown and its palette's frames.
+  palette::EntryUsage PaletteUsageShown() const;
   void OnSortColors();
   void OnGradient();
 
