@@ -1,16 +1,13 @@
 #pragma once
-// What a program may print to a terminal: text read from a file (a GIF comment, a package's
-// message, a font name) can carry escape sequences that move the cursor, retitle the window
-// or worse, so every such field goes through this one filter before it is printed.
+// The terminal filter (libs/text) for Qt's strings: text read from a file (a GIF comment, a
+// frame's name) can carry escape sequences that move the cursor, retitle the window or
+// worse, so every such field goes through the one filter before it is printed.
 #include <QByteArray>
 #include <QString>
-#include <string>
 
 namespace platform {
 
-// The text as it can be printed: control characters (C0, DEL, the C1 range of UTF-8) become
-// '?', invalid UTF-8 bytes too; everything else is kept.
-std::string PrintableText(const char* data, size_t size);
+// text::PrintableText over the UTF-8 form: C0, DEL and C1 controls become '?'.
 QString PrintableText(const QString& text);
 
 // JSON text (as QJsonDocument writes it: C0 already escaped) with DEL and the C1 controls

@@ -107,6 +107,13 @@ TEST_F(DialogTest, ValidationRefusesInOrder) {
          t.Set(IDC_GIF_EDIT, t.pf.Put("h.gif", QByteArray("GIF89a\x04\x00\x04\x00\x00\x00\x00\x3b", 14)));
        },
        "нет ни одного кадра", "Error accessing the file.", IDC_GIF_EDIT},
+      {"screen beyond what the player shows",
+       [](DialogTest& t) {
+         QByteArray big = parcelon::MakeLogoGif();
+         big[6] = big[7] = big[8] = big[9] = char(0xff);
+         t.Set(IDC_GIF_EDIT, t.pf.Put("big.gif", big));
+       },
+       "логический экран 65535 × 65535", "Error accessing the file.", IDC_GIF_EDIT},
       {"sound missing", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Path("no.wav")); },
        "The sound file does not exist.", "File does not exist.", IDC_SOUND_EDIT},
       {"sound of another type", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Put("a.mp3", "x")); },
