@@ -80,6 +80,13 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "${libdir}/quillet/Quillet.html")
   list(APPEND failures "installed quillet-cli help: ${rc} ${out}${err}")
 endif()
 
+# The installed packager answers --help on its standard output, with no display needed.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=QT_QPA_PLATFORM "${PREFIX}/bin/parcelon" --help
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "parcelon \\[")
+  list(APPEND failures "installed parcelon --help: ${rc} ${out}${err}")
+endif()
+
 file(REMOVE_RECURSE "${PREFIX}")
 if(failures)
   list(JOIN failures "\n  " text)
