@@ -30,9 +30,9 @@ PaletteFileRead Problem(PaletteFileKind kind, const QString& text) {
 PaletteFileRead Success(PaletteFileKind kind, PaletteFileData data) {
   PaletteFileRead r;
   r.kind = kind;
-  if (data.colours.empty()) return Problem(kind, QStringLiteral("the file holds no colours"));
+  if (data.colours.empty()) return Problem(kind, QStringLiteral("the file holds no colors"));
   if (int(data.colours.size()) > kMaxColours)
-    return Problem(kind, QStringLiteral("the file holds %1 colours, more than the 256 a GIF palette can have").arg(data.colours.size()));
+    return Problem(kind, QStringLiteral("the file holds %1 colors, more than the 256 a GIF palette can have").arg(data.colours.size()));
   r.ok = true;
   r.data = std::move(data);
   return r;
@@ -57,7 +57,7 @@ QString Quoted(const QString& line) {
 }
 
 QString NotAColour(int lineNumber, const QString& line) {
-  return QStringLiteral("line %1 is not a colour: %2").arg(lineNumber).arg(Quoted(line));
+  return QStringLiteral("line %1 is not a color: %2").arg(lineNumber).arg(Quoted(line));
 }
 
 // Three numbers 0..255 at the start of `line`, separated by blanks; `rest` is what follows.
@@ -97,12 +97,12 @@ PaletteFileRead ReadGimp(const QByteArray& bytes) {
 
 PaletteFileRead ReadJasc(const QByteArray& bytes) {
   const QStringList lines = TextLines(bytes);
-  if (lines.size() < 3) return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends before its colour count"));
+  if (lines.size() < 3) return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends before its color count"));
   bool ok = false;
   const int count = lines[2].trimmed().toInt(&ok);
-  if (!ok) return Problem(PaletteFileKind::Jasc, QStringLiteral("line 3 is not a colour count: %1").arg(Quoted(lines[2])));
+  if (!ok) return Problem(PaletteFileKind::Jasc, QStringLiteral("line 3 is not a color count: %1").arg(Quoted(lines[2])));
   if (count > kMaxColours)
-    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file says it holds %1 colours, more than the 256 a GIF palette can have").arg(count));
+    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file says it holds %1 colors, more than the 256 a GIF palette can have").arg(count));
   PaletteFileData data;
   for (int i = 3; i < lines.size() && int(data.colours.size()) < count; ++i) {
     if (lines[i].trimmed().isEmpty()) continue;
@@ -112,13 +112,13 @@ PaletteFileRead ReadJasc(const QByteArray& bytes) {
     data.colours.push_back(e);
   }
   if (int(data.colours.size()) < count)
-    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends after %1 of its %2 colours").arg(data.colours.size()).arg(count));
+    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends after %1 of its %2 colors").arg(data.colours.size()).arg(count));
   return Success(PaletteFileKind::Jasc, std::move(data));
 }
 
 PaletteFileRead ReadAct(const QByteArray& bytes) {
   if (bytes.size() != kActTableBytes && bytes.size() != kActFullBytes)
-    return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe colour table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
+    return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe color table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
   int count = kMaxColours;
   PaletteFileData data;
@@ -127,7 +127,7 @@ PaletteFileRead ReadAct(const QByteArray& bytes) {
     count = (p[768] << 8) | p[769];
     const int transparent = (p[770] << 8) | p[771];
     if (count == 0 || count > kMaxColours)
-      return Problem(PaletteFileKind::Act, QStringLiteral("the colour count %1 is not one of 1 to 256").arg(count));
+      return Problem(PaletteFileKind::Act, QStringLiteral("the color count %1 is not one of 1 to 256").arg(count));
     if (transparent != 0xFFFF && transparent < count) data.transparentIndex = transparent;
   }
   for (int i = 0; i < count; ++i) data.colours.push_back(Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]));
@@ -155,7 +155,7 @@ PaletteFileRead ReadHex(const QByteArray& bytes) {
 PaletteFileRead ReadGif(const QByteArray& bytes) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
   const qsizetype size = bytes.size();
-  auto cut = [] { return Problem(PaletteFileKind::Gif, QStringLiteral("the GIF ends before its colour table does")); };
+  auto cut = [] { return Problem(PaletteFileKind::Gif, QStringLiteral("the GIF ends before its color table does")); };
   auto table = [&](qsizetype at, int entries) {
     if (at + 3 * qsizetype(entries) > size) return cut();
     PaletteFileData data;
@@ -179,13 +179,13 @@ PaletteFileRead ReadGif(const QByteArray& bytes) {
       break;
     }
   }
-  return Problem(PaletteFileKind::Gif, QStringLiteral("the GIF has no global colour table and its first frame no local one"));
+  return Problem(PaletteFileKind::Gif, QStringLiteral("the GIF has no global color table and its first frame no local one"));
 }
 
 PaletteFileRead ReadRiff(const QByteArray& bytes) {
   PaletteFileRecord record;
   if (!ReadPaletteBytes(bytes, record))
-    return Problem(PaletteFileKind::Riff, QStringLiteral("the RIFF file holds no complete \"PAL \" data chunk of 1 to 256 colours"));
+    return Problem(PaletteFileKind::Riff, QStringLiteral("the RIFF file holds no complete \"PAL \" data chunk of 1 to 256 colors"));
   PaletteFileData data;
   data.colours = record.palette->Entries();
   for (platform::PALETTEENTRY& e : data.colours) e.peFlags = 0;

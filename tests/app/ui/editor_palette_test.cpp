@@ -356,10 +356,10 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
     QByteArray bytes;
     const char* why;
   } bad[] = {
-      {"cut.pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n", "The file ends after 1 of its 3 colours."},
-      {"words.hex", "ff0000\nred\n", "Line 2 is not a colour: 'red'."},
-      {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300), "The file holds 300 colours, more than the 256"},
-      {"short.act", QByteArray(100, '\0'), "An Adobe colour table is 768 or 772 bytes long, this file is 100 bytes."},
+      {"cut.pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n", "The file ends after 1 of its 3 colors."},
+      {"words.hex", "ff0000\nred\n", "Line 2 is not a color: 'red'."},
+      {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300), "The file holds 300 colors, more than the 256"},
+      {"short.act", QByteArray(100, '\0'), "An Adobe color table is 768 or 772 bytes long, this file is 100 bytes."},
   };
   const std::vector<Colour> before = WorkingColours(m_dialog);
   for (const auto& c : bad) {
