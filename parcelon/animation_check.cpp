@@ -2,7 +2,7 @@
 
 #include "parcelon/gif_decoder.h"
 #include "parcelon/format/package_reader.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 namespace parcelon {
 

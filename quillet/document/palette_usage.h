@@ -4,7 +4,7 @@
 // palette: its own frame). The palette window's tool tips and marks, Select Unused and
 // quillet-cli's `palette --usage` count the same way: every pixel of a frame's rectangle by
 // its index, transparent ones too (their index is in use: deleting it would change them).
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <array>
 #include <cstdint>

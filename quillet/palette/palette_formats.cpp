@@ -1,6 +1,6 @@
 #include "quillet/palette/palette_formats.h"
 
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 #include "quillet/palette/palette_file.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"

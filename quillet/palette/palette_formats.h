@@ -5,7 +5,7 @@
 // bytes where the format has a signature (RIFF, JASC-PAL, GIMP Palette, GIF8), else by its
 // name. Reading is tolerant of what real files carry (comments, CRLF, a missing count) and
 // refuses the rest with a one-line reason; writing gives the format's usual form.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QByteArray>
 #include <QString>

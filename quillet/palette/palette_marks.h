@@ -3,7 +3,7 @@
 // shown and in all the frames shown through the same palette, which entries nothing uses and
 // which repeat a colour an earlier entry has. The editor counts (from its document); the
 // window only shows.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QString>
 #include <array>

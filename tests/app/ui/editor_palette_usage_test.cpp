@@ -1,7 +1,7 @@
 // The palette window's usage through the main window: the tool tip's counts, the marks of
 // unused and duplicate entries, and Select Unused followed by Delete with remap, which must
 // leave every frame as a viewer composes it.
-#include "quillet/optimise/composite.h"
+#include "quillet/optimize/composite.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/app/ui/editor_window_test.h"
