@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 using platform::PALETTEENTRY;
 
@@ -63,6 +64,42 @@ bool CAGDoc::InsertNode(int position, std::unique_ptr<CGifNode> node) {
   const int at = std::max(InsertAt(position), 1);
   m_nodes.insert(m_nodes.begin() + std::min<size_t>(size_t(at - 1), m_nodes.size()), std::move(node));
   return true;
+}
+
+bool CAGDoc::ArrangeNodes(const std::vector<CGifNode*>& order, std::vector<std::unique_ptr<CGifNode>>& spare) {
+  // Where each node is now: a position in the list (from 0) or in `spare` (from list size).
+  std::unordered_map<const CGifNode*, size_t> where;
+  where.reserve(m_nodes.size() + spare.size());
+  for (size_t i = 0; i < m_nodes.size(); ++i) where.emplace(m_nodes[i].get(), i);
+  for (size_t i = 0; i < spare.size(); ++i) where.emplace(spare[i].get(), m_nodes.size() + i);
+  std::vector<bool> taken(m_nodes.size() + spare.size(), false);
+  for (const CGifNode* node : order) {
+    const auto it = where.find(node);
+    if (it == where.end() || taken[it->second]) return false;
+    taken[it->second] = true;
+  }
+  // Everything that can fail is done: from here on nodes only move.
+  std::vector<std::unique_ptr<CGifNode>> nodes;
+  nodes.reserve(order.size());
+  std::vector<std::unique_ptr<CGifNode>> left;
+  left.reserve(m_nodes.size() + spare.size() - order.size());
+  auto slot = [&](size_t i) -> std::unique_ptr<CGifNode>& { return i < m_nodes.size() ? m_nodes[i] : spare[i - m_nodes.size()]; };
+  for (const CGifNode* node : order) nodes.push_back(std::move(slot(where[node])));
+  for (size_t i = 0; i < taken.size(); ++i) {
+    if (!taken[i]) left.push_back(std::move(slot(i)));
+  }
+  m_nodes = std::move(nodes);
+  spare = std::move(left);
+  return true;
+}
+
+std::vector<CGifNode*> CAGDoc::FrameNodes() const {
+  std::vector<CGifNode*> frames;
+  frames.reserve(m_nodes.size());
+  for (const auto& node : m_nodes) {
+    if (!node->IsComment()) frames.push_back(node.get());
+  }
+  return frames;
 }
 
 bool CAGDoc::AddImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,

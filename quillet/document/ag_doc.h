@@ -46,6 +46,12 @@ class CAGDoc : public platform::CDocument {
   // Inserts a made node at list index `position` (-1 or past the end: append); false when
   // the node is null.
   bool InsertNode(int position, std::unique_ptr<CGifNode> node);
+  // The node list becomes `order` (list indices 1..n). Every node of `order` is in the list
+  // now or in `spare`, once; the nodes of the list that `order` leaves out go into `spare`.
+  // False, nothing changed, when `order` names a node that is in neither or one twice.
+  bool ArrangeNodes(const std::vector<CGifNode*>& order, std::vector<std::unique_ptr<CGifNode>>& spare);
+  // The image nodes in frame order.
+  std::vector<CGifNode*> FrameNodes() const;
 
   // The document palette: a palette object made from the header's global palette.
   void RebuildPalette();

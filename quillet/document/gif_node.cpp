@@ -16,6 +16,35 @@ using platform::PALETTEENTRY;
 namespace {
 }  // namespace
 
+std::unique_ptr<CGifNode> CGifNode::Clone() const {
+  try {
+    auto copy = std::make_unique<CGifNode>();
+    copy->m_rememberedTransparent = m_rememberedTransparent;
+    copy->m_name = m_name;
+    if (m_comment) copy->m_comment = std::make_unique<GifCommentRecord>(*m_comment);
+    if (m_image) {
+      const GifImageRecord& r = *m_image;
+      auto image = std::make_unique<GifImageRecord>();
+      image->transparent = r.transparent;
+      image->delay = r.delay;
+      image->disposal = r.disposal;
+      image->left = r.left;
+      image->top = r.top;
+      image->width = r.width;
+      image->height = r.height;
+      image->interlaced = r.interlaced;
+      image->userInput = r.userInput;
+      image->pixels = r.pixels;
+      if (r.localPalette) image->localPalette = std::make_unique<PaletteBlock>(*r.localPalette);
+      image->sourcePath = r.sourcePath;
+      copy->m_image = std::move(image);
+    }
+    return copy;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 void CGifNode::SetName(const QString& name) { m_name = name.left(kMaxNameLength); }
 
 bool CGifNode::MakeComment(std::optional<std::string> text, const QString& name, bool personal) {

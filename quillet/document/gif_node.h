@@ -36,6 +36,10 @@ class CGifNode {
 
   CGifNode() = default;
 
+  // A copy of every field (pixels, local palette, name, source path, remembered index); null
+  // when memory runs out. The frame commands' Duplicate makes its copy with it.
+  std::unique_ptr<CGifNode> Clone() const;
+
   // Both free the record the node had. Names: given, or "Personal comment"/"Comment"/"Frame".
   bool MakeComment(std::optional<std::string> text, const QString& name, bool personal);
   // namedByPath: nameOrPath is the source path and the name is its file-name part.

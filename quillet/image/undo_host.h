@@ -9,6 +9,7 @@
 #include <memory>
 
 class CGifNode;
+class FrameEdit;
 
 class IUndoFrameHost {
  public:
@@ -33,6 +34,10 @@ class IUndoFrameHost {
   // Puts `node` in the place of the current frame's node (same list position), points the
   // current frame-list entry at it, shows it, and hands back the node that was there.
   virtual std::unique_ptr<CGifNode> ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) = 0;
+
+  // Swaps a frame command's step with the document (FrameEdit::SwapWith), then refills the
+  // frame list and shows the frame the step names.
+  virtual void SwapFrameEdit(FrameEdit& edit) = 0;
 };
 
 class IUndoCanvas {

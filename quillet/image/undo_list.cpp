@@ -64,6 +64,7 @@ void CUndoList::DeleteList() {
   if (m_fd >= 0) ::close(m_fd);
   if (!m_fileName.isEmpty() && QFile::exists(m_fileName)) QFile::remove(m_fileName);
   for (auto& node : m_cropNodes) node.reset();
+  for (auto& edit : m_frameEdits) edit.reset();
   m_top = m_oldest = m_redoEnd = 0;
   m_undoAvailable = m_redoAvailable = false;
   m_writePos = 0;
@@ -110,6 +111,7 @@ UndoRecord& CUndoList::BeginStep(int kind) {
 void CUndoList::FinishStep() {
   // A crop step that lived in this slot goes only now, when the new step is certain.
   if (m_ring[size_t(m_top)].Kind() != UNDO_CROP) m_cropNodes[size_t(m_top)].reset();
+  if (m_ring[size_t(m_top)].Kind() != UNDO_FRAMES) m_frameEdits[size_t(m_top)].reset();
   m_top = (m_top + 1) % kUndoSlots;
   m_undoAvailable = true;
   m_redoEnd = m_top;
@@ -174,7 +176,19 @@ bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
+bool CUndoList::RecordStep(std::unique_ptr<FrameEdit> edit) {
+  if (!m_ring || !edit) return false;
+  const int slot = m_top;
+  BeginStep(UNDO_FRAMES);
+  m_frameEdits[size_t(slot)] = std::move(edit);
+  FinishStep();
+  return true;
+}
+
 void CUndoList::SwitchFrameFor(const UndoRecord& rec) {
+  // A frame command's step names the frame to show itself: the frame number of before the
+  // command may not even exist on this side of it.
+  if (rec.Kind() == UNDO_FRAMES) return;
   if (m_host && rec.Frame() != m_host->CurrentFrameNumber()) m_host->SwitchToFrame(rec.Frame());
 }
 
@@ -231,6 +245,11 @@ void CUndoList::SwapValues(UndoRecord& rec) {
       const int slot = int(&rec - m_ring.get());
       auto& held = m_cropNodes[size_t(slot)];
       if (held) held = m_host->ReplaceCurrentFrameNode(std::move(held));
+      break;
+    }
+    case UNDO_FRAMES: {
+      const int slot = int(&rec - m_ring.get());
+      if (FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
       break;
     }
     default:

@@ -4,6 +4,7 @@
 // with the size of the edits. A step's data is its rectangle's rows, top to bottom, each
 // (right - left) palette indices, nothing between rows.
 #include "libs/imaging/zeph_types.h"
+#include "quillet/document/frame_edits.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/image/undo_records.h"
 #include "quillet/resources/quillet_ids.h"
@@ -68,6 +69,9 @@ class CUndoList {
   }
   // The frame node a crop replaced; the list owns it from now on.
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
+  // A frame command (delete, duplicate, move, reverse, delays): the step that brings back the
+  // other side; the list owns it from now on.
+  bool RecordStep(std::unique_ptr<FrameEdit> edit);
 
   bool Undo();
   bool Redo();
@@ -83,6 +87,7 @@ class CUndoList {
   const UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
   const QString& FileName() const { return m_fileName; }
   const CGifNode* CropNode(int slot) const { return m_cropNodes[size_t(slot)].get(); }
+  const FrameEdit* FrameEditAt(int slot) const { return m_frameEdits[size_t(slot)].get(); }
 
  private:
   UndoRecord& BeginStep(int kind);
@@ -112,4 +117,6 @@ class CUndoList {
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.
   std::array<std::unique_ptr<CGifNode>, kUndoSlots> m_cropNodes;
+  // Frame commands' steps, likewise slot for slot.
+  std::array<std::unique_ptr<FrameEdit>, kUndoSlots> m_frameEdits;
 };

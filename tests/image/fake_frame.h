@@ -1,5 +1,7 @@
 #pragma once
 // A small frame and a recording main dialog for the undo list and tool tests.
+#include "quillet/document/ag_doc.h"
+#include "quillet/document/frame_edits.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_host.h"
@@ -34,6 +36,8 @@ struct FakeHost : IUndoFrameHost {
   FrameProperties props;
   int transparent = -1;
   std::unique_ptr<CGifNode> currentNode;
+  CAGDoc* doc = nullptr;    // where frame steps swap
+  std::vector<int> shown;   // the frame each frame step asked to show
 
   int CurrentFrameNumber() const override { return current; }
   void SwitchToFrame(int n) override {
@@ -51,6 +55,9 @@ struct FakeHost : IUndoFrameHost {
   std::unique_ptr<CGifNode> ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) override {
     std::swap(node, currentNode);
     return node;
+  }
+  void SwapFrameEdit(FrameEdit& edit) override {
+    if (doc) shown.push_back(edit.SwapWith(*doc));
   }
 };
 

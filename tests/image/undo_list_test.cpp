@@ -191,6 +191,47 @@ TEST_F(UndoListTest, CropStepOwnsTheReplacedNodeUntilItsSlotIsReused) {
   EXPECT_EQ(list.CropNode(0), nullptr);
 }
 
+TEST_F(UndoListTest, FrameStepsSwapTheDocumentInOrderWithTheOtherSteps) {
+  CAGDoc doc;
+  ASSERT_TRUE(doc.AddHeader(8, 6, 2, 0, nullptr));
+  for (int k = 0; k < 3; ++k)
+    ASSERT_TRUE(doc.AddImage(1, 1, {uint8_t(k)}, 0, 0, false, -1, 10, 1, false, -1, false, QString()));
+  host.doc = &doc;
+  host.current = 2;
+  auto order = [&] {
+    std::vector<int> pixels;
+    for (const CGifNode* f : doc.FrameNodes()) pixels.push_back(f->GetPixels()[0]);
+    return pixels;
+  };
+
+  FrameEditResult deleted = DeleteFrames(doc, {{0, 0}}, 2);
+  ASSERT_TRUE(list.RecordStep(std::move(deleted.edit)));
+  FrameEditResult reversed = ReverseFrames(doc, {}, 1);
+  ASSERT_TRUE(list.RecordStep(std::move(reversed.edit)));
+  ASSERT_TRUE(Paint({0, 0, 1, 1}, 9));
+  ASSERT_EQ(order(), (std::vector<int>{2, 1}));
+
+  ASSERT_TRUE(list.Undo());  // the paint
+  ASSERT_TRUE(list.Undo());  // the reverse
+  EXPECT_EQ(order(), (std::vector<int>{1, 2}));
+  ASSERT_TRUE(list.Undo());  // the delete: the first frame comes back
+  EXPECT_EQ(order(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(host.shown, (std::vector<int>{1, 2})) << "each step names the frame to show";
+  EXPECT_TRUE(host.switches.empty()) << "a frame step never switches to its old frame number first";
+  ASSERT_TRUE(list.Redo());
+  ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(order(), (std::vector<int>{2, 1}));
+  EXPECT_NE(list.FrameEditAt(0), nullptr);
+
+  // A new step at slot 1 releases the reverse step; the delete step keeps its node.
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(Paint({0, 0, 1, 1}, 4));
+  EXPECT_EQ(list.FrameEditAt(1), nullptr);
+  EXPECT_NE(list.FrameEditAt(0), nullptr);
+  list.DeleteList();
+  EXPECT_EQ(list.FrameEditAt(0), nullptr);
+}
+
 TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   testsupport::ScriptedModal modal;
   ASSERT_TRUE(Paint({0, 0, 2, 2}, 1));

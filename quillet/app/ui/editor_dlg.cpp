@@ -70,6 +70,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
   InstallDesktopHandling();
+  InstallFrameListMenu();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
   InstallOptimiseAfterSave(m_saves, this);
 }
@@ -185,6 +186,12 @@ bool CEditorDlg::OnCommand(int id, int code) {
       if (code == win::CBN_SELENDOK) ShowFrame(m_frames->currentIndex(), false);
       break;
     case ID_PREVIOUS_FRAME: OnPreviousFrame(); break;
+    case ID_FRAMES_DELETE:
+    case ID_FRAMES_DUPLICATE:
+    case ID_FRAMES_MOVE_EARLIER:
+    case ID_FRAMES_MOVE_LATER:
+    case ID_FRAMES_REVERSE:
+    case ID_FRAMES_SET_DELAY: OnFrameCommand(id); break;
     case ID_NEXT_FRAME: OnNextFrame(); break;
     case ID_TOOL_ERASER:
     case ID_TOOL_PEN:

@@ -78,6 +78,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void SetTransparency(bool on, int index) override;
   void SetTransparentIndex(int index) override;
   std::unique_ptr<CGifNode> ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) override;
+  void SwapFrameEdit(FrameEdit& edit) override;
 
  protected:
   bool OnInitDialog() override;
@@ -116,6 +117,12 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnPreviousFrame();
   void OnNextFrame();
   void ShowColorReadout();
+  // The frame commands (editor_frame_commands.cpp): the frame list's context menu and keys.
+  void InstallFrameListMenu();
+  void OnFrameCommand(int id);
+  // After a frame command or its undo: the list refilled, frame `frame` shown, every window
+  // that counts frames or pixels told.
+  void ShowFramesAfterEdit(int frame);
 
   // Tools.
   void SelectTool(int tool);

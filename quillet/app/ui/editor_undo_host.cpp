@@ -1,8 +1,9 @@
 // What the undo list asks of the main window: switching frames, the frame's properties and
-// transparency, and putting a cropped node back.
+// transparency, putting a cropped node back, swapping a frame command's step.
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "quillet/document/ag_doc.h"
+#include "quillet/document/frame_edits.h"
 #include "quillet/image/frame_properties.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
@@ -58,4 +59,9 @@ std::unique_ptr<CGifNode> CEditorDlg::ReplaceCurrentFrameNode(std::unique_ptr<CG
   std::unique_ptr<CGifNode> old = SwapDocumentNode(*m_doc, m_frame, std::move(node));
   if (old) ShowNodeAtCurrent(shown);
   return old;
+}
+
+void CEditorDlg::SwapFrameEdit(FrameEdit& edit) {
+  if (!m_doc) return;
+  ShowFramesAfterEdit(edit.SwapWith(*m_doc));
 }

@@ -100,6 +100,12 @@ bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
+bool CImageEditWnd::RecordStep(std::unique_ptr<FrameEdit> frameEdit) {
+  if (!m_undo.RecordStep(std::move(frameEdit))) return false;
+  Notify(QN_UNDO_CHANGED);
+  return true;
+}
+
 bool CImageEditWnd::Undo() { return m_undo.Undo(); }
 bool CImageEditWnd::Redo() { return m_undo.Redo(); }
 

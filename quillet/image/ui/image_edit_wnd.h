@@ -52,6 +52,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
     return true;
   }
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
+  bool RecordStep(std::unique_ptr<FrameEdit> frameEdit);
   bool Undo();
   bool Redo();
   bool IsUndoAvailable() const { return m_undo.IsUndoAvailable(); }

@@ -1,0 +1,158 @@
+// The frame commands of the frame list: its context menu and its keys (Delete, Ctrl+D,
+// Alt+Up, Alt+Down). The document does the work (frame_edits.h) and hands back the undo
+// step; the window records it, refills the list and shows the frame the command names.
+#include "quillet/app/ui/editor_dlg.h"
+
+#include "libs/common/common_strings.h"
+#include "libs/dialogs/modal.h"
+#include "libs/platform/win_types.h"
+#include "quillet/base/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/document/frame_edits.h"
+#include "quillet/document/frame_ranges.h"
+#include "quillet/image/ui/frame_combo.h"
+#include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/resources/quillet_ids.h"
+#include "quillet/resources/string_table.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+
+using namespace quillet;
+
+namespace {
+
+struct FrameCommand {
+  int id;
+  int text;
+  QKeyCombination key;  // with the frame list focused; none for the commands without one
+};
+
+const FrameCommand kFrameCommands[] = {
+    {ID_FRAMES_DELETE, IDS_FRAMES_DELETE, QKeyCombination(Qt::Key_Delete)},
+    {ID_FRAMES_DUPLICATE, IDS_FRAMES_DUPLICATE, QKeyCombination(Qt::CTRL, Qt::Key_D)},
+    {ID_FRAMES_MOVE_EARLIER, IDS_FRAMES_MOVE_EARLIER, QKeyCombination(Qt::ALT, Qt::Key_Up)},
+    {ID_FRAMES_MOVE_LATER, IDS_FRAMES_MOVE_LATER, QKeyCombination(Qt::ALT, Qt::Key_Down)},
+    {ID_FRAMES_REVERSE, IDS_FRAMES_REVERSE, QKeyCombination()},
+    {ID_FRAMES_SET_DELAY, IDS_FRAMES_SET_DELAY, QKeyCombination()},
+};
+
+// Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
+class CFrameDelayDlg : public QDialog {
+ public:
+  CFrameDelayDlg(QWidget* owner, const QString& frames, int delay) : QDialog(owner) {
+    setWindowTitle(QuilletString(IDS_DELAY_TITLE));
+    auto* form = new QFormLayout(this);
+    m_frames = new QLineEdit(frames, this);
+    m_frames->setObjectName(QStringLiteral("frames"));
+    m_delay = new QLineEdit(QString::number(delay), this);
+    m_delay->setObjectName(QStringLiteral("delay"));
+    form->addRow(QuilletString(IDS_DELAY_FRAMES), m_frames);
+    form->addRow(QuilletString(IDS_DELAY_VALUE), m_delay);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_delay->setFocus();
+    m_delay->selectAll();
+  }
+  // The scripted seam first (tests), else the dialog's own loop; true for OK.
+  bool Run() {
+    if (const std::optional<int> scripted = platform::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
+    return exec() == QDialog::Accepted;
+  }
+  QString Frames() const { return m_frames->text(); }
+  QString Delay() const { return m_delay->text(); }
+
+ private:
+  QLineEdit* m_frames;
+  QLineEdit* m_delay;
+};
+
+}  // namespace
+
+void CEditorDlg::InstallFrameListMenu() {
+  m_frames->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_frames, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (!m_doc || m_frames->count() == 0) return;
+    QMenu menu(this);
+    for (const FrameCommand& c : kFrameCommands) {
+      QAction* action = menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
+      action->setObjectName(QString::number(c.id));
+      if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->count() > 1);
+      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(m_frames->currentIndex() > 0);
+      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(m_frames->currentIndex() < m_frames->count() - 1);
+      if (c.id == ID_FRAMES_REVERSE) action->setEnabled(m_frames->count() > 1);
+    }
+    menu.exec(m_frames->mapToGlobal(at));
+  });
+  for (const FrameCommand& c : kFrameCommands) {
+    if (c.key == QKeyCombination()) continue;
+    auto* shortcut = new QShortcut(QKeySequence(c.key), m_frames);
+    shortcut->setContext(Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
+  }
+}
+
+void CEditorDlg::OnFrameCommand(int id) {
+  const int count = m_frames->count();
+  if (!m_doc || count == 0) return;
+  const int current = std::max(0, m_frames->currentIndex());
+  FrameEditResult result;
+  switch (id) {
+    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {{current, current}}, current); break;
+    case ID_FRAMES_DUPLICATE: result = DuplicateFrame(*m_doc, current, current); break;
+    case ID_FRAMES_MOVE_EARLIER:
+      if (current == 0) return;
+      result = MoveFrame(*m_doc, current, current - 1, current);
+      break;
+    case ID_FRAMES_MOVE_LATER:
+      if (current + 1 >= count) return;
+      result = MoveFrame(*m_doc, current, current + 1, current);
+      break;
+    case ID_FRAMES_REVERSE: result = ReverseFrames(*m_doc, {}, current); break;
+    case ID_FRAMES_SET_DELAY: {
+      CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
+      if (!dialog.Run()) return;
+      std::vector<FrameRange> ranges;
+      DelayChange change;
+      QString error;
+      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) || !ParseDelayChange(dialog.Delay(), change, &error)) {
+        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+        return;
+      }
+      result = SetFrameDelays(*m_doc, ranges, change, current);
+      break;
+    }
+    default: return;
+  }
+  if (result.error == FrameEditError::kLastFrame) {
+    ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
+    return;
+  }
+  if (result.error == FrameEditError::kOutOfMemory) {
+    ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
+    return;
+  }
+  if (!result.edit) return;  // nothing changed
+  // The command is done; a step that cannot be recorded only loses its undo.
+  m_image->RecordStep(std::move(result.edit));
+  ShowFramesAfterEdit(result.frameToShow);
+}
+
+void CEditorDlg::ShowFramesAfterEdit(int frame) {
+  FillFrameList();
+  const int item = std::clamp(frame, 0, std::max(0, m_frames->count() - 1));
+  if (m_frames->count() > 0) {
+    m_frames->setCurrentIndex(item);
+    ShowFrame(item, false);
+  }
+  m_paletteWnd->InvalidateUsage();  // the frames that share the palette changed
+  RefreshControls();
+  update();
+}
