@@ -6,6 +6,7 @@ int RunInfo(const ParsedArgs& args, Io& io);
 int RunResave(const ParsedArgs& args, Io& io);
 int RunOptimize(const ParsedArgs& args, Io& io);
 int RunPalette(const ParsedArgs& args, Io& io);
+int RunFrames(const ParsedArgs& args, Io& io);
 int RunHelp(const ParsedArgs& args, Io& io);
 
 namespace {
@@ -53,6 +54,18 @@ const std::vector<Command>& Commands() {
         {"--json", nullptr, "with --usage: as JSON, with the pixels of each frame"},
         kForce},
        RunPalette},
+      {"frames", "IN -o OUT|- STEPS...",
+       "delete, duplicate, move, reverse or retime frames, the steps applied in the order given; frames are "
+       "numbered from 1 as the editor shows them, -1 is the last: RANGES is e.g. 2-5,7,-1 or all (gifsicle's #0 "
+       "is refused)",
+       {{"-o", "OUT|-", "where to write (- is standard output); required"},
+        {"--delete", "RANGES", "delete these frames (at least one frame must stay)"},
+        {"--duplicate", "N", "a copy of frame N right after it"},
+        {"--move", "FROM:TO", "frame FROM becomes frame TO (1:-1 makes the first the last)"},
+        {"--reverse", "[RANGE]", "the frames in the opposite order (all, or the frames of RANGE)"},
+        {"--delay", "RANGES=CS", "delay of these frames in 1/100 s: CS sets, +CS / -CS adds, xF scales (kept to 0..65535)"},
+        kForce},
+       RunFrames},
       {"help", "", "show where the user's manual is", {}, RunHelp},
   };
   return kCommands;

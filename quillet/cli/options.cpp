@@ -1,5 +1,6 @@
 #include "quillet/cli/options.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace cli {
@@ -18,7 +19,11 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
       return false;
     }
     QString value;
-    if (it->value) {
+    if (it->value && it->value[0] == '[') {
+      // A frame selection ("2-5,-1", "all", or gifsicle's "#0" to be refused by name).
+      static const QRegularExpression kSelection(QStringLiteral("^([-#0-9, ]+|all)$"));
+      if (i + 1 < args.size() && kSelection.match(args[i + 1]).hasMatch()) value = args[++i];
+    } else if (it->value) {
       if (i + 1 >= args.size()) {
         *error = QStringLiteral("%1 needs a value (%2)").arg(a, QLatin1String(it->value));
         return false;
@@ -26,6 +31,7 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
       value = args[++i];
     }
     parsed.m_given.insert(a, value);
+    parsed.m_ordered.emplace_back(a, value);
   }
   return true;
 }

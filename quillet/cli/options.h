@@ -4,13 +4,16 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace cli {
 
 struct Option {
   const char* name;   // "--colors", "-o"
-  const char* value;  // the value's placeholder ("N"), nullptr for a switch
+  const char* value;  // the value's placeholder ("N"), nullptr for a switch; "[RANGE]": a
+                      // frame selection that may be left out (the next argument is taken
+                      // only when it looks like one)
   const char* help;   // one line
 };
 
@@ -21,11 +24,15 @@ class ParsedArgs {
   // The value given with `name` (the last one when given twice); empty when not given.
   QString Value(const char* name) const { return m_given.value(QLatin1String(name)); }
   const QStringList& Positional() const { return m_positional; }
+  // Every option with its value in the order given, repeats included (commands whose options
+  // are steps applied one after the other).
+  const std::vector<std::pair<QString, QString>>& InOrder() const { return m_ordered; }
 
  private:
   friend bool ParseArgs(const QStringList&, const std::vector<Option>&, ParsedArgs&, QString*);
   QMap<QString, QString> m_given;
   QStringList m_positional;
+  std::vector<std::pair<QString, QString>> m_ordered;
 };
 
 // False with `error` set for an option the table does not list or one whose value is missing.

@@ -1,0 +1,113 @@
+// quillet-cli frames IN -o OUT [--delete RANGES] [--duplicate N] [--move FROM:TO]
+// [--reverse [RANGE]] [--delay RANGES=CS]: the editor's frame commands, applied in the order
+// given, then a save as the editor saves. Frames are numbered from 1 as the editor's frame
+// list numbers them (frame_ranges.h); a step that cannot be applied stops the command before
+// anything is written.
+#include "libs/common/error_slot.h"
+#include "libs/common/format_text.h"
+#include "libs/platform/paths.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
+#include "quillet/cli/cli.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/document/frame_edits.h"
+#include "quillet/document/frame_ranges.h"
+#include "quillet/resources/quillet_ids.h"
+
+using namespace quillet;
+
+namespace cli {
+
+namespace {
+
+// Splits "A<sep>B" at the first separator; false when there is none or a side is empty.
+bool SplitPair(const QString& text, QChar sep, QString& a, QString& b) {
+  const qsizetype at = text.indexOf(sep);
+  if (at <= 0 || at + 1 >= text.size()) return false;
+  a = text.left(at);
+  b = text.mid(at + 1);
+  return true;
+}
+
+QString ErrorText(FrameEditError error, int count) {
+  switch (error) {
+    case FrameEditError::kNoFrames: return QStringLiteral("the file has no frames");
+    case FrameEditError::kOutOfRange: return QStringLiteral("the file has %1 frame(s)").arg(count);
+    case FrameEditError::kLastFrame: return QStringLiteral("that would delete every frame; a GIF keeps at least one");
+    case FrameEditError::kOutOfMemory: return QStringLiteral("not enough memory");
+    case FrameEditError::kNone: break;
+  }
+  return QString();
+}
+
+// One step on the document; false with `error` set, the document unchanged.
+bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, QString* error) {
+  const int count = doc.GetFrameCount();
+  FrameEditResult result;
+  if (option == QLatin1String("--delete")) {
+    std::vector<FrameRange> ranges;
+    if (!ParseFrameRanges(value, count, ranges, error)) return false;
+    result = DeleteFrames(doc, ranges, 0);
+  } else if (option == QLatin1String("--duplicate")) {
+    int frame = 0;
+    if (!ParseFrameNumber(value, count, frame, error)) return false;
+    result = DuplicateFrame(doc, frame, 0);
+  } else if (option == QLatin1String("--move")) {
+    QString from, to;
+    int a = 0, b = 0;
+    if (!SplitPair(value, QLatin1Char(':'), from, to)) {
+      *error = QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last");
+      return false;
+    }
+    if (!ParseFrameNumber(from, count, a, error) || !ParseFrameNumber(to, count, b, error)) return false;
+    result = MoveFrame(doc, a, b, 0);
+  } else if (option == QLatin1String("--reverse")) {
+    std::vector<FrameRange> ranges;
+    if (!value.isEmpty() && !ParseFrameRanges(value, count, ranges, error)) return false;
+    result = ReverseFrames(doc, ranges, 0);
+  } else if (option == QLatin1String("--delay")) {
+    QString frames, delay;
+    std::vector<FrameRange> ranges;
+    DelayChange change;
+    if (!SplitPair(value, QLatin1Char('='), frames, delay)) {
+      *error = QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5");
+      return false;
+    }
+    if (!ParseFrameRanges(frames, count, ranges, error) || !ParseDelayChange(delay, change, error)) return false;
+    result = SetFrameDelays(doc, ranges, change, 0);
+  } else {
+    return true;  // -o, --force: not steps
+  }
+  if (result.error != FrameEditError::kNone) {
+    *error = ErrorText(result.error, count);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunFrames(const ParsedArgs& args, Io& io) {
+  if (args.Positional().size() != 1 || !args.Has("-o")) return UsageError(io, "frames");
+  const QString in = platform::AbsolutePath(args.Positional().front());
+  const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
+  CAGDoc doc;
+  if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
+  for (const auto& [option, value] : args.InOrder()) {
+    QString error;
+    if (!ApplyStep(doc, option, value, &error)) {
+      PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, error));
+      return kExitUsage;
+    }
+  }
+  doc.SetQuietSave(true);
+  common::c32ClearDLLErrInfo();
+  if (!doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) {
+    const QString recorded = common::c32GetDLLErrInfo().text;
+    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli

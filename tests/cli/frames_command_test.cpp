@@ -1,0 +1,117 @@
+// quillet-cli frames: the steps in the order given on the editor's frame commands, checked
+// in the written file with giflib; a step that cannot be applied writes nothing.
+#include "quillet/cli/cli.h"
+#include "tests/support/files.h"
+#include "tests/support/gif_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gif_lib.h>
+
+using namespace gifbytes;
+
+namespace {
+
+// Per frame: the first pixel (frame k is filled with k), delay, disposal, local palette.
+struct Frames {
+  std::vector<int> pixels, delays, disposals;
+  std::vector<bool> local;
+  bool operator==(const Frames&) const = default;
+};
+
+Frames ReadFrames(const QString& path) {
+  Frames f;
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
+  if (!gif) return f;
+  if (DGifSlurp(gif) == GIF_OK) {
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      GraphicsControlBlock gcb{};
+      DGifSavedExtensionToGCB(gif, i, &gcb);
+      f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
+      f.delays.push_back(gcb.DelayTime);
+      f.disposals.push_back(gcb.DisposalMode);
+      f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
+    }
+  }
+  DGifCloseFile(gif, &err);
+  return f;
+}
+
+class FramesCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    // Frames 1..4: pixels k, delays 10k, disposals k-1 (1..3 as written), frame 2 on a local palette.
+    QByteArray body;
+    for (int k = 1; k <= 4; ++k)
+      body += Gce(10 * k, -1, k - 1) + Image({.w = 2, .h = 2, .pixels = std::vector<uint8_t>(4, uint8_t(k)),
+                                               .localBits = k == 2 ? 3 : 0, .mcs = 3});
+    m_in = testsupport::WriteWholeFile(m_dir.filePath("in.gif"), Gif(Screen(4, 4, 3, 0) + Netscape(0) + body));
+  }
+  int Run(QStringList args) {
+    m_err.clear();
+    QString out;
+    QTextStream o(&out), e(&m_err);
+    cli::Io io{o, e};
+    args.prepend(QStringLiteral("frames"));
+    return cli::Run(args, io);
+  }
+
+  QTemporaryDir m_dir;
+  QString m_in, m_err;
+};
+
+TEST_F(FramesCommand, StepsApplyInTheOrderGiven) {
+  struct {
+    QStringList steps;
+    Frames after;
+  } const cases[] = {
+      {{"--delete", "2"}, {{1, 3, 4}, {10, 30, 40}, {0, 2, 3}, {false, false, false}}},
+      {{"--delete", "1,-2--1"}, {{2}, {20}, {1}, {true}}},
+      {{"--duplicate", "2"}, {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}}},
+      {{"--move", "1:-1"}, {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}}},
+      {{"--reverse"}, {{4, 3, 2, 1}, {40, 30, 20, 10}, {3, 2, 1, 0}, {false, false, true, false}}},
+      {{"--reverse", "2-4"}, {{1, 4, 3, 2}, {10, 40, 30, 20}, {0, 3, 2, 1}, {false, false, false, true}}},
+      {{"--delay", "all=5"}, {{1, 2, 3, 4}, {5, 5, 5, 5}, {0, 1, 2, 3}, {false, true, false, false}}},
+      {{"--delay", "1-2=+3", "--delay", "-1=x0.5"}, {{1, 2, 3, 4}, {13, 23, 30, 20}, {0, 1, 2, 3}, {false, true, false, false}}},
+      // Order matters: delete the first, then move the new first (old 2) to the end.
+      {{"--delete", "1", "--move", "1:3", "--delay", "1=-100"}, {{3, 4, 2}, {0, 40, 20}, {2, 3, 1}, {false, false, true}}},
+  };
+  for (const auto& c : cases) {
+    const QString out = m_dir.filePath("out.gif");
+    QFile::remove(out);
+    ASSERT_EQ(Run(QStringList{m_in, "-o", out} + c.steps), 0) << c.steps.join(' ').toStdString() << m_err.toStdString();
+    EXPECT_EQ(ReadFrames(out), c.after) << c.steps.join(' ').toStdString();
+  }
+}
+
+TEST_F(FramesCommand, RefusedStepsNameTheProblemAndWriteNothing) {
+  struct {
+    QStringList steps;
+    const char* errorPart;
+  } const cases[] = {
+      {{"--delete", "#0"}, "counted from 0"},
+      {{"--reverse", "#1-3"}, "counted from 0"},
+      {{"--delete", "1-4"}, "delete every frame"},
+      {{"--delete", "1", "--delete", "1-3"}, "delete every frame"},
+      {{"--delete", "5"}, "4 frame(s)"},
+      {{"--duplicate", "0"}, "no frame 0"},
+      {{"--move", "2"}, "FROM:TO"},
+      {{"--delay", "10"}, "RANGES=CS"},
+      {{"--delay", "1=fast"}, "not a delay"},
+      {{"--delay", "3-1=5"}, "runs backwards"},
+  };
+  const QString out = m_dir.filePath("kept.gif");
+  const QByteArray old = "an older file";
+  testsupport::WriteWholeFile(out, old);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(QStringList{m_in, "-o", out} + c.steps), cli::kExitUsage) << c.steps.join(' ').toStdString();
+    EXPECT_TRUE(m_err.contains(QLatin1String(c.errorPart))) << m_err.toStdString();
+    EXPECT_EQ(testsupport::ReadWholeFile(out), old) << "the file that was there stays";
+  }
+}
+
+}  // namespace
