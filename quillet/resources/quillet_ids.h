@@ -286,6 +286,8 @@ enum StringId {
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
+  // The question before another file replaces a modified document (Open, a dropped file).
+  IDS_SAVE_BEFORE_OPEN = 23930,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

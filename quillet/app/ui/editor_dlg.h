@@ -97,9 +97,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // editor_desktop.cpp: icon, keys, dropped files, Ctrl+wheel.
   void InstallDesktopHandling();
   void OpenDroppedFile(const QString& path);
-  // The closing question for a modified document; false when the user keeps it (Cancel, or
-  // with `stopOnFailedSave` a save of Yes that failed).
-  bool AskToSaveModified(bool stopOnFailedSave);
+  // Asks `question` about a modified document before it goes (closing, or another file
+  // replacing it); false when the user keeps it: Cancel, or a save of Yes that did not
+  // happen (the report's Abort, a failed write), so no edit is lost without a word.
+  bool AskToSaveModified(int question);
   void LayOut(const QSize& size);
 
   // Frames.

@@ -3,6 +3,7 @@
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_dlg.h"
 
+#include "libs/platform/atomic_file.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -171,32 +172,88 @@ TEST_F(EditorDesktopTest, CtrlWheelZoomsWholeNotchesAndPlainWheelDoesNot) {
   EXPECT_EQ(m_dialog.windowTitle(), "Quillet - (1/2X)");
 }
 
-TEST_F(EditorDesktopTest, DroppedFileOpensAfterTheClosingQuestion) {
+// Another file replaces a modified document only after the question; Cancel, or a save of
+// Yes that did not happen, keeps the document as it was, modified.
+TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
+  enum class Way { Button, CtrlO, Drop };
+  enum class Answer { None, Cancel, No, Yes, YesButTheWriteFails, YesButTheReportAborts };
   struct Case {
     bool modified;
-    int answer;  // 0: no question
+    Answer answer;
     bool opens;
     bool saved;  // the modified file was written back first
   };
   const Case cases[] = {
-      {false, 0, true, false},
-      {true, win::IDCANCEL, false, false},
-      {true, win::IDNO, true, false},
-      {true, win::IDYES, true, true},
+      {false, Answer::None, true, false},
+      {true, Answer::Cancel, false, false},
+      {true, Answer::No, true, false},
+      {true, Answer::Yes, true, true},
+      {true, Answer::YesButTheWriteFails, false, false},
+      {true, Answer::YesButTheReportAborts, false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.modified << " " << c.answer);
+  const platform::AtomicFileFaults failingRename{.failRename = true};
+  for (Way way : {Way::Button, Way::CtrlO, Way::Drop}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "way " << int(way) << " answer " << int(c.answer));
+      Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, c.answer == Answer::YesButTheReportAborts);
+      ASSERT_TRUE(m_dialog.ShowFile(m_file));
+      m_dialog.Document()->SetModifiedFlag(c.modified);
+      ASSERT_TRUE(QFile::remove(m_file));  // a save of Yes writes it anew
+      testsupport::ScriptedModal modal;
+      if (way != Way::Drop) modal.ExpectFile(m_other);
+      if (c.answer != Answer::None)
+        modal.ExpectMessage(c.answer == Answer::Cancel ? win::IDCANCEL
+                            : c.answer == Answer::No   ? win::IDNO
+                                                       : win::IDYES,
+                            "has not been saved. Do you want to save it before opening another file?");
+      if (c.answer == Answer::YesButTheWriteFails) {
+        platform::SetAtomicFileFaults(&failingRename);
+        modal.ExpectMessage(win::IDOK, "Unable to save the file");
+      }
+      if (c.answer == Answer::YesButTheReportAborts)
+        modal.ExpectDialog([](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
+      if (way == Way::Button) m_dialog.Notify(ID_OPEN, win::BN_CLICKED);
+      if (way == Way::CtrlO) Key(Qt::Key_O, Qt::ControlModifier);
+      if (way == Way::Drop) Drop(m_other);
+      platform::SetAtomicFileFaults(nullptr);
+      EXPECT_TRUE(modal.AllUsed());
+      EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
+      EXPECT_EQ(QFile::exists(m_file), c.saved);
+      if (!c.opens) EXPECT_TRUE(m_dialog.Document()->IsModified());
+      if (!QFile::exists(m_file)) ASSERT_TRUE(WriteEditorFixture(m_file));
+    }
+  }
+}
+
+// Closing goes on only once the edits are safe: a save of Yes that did not happen keeps the
+// window open with the document modified.
+TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
+  const platform::AtomicFileFaults failingRename{.failRename = true};
+  for (const bool reportAborts : {false, true}) {
+    SCOPED_TRACE(reportAborts ? "report aborts" : "write fails");
+    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
     ASSERT_TRUE(m_dialog.ShowFile(m_file));
-    m_dialog.Document()->SetModifiedFlag(c.modified);
-    ASSERT_TRUE(QFile::remove(m_file));  // a save of Yes writes it anew
+    m_dialog.show();
+    m_dialog.Document()->SetModifiedFlag(true);
+    const QByteArray before = [&] { QFile f(m_file); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
     testsupport::ScriptedModal modal;
-    if (c.answer) modal.ExpectMessage(c.answer, "has not been saved");
-    Drop(m_other);
+    modal.ExpectMessage(win::IDYES, "Do you want to save it before quitting?");
+    if (reportAborts) {
+      modal.ExpectDialog([](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
+    } else {
+      platform::SetAtomicFileFaults(&failingRename);
+      modal.ExpectMessage(win::IDOK, "Unable to save the file");
+    }
+    m_dialog.Notify(win::IDCANCEL, win::BN_CLICKED);
+    platform::SetAtomicFileFaults(nullptr);
     EXPECT_TRUE(modal.AllUsed());
-    EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
-    EXPECT_EQ(QFile::exists(m_file), c.saved);
-    if (!c.opens) EXPECT_TRUE(m_dialog.Document()->IsModified());
-    if (!QFile::exists(m_file)) ASSERT_TRUE(WriteEditorFixture(m_file));
+    EXPECT_TRUE(m_dialog.isVisible());
+    ASSERT_NE(m_dialog.Document(), nullptr);
+    EXPECT_TRUE(m_dialog.Document()->IsModified());
+    EXPECT_EQ(m_dialog.Document()->GetFrameCount(), 3);
+    QFile f(m_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "the file on disk is as it was";
   }
 }
 
