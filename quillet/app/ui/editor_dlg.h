@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class CAGDoc;
 class CGifNode;
@@ -143,13 +144,15 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   bool OnPaletteCommand(int id, int code);
   bool ConfirmPaletteCommand();
   bool StartPaletteCommand();  // confirmation, then the snapshot
-  void ApplyPaletteChange(bool askRemap);
+  // `places`: where the command put each entry of the snapshot (palette::EntryPlaces).
+  void ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& places);
   void EndPaletteCommand();
   std::vector<int> SelectedEntries() const;
   void SetWorkingEntries(const palette::Entries& entries, int count);
   // The command's new palette goes to the window, then Applying a change (with the remap
-  // question) and the end of the command.
-  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection);
+  // question) and the end of the command. Entries stay in place unless `places` says otherwise.
+  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection,
+                         const std::optional<palette::EntryPlaces>& places = std::nullopt);
   void OnAddColors();
   void OnDeleteColors();
   void OnReplaceColor();
