@@ -444,7 +444,9 @@ TEST_F(EditorDuplicateColoursTest, NoPaletteCommandChangesWhichPixelsAreTranspar
           const Colour colour{block->entries[e].peRed, block->entries[e].peGreen, block->entries[e].peBlue};
           if (e != after.transparent && colour == before[size_t(f)].pixels[i]) left = true;
         }
-        if (left) ASSERT_EQ(after.pixels[i], before[size_t(f)].pixels[i]) << "pixel " << i;
+        if (left) {
+          ASSERT_EQ(after.pixels[i], before[size_t(f)].pixels[i]) << "pixel " << i;
+        }
       }
     }
     // The transparent swatch shows the frame's transparent entry.
