@@ -288,6 +288,7 @@ enum StringId {
   IDS_FILE_ENDS_IN_FRAME = 23911,
   // The question before another file replaces a modified document (Open, a dropped file).
   IDS_SAVE_BEFORE_OPEN = 23930,
+  IDS_UNDO_STEP_TOO_LARGE = 23931,  // a change larger than the whole undo store
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,
