@@ -85,7 +85,14 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
 }
 
 void CEditorDlg::ShowTransparency() {
-  const int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
+  int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
+  if (transparent >= m_paletteCount && m_paletteCount > 0) {
+    // An index behind the palette names no colour (the swatch would paint storage): the
+    // edit's rule limits it to the last entry, and the document has changed.
+    transparent = m_paletteCount - 1;
+    m_frame->SetTransparentIndex(transparent);
+    MarkModified();
+  }
   m_settingNumbers = true;
   CheckItem(IDC_TRANSPARENT, transparent >= 0);
   EnableItem(IDC_TRANSPARENT_INDEX, transparent >= 0);

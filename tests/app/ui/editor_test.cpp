@@ -281,6 +281,37 @@ TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
   EXPECT_TRUE(dialog.IsItemEnabled(ID_APPLY_TRANSPARENT_TO_ALL));
 }
 
+// A transparent index behind the palette (a file may say 250 with 4 colours) names no colour:
+// shown, it becomes the last entry, the document is modified, and a save keeps that.
+TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
+  CAGDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(m_file));
+  doc.GetFrame(1)->SetTransparentIndex(250);
+  doc.SetQuietSave(true);
+  ASSERT_TRUE(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings())));
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  ASSERT_EQ(dialog.Document()->GetFrame(1)->GetTransparentIndex(), 250) << "kept as the file says until shown";
+  EXPECT_FALSE(dialog.Document()->IsModified());
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
+  const int last = dialog.WorkingPaletteCount() - 1;  // the table as written: 8 entries
+  ASSERT_LT(last, 250);
+  EXPECT_EQ(dialog.CurrentFrame()->GetTransparentIndex(), last);
+  EXPECT_EQ(dialog.GetItemText(IDC_TRANSPARENT_INDEX), QString::number(last));
+  EXPECT_EQ(dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), last);
+  EXPECT_TRUE(dialog.Document()->IsModified());
+  const QString saved = m_dir.filePath("limited.gif");
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(saved, true);
+    dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
+  }
+  CAGDoc reopened;
+  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  EXPECT_EQ(reopened.GetFrame(1)->GetTransparentIndex(), last);
+}
+
 TEST_F(EditorTest, SimilarityIsCappedRestoredAndShownOnlyForFill) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
