@@ -298,13 +298,21 @@ enum StringId {
 enum HelpContextId {
   HID_MAIN_EDITOR = 1057,
   HID_OPEN_GIF = 2641,
-  HID_OPTIMIZATION_WIZARD = 1057,  // the open dialog's Help button
   HID_COMPAT_LOCAL_PALETTE = 1058,
   HID_COMPAT_PREVIOUS_STATE = 1059,
   HID_COMPAT_INTERLACED = 1060,
   HID_COMPAT_COMMENTS = 1061,
   HID_COMPAT_USER_INPUT = 1062,
   HID_CROP = 1014,
+  // The sections of the other dialogs: 1000 + the template of the dialog the section is named
+  // after.
+  HID_SAVE_AS = 1129,
+  HID_PROPERTIES = 1134,
+  HID_PALETTE_COMMANDS = 1140,     // the confirmation, Add, Sort by, Gradient, palette files
+  HID_OPTIONS = 1141,
+  HID_OPTIMIZATION_WIZARD = 1217,  // the wizard, the progress and the result
+  HID_PREVIEW = 1270,
+  HID_COMPATIBILITY = 1273,
 };
 
 enum IconId {

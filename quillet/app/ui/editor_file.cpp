@@ -53,8 +53,8 @@ void CEditorDlg::OnOpen() {
   QuilletSettings& s = Settings();
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
-  const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
+  // The open dialog's section is in the program's own manual.
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), s.helpFilePath, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
   if (path.isEmpty() || !AskToSaveModified(IDS_SAVE_BEFORE_OPEN)) return;
   ShowFile(path);

@@ -17,7 +17,7 @@ void CEditorDlg::OnSavePalette() {
   if (k != 0 && k != m_paletteCount)
     selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   QString reason;
@@ -32,7 +32,7 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   PaletteFileRecord file;
   if (!ReadPaletteFile(path, file)) {
     ReportError(this, IDS_INVALID_PALETTE_FILE, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});

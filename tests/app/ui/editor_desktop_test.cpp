@@ -1,18 +1,26 @@
 // The editor on a desktop: help at the manual's section for each context, the usual keys,
 // files dropped on the window, and zooming with Ctrl and the wheel.
+#include "quillet/app/ui/app.h"
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/atomic_file.h"
+#include "libs/platform/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/optimise/ui/ow_sheet.h"
+#include "quillet/optimise/ui/result_dlg.h"
+#include "quillet/palette/ui/palette_wnd.h"
+#include "quillet/preview/ui/preview_dlg.h"
+#include "quillet/preview/ui/preview_entry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
+#include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
 
@@ -20,6 +28,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -124,7 +134,9 @@ TEST_F(EditorDesktopTest, HelpOpensTheManualAtTheSectionOfItsContext) {
 
 TEST_F(EditorDesktopTest, TheManualHasASectionForEveryHelpContext) {
   for (int context : {HID_MAIN_EDITOR, HID_OPEN_GIF, HID_COMPAT_LOCAL_PALETTE, HID_COMPAT_PREVIOUS_STATE,
-                      HID_COMPAT_INTERLACED, HID_COMPAT_COMMENTS, HID_COMPAT_USER_INPUT, HID_CROP})
+                      HID_COMPAT_INTERLACED, HID_COMPAT_COMMENTS, HID_COMPAT_USER_INPUT, HID_CROP, HID_SAVE_AS,
+                      HID_PROPERTIES, HID_PALETTE_COMMANDS, HID_OPTIONS, HID_OPTIMIZATION_WIZARD, HID_PREVIEW,
+                      HID_COMPATIBILITY})
     EXPECT_TRUE(testsupport::PageHasAnchor(kManual, QStringLiteral("context-%1").arg(context))) << context;
 }
 
@@ -265,6 +277,130 @@ TEST_F(EditorDesktopTest, WindowHasTheProgramIconAndCanBeMaximised) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog.isMaximized(); }));
   const QSize grown = m_dialog.size() - m_dialog.MinimumTrackSize();
   EXPECT_EQ(Image()->size(), before + grown) << "the picture takes the room";
+}
+
+}  // namespace
+
+namespace {
+
+// F1 as a user presses it: to the control that has the focus, from where it travels up.
+void PressF1(QWidget& window) {
+  QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+  QTest::keyClick(target, Qt::Key_F1);
+}
+
+// Every dialog of the editor opens the manual at its own section with F1.
+TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
+  InstallDialogHelp();
+  Settings().SetConfirmPaletteOperations(false);
+  ASSERT_TRUE(m_dialog.ShowFile(m_file));
+  struct Case {
+    const char* name;
+    std::vector<int> selection;  // palette entries selected first
+    int command;                 // the main window's button
+    bool confirmation;           // the palette command asks first
+    int context;
+  };
+  const Case cases[] = {
+      {"Properties", {}, ID_FILE_PROPERTIES, false, HID_PROPERTIES},
+      {"Options", {}, ID_OPTIONS, false, HID_OPTIONS},
+      {"Confirm Palette Operation", {1}, ID_PALETTE_DELETE_COLOR, true, HID_PALETTE_COMMANDS},
+      {"Add", {}, ID_PALETTE_ADD_COLOR, false, HID_PALETTE_COMMANDS},
+      {"Sort by", {0, 1}, ID_PALETTE_SORT, false, HID_PALETTE_COMMANDS},
+      {"Gradient", {0, 1}, ID_PALETTE_GRADIENT, false, HID_PALETTE_COMMANDS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings().SetConfirmPaletteOperations(c.confirmation);
+    palette_test::SelectEntries(m_dialog, c.selection);
+    testsupport::HelpRecorder help;
+    testsupport::ScriptedModal modal;
+    modal.ExpectDialog([](QWidget& d) {
+      PressF1(d);
+      dynamic_cast<platform::CDialogBase&>(d).EndDialog(win::IDCANCEL);
+    });
+    m_dialog.Notify(c.command, win::BN_CLICKED);
+    EXPECT_TRUE(modal.AllUsed());
+    ASSERT_EQ(help.Opened().size(), 1u);
+    EXPECT_EQ(help.Opened()[0].toLocalFile(), kManual);
+    EXPECT_EQ(help.Opened()[0].fragment(), QStringLiteral("context-%1").arg(c.context));
+  }
+  Settings().SetConfirmPaletteOperations(false);
+
+  // The windows of a preview and of an optimisation, and the compatibility report.
+  testsupport::HelpRecorder help;
+  std::vector<int> expected;
+  SetPreviewDriver([](CPreviewDlg& preview) {
+    PressF1(preview);
+    return int(win::IDCANCEL);
+  });
+  m_dialog.Notify(ID_PREVIEW, win::BN_CLICKED);
+  SetPreviewDriver({});
+  expected.push_back(HID_PREVIEW);
+  CResultDlg result(2000, 1000, m_file, true, &m_dialog);
+  ASSERT_TRUE(result.Create());
+  PressF1(result);
+  result.EndDialog(win::IDCANCEL);
+  expected.push_back(HID_OPTIMIZATION_WIZARD);
+  COWSheet wizard(*m_dialog.Document(), &m_dialog);
+  wizard.show();
+  PressF1(wizard);
+  wizard.reject();
+  expected.push_back(HID_OPTIMIZATION_WIZARD);
+  CDlgCompatReport report({.localPalette = true}, &m_dialog);
+  ASSERT_TRUE(report.Create());
+  PressF1(report);
+  report.EndDialog(win::IDCANCEL);
+  expected.push_back(HID_COMPATIBILITY);
+  ASSERT_EQ(help.Opened().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(help.Opened()[i].fragment(), QStringLiteral("context-%1").arg(expected[i])) << i;
+}
+
+// The file dialogs carry their section, and F1 in the dialog itself opens it.
+TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
+  ASSERT_TRUE(m_dialog.ShowFile(m_file));
+  Settings().SetConfirmPaletteOperations(false);
+  const struct {
+    const char* name;
+    int command;
+    int context;
+  } cases[] = {
+      {"Open", ID_OPEN, HID_OPEN_GIF},
+      {"Save As", ID_SAVE_AS, HID_SAVE_AS},
+      {"Save Palette", ID_PALETTE_SAVE, HID_PALETTE_COMMANDS},
+      {"Load Palette", ID_PALETTE_LOAD, HID_PALETTE_COMMANDS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(QString());  // cancelled
+    m_dialog.Notify(c.command, win::BN_CLICKED);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(modal.LastFileRequest().helpFile, Settings().helpFilePath);
+    EXPECT_EQ(modal.LastFileRequest().helpContext, c.context);
+  }
+  testsupport::HelpRecorder help;
+  platform::FileDialogRequest request;
+  request.helpFile = Settings().helpFilePath;
+  request.helpContext = HID_PALETTE_COMMANDS;
+  QCheckBox* check = nullptr;
+  std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(request, &check);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  PressF1(*dialog);
+  ASSERT_EQ(help.Opened().size(), 1u);
+  EXPECT_EQ(help.Opened()[0].fragment(), QStringLiteral("context-%1").arg(HID_PALETTE_COMMANDS));
+}
+
+// Without a browser the manual's path is given in a box.
+TEST_F(EditorDesktopTest, WithoutABrowserABoxGivesTheManualsPath) {
+  const platform::HelpOpener previous = platform::SetHelpOpener([](const QUrl&) { return false; });
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "No web browser could be started to show the manual. It is the file " + kManual);
+  m_dialog.Notify(ID_HELP, win::BN_CLICKED);
+  EXPECT_TRUE(modal.AllUsed());
+  platform::SetHelpOpener(previous);
 }
 
 }  // namespace
