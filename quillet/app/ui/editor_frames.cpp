@@ -112,6 +112,9 @@ void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
   const int item = m_frames->currentIndex();
   if (item < 0 || !node) return;
   m_frames->setItemData(item, QVariant::fromValue(node));
+  // The item names the node now in that place (a crop's is "Crop of ..."), as a save writes it.
+  for (int index = 1; m_doc && index < m_doc->GetListSize(); ++index)
+    if (m_doc->GetNode(index) == node) m_frames->setItemText(item, editor::FrameItemText(index, node->GetName()));
   ShowFrame(item, false);  // the old node may be gone: only what was noted of it counts
   update();
 }

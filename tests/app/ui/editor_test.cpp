@@ -356,6 +356,10 @@ TEST_F(EditorTest, MissingCommandLineFileIsReportedAndTheWindowStaysEmpty) {
   modal.ExpectMessage(win::IDOK, "Cannot find the file");
   CEditorDlg dialog(m_dir.filePath("gone.gif"));
   ASSERT_TRUE(dialog.Create());
+  EXPECT_TRUE(modal.Messages().empty()) << "no box before the window is up";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(modal.Messages().size(), 1u);
+  EXPECT_EQ(modal.Messages()[0].owner, &dialog);
   EXPECT_EQ(dialog.Document(), nullptr);
   EXPECT_EQ(dialog.FrameList()->count(), 0);
   EXPECT_EQ(dialog.windowTitle(), "Quillet");
