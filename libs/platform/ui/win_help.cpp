@@ -43,7 +43,7 @@ bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int cont
   if (Opener() ? Opener()(url) : QDesktopServices::openUrl(url)) return true;
   // No browser could be started: the manual is still there to be read.
   Modal().MessageBox(owner,
-                     QStringLiteral("No web browser could be started to show the manual. It is the file %1 "
+                     QStringLiteral("No web browser could be started to show the manual. It is the file\n%1\n"
                                     "(the section \"%2\").")
                          .arg(QDir::toNativeSeparators(page), url.fragment()),
                      QStringLiteral("Help"), win::MB_ICONASTERISK);

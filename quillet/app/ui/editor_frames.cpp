@@ -113,8 +113,7 @@ void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
   if (item < 0 || !node) return;
   m_frames->setItemData(item, QVariant::fromValue(node));
   // The item names the node now in that place (a crop's is "Crop of ..."), as a save writes it.
-  for (int index = 1; m_doc && index < m_doc->GetListSize(); ++index)
-    if (m_doc->GetNode(index) == node) m_frames->setItemText(item, editor::FrameItemText(index, node->GetName()));
+  if (m_doc) m_frames->setItemText(item, editor::FrameItemText(m_doc->IndexOfNode(node), node->GetName()));
   ShowFrame(item, false);  // the old node may be gone: only what was noted of it counts
   update();
 }
@@ -148,8 +147,11 @@ void CEditorDlg::ShowColorReadout() {
     SetItemInt(IDC_GREEN, e.peGreen);
     SetItemInt(IDC_BLUE, e.peBlue);
     m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
+  } else {
+    // Without a single selection there is no colour to read: numbers kept from an earlier
+    // one would be taken for this palette's.
+    for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE}) SetItemText(id, QString());
   }
-  // Without a single selection the numbers stay as they were; only the read-out greys out.
   for (int id : {IDC_RED_LABEL, IDC_RED, IDC_GREEN, IDC_GREEN_LABEL, IDC_BLUE, IDC_BLUE_LABEL}) EnableItem(id, one);
   EnableItem(IDC_COLOR_SWATCH, one);
 }

@@ -397,7 +397,7 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
 TEST_F(EditorDesktopTest, WithoutABrowserABoxGivesTheManualsPath) {
   const platform::HelpOpener previous = platform::SetHelpOpener([](const QUrl&) { return false; });
   testsupport::ScriptedModal modal;
-  modal.ExpectMessage(win::IDOK, "No web browser could be started to show the manual. It is the file " + kManual);
+  modal.ExpectMessage(win::IDOK, "No web browser could be started to show the manual. It is the file\n" + kManual + "\n");
   m_dialog.Notify(ID_HELP, win::BN_CLICKED);
   EXPECT_TRUE(modal.AllUsed());
   platform::SetHelpOpener(previous);

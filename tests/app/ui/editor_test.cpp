@@ -150,7 +150,7 @@ TEST_F(EditorTest, LeavingPickModeByAToolGivesUndoBack) {
   EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
 }
 
-TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
+TEST_F(EditorTest, ColourReadoutIsEmptyWithoutASingleSelection) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -160,9 +160,23 @@ TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
   EXPECT_TRUE(dialog.IsItemEnabled(IDC_RED));
   dialog.PaletteWindow()->SetCurSel(-1);
   dialog.Notify(IDC_PALETTE, QN_PALETTE_SEL_CHANGED);
-  EXPECT_EQ(dialog.GetItemText(IDC_RED), "255");
-  EXPECT_FALSE(dialog.IsItemEnabled(IDC_RED));
+  for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE}) {
+    EXPECT_EQ(dialog.GetItemText(id), "") << id << ": no colour to read, no number kept from before";
+    EXPECT_FALSE(dialog.IsItemEnabled(id));
+  }
   EXPECT_FALSE(dialog.IsItemEnabled(IDC_COLOR_SWATCH));
+}
+
+// Each colour value has room for "255" and a gap before the next letter.
+TEST_F(EditorTest, ColourValuesDoNotRunIntoTheNextLabel) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  const std::pair<int, int> pairs[] = {{IDC_RED, IDC_GREEN_LABEL}, {IDC_GREEN, IDC_BLUE_LABEL}};
+  for (const auto& [value, next] : pairs) {
+    const QWidget* v = dialog.GetDlgItem(value);
+    const int textEnd = v->x() + v->fontMetrics().horizontalAdvance(QStringLiteral("255"));
+    EXPECT_GE(dialog.GetDlgItem(next)->x() - textEnd, v->fontMetrics().averageCharWidth() / 2) << value;
+  }
 }
 
 TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace quillet;
@@ -97,6 +98,27 @@ TEST_F(PropertiesDlgTest, OkTakesTheChoicesCancelNothing) {
   m_dlg.Notify(win::IDOK, win::BN_CLICKED);
   EXPECT_EQ(m_dlg.result(), win::IDOK);
   EXPECT_EQ(m_dlg.Chosen(), (FrameProperties{0, 3, 4, 65535, 1, 7})) << "Web browser decides is disposal 0";
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of a group start at one edge, the longest too (a label too wide for its room
+// would be moved off that edge to fit).
+TEST_F(PropertiesDlgTest, TheLabelsOfEachGroupLineUp) {
+  auto labelLeft = [this](const QString& text) {
+    for (const QLabel* label : m_dlg.findChildren<QLabel*>())
+      if (label->text() == text) return label->x();
+    ADD_FAILURE() << "no label " << text.toStdString();
+    return -1;
+  };
+  const std::vector<std::vector<QString>> groups = {
+      {"Logical screen:", "Background color:", "Looping:"},
+      {"Dimension:", "Del&ay:", "Rem&oval method:"},
+  };
+  for (const auto& group : groups)
+    for (const QString& text : group) EXPECT_EQ(labelLeft(text), labelLeft(group.front())) << text.toStdString();
 }
 
 }  // namespace

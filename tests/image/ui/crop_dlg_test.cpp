@@ -78,6 +78,15 @@ TEST_F(CropDlgTest, MouseAndKeysAtEveryZoom) {
   }
 }
 
+// The read-outs hold their texts on one line, also for a large rectangle far from the corner.
+TEST_F(CropDlgTest, ReadOutsHoldTheirTextsOnOneLine) {
+  for (const int id : {IDC_CROP_RECTANGLE, IDC_CROP_POINTER, IDC_CROP_FRAME_SIZE}) {
+    m_dlg->SetItemText(id, QStringLiteral("(100, 100) - (1000x1000)"));
+    const QWidget* label = m_dlg->GetDlgItem(id);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(m_dlg->GetItemText(id)), label->width()) << id;
+  }
+}
+
 TEST_F(CropDlgTest, OpensOnTheFrameAndOkHandsBackTheRectangle) {
   EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_FRAME_SIZE), "60x60");
   EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_POINTER), "(0, 0)");
