@@ -53,6 +53,7 @@ struct CommandCase {
   std::array<int, 4> mapA;  // old index -> index after the command, in frame A
   std::array<int, 4> mapB;  // the same in frame B
   int transparentB;         // frame B's transparent index afterwards (3 before)
+  std::vector<int> selectedAfter;  // the palette window's selection afterwards (Delete clears it)
 };
 
 void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
@@ -70,19 +71,19 @@ const CommandCase kCommands[] = {
        });
        AnswerRemap(m, kRemap);  // asked although only new entries appear; nothing moves
      },
-     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3},
+     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3, {}},
     {"DeleteRedNoRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
      // Index 3 is gone: B's transparent pixels take entry 2 (the highest of equally used ones),
      // whose opaque pixels (green before) go to green.
-     {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, {0, 1, 1, 2}, 2},
+     {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, {0, 1, 1, 2}, 2, {}},
     {"DeleteRedRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
-     {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, {0, 0, 1, 2}, 2},  // blue moved to 2, its transparency with it
+     {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, {0, 0, 1, 2}, 2, {}},  // blue moved to 2, its transparency with it
     {"ReplaceGreenByWhiteRemap", {2}, ID_PALETTE_REPLACE_COLOR,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
        AnswerRemap(m, kRemap);
      },
-     {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, {0, 1, 0, 3}, 3},  // green pixels go to black, the nearest
+     {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, {0, 1, 0, 3}, 3, {2}},  // green pixels go to black, the nearest
     {"SortAllByRed", {0, 1, 2, 3}, ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
        ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
@@ -91,7 +92,7 @@ const CommandCase kCommands[] = {
        });
        AnswerRemap(m, kRemap);
      },
-     {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, {0, 3, 2, 1}, 1},
+     {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, {0, 3, 2, 1}, 1, {0, 1, 2, 3}},
     {"GradientToWhiteNoRemap", {0, 1, 2, 3}, ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
@@ -101,7 +102,7 @@ const CommandCase kCommands[] = {
        });
        AnswerRemap(m, kNoRemap);
      },
-     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3},
+     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3, {0, 1, 2, 3}},
 };
 
 TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
@@ -119,6 +120,9 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
     EXPECT_EQ(m_dialog.GetItemText(IDC_COLOR_COUNT), QString::number(c.palette.size()));
     ExpectPixels(c.mapA, c.mapB);
     EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), c.transparentB);
+    std::vector<int> selected(size_t(std::max(m_dialog.PaletteWindow()->GetSelCount(), 0)));
+    selected.resize(size_t(m_dialog.PaletteWindow()->GetSelItems(int(selected.size()), selected.data())));
+    EXPECT_EQ(selected, c.selectedAfter);
     EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // the local palette's frame
     EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));                     // the undo list was cleared
     EXPECT_TRUE(m_dialog.Document()->IsModified());

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace quillet;
 
@@ -84,7 +86,14 @@ TEST_F(PropertiesDlgTest, EditsAreCheckedAfterThePause) {
     const char* after;
   } cases[] = {{IDC_PROP_LOOP_COUNT, "65536", "65535"}, {IDC_PROP_DELAY, "abc", "25"}};
   for (const auto& c : cases) {
+    // The text stays as typed for a second while the dialog goes on answering, then is put right.
+    QString seenMeanwhile;
+    QTimer::singleShot(300, &m_dlg, [&] { seenMeanwhile = m_dlg.GetItemText(c.id); });
+    QElapsedTimer clock;
+    clock.start();
     m_dlg.SetItemText(c.id, QString::fromUtf8(c.typed));
+    EXPECT_GE(clock.elapsed(), CPropertiesDlg::kValidatePauseMs - 50) << c.typed;
+    EXPECT_EQ(seenMeanwhile, QString::fromUtf8(c.typed));
     EXPECT_EQ(m_dlg.GetItemText(c.id), QString::fromUtf8(c.after)) << c.typed;
   }
 }

@@ -12,6 +12,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/optimise/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
+#include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -44,17 +46,14 @@ class RunTest : public ::testing::Test {
   void SetUp() override {
     platform::SetRegistryFile(m_dir.filePath("registry.json"));
     ResetSettingsToDefaults();
-    m_oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", m_temp.path().toUtf8());
   }
   void TearDown() override {
-    qputenv("TMPDIR", m_oldTmp);
     optimise::SetProgramStarter({});
     platform::SetRegistryFile(QString());
   }
-  QStringList TemporaryFiles() const { return QDir(m_temp.path()).entryList({"fdx*"}, QDir::Files); }
-  QTemporaryDir m_dir, m_temp;
-  QByteArray m_oldTmp;
+  QStringList TemporaryFiles() const { return m_temp.Files("fdx*"); }
+  QTemporaryDir m_dir;
+  testsupport::OwnTemporaryFolder m_temp;
 };
 
 TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
@@ -137,6 +136,25 @@ TEST_F(RunTest, EscDuringALongRunAbortsQuietlyAndLeavesNoTemporaryFile) {
   EXPECT_GE(endedAt, pressedAt);
   EXPECT_LT(endedAt, 2 * 200);
   EXPECT_TRUE(TemporaryFiles().isEmpty());
+}
+
+// Esc before a stage begins is an abort the engine never saw: the new stage clears it. One the
+// engine has seen stops it.
+TEST_F(RunTest, ANewStageClearsAnAbortNotYetSeen) {
+  auto doc = MovingSquare(2, 16);
+  CProgressDlg progress(*doc, {0, 64, 0, 1, 1, 0}, m_temp.filePath("fdxtest.tmp"), {}, nullptr);
+  ASSERT_TRUE(progress.Create());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isHidden(); }));  // its own run is over
+  ASSERT_TRUE(progress.Result());
+  progress.Notify(win::IDCANCEL, win::BN_CLICKED);  // Esc
+  ASSERT_TRUE(progress.Aborted());
+  progress.BeginStage(0, 10);
+  EXPECT_FALSE(progress.Aborted());
+  EXPECT_FALSE(progress.StepOrAbort());
+  progress.Notify(win::IDCANCEL, win::BN_CLICKED);
+  EXPECT_TRUE(progress.StepOrAbort());
+  EXPECT_TRUE(progress.StoppedByUser());
+  QFile::remove(m_temp.filePath("fdxtest.tmp"));
 }
 
 // Runs the editor program itself, as a user starting a second one does: it sweeps the
