@@ -6,7 +6,7 @@
 // of no more use.
 // The windows come in through IRunSteps, so the order of things is tested headless.
 #include "quillet/document/save_options.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QString>
 #include <QStringList>

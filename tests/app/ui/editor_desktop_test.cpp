@@ -4,8 +4,8 @@
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/files/atomic_file.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -231,8 +231,8 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       EXPECT_TRUE(modal.AllUsed());
       EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
       EXPECT_EQ(QFile::exists(m_file), c.saved);
-      if (!c.opens) EXPECT_TRUE(m_dialog.Document()->IsModified());
-      if (!QFile::exists(m_file)) ASSERT_TRUE(WriteEditorFixture(m_file));
+      if (!c.opens) { EXPECT_TRUE(m_dialog.Document()->IsModified()); }
+      if (!QFile::exists(m_file)) { ASSERT_TRUE(WriteEditorFixture(m_file)); }
     }
   }
 }
