@@ -15,9 +15,9 @@ struct ShippedStyle {
   IntRect area;
 };
 constexpr ShippedStyle kShipped[] = {
-    {0xe3d7b6e7f1a6e0d0ull, 0, {40, 18, 120, 90}},   // scroll.emf, 200 × 140
-    {0x0ull, 0, {42, 38, 116, 64}},                  // cloud.emf, 200 × 150
-    {0x0ull, 0, {10, 27, 140, 62}},                  // blue_window.gif, 160 × 100
+    {0x914e177c895cfb46ull, 424, {40, 18, 120, 90}},  // scroll.emf, 200 × 140: between the rollers, above the seal
+    {0x2ed81f85d23af03aull, 340, {42, 38, 116, 64}},  // cloud.emf, 200 × 150: the middle of the cloud
+    {0xbf4a0571bb62157aull, 529, {10, 27, 140, 62}},  // blue_window.gif, 160 × 100: the pane under the title bar
 };
 
 }  // namespace

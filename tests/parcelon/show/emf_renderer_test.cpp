@@ -9,7 +9,7 @@
 #include "parcelon/show/emf_renderer.h"
 #include "parcelon/tools/emf_writer.h"
 #include "parcelon/tools/program_pictures.h"
-#include "parcelon/ui/style_drawing.h"
+#include "parcelon/picture/metafile.h"
 
 #include <gtest/gtest.h>
 
