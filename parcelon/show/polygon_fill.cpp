@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kSubRows = 4;  // samples down each pixel row; across, coverage is exact
 
+// Length of (dx, dy). Not std::hypot: its overflow care is not needed for pixel coordinates,
+// and it would tie the player to a C library of 2022.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 struct Edge {
   double x0, y0, x1, y1;  // y0 < y1
   int direction;          // +1 drawn downwards, -1 upwards
@@ -127,7 +131,7 @@ std::vector<Outline> StrokeOutlines(const std::vector<PointF>& pts, bool closed,
   const size_t segments = closed ? pts.size() : pts.size() - 1;
   for (size_t i = 0; i < segments; ++i) {
     const PointF a = pts[i], b = pts[(i + 1) % pts.size()];
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const double dx = b.x - a.x, dy = b.y - a.y, len = Length(dx, dy);
     if (len < 1e-9) continue;
     const double nx = -dy / len * h, ny = dx / len * h;
     out.push_back(Oriented({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}));
@@ -164,8 +168,8 @@ Outline RoundRectOutline(double l, double t, double r, double b, double cw, doub
 }
 
 void AppendBezier(std::vector<PointF>& out, PointF p0, PointF c1, PointF c2, PointF p3) {
-  const double length = std::hypot(c1.x - p0.x, c1.y - p0.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
-                        std::hypot(p3.x - c2.x, p3.y - c2.y);
+  const double length = Length(c1.x - p0.x, c1.y - p0.y) + Length(c2.x - c1.x, c2.y - c1.y) +
+                        Length(p3.x - c2.x, p3.y - c2.y);
   const int n = std::clamp(int(length / 3), 4, 256);
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;

@@ -6,6 +6,7 @@
 #include "parcelon/linux_player/alsa_output.h"
 #include "parcelon/linux_player/desktop_opener.h"
 #include "parcelon/linux_player/package_show.h"
+#include "parcelon/linux_player/random_seed.h"
 #include "parcelon/linux_player/x11_desktop.h"
 
 #include <unistd.h>
@@ -39,9 +40,22 @@ void Report(const std::string& line) {
   std::fflush(stderr);
 }
 
+bool HasTrailer(const std::string& path) {
+  const PackageBytes bytes = linuxplayer::OpenPackage(path);
+  char marker[4];
+  return bytes.readAt && bytes.size >= kTrailerSize && bytes.readAt(bytes.size - kTrailerSize, 4, marker) &&
+         std::memcmp(marker, "NBU", 4) == 0;
+}
+
 // Our own file, read through /proc so that a package moved or deleted while it starts (a
-// browser's download folder, a test's temporary folder) is still read whole.
-std::string OwnFile(const char* argv0) { return access("/proc/self/exe", R_OK) == 0 ? "/proc/self/exe" : argv0; }
+// browser's download folder, a test's temporary folder) is still read whole. Started
+// through the dynamic loader ("ld-linux-x86-64.so.2 PACKAGE"), /proc/self/exe is the loader
+// and argv[0] names the package.
+std::string OwnFile(const char* argv0) {
+  const std::string proc = "/proc/self/exe";
+  if (access(proc.c_str(), R_OK) != 0 || (!HasTrailer(proc) && argv0 && HasTrailer(argv0))) return argv0;
+  return proc;
+}
 
 }  // namespace
 
@@ -76,8 +90,7 @@ int main(int argc, char** argv) {
   linuxplayer::CSteadyClock clock;
   linuxplayer::CAlsaOutput audio;
   linuxplayer::CDesktopOpener opener;
-  std::random_device seed;
-  std::mt19937 random(seed());
+  std::mt19937 random(linuxplayer::RandomSeed());
   show::ShowSeams seams;
   seams.clock = &clock;
   seams.desktop = desktop.get();
