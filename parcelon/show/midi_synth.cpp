@@ -135,7 +135,8 @@ class CMidiSynth : public ISampleSource {
       double mix = 0;
       for (Voice& v : m_voices) mix += Render(v);
       std::erase_if(m_voices, [](const Voice& v) { return v.level < 1e-4 && v.age > 0.01; });
-      const auto s = int16_t(std::clamp(std::tanh(mix * 0.35) * 30000.0, -32767.0, 32767.0));
+      // A soft limit: chords get louder without clipping.
+      const auto s = int16_t(std::clamp(std::tanh(mix) * 30000.0, -32767.0, 32767.0));
       out[done * 2] = out[done * 2 + 1] = s;
       ++m_sample;
     }

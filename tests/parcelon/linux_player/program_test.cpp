@@ -172,3 +172,23 @@ TEST_F(ProgramTest, APackagePlaysWithNothingButTheCAndXLibraries) {
 }
 
 }  // namespace
+
+// With a compositing manager the window has a 32-bit ARGB visual (see-through by alpha);
+// without one the default 24-bit visual (and a shape, checked in the show's tests).
+TEST_F(ProgramTest, TheWindowIsTranslucentUnderACompositorAndShapedWithout) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty() ||
+      QStandardPaths::findExecutable("xcompmgr").isEmpty())
+    GTEST_SKIP() << "needs xvfb-run, xwininfo and xcompmgr (scripts/install-deps.sh --tests)";
+  const QString endless = Build(MakeLogoGif(), -1, "endless.exe");
+  const QString probe = QStringLiteral(
+      "%1 & sleep 0.5; \"$0\" & pid=$!; i=0; "
+      "while [ $i -lt 60 ] && ! xwininfo -root -tree | grep -q '\"Parcelon\"'; do sleep 0.05; i=$((i+1)); done; "
+      "w=$(xwininfo -root -tree | awk '/\"Parcelon\"/ { print $1; exit }'); "
+      "xwininfo -id $w | grep Depth; kill $pid");
+  for (const bool composited : {true, false}) {
+    SCOPED_TRACE(composited);
+    const QString command = probe.arg(composited ? "xcompmgr" : "true");
+    const Finished r = Execute("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", command, endless});
+    EXPECT_TRUE(r.out.contains(composited ? "Depth: 32" : "Depth: 24")) << r.out.toStdString() << r.err.toStdString();
+  }
+}
