@@ -50,6 +50,18 @@ Finished Execute(const QString& program, const QStringList& args, const QStringL
   return r;
 }
 
+// xvfb-run -a picks the first free display number; another run starting at the same moment
+// (tests side by side) may take it first, and the command then meets a server that is not
+// its own. Such a run is tried again.
+Finished XvfbRun(const QStringList& args) {
+  Finished r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    r = Execute("xvfb-run", QStringList{"-a"} + args);
+    if (!r.err.contains("no X display") && !r.err.contains("Authorization required")) break;
+  }
+  return r;
+}
+
 struct ProgramTest : ::testing::Test {
   parceltest::ProgramFolder pf;
 
@@ -134,7 +146,7 @@ TEST_F(ProgramTest, DescribeAndDamagedPackagesNeedNoDisplay) {
   // Damaged frame data: the show stops at that frame and the program says so.
   const QString broken = Build(badFrames, 0, "broken.exe");
   if (!QStandardPaths::findExecutable("xvfb-run").isEmpty()) {
-    const Finished r = Execute("xvfb-run", {"-a", broken});
+    const Finished r = XvfbRun({broken});
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("damaged")) << r.err.toStdString();
   }
@@ -150,13 +162,13 @@ TEST_F(ProgramTest, APackagePlaysWithNothingButTheCAndXLibraries) {
   if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
     GTEST_SKIP() << "needs xvfb-run and xwininfo (scripts/install-deps.sh --tests)";
   const QString once = Build(parceltest::FourFrameGif(), 0, "once.exe");
-  const Finished played = Execute("xvfb-run", {"-a", once});
+  const Finished played = XvfbRun({once});
   EXPECT_EQ(played.exitCode, 0) << played.err.toStdString();
   EXPECT_TRUE(played.err.isEmpty()) << played.err.toStdString();
 
   const QString endless = Build(MakeLogoGif(), -1, "endless.exe");
   const QString root = pf.Path("root");
-  const Finished r = Execute("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", PARCELON_ISOLATED_RUN, endless, root});
+  const Finished r = XvfbRun({"-s", "-screen 0 800x600x24", "sh", PARCELON_ISOLATED_RUN, endless, root});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 2) << r.err.toStdString();
@@ -188,7 +200,7 @@ TEST_F(ProgramTest, TheWindowIsTranslucentUnderACompositorAndShapedWithout) {
   for (const bool composited : {true, false}) {
     SCOPED_TRACE(composited);
     const QString command = probe.arg(composited ? "xcompmgr" : "true");
-    const Finished r = Execute("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", "sh", "-c", command, endless});
+    const Finished r = XvfbRun({"-s", "-screen 0 800x600x24", "sh", "-c", command, endless});
     EXPECT_TRUE(r.out.contains(composited ? "Depth: 32" : "Depth: 24")) << r.out.toStdString() << r.err.toStdString();
   }
 }
