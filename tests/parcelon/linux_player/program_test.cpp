@@ -18,8 +18,9 @@ using namespace parcelon;
 
 namespace {
 
-// The C library the README promises: a package runs where glibc is this new or newer.
-constexpr int kOldestGlibcMinor = 34;
+// The C library the README promises: a package runs where glibc is this new or newer
+// (2.17: every function bound to its oldest version; the newest left is clock_gettime).
+constexpr int kOldestGlibcMinor = 17;
 
 struct Finished {  // how a program run ended
   int exitCode = -1;

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs PACKAGE on the current X display with nothing but the C library and the X client
-# libraries (with what libX11 and libXext themselves link) in a root of their own under ROOT,
+# Runs PACKAGE on the current X display with nothing but the C library (libc, libm,
+# libpthread, libdl, the loader) and the X client libraries (with what libX11 and libXext
+# themselves link) in a root of their own under ROOT,
 # made here: /lib64/ld-linux-x86-64.so.2, /lib/x86_64-linux-gnu/<those libraries>, the
 # package, the display's cookie, nothing else. The X server is reached through its abstract
 # socket, which needs no file in the root.
@@ -18,7 +19,7 @@ copy() {
   path=$(ldconfig -p | awk -v l="$1" '$1 == l && /x86-64/ { print $NF; exit }')
   cp -L "$path" "$lib/$1"
 }
-for name in libc.so.6 libm.so.6 libX11.so.6 libXext.so.6; do copy "$name"; done
+for name in libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2 libX11.so.6 libXext.so.6; do copy "$name"; done
 for dep in $(ldd "$lib/libX11.so.6" "$lib/libXext.so.6" | awk '/=> \// { print $3 }'); do
   [ -e "$lib/$(basename "$dep")" ] || cp -L "$dep" "$lib/"
 done
