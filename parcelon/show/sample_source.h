@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace parcelon::show {
 
@@ -27,8 +28,12 @@ class ISampleSource {
 };
 
 // A WAVE file inside a larger file: `offset` and `size` of its bytes in the file at `path`.
-// Its "fmt " chunk (PCM of 8, 16 or 32 bits, or 32-bit float, also in the extensible form)
-// and a stream over its "data" chunk; null with a reason when it is not one we can play.
+// Its "fmt " chunk (PCM of 8, 16 or 32 bits, or 32-bit float, also in the extensible form; or
+// IMA ADPCM, played as 16-bit PCM) and a stream over its "data" chunk; null with a reason
+// when it is not one we can play.
 std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset, uint64_t size, std::string* why);
+
+// One IMA ADPCM block of `channels` interleaved channels as 16-bit samples, interleaved.
+std::vector<int16_t> DecodeImaBlock(const uint8_t* block, size_t size, int channels);
 
 }  // namespace parcelon::show

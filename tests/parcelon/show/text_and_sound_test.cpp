@@ -1,11 +1,14 @@
 // The embedded faces as the message record asks for them, the reading of package texts, and
-// our own MIDI synthesiser.
+// our own MIDI synthesiser and the WAVE source.
 #include "parcelon/show/midi_synth.h"
+#include "parcelon/show/sample_source.h"
 #include "parcelon/show/text_codec.h"
 #include "parcelon/show/text_render.h"
 #include "tests/parcelon/player/player_fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -143,4 +146,39 @@ TEST(MidiSynth, PlaysTheNotesForTheirTime) {
     EXPECT_FALSE(OpenMidiSynth(bytes, &why)) << name;
     EXPECT_FALSE(why.empty()) << name;
   }
+}
+
+// IMA ADPCM WAVE files play as 16-bit PCM: each block starts from its stored samples and
+// every 4-bit code moves by the step of the standard table.
+TEST(WaveSource, ImaAdpcmIsDecodedBlockByBlock) {
+  using parceltest::Le32;
+  using parceltest::U16;
+  // Stereo, 8 kHz, blocks of 16 bytes: 4-byte headers (left 1000, right -1000, step index 0),
+  // then 4 bytes of codes each: left all 7 (up), right all 15 (down): 9 frames a block.
+  const QByteArray fmt = U16(0x11) + U16(2) + Le32(8000) + Le32(8000 * 16 / 9) + U16(16) + U16(4) + U16(2) + U16(9);
+  const QByteArray block = QByteArray::fromHex("e8030000" "18fc0000" "77777777" "ffffffff");
+  const QByteArray body = QByteArray("WAVE") + "fmt " + Le32(uint32_t(fmt.size())) + fmt + "data" +
+                          Le32(uint32_t(block.size() * 2)) + block + block;
+  const QByteArray wave = QByteArray("RIFF") + Le32(uint32_t(body.size())) + body;
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/in.pkg";
+  ASSERT_TRUE(parceltest::WriteBytes(path, QByteArray(100, 'x') + wave));  // inside a larger file, as in a package
+  std::string why;
+  auto sound = OpenWave(path.toStdString(), 100, uint64_t(wave.size()), &why);
+  ASSERT_TRUE(sound) << why;
+  EXPECT_EQ(sound->Format(), (PcmFormat{8000, 2, SampleType::Int16}));
+  std::vector<int16_t> pcm(64);
+  const size_t got = sound->Read(reinterpret_cast<uint8_t*>(pcm.data()), pcm.size() * 2);
+  ASSERT_EQ(got, 2u * 9 * 2 * 2);  // two blocks of 9 stereo frames
+  pcm.resize(got / 2);
+  EXPECT_EQ(pcm[0], 1000);
+  EXPECT_EQ(pcm[1], -1000);
+  EXPECT_EQ(pcm[2], 1011);   // step 7: 7/8 + 7/4 + 7/2 + 7, in whole steps 0 + 1 + 3 + 7
+  EXPECT_EQ(pcm[3], -1011);
+  for (size_t f = 2; f < 9; ++f) {
+    EXPECT_GT(pcm[f * 2], pcm[(f - 1) * 2]);
+    EXPECT_LT(pcm[f * 2 + 1], pcm[(f - 1) * 2 + 1]);
+  }
+  EXPECT_EQ(pcm[18], 1000);  // the second block starts again from its header
+  EXPECT_EQ(sound->Read(reinterpret_cast<uint8_t*>(pcm.data()), 4), 0u);
 }
