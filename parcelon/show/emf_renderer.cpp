@@ -360,29 +360,29 @@ class CEmfPlayer {
     RasterImage picture = DecodeDib({m_r.At(m_rec + bmi), bmiSize}, {m_r.At(m_rec + bits), bitsSize});
     if (picture.Empty()) return;
     const PointF a = Dev({x, y}), b = Dev({x + w, y + h});
-    const int l = int(std::lround(std::min(a.x, b.x))), t = int(std::lround(std::min(a.y, b.y)));
-    const int r = int(std::lround(std::max(a.x, b.x))), btm = int(std::lround(std::max(a.y, b.y)));
-    RasterImage flipped = picture;
-    if ((b.x < a.x) || (b.y < a.y))
-      for (int py = 0; py < picture.Height(); ++py)
-        for (int px = 0; px < picture.Width(); ++px)
-          flipped.SetPixel(px, py, picture.Pixel(b.x < a.x ? picture.Width() - 1 - px : px, b.y < a.y ? picture.Height() - 1 - py : py));
+    const int l = PixelRound(std::min(a.x, b.x)), t = PixelRound(std::min(a.y, b.y));
+    const int r = PixelRound(std::max(a.x, b.x)), btm = PixelRound(std::max(a.y, b.y));
+    const bool flipX = b.x < a.x, flipY = b.y < a.y;  // negative extents mirror the picture
     const IntRect dest{l, t, r - l, btm - t};
     const IntRect visible = Intersect(dest, m_dc.clip);
     if (visible.Empty()) return;
-    // Only the clip's part of the target is drawn.
+    // Only the clip's part of the target is drawn, each pixel from its nearest source pixel.
     for (int py = visible.top; py < visible.Bottom(); ++py) {
-      const int sy = int(int64_t(py - dest.top) * flipped.Height() / dest.height);
-      for (int px = visible.left; px < visible.Right(); ++px)
-        m_image.Row(py)[px] = flipped.Pixel(int(int64_t(px - dest.left) * flipped.Width() / dest.width), sy);
+      int sy = int(int64_t(py - dest.top) * picture.Height() / dest.height);
+      if (flipY) sy = picture.Height() - 1 - sy;
+      for (int px = visible.left; px < visible.Right(); ++px) {
+        int sx = int(int64_t(px - dest.left) * picture.Width() / dest.width);
+        if (flipX) sx = picture.Width() - 1 - sx;
+        m_image.Row(py)[px] = picture.Pixel(sx, sy);
+      }
     }
   }
 
   void ClipRect() {
     const PointF a = Dev({double(m_r.I32(m_rec + 8)), double(m_r.I32(m_rec + 12))});
     const PointF b = Dev({double(m_r.I32(m_rec + 16)), double(m_r.I32(m_rec + 20))});
-    const int l = int(std::lround(std::min(a.x, b.x))), t = int(std::lround(std::min(a.y, b.y)));
-    const int r = int(std::lround(std::max(a.x, b.x))), btm = int(std::lround(std::max(a.y, b.y)));
+    const int l = PixelRound(std::min(a.x, b.x)), t = PixelRound(std::min(a.y, b.y));
+    const int r = PixelRound(std::max(a.x, b.x)), btm = PixelRound(std::max(a.y, b.y));
     m_dc.clip = Intersect(m_dc.clip, {l, t, r - l, btm - t});
   }
 

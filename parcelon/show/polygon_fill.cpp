@@ -53,7 +53,7 @@ Outline Oriented(Outline o) {
 
 int SegmentsFor(double rx, double ry) {
   const double perimeter = 2 * std::numbers::pi * std::sqrt((rx * rx + ry * ry) / 2);
-  return std::clamp(int(perimeter / 2), 12, 720);
+  return int(std::clamp(std::isfinite(perimeter) ? perimeter / 2 : 0.0, 12.0, 720.0));
 }
 
 // Quarter-ellipse arc points from angle a0 to a1 (radians), centre c, radii rx, ry.
@@ -86,8 +86,8 @@ void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, Fill
   }
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  const int rowFirst = std::max(clip.top, int(std::floor(top)));
-  const int rowLast = std::min(clip.Bottom() - 1, int(std::ceil(bottom)));
+  const int rowFirst = std::max(clip.top, PixelFloor(top));
+  const int rowLast = std::min(clip.Bottom() - 1, PixelFloor(bottom) + 1);
   std::vector<float> cover(size_t(clip.width));
   std::vector<Crossing> crossings;
   std::vector<const Edge*> active;
@@ -170,7 +170,7 @@ Outline RoundRectOutline(double l, double t, double r, double b, double cw, doub
 void AppendBezier(std::vector<PointF>& out, PointF p0, PointF c1, PointF c2, PointF p3) {
   const double length = Length(c1.x - p0.x, c1.y - p0.y) + Length(c2.x - c1.x, c2.y - c1.y) +
                         Length(p3.x - c2.x, p3.y - c2.y);
-  const int n = std::clamp(int(length / 3), 4, 256);
+  const int n = int(std::clamp(std::isfinite(length) ? length / 3 : 0.0, 4.0, 256.0));
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

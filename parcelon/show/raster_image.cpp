@@ -12,6 +12,14 @@ IntRect Intersect(const IntRect& a, const IntRect& b) {
   return {l, t, r - l, btm - t};
 }
 
+namespace {
+constexpr double kPixelLimit = double(1 << 24);
+double Held(double v) { return std::isnan(v) ? 0 : std::clamp(v, -kPixelLimit, kPixelLimit); }
+}  // namespace
+
+int PixelRound(double v) { return int(std::lround(Held(v))); }
+int PixelFloor(double v) { return int(std::floor(Held(v))); }
+
 RasterImage::RasterImage(int width, int height, uint32_t fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)), m_pixels(size_t(m_width) * size_t(m_height), fill) {}
 

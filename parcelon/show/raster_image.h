@@ -23,6 +23,11 @@ struct IntRect {
 
 IntRect Intersect(const IntRect& a, const IntRect& b);
 
+// A coordinate as a whole pixel, rounded to nearest (or down), held within ±2^24 so that
+// any value a damaged file gives converts safely (far beyond every picture either way).
+int PixelRound(double v);
+int PixelFloor(double v);
+
 class RasterImage {
  public:
   RasterImage() = default;

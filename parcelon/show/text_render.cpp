@@ -114,10 +114,14 @@ void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string
     int x0, y0, x1, y1;
     stbtt_GetCodepointBitmapBoxSubpixel(info, cp, s, s, float(fx), float(origin.y - std::floor(origin.y)), &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
+    // Glyphs wholly outside the clip (with room for the slant) are not rasterised.
+    const int reach = m_font.italic ? int(m_em) : 0;
+    const int left = PixelFloor(x) + x0, top = PixelFloor(origin.y) + y0;
+    const bool visible = left + w + reach >= clip.left && left - reach < clip.Right() && top + h >= clip.top && top < clip.Bottom();
+    if (visible && w > 0 && h > 0) {
       glyph.assign(size_t(w) * size_t(h), 0);
       stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), w, h, w, s, s, float(fx), float(origin.y - std::floor(origin.y)), cp);
-      const int gx = int(std::floor(x)) + x0, gy = int(std::floor(origin.y)) + y0;
+      const int gx = PixelFloor(x) + x0, gy = PixelFloor(origin.y) + y0;
       for (int row = 0; row < h; ++row) {
         const int py = gy + row;
         if (py < clip.top || py >= clip.Bottom()) continue;
@@ -231,7 +235,7 @@ TextLayout DrawTextInBox(RasterImage& image, const IntRect& box, const std::u32s
     const double x = box.left + (box.width - width) / 2;
     face.DrawLine(image, {x, std::round(y + face.Ascent())}, line, colour, box);
     if (!line.empty()) {
-      const IntRect r{int(std::floor(x)), int(std::floor(y)), int(std::ceil(width)) + 1, int(std::ceil(lineHeight))};
+      const IntRect r{PixelFloor(x), PixelFloor(y), PixelFloor(width) + 2, PixelFloor(lineHeight) + 1};
       const IntRect inside = Intersect(r, box);
       if (layout.inked.Empty()) layout.inked = inside;
       else if (!inside.Empty()) {
