@@ -205,3 +205,22 @@ TEST_F(ProgramTest, TheWindowIsTranslucentUnderACompositorAndShapedWithout) {
     EXPECT_TRUE(r.out.contains(composited ? "Depth: 32" : "Depth: 24")) << r.out.toStdString() << r.err.toStdString();
   }
 }
+
+// A click on a see-through pixel goes to what is below (the shape lets it through), and Esc
+// still ends the show: the player holds Esc on the root window while it plays.
+TEST_F(ProgramTest, EscEndsTheShowAfterAClickWentThroughATransparentPixel) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+    GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh --tests)";
+  // The logo, 48 x 32, centred on an 800 x 600 screen: its top-left corner is transparent.
+  const QString endless = Build(MakeLogoGif(), -1, "endless.exe");
+  const QString script = QStringLiteral(
+      "\"$0\" & pid=$!; i=0; "
+      "while [ $i -lt 60 ] && ! xwininfo -root -tree | grep -q '\"Parcelon\"'; do sleep 0.05; i=$((i+1)); done; "
+      "xdotool mousemove 377 285 click 1; sleep 0.3; "
+      "kill -0 $pid && echo 'playing after the click'; "
+      "xdotool key Escape; i=0; while [ $i -lt 40 ] && kill -0 $pid 2>/dev/null; do sleep 0.05; i=$((i+1)); done; "
+      "if kill -0 $pid 2>/dev/null; then echo 'still playing after Esc'; kill $pid; else wait $pid; echo \"ended: $?\"; fi");
+  const Finished r = XvfbRun({"-s", "-screen 0 800x600x24", "sh", "-c", script, endless});
+  EXPECT_TRUE(r.out.contains("playing after the click")) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("ended: 0")) << r.out.toStdString() << r.err.toStdString();
+}
