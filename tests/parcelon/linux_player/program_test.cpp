@@ -54,10 +54,10 @@ Finished Execute(const QString& program, const QStringList& args, const QStringL
 // xvfb-run -a picks the first free display number; another run starting at the same moment
 // (tests side by side) may take it first, and the command then meets a server that is not
 // its own. Such a run is tried again.
-Finished XvfbRun(const QStringList& args) {
+Finished XvfbRun(const QStringList& args, const QStringList& env = {}) {
   Finished r;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    r = Execute("xvfb-run", QStringList{"-a"} + args);
+    r = Execute("xvfb-run", QStringList{"-a"} + args, env);
     if (!r.err.contains("no X display") && !r.err.contains("Authorization required")) break;
   }
   return r;
@@ -68,14 +68,17 @@ struct ProgramTest : ::testing::Test {
 
   void SetUp() override { pf.Put("exe.qxe", parceltest::ReadBytes(PARCELON_LINUX_PLAYER)); }
 
-  // A package of `gif`, looping `loops` more times (-1: for ever), centred.
-  QString Build(const QByteArray& gif, int loops, const char* name = "show.exe") {
+  // A package of `gif`, looping `loops` more times (-1: for ever), centred, with `sound`
+  // (a file name in the program folder) when given.
+  QString Build(const QByteArray& gif, int loops, const char* name = "show.exe", const QString& sound = {}) {
     pf.Put("anim.gif", gif);
     PackageJob job;
     job.programFolder = pf.folder;
     job.outputPath = pf.Path(name);
     job.gifPath = pf.Path("anim.gif");
+    if (!sound.isEmpty()) job.soundPath = pf.Path(sound);
     PackageTrailer t;
+    t.soundKind = SoundKindOfPath(job.soundPath);
     SetTrailerConstants(t);
     t.infiniteLoop = loops < 0;
     t.loopCount = loops < 0 ? 0 : uint32_t(loops);
@@ -223,4 +226,18 @@ TEST_F(ProgramTest, EscEndsTheShowAfterAClickWentThroughATransparentPixel) {
   const Finished r = XvfbRun({"-s", "-screen 0 800x600x24", "sh", "-c", script, endless});
   EXPECT_TRUE(r.out.contains("playing after the click")) << r.out.toStdString() << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("ended: 0")) << r.out.toStdString() << r.err.toStdString();
+}
+
+// No audio device (here: ALSA given an empty configuration, so it knows none): the show plays
+// silently to its end, and one line on stderr says why.
+TEST_F(ProgramTest, WithoutAnAudioDeviceTheShowGoesOnAndSaysWhyOnce) {
+  if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "needs xvfb-run";
+  pf.Put("tune.wav", parceltest::Wave(1, 1, 8000, 16, QByteArray(16000, 1)));
+  const QString package = Build(parceltest::FourFrameGif(), 1, "sound.exe", "tune.wav");
+  const QString emptyConfig = pf.Put("empty.conf", QByteArray());
+  const Finished r = XvfbRun({package}, {"ALSA_CONFIG_PATH=" + emptyConfig});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Parcelon player: the sound is not played: ")) << r.err.toStdString();
 }
