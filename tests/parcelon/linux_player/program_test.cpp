@@ -182,9 +182,11 @@ TEST_F(ProgramTest, APackagePlaysWithNothingButTheCAndXLibraries) {
   const QStringList objects = lines.mid(2);
   for (const char* linked : {"libc.so.6", "libX11.so.6", "libXext.so.6", "libxcb.so.1"})
     EXPECT_TRUE(objects.contains(lib + linked)) << linked << "\n" << r.out.toStdString();
-  if (chroot)
-    for (const QString& object : objects)
+  if (chroot) {
+    for (const QString& object : objects) {
       EXPECT_TRUE(object.startsWith(root + "/")) << object.toStdString();
+    }
+  }
 }
 
 }  // namespace
