@@ -343,6 +343,7 @@ enum HelpContextId {
   HID_OPTIONS = 1141,
   HID_OPTIMIZATION_WIZARD = 1217,  // the wizard, the progress and the result
   HID_PREVIEW = 1270,
+  HID_FRAME_COMMANDS = 2318,  // the frame list's menu and Set Delay: 1000 + the frame list's id
   HID_COMPATIBILITY = 1273,
 };
 

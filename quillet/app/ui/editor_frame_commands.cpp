@@ -5,8 +5,10 @@
 
 #include "libs/common/common_strings.h"
 #include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/frame_ranges.h"
@@ -19,6 +21,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
@@ -54,10 +57,13 @@ class CFrameDelayDlg : public QDialog {
     m_delay->setObjectName(QStringLiteral("delay"));
     form->addRow(QuilletString(IDS_DELAY_FRAMES), m_frames);
     form->addRow(QuilletString(IDS_DELAY_VALUE), m_delay);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Help and F1 open the manual at the frame commands, as every dialog of the editor does.
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &CFrameDelayDlg::ShowHelp);
     m_delay->setFocus();
     m_delay->selectAll();
   }
@@ -69,7 +75,29 @@ class CFrameDelayDlg : public QDialog {
   QString Frames() const { return m_frames->text(); }
   QString Delay() const { return m_delay->text(); }
 
+ protected:
+  // F1 is this dialog's, not a shortcut of the editor behind it.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && IsHelpKey(static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      return true;
+    }
+    return QDialog::event(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (IsHelpKey(event)) {
+      ShowHelp();
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
+
  private:
+  static bool IsHelpKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier;
+  }
+  void ShowHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS); }
+
   QLineEdit* m_frames;
   QLineEdit* m_delay;
 };

@@ -136,7 +136,7 @@ TEST_F(EditorDesktopTest, TheManualHasASectionForEveryHelpContext) {
   for (int context : {HID_MAIN_EDITOR, HID_OPEN_GIF, HID_COMPAT_LOCAL_PALETTE, HID_COMPAT_PREVIOUS_STATE,
                       HID_COMPAT_INTERLACED, HID_COMPAT_COMMENTS, HID_COMPAT_USER_INPUT, HID_CROP, HID_SAVE_AS,
                       HID_PROPERTIES, HID_PALETTE_COMMANDS, HID_OPTIONS, HID_OPTIMIZATION_WIZARD, HID_PREVIEW,
-                      HID_COMPATIBILITY})
+                      HID_COMPATIBILITY, HID_FRAME_COMMANDS})
     EXPECT_TRUE(testsupport::PageHasAnchor(kManual, QStringLiteral("context-%1").arg(context))) << context;
 }
 

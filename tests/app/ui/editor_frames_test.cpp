@@ -4,12 +4,14 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
+#include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +228,25 @@ TEST_F(EditorFramesTest, TheLastFrameStaysAndBadDelaysAreRefused) {
     modal.ExpectMessage(win::IDOK, QString());
     m_dialog.OnCommand(ID_FRAMES_SET_DELAY, win::BN_CLICKED);
     EXPECT_TRUE(modal.AllUsed()) << typed;
+  }
+  EXPECT_EQ(OfDocument(*m_dialog.Document()), before);
+
+  // F1 in Set Delay opens the manual at the frame commands; nothing changes.
+  {
+    Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
+    testsupport::HelpRecorder help;
+    testsupport::ScriptedModal modal;
+    modal.ExpectDialog([](QWidget& w) {
+      // As under exec(): the dialog is the active window, not the editor with its own F1.
+      w.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+      QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F1);
+      static_cast<QDialog&>(w).reject();
+    });
+    m_dialog.OnCommand(ID_FRAMES_SET_DELAY, win::BN_CLICKED);
+    ASSERT_EQ(help.Opened().size(), 1u);
+    EXPECT_EQ(help.Opened()[0].fragment(), QStringLiteral("context-%1").arg(HID_FRAME_COMMANDS));
+    EXPECT_TRUE(testsupport::PageHasAnchor(help.Opened()[0].toLocalFile(), help.Opened()[0].fragment()));
   }
   EXPECT_EQ(OfDocument(*m_dialog.Document()), before);
 
