@@ -7,6 +7,7 @@ int RunResave(const ParsedArgs& args, Io& io);
 int RunOptimize(const ParsedArgs& args, Io& io);
 int RunPalette(const ParsedArgs& args, Io& io);
 int RunFrames(const ParsedArgs& args, Io& io);
+int RunExportFrames(const ParsedArgs& args, Io& io);
 int RunHelp(const ParsedArgs& args, Io& io);
 
 namespace {
@@ -66,6 +67,10 @@ const std::vector<Command>& Commands() {
         {"--delay", "RANGES=CS", "delay of these frames in 1/100 s: CS sets, +CS / -CS adds, xF scales (kept to 0..65535)"},
         kForce},
        RunFrames},
+      {"export-frames", "IN DIR [--composed|--raw]", "write every frame of IN as DIR/frame-NNN.png (numbered from 1)",
+       {{"--composed", nullptr, "the frame as a viewer shows it, on the whole screen (the default)"},
+        {"--raw", nullptr, "the frame's own rectangle and palette, its transparent pixels transparent"}},
+       RunExportFrames},
       {"help", "", "show where the user's manual is", {}, RunHelp},
   };
   return kCommands;

@@ -115,3 +115,62 @@ TEST_F(FramesCommand, RefusedStepsNameTheProblemAndWriteNothing) {
 }
 
 }  // namespace
+
+// export-frames: the frames as PNG files, read back with stb_image.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgba;  // 0xRRGGBBAA per pixel
+};
+
+Png ReadPng(const QString& path) {
+  Png png;
+  int channels = 0;
+  uint8_t* data = stbi_load(path.toUtf8().constData(), &png.width, &png.height, &channels, 4);
+  if (!data) return png;
+  for (int i = 0; i < png.width * png.height; ++i)
+    png.rgba.push_back(uint32_t(data[i * 4]) << 24 | uint32_t(data[i * 4 + 1]) << 16 | uint32_t(data[i * 4 + 2]) << 8 |
+                       data[i * 4 + 3]);
+  stbi_image_free(data);
+  return png;
+}
+
+// The test palette's colour i (gif_builder), opaque.
+uint32_t Colour(int i) { return uint32_t((i * 37) & 255) << 24 | uint32_t((i * 91) & 255) << 16 | uint32_t((i * 13) & 255) << 8 | 0xFF; }
+
+TEST_F(FramesCommand, ExportWritesComposedAndRawFrames) {
+  // Frame 1 covers the 4 x 4 screen with index 1; frame 2 is 2 x 2 at (1, 1) with index 0
+  // transparent: pixels 0 2 / 2 0.
+  const QString in = testsupport::WriteWholeFile(
+      m_dir.filePath("two.gif"), Gif(Screen(4, 4, 2, 0) + Gce(10, -1, 1) + Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) +
+                                     Gce(10, 0, 1) + Image({.w = 2, .h = 2, .pixels = {0, 2, 2, 0}, .x = 1, .y = 1})));
+  const QString composed = m_dir.filePath("composed"), raw = m_dir.filePath("raw");
+  QString out;
+  QTextStream o(&out), e(&m_err);
+  cli::Io io{o, e};
+  ASSERT_EQ(cli::Run({"export-frames", in, composed}, io), 0) << m_err.toStdString();
+  ASSERT_EQ(cli::Run({"export-frames", in, raw, "--raw"}, io), 0) << m_err.toStdString();
+
+  const Png c2 = ReadPng(composed + "/frame-002.png");
+  ASSERT_EQ(c2.width, 4);
+  ASSERT_EQ(c2.height, 4);
+  EXPECT_EQ(c2.rgba[0], Colour(1)) << "frame 1 stays beneath";
+  EXPECT_EQ(c2.rgba[1 * 4 + 1], Colour(1)) << "a transparent pixel shows frame 1";
+  EXPECT_EQ(c2.rgba[1 * 4 + 2], Colour(2));
+  EXPECT_EQ(ReadPng(composed + "/frame-001.png").rgba, std::vector<uint32_t>(16, Colour(1)));
+
+  const Png r2 = ReadPng(raw + "/frame-002.png");
+  ASSERT_EQ(r2.width, 2);
+  ASSERT_EQ(r2.height, 2);
+  EXPECT_EQ(r2.rgba, (std::vector<uint32_t>{0, Colour(2), Colour(2), 0})) << "transparent pixels are clear";
+  EXPECT_FALSE(QFile::exists(raw + "/frame-003.png"));
+
+  EXPECT_EQ(cli::Run({"export-frames", in, raw, "--raw", "--composed"}, io), cli::kExitUsage);
+}
+
+}  // namespace
