@@ -8,6 +8,7 @@ int RunOptimize(const ParsedArgs& args, Io& io);
 int RunPalette(const ParsedArgs& args, Io& io);
 int RunFrames(const ParsedArgs& args, Io& io);
 int RunExportFrames(const ParsedArgs& args, Io& io);
+int RunImportFrames(const ParsedArgs& args, Io& io);
 int RunHelp(const ParsedArgs& args, Io& io);
 
 namespace {
@@ -71,6 +72,15 @@ const std::vector<Command>& Commands() {
        {{"--composed", nullptr, "the frame as a viewer shows it, on the whole screen (the default)"},
         {"--raw", nullptr, "the frame's own rectangle and palette, its transparent pixels transparent"}},
        RunExportFrames},
+      {"import-frames", "PNG... -o OUT|- [OPTIONS]",
+       "build a GIF from PNG files, one frame each in the order given, on one global palette, optimized",
+       {{"-o", "OUT|-", "where to write (- is standard output); required"},
+        {"--delay", "CS", "delay of every frame in 1/100 s (default 10)"},
+        {"--loop", "N", "play N times; 0 (the default) for ever"},
+        {"--colors", "N", "colors of the global palette, 2..256 (default 256; one is the transparent index when a PNG has clear pixels)"},
+        {"--dither", nullptr, "dither the frames to the palette"},
+        kForce},
+       RunImportFrames},
       {"help", "", "show where the user's manual is", {}, RunHelp},
   };
   return kCommands;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gif_lib.h>
 
@@ -171,6 +172,56 @@ TEST_F(FramesCommand, ExportWritesComposedAndRawFrames) {
   EXPECT_FALSE(QFile::exists(raw + "/frame-003.png"));
 
   EXPECT_EQ(cli::Run({"export-frames", in, raw, "--raw", "--composed"}, io), cli::kExitUsage);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FramesCommand, PngRoundTripKeepsEveryPixel) {
+  // Three different 4 x 4 frames; the second has clear pixels over the first.
+  const QString in = testsupport::WriteWholeFile(
+      m_dir.filePath("three.gif"),
+      Gif(Screen(4, 4, 2, 0) + Netscape(0) + Gce(10, -1, 1) + Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) +
+          Gce(20, 0, 1) + Image({.w = 4, .h = 4, .pixels = {0, 2, 2, 0, 2, 0, 0, 2, 3, 3, 3, 3, 0, 0, 0, 0}}) +
+          Gce(30, -1, 1) + Image({.w = 4, .h = 4, .pixels = {3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0}})));
+  QString out;
+  QTextStream o(&out), e(&m_err);
+  cli::Io io{o, e};
+  const QString first = m_dir.filePath("first"), again = m_dir.filePath("again"), rebuilt = m_dir.filePath("rebuilt.gif");
+  ASSERT_EQ(cli::Run({"export-frames", in, first}, io), 0) << m_err.toStdString();
+  QStringList pngs;
+  for (int k = 1; k <= 3; ++k) pngs << first + QStringLiteral("/frame-%1.png").arg(k, 3, 10, QLatin1Char('0'));
+  ASSERT_EQ(cli::Run(QStringList{"import-frames"} + pngs + QStringList{"-o", rebuilt, "--delay", "5", "--loop", "2"}, io), 0)
+      << m_err.toStdString();
+  ASSERT_EQ(cli::Run({"export-frames", rebuilt, again}, io), 0) << m_err.toStdString();
+  for (const QString& png : pngs) {
+    const Png a = ReadPng(png), b = ReadPng(again + "/" + QFileInfo(png).fileName());
+    ASSERT_EQ(a.width, 4);
+    EXPECT_EQ(a.rgba, b.rgba) << png.toStdString();
+  }
+  const Frames f = ReadFrames(rebuilt);
+  EXPECT_EQ(f.delays, (std::vector<int>{5, 5, 5}));
+
+  // Clear pixels of a PNG stay clear: the raw frame 2 (0 transparent) through a GIF and back.
+  const QString raw = m_dir.filePath("raw"), rawAgain = m_dir.filePath("rawAgain"), clear = m_dir.filePath("clear.gif");
+  ASSERT_EQ(cli::Run({"export-frames", in, raw, "--raw"}, io), 0);
+  ASSERT_EQ(cli::Run({"import-frames", raw + "/frame-002.png", "-o", clear}, io), 0) << m_err.toStdString();
+  ASSERT_EQ(cli::Run({"export-frames", clear, rawAgain}, io), 0);
+  const Png before = ReadPng(raw + "/frame-002.png"), after = ReadPng(rawAgain + "/frame-001.png");
+  EXPECT_EQ(before.rgba[0] & 0xFF, 0u);
+  EXPECT_EQ(after.rgba, before.rgba);
+
+  // Refused: a file that is no PNG, frames of different sizes, a colour count out of range.
+  const QString notPng = testsupport::WriteWholeFile(m_dir.filePath("no.png"), "not a png");
+  const QString gone = m_dir.filePath("gone.gif");
+  EXPECT_EQ(cli::Run({"import-frames", pngs[0], notPng, "-o", gone}, io), cli::kExitFailed);
+  EXPECT_TRUE(m_err.contains("as a PNG file"));
+  ASSERT_EQ(cli::Run({"export-frames", m_in, m_dir.filePath("small"), "--raw"}, io), 0);  // 2 x 2 frames
+  EXPECT_EQ(cli::Run({"import-frames", pngs[0], m_dir.filePath("small/frame-001.png"), "-o", gone}, io), cli::kExitFailed);
+  EXPECT_TRUE(m_err.contains("must have the size of the first"));
+  EXPECT_EQ(cli::Run({"import-frames", pngs[0], "-o", gone, "--colors", "1"}, io), cli::kExitUsage);
+  EXPECT_FALSE(QFile::exists(gone));
 }
 
 }  // namespace
