@@ -2,6 +2,7 @@
 
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_extensions.h"
+#include "quillet/optimise/composite.h"
 #include "quillet/optimise/frame_encoding.h"
 #include "quillet/optimise/lzw_estimate.h"
 #include "quillet/optimise/progress_slot.h"
@@ -146,11 +147,15 @@ int NearestKept(const std::vector<FrameRecord>& frames, size_t k) {
 
 // Dropping frame k shows the nearest kept frame for k's time too. That frame must look
 // then as frame k would have: not so when it is disposed of (2, 3) before frame k is drawn.
-bool CanDrop(const std::vector<FrameRecord>& frames, size_t k) {
+// `browserTiming`: only when a browser's timing stays too. A browser shows a delay of 0 or 1
+// for 10 hundredths, so two such frames merged into one would play faster there.
+bool CanDrop(const std::vector<FrameRecord>& frames, size_t k, bool browserTiming) {
   const int j = NearestKept(frames, k);
   if (j < 0) return false;
   const FrameRecord& kept = frames[size_t(j)];
-  return kept.disposal != 2 && kept.disposal != 3 && kept.delay + frames[k].delay <= kMaxDelay;
+  const int sum = kept.delay + frames[k].delay;
+  if (browserTiming && BrowserDelay(sum) != BrowserDelay(kept.delay) + BrowserDelay(frames[k].delay)) return false;
+  return kept.disposal != 2 && kept.disposal != 3 && sum <= kMaxDelay;
 }
 
 // The index the not-needed pixels take: the frame's own transparent index, else the first
@@ -431,7 +436,7 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
     // Every pixel transparent: left as it is by the editor's rules; it shows nothing new.
     if (!marks.anyRedundant && !options.sizeDriven) return true;
-    if (CanDrop(frames, k)) {
+    if (CanDrop(frames, k, options.sizeDriven)) {
       frames[size_t(NearestKept(frames, k))].delay += f.delay;
       f.Drop();
       return true;

@@ -221,6 +221,27 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
   }
 }
 
+TEST_F(OptimizerTest, ColoursThatFitStayIdenticalWithDither) {
+  // Fifteen opaque colours in a busy pattern, and transparent pixels whose table colour is
+  // no colour the picture shows: nothing needs dithering, so nothing may change.
+  auto doc = MakeDoc(16, 12, 16);
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint8_t> px = Ramp(16 * 12, 15, k * 3);
+    for (size_t i = size_t(k); i < px.size(); i += 5) px[i] = 15;
+    AddFrame(*doc, 16, 12, px, 15, 1, 10);
+  }
+  const optimise::OptimiserOptions rules[] = {optimise::OptimiserOptions{}, optimise::OptimiserOptions::Smallest()};
+  for (int colours : {16, 64, 256})
+    for (const optimise::OptimiserOptions& options : rules) {
+      SCOPED_TRACE(colours * 10 + options.sizeDriven);
+      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colours, 1, 1, 1, 0}, Out(),
+                                 PersonalCommentFrom(Settings()), options));
+      const auto before = ShownDocument(*doc), after = ShownFile(Out());
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << i;
+    }
+}
+
 TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
   {
     auto doc = MakeDoc(2, 2, 4);

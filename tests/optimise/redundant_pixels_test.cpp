@@ -40,7 +40,7 @@ void SetTransparent(FrameRecord& f, int index) {
   f.transparentIndex = index;
 }
 
-std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
+CompositeInput Composite(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
   CompositeInput in;
   in.screenWidth = kW * 3;
   in.screenHeight = kH * 3;
@@ -55,7 +55,11 @@ std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const Fina
     }
     in.frames.push_back(std::move(c));
   }
-  return MergeTimeline(CompositeFrames(in));
+  return in;
+}
+
+std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
+  return MergeTimeline(CompositeFrames(Composite(frames, pal)));
 }
 
 struct Stage {
@@ -114,6 +118,36 @@ TEST(RemoveRedundantPixels, IdenticalFramesAreDroppedAndTheirDelaysGoToTheNeares
   EXPECT_EQ(r.frames[0].delay, 60);
   EXPECT_EQ(r.after.size(), 1u);
   EXPECT_EQ(r.before[0].pixels, r.after[0].pixels);
+}
+
+TEST(RemoveRedundantPixels, IdenticalFramesMergeOnlyWhereABrowserPlaysThemTheSame) {
+  // A browser shows delays of 0 and 1 for 10 hundredths: size-driven runs merge an identical
+  // frame only when its browser time and the kept frame's add up to the merged frame's.
+  struct Case {
+    int keptDelay, droppedDelay;
+    bool sizeDriven, dropped;
+    int mergedDelay;
+  };
+  const Case cases[] = {
+      {10, 20, true, true, 30}, {2, 2, true, true, 4},   {0, 0, true, false, 0},  {1, 5, true, false, 1},
+      {5, 0, true, false, 5},   {0, 0, false, true, 0}, {1, 1, false, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keptDelay << "+" << c.droppedDelay << " size-driven " << c.sizeDriven);
+    Stage r;
+    r.options.sizeDriven = c.sizeDriven;
+    r.frames = {Frame(3, 1, c.keptDelay), Frame(3, 1, c.droppedDelay)};
+    const auto browserBefore = BrowserTimeline(CompositeFrames(Composite(r.frames, r.pal)));
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.frames[1].dropped, c.dropped);
+    EXPECT_EQ(r.frames[0].delay, c.mergedDelay);
+    EXPECT_EQ(r.before[0].delay, r.after[0].delay);
+    if (!c.sizeDriven) continue;
+    const auto browserAfter = BrowserTimeline(CompositeFrames(Composite(r.frames, r.pal)));
+    ASSERT_EQ(browserAfter.size(), 1u);
+    EXPECT_EQ(browserAfter[0].delay, browserBefore[0].delay);
+  }
 }
 
 TEST(RemoveRedundantPixels, OneChangedPixelLeavesAOnePixelFrameThere) {
