@@ -6,7 +6,11 @@
 // entry); --editor-rules writes exactly what the editor's wizard writes. --compatible keeps
 // the dictionary away from full for decoders that mishandle it; --effort 3 searches harder.
 // The editor's personal comment is added only with --personal-comment.
+// Several files at once: `optimize FILE... --out-dir DIR` or `--in-place` (each result kept
+// only when smaller), on --jobs threads, one line per file and a total.
 #include "quillet/cli/optimize_command.h"
+
+#include "quillet/cli/optimize_batch.h"
 
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
@@ -21,8 +25,11 @@
 #include "quillet/optimise/result_figures.h"
 #include "quillet/resources/quillet_ids.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace quillet;
 
@@ -31,11 +38,14 @@ namespace cli {
 namespace {
 
 const char kArguments[] =
-    "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
+    "IN -o OUT|- | FILE... --out-dir DIR | FILE... --in-place  [--jobs N] [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
     "[--keep-comments] [--presets] [--allow-larger] [--personal-comment] [--no-psnr] [--editor-rules] "
     "[--compatible] [--effort 1|2|3] [--slack N] [--force]";
 struct Options {
-  QString in, out;
+  QStringList inputs;
+  QString out, outDir;
+  bool inPlace = false;
+  int jobs = 0;  // 0: one per processor
   bool presets = false, allowLarger = false, personalComment = false, psnr = true;
   bool editorRules = false, compatible = false;
   int effort = 2;
@@ -95,20 +105,47 @@ bool Parse(const QStringList& args, Options& o, QString* error) {
       }
     } else if (a == QLatin1String("--no-psnr")) {
       o.psnr = false;
-    } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
-      o.in = a;
+    } else if (a == QLatin1String("--out-dir") && i + 1 < args.size()) {
+      o.outDir = args[++i];
+    } else if (a == QLatin1String("--in-place")) {
+      o.inPlace = true;
+    } else if (a == QLatin1String("--jobs") && i + 1 < args.size()) {
+      bool ok = false;
+      o.jobs = args[++i].toInt(&ok);
+      if (!ok || o.jobs < 1 || o.jobs > 1024) {
+        *error = QStringLiteral("--jobs takes a number from 1 to 1024, not '%1'").arg(args[i]);
+        return false;
+      }
+    } else if (!a.startsWith(QLatin1Char('-'))) {
+      o.inputs << a;
     } else {
       *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
       return false;
     }
   }
-  if (o.in.isEmpty() || o.out.isEmpty()) {
+  const bool batch = o.inPlace || !o.outDir.isEmpty();
+  if (batch && (!o.out.isEmpty() || (o.inPlace && !o.outDir.isEmpty()))) {
+    *error = QStringLiteral("-o, --out-dir and --in-place exclude each other");
+    return false;
+  }
+  if (!batch && o.inputs.size() > 1) {
+    *error = QStringLiteral("several files are written with --out-dir DIR or --in-place");
+    return false;
+  }
+  if (o.inputs.isEmpty() || (!batch && o.out.isEmpty())) {
     *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
     return false;
   }
   // Messages name the files in full, whatever folder the command ran in.
-  o.in = platform::AbsolutePath(o.in);
-  o.out = platform::AbsolutePath(o.out);
+  for (QString& in : o.inputs) in = platform::AbsolutePath(in);
+  if (!o.out.isEmpty()) o.out = platform::AbsolutePath(o.out);
+  if (!o.outDir.isEmpty()) {
+    o.outDir = platform::AbsolutePath(o.outDir);
+    if (!QFileInfo(o.outDir).isDir()) {
+      *error = QStringLiteral("--out-dir '%1' is not a folder").arg(o.outDir);
+      return false;
+    }
+  }
   if (o.colors > 0 && o.globalPalette == 0) {
     *error = QStringLiteral("--colors and --no-global-palette exclude each other");
     return false;
@@ -168,6 +205,149 @@ uint32_t BackgroundColour(const CAGDoc& doc) {
 
 const char* OptimizeUsage() { return kArguments; }
 
+namespace {
+
+// One file optimised in memory, before anything is written.
+struct Optimized {
+  QByteArray bytes;
+  uint32_t before = 0, after = 0;
+  optimise::ResultFigures figures;
+  QString psnr;
+};
+
+// Opens and optimises `in`; false with the message printed on io.err.
+bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
+  CAGDoc doc;
+  if (!OpenDocument(doc, in, io)) return false;
+  common::c32ClearDLLErrInfo();
+  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
+    const QString reason = common::c32GetDLLErrInfo().text;
+    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    return false;
+  }
+  r->before = optimise::MeasureDocumentSize(doc, true, saveOptions);
+  r->after = uint32_t(r->bytes.size());
+  r->figures = optimise::ComputeResultFigures(r->before, r->after);
+  // The PSNR decodes the result and composites both animations: batch runs can skip it.
+  r->psnr = o.psnr ? MeanPsnrText(doc, r->bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
+  return true;
+}
+
+bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
+  QString error;
+  if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
+  PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  return false;
+}
+
+// The editor's settings add the personal comment to every file it writes; a batch run
+// adds no bytes the user did not ask for.
+DocSaveOptions MakeSaveOptions(const Options& o) {
+  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+  if (!o.personalComment) saveOptions.personal.write = false;
+  return saveOptions;
+}
+
+int RunOne(const Options& o, Io& io) {
+  const QString& in = o.inputs.front();
+  // The optimised file stays in memory until it is kept: a run that fails or is killed
+  // leaves nothing behind in the temporary folder.
+  Optimized r;
+  if (!OptimizeFile(o, in, MakeSaveOptions(o), io, &r)) return kExitFailed;
+  // With the file on standard output the figures go to the error stream.
+  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
+  PrintFigures(toStdout ? io.err : io.out, r.figures, r.psnr);
+  if (r.figures.larger && !o.allowLarger) {
+    PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
+                                  "(--allow-larger writes it anyway)")
+                       .arg(in, o.out));
+    return kExitFailed;
+  }
+  return WriteResult(o.out, r.bytes, io) ? kExitOk : kExitFailed;
+}
+
+// The message lines a file's work printed, as one line after its name.
+QString Messages(const QString& printed) {
+  QString text = printed.simplified();
+  text.replace(QStringLiteral("quillet-cli: "), QString());
+  return text;
+}
+
+// One file of a batch, on a worker thread: its messages are kept for its own line.
+BatchItem BatchFile(const Options& o, const QString& in, const QString& out, const DocSaveOptions& saveOptions) {
+  QString printed;
+  QTextStream stream(&printed);
+  Io local{stream, stream};
+  CMessageCapture capture(local);
+  BatchItem item;
+  item.failed = true;
+  Optimized r;
+  auto failed = [&] {
+    stream.flush();
+    item.line = in + QStringLiteral(": failed: ") + Messages(printed);
+    return item;
+  };
+  if (!OptimizeFile(o, in, saveOptions, local, &r)) return failed();
+  const QString sizes = ThousandsText(r.before) + QStringLiteral(" -> ") + ThousandsText(r.after) + QStringLiteral(" bytes");
+  const QString psnr = o.psnr ? QStringLiteral(", PSNR ") + r.psnr : QString();
+  if (o.inPlace && r.after >= r.before) {
+    // Nothing to gain: the file stays as it is, and so does the total.
+    item.failed = false;
+    item.before = item.after = r.before;
+    item.line = in + QStringLiteral(": ") + sizes + QStringLiteral(", kept as it is (not smaller)");
+    return item;
+  }
+  if (!o.inPlace && r.figures.larger && !o.allowLarger) {
+    PrintError(local, QStringLiteral("the optimised file is larger (%1); '%2' was not written (--allow-larger writes it "
+                                     "anyway)")
+                          .arg(sizes, out));
+    return failed();
+  }
+  if (!WriteResult(out, r.bytes, local)) return failed();
+  item.failed = false;
+  item.before = r.before;
+  item.after = r.after;
+  item.line = in + (o.inPlace ? QString() : QStringLiteral(" -> ") + out) + QStringLiteral(": ") + sizes + psnr;
+  return item;
+}
+
+int RunBatch(const Options& o, Io& io) {
+  // Each output's path, decided before any work starts; two inputs of one name would
+  // write the same file in the output folder: the later ones fail instead.
+  QStringList outputs;
+  QStringList clashes;
+  for (const QString& in : o.inputs) {
+    QString out = o.inPlace ? in : QDir(o.outDir).filePath(QFileInfo(in).fileName());
+    clashes << (outputs.contains(out) ? out : QString());
+    outputs << out;
+  }
+  const DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
+  const auto work = [&](int i) {
+    if (!clashes[i].isEmpty()) {
+      BatchItem item;
+      item.failed = true;
+      item.line = o.inputs[i] + QStringLiteral(": failed: an earlier file of this batch is written as '%1'").arg(clashes[i]);
+      return item;
+    }
+    return BatchFile(o, o.inputs[i], outputs[i], saveOptions);
+  };
+  // The largest files start first, so that no thread is left with a large one at the end.
+  std::vector<int> bySize(size_t(o.inputs.size()));
+  std::vector<qint64> sizes;
+  for (const QString& in : o.inputs) sizes.push_back(QFileInfo(in).size());
+  for (size_t i = 0; i < bySize.size(); ++i) bySize[i] = int(i);
+  std::stable_sort(bySize.begin(), bySize.end(), [&](int a, int b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
+  const std::vector<BatchItem> items =
+      RunInParallel(int(o.inputs.size()), o.jobs > 0 ? o.jobs : DefaultJobs(), work, io, bySize);
+  io.out << BatchTotalLine(items) << "\n";
+  io.out.flush();
+  const bool anyFailed = std::any_of(items.begin(), items.end(), [](const BatchItem& item) { return item.failed; });
+  return anyFailed ? kExitFailed : kExitOk;
+}
+
+}  // namespace
+
 int RunOptimize(const QStringList& args, Io& io) {
   Options o;
   QString error;
@@ -175,43 +355,7 @@ int RunOptimize(const QStringList& args, Io& io) {
     PrintError(io, error);
     return kExitUsage;
   }
-  CAGDoc doc;
-  if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
-  // The editor's settings add the personal comment to every file it writes; a batch run
-  // adds no bytes the user did not ask for.
-  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
-  if (!o.personalComment) saveOptions.personal.write = false;
-
-  // The optimised file stays in memory until it is kept: a run that fails or is killed
-  // leaves nothing behind in the temporary folder.
-  QByteArray bytes;
-  common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes, MakeEngineOptions(o))) {
-    const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
-                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
-    return kExitFailed;
-  }
-  const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
-  const uint32_t after = uint32_t(bytes.size());
-  const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
-  // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
-  // With the file on standard output the figures go to the error stream.
-  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
-  PrintFigures(toStdout ? io.err : io.out, figures, psnr);
-
-  if (figures.larger && !o.allowLarger) {
-    PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
-                                  "(--allow-larger writes it anyway)")
-                       .arg(o.in, o.out));
-    return kExitFailed;
-  }
-  if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
-    return kExitFailed;
-  }
-  return kExitOk;
+  return o.inPlace || !o.outDir.isEmpty() ? RunBatch(o, io) : RunOne(o, io);
 }
 
 }  // namespace cli
