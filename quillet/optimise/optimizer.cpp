@@ -4,6 +4,7 @@
 #include "libs/platform/wait_cursor.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/optimise/frame_tables.h"
 #include "quillet/optimise/optimized_writer.h"
 #include "quillet/optimise/optimiser_context.h"
 #include "quillet/optimise/progress_slot.h"
@@ -135,6 +136,11 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
   TakeSourcePalette(ctx);
   CompleteStage();
   if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  // Cropped frames often use a few of their table's colours: each takes the table that
+  // writes it smallest. The editor's rules keep the tables the stages made.
+  if (ctx.options.sizeDriven && ctx.options.ownEncoder && ctx.options.compactPalette &&
+      !ChooseFrameTables(ctx.frames, ctx.finalPalette, ctx.options))
+    return false;
   if (!WriteOptimizedGif(ctx, path, memory)) return false;
   CompleteStage();
   return true;

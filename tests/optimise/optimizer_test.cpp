@@ -378,3 +378,41 @@ TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
   }
 }
+
+// Frames that keep a local table of 256 colours (every global colour is in use, and they
+// show two more) but change only a small block: once cropped, each is written with a table
+// of no more than the colours the block uses, or with the global table when that holds
+// them, and looks the same.
+TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
+  auto doc = MakeDoc(32, 32, 256);
+  std::vector<PALETTEENTRY> local = DistinctColours(256);
+  local[254] = PALETTEENTRY{1, 2, 3, 0};  // two colours the global table does not hold
+  local[255] = PALETTEENTRY{4, 5, 6, 0};
+  auto block = [](std::vector<uint8_t> px, int at, uint8_t a, uint8_t b) {
+    for (int y = at; y < at + 4; ++y)
+      for (int x = at; x < at + 4; ++x) px[size_t(y * 32 + x)] = (x + y) % 2 ? a : b;
+    return px;
+  };
+  std::vector<uint8_t> first(32 * 32);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = uint8_t(i % 254);
+  first = block(first, 8, 254, 255);  // global colours 254 and 255 only here
+  const std::vector<uint8_t> second = block(first, 8, 254, 255), third = block(second, 20, 5, 6);
+  AddFrame(*doc, 32, 32, first);
+  AddFrame(*doc, 32, 32, second);  // the block in the two new colours
+  AddFrame(*doc, 32, 32, third);   // and another block in global colours
+  for (int n = 1; n <= 2; ++n) ASSERT_TRUE(doc->GetFrame(n)->SetLocalPalette(256, local.data()));
+  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
+                             optimise::OptimiserOptions::Smallest()));
+  GifPtr gif = ReadBack(Out());
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->ImageCount, 3);
+  EXPECT_EQ(gif->SColorMap->ColorCount, 256);
+  for (int n = 1; n <= 2; ++n) {
+    const ColorMapObject* table = gif->SavedImages[n].ImageDesc.ColorMap;
+    EXPECT_LE(gif->SavedImages[n].ImageDesc.Width, 4) << "frame " << n;
+    if (table) EXPECT_LE(table->ColorCount, 4) << "frame " << n;
+  }
+  const auto before = ShownDocument(*doc), after = ShownFile(Out());
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+}
