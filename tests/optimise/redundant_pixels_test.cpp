@@ -409,3 +409,42 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrOutOfMemory);
   }
 }
+
+// A spinner on a transparent screen, every frame cleared to background: the dots stay where
+// they are and only their colours turn. Each clearing is painted over by the next frame's
+// dots, so it is not seen; left in place instead, each frame keeps only the dots that change.
+// A frame whose clearing shows (the next one leaves a dot out, or is restored to previous)
+// keeps it.
+TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
+  struct Case {
+    const char* name;
+    int lastDisposal;
+    bool lastLeavesADotOut;
+    int settled[3];  // disposals of frames 0..2 after the stage
+  };
+  const Case cases[] = {
+      {"painted over", 2, false, {1, 1, 2}},
+      {"a dot left out", 2, true, {1, 2, 2}},
+      {"next restored to previous", 3, false, {1, 2, 3}},
+  };
+  const int dots[][2] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage r;
+    r.options = OptimiserOptions::Smallest();
+    r.frames = {Frame(0, 2), Frame(0, 2), Frame(0, c.lastDisposal)};
+    for (int k = 0; k < 3; ++k) {
+      SetTransparent(r.frames[size_t(k)], 0);
+      for (int d = 0; d < 4; ++d) {
+        if (k == 2 && d == 3 && c.lastLeavesADotOut) continue;
+        SetPixel(r.frames[size_t(k)], dots[d][0], dots[d][1], 5 + (d + k) % 4);
+      }
+    }
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.frames[size_t(k)].disposal, c.settled[k]) << "frame " << k;
+    if (c.settled[0] == 1) EXPECT_LT(r.frames[1].width * r.frames[1].height, kW * kH) << "frame 1 is cropped";
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
+}
