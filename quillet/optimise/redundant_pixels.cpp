@@ -441,9 +441,9 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
       f.Drop();
       return true;
     }
-    if (!marks.anyRedundant) return true;
-    // Kept for its display time, as one pixel that shows what is already there.
-    const int at = marks.firstRedundant;
+    // Kept for its display time, as one pixel that shows what is already there (or, when it
+    // draws nothing at all, one transparent pixel).
+    const int at = marks.anyRedundant ? marks.firstRedundant : 0;
     box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
   }
   return CropFrame(f, palette, map, box, marks, shown, run, options);

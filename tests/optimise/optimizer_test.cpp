@@ -416,3 +416,31 @@ TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
 }
+
+// A frame with no delay, no transparency and no wait, left in place, shows the same without
+// its graphic control block: quillet-cli's rules leave the block out, the editor's keep it.
+TEST_F(OptimizerTest, PlainFramesNeedNoControlBlockUnderTheSmallestRules) {
+  auto doc = MakeDoc(8, 8, 4);
+  AddFrame(*doc, 8, 8, Ramp(64, 4), -1, 1, 0);     // plain
+  AddFrame(*doc, 8, 8, Ramp(64, 4, 1), -1, 1, 7);  // a delay
+  AddFrame(*doc, 8, 8, Ramp(64, 4, 2), 3, 1, 0);   // transparency
+  for (const bool smallest : {false, true}) {
+    SCOPED_TRACE(smallest);
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()),
+                               smallest ? optimise::OptimiserOptions::Smallest() : optimise::OptimiserOptions{}));
+    GifPtr gif = ReadBack(Out());
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 3);
+    const bool expected[] = {!smallest, true, true};
+    for (int n = 0; n < 3; ++n) {
+      GraphicsControlBlock gcb;
+      EXPECT_EQ(DGifSavedExtensionToGCB(gif.get(), n, &gcb) == GIF_OK, expected[n]) << "frame " << n;
+    }
+    const auto before = ShownDocument(*doc), after = ShownFile(Out());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+      EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
+    }
+  }
+}

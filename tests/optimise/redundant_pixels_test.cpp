@@ -275,16 +275,23 @@ TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
   }
 }
 
-TEST(RemoveRedundantPixels, AllTransparentFrameIsLeftAsItIs) {
-  Stage r;
-  r.frames = {Frame(3), Frame(8)};
-  SetTransparent(r.frames[1], 8);
-  r.Go();
-  ASSERT_TRUE(r.ok);
-  EXPECT_FALSE(r.frames[1].dropped);
-  EXPECT_EQ(r.frames[1].width, kW);
-  EXPECT_EQ(r.frames[1].height, kH);
-  EXPECT_EQ(r.frames[1].left, 0);
+// A frame that draws nothing, after one cleared to background (so it cannot be dropped):
+// the editor's rules leave it; size-driven runs keep it as one transparent pixel.
+TEST(RemoveRedundantPixels, AllTransparentFrameIsLeftAsItIsOrShrunkToOnePixel) {
+  for (const bool sizeDriven : {false, true}) {
+    SCOPED_TRACE(sizeDriven);
+    Stage r;
+    r.options.sizeDriven = sizeDriven;
+    r.frames = {Frame(3), Frame(3, 2), Frame(8)};
+    SetPixel(r.frames[1], 2, 2, 4);
+    SetTransparent(r.frames[2], 8);
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.frames[2].dropped);
+    EXPECT_EQ(r.frames[2].width * r.frames[2].height, sizeDriven ? 1 : kW * kH);
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
 }
 
 TEST(RemoveRedundantPixels, FullLocalPaletteGivesNoTransparency) {
