@@ -329,4 +329,43 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   return CLzwEncoder(pixels, count, options, out).Run(clears);
 }
 
+bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,
+                     bool* used) {
+  const int minSize = std::clamp(minCodeSize, 2, 8);
+  const int clearCode = 1 << minSize, endCode = clearCode + 1;
+  CBitSink sink(out);
+  uint32_t acc = 0;
+  int held = 0;
+  size_t at = 0;
+  // The widths follow the encoder's rule: one entry a code while the dictionary grows, a
+  // wider code once the next entry needs it, all afresh after a clear code.
+  int width = minSize + 1, nextCode = clearCode + 2;
+  for (;;) {
+    while (held < width) {
+      if (at >= in.size()) return false;
+      acc |= uint32_t(in[at++]) << held;
+      held += 8;
+    }
+    const int code = int(acc & ((1u << width) - 1));
+    acc >>= width;
+    held -= width;
+    if (code < clearCode) {
+      if (used) used[code] = true;
+      sink.Put(map ? map[code] : code, width);
+    } else {
+      sink.Put(code, width);
+    }
+    if (code == endCode) break;
+    if (code == clearCode) {
+      width = minSize + 1;
+      nextCode = clearCode + 2;
+    } else if (nextCode < kCodeLimit) {
+      if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
+      ++nextCode;
+    }
+  }
+  sink.Finish();
+  return true;
+}
+
 }  // namespace gifsa

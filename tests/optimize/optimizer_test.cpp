@@ -444,3 +444,32 @@ TEST_F(OptimizerTest, PlainFramesNeedNoControlBlockUnderTheSmallestRules) {
     }
   }
 }
+
+// A first frame that uses all 128 colours and later frames that change one block in four of the
+// last ones: ordered by use, the global table puts those four first, so that the small frames'
+// indices are all below 4 (a code size of 2 where 7 was needed).
+TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
+  auto doc = MakeDoc(32, 32, 128);
+  AddFrame(*doc, 32, 32, Ramp(32 * 32, 128));
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint8_t> px = Ramp(32 * 32, 128);
+    for (int y = 4; y < 12; ++y)
+      for (int x = 4; x < 12; ++x) px[size_t(y * 32 + x)] = uint8_t(124 + (x + y + k) % 4);
+    AddFrame(*doc, 32, 32, px);
+  }
+  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
+                             optimise::OptimiserOptions::Smallest()));
+  GifPtr gif = ReadBack(Out());
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->ImageCount, 5);
+  for (int n = 1; n < 5; ++n) {
+    const SavedImage& image = gif->SavedImages[n];
+    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr) << "frame " << n;
+    const int pixels = image.ImageDesc.Width * image.ImageDesc.Height;
+    EXPECT_LT(pixels, 32 * 32) << "frame " << n;
+    EXPECT_LT(*std::max_element(image.RasterBits, image.RasterBits + pixels), 4) << "frame " << n;
+  }
+  const auto before = ShownDocument(*doc), after = ShownFile(Out());
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+}
