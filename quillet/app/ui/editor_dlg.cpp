@@ -90,6 +90,7 @@ void CEditorDlg::AttachChildren() {
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);
   AttachControl(IDC_PALETTE, m_paletteWnd);
+  m_paletteWnd->SetUsageSource([this] { return PaletteUsageShown(); });
 
   m_image = new CImageEditWnd(this);
   AttachControl(IDC_IMAGE, m_image);
@@ -170,7 +171,10 @@ bool CEditorDlg::OnInitDialog() {
   RefreshControls();
   m_ready = true;
   setMinimumSize(m_minSize);
-  if (!m_commandLinePath.isEmpty()) ShowFile(m_commandLinePath);
+  // The file named on the command line opens once the window is up, so that what the open
+  // has to say (a damaged file, a missing one) stands over the window it belongs to.
+  if (!m_commandLinePath.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { ShowFile(m_commandLinePath); }, Qt::QueuedConnection);
   UpdateTitle();
   m_previewing = false;
   return true;
@@ -194,7 +198,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case IDC_FOREGROUND_SWATCH:
     case IDC_BACKGROUND_SWATCH: OnSwatch(id, code); break;
     case IDC_IMAGE:
-      if (code == QN_UNDO_CHANGED) UpdateUndoButtons();
+      if (code == QN_UNDO_CHANGED) {
+        UpdateUndoButtons();
+        m_paletteWnd->InvalidateUsage();  // every pixel edit is an undo step
+      }
       else if (code == QN_PICKED) OnPicked();
       break;
     case IDC_PALETTE:
@@ -230,6 +237,8 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PALETTE_LOAD:
     case ID_PALETTE_SAVE:
     case ID_PALETTE_GRADIENT:
+    case ID_PALETTE_MARK_UNUSED:
+    case ID_PALETTE_SELECT_UNUSED:
     case ID_PALETTE_SORT: OnPaletteCommand(id, code); break;
     case ID_SWAP_COLORS:
       if (code == win::BN_CLICKED) OnSwapColors();
