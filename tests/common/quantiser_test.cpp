@@ -172,8 +172,11 @@ TEST(Quantiser, DitherLeavesFittingColoursAndTransparentPixelsOut) {
   std::vector<uint8_t> plain, dithered;
   ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), w, h, &plain, 0, 2, ctx), 1);
   ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), w, h, &dithered, 1, 2, ctx), 1);
-  for (size_t i = 0; i < plain.size(); ++i)
-    if (f.mask[i]) EXPECT_EQ(plain[i], dithered[i]) << i;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (f.mask[i]) {
+      EXPECT_EQ(plain[i], dithered[i]) << i;
+    }
+  }
 
   // The same frame without its mask: the grey pixels' error now reaches their neighbours.
   std::vector<uint8_t> unmasked;
