@@ -410,7 +410,9 @@ TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
   for (int n = 1; n <= 2; ++n) {
     const ColorMapObject* table = gif->SavedImages[n].ImageDesc.ColorMap;
     EXPECT_LE(gif->SavedImages[n].ImageDesc.Width, 4) << "frame " << n;
-    if (table) EXPECT_LE(table->ColorCount, 4) << "frame " << n;
+    if (table) {
+      EXPECT_LE(table->ColorCount, 4) << "frame " << n;
+    }
   }
   const auto before = ShownDocument(*doc), after = ShownFile(Out());
   ASSERT_EQ(before.size(), after.size());

@@ -450,7 +450,9 @@ TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
     r.Go();
     ASSERT_TRUE(r.ok);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(r.frames[size_t(k)].disposal, c.settled[k]) << "frame " << k;
-    if (c.settled[0] == 1) EXPECT_LT(r.frames[1].width * r.frames[1].height, kW * kH) << "frame 1 is cropped";
+    if (c.settled[0] == 1) {
+      EXPECT_LT(r.frames[1].width * r.frames[1].height, kW * kH) << "frame 1 is cropped";
+    }
     ASSERT_EQ(r.before.size(), r.after.size());
     for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
   }
