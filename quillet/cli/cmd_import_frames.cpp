@@ -124,7 +124,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   const bool dither = args.Has("--dither");
   for (const PngFrame& f : frames.frames) {
     std::vector<uint8_t> indices;
-    if (!common::cvt32ToI8GlobalPal(f.rgb.data(), frames.width, frames.height, &indices, dither ? 1 : 0, 2, context)) {
+    if (!common::cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), frames.width, frames.height, &indices, dither ? 1 : 0, 2, context)) {
       PrintError(io, QStringLiteral("cannot map '%1' to the palette (nothing written)").arg(f.path));
       return kExitFailed;
     }
