@@ -18,7 +18,9 @@ void MakeFourFrames(CAGDoc& doc) {
   for (int k = 1; k <= 4; ++k) {
     ASSERT_TRUE(doc.AddImage(3, 2, std::vector<uint8_t>(6, uint8_t(k)), k, 0, false, -1, k * 10, k - 1, false, -1,
                              false, QStringLiteral("f%1").arg(k)));
-    if (k == 1) ASSERT_TRUE(doc.AddComment(std::string("between"), -1, false));
+    if (k == 1) {
+      ASSERT_TRUE(doc.AddComment(std::string("between"), -1, false));
+    }
   }
   platform::PALETTEENTRY local[4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 12, 0}};
   ASSERT_TRUE(doc.GetFrame(1)->SetLocalPalette(4, local));
