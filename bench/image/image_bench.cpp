@@ -64,6 +64,7 @@ struct NullView : IToolView {
   void BandChanged() override {}
   void Notify(int) override {}
   void MarkModified() override {}
+  void ShowFailure(const Failure&) override {}
 };
 
 struct Canvas : IUndoCanvas {

@@ -1,10 +1,8 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/platform/modal.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/save_target.h"
 #include "libs/platform/paths.h"
-#include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -19,27 +17,6 @@ using namespace quillet;
 
 namespace cli {
 namespace {
-
-// Message boxes become one line each on the error stream; questions get their default.
-class CliModal : public platform::ModalUi {
- public:
-  explicit CliModal(Io& io) : m_io(io) {}
-  int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
-    PrintError(m_io, text.simplified());
-    ++m_shown;
-    return (style & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO : win::IDOK;
-  }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int Shown() const { return m_shown; }
-
- private:
-  Io& m_io;
-  int m_shown = 0;
-};
-
-CliModal* g_modal = nullptr;
 
 void PrintHelp(Io& io) {
   io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
@@ -61,19 +38,20 @@ void PrintError(Io& io, const QString& text) {
   io.err.flush();
 }
 
+void PrintFailure(Io& io, const Failure& failure) {
+  const FailureLines lines = FailureText(failure);
+  PrintError(io, lines.main.simplified());
+  if (!lines.second.isEmpty()) PrintError(io, lines.second.simplified());
+}
+
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  const int before = g_modal ? g_modal->Shown() : 0;
+  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+  const Outcome opened = doc.OnOpenDocument(path);
+  // The notice of a file that ends early is printed too, and the open stands.
+  for (const Failure& f : opened.messages) PrintFailure(io, f);
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
-  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
-  if (!doc.OnOpenDocument(path)) return false;
-  // The notice of a file that ends early is one line, and the open stands.
-  if (g_modal && g_modal->Shown() != before + (doc.OpenedCutShort() ? 1 : 0)) return false;
-  if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {platform::AbsolutePath(path)}));
-    return false;
-  }
-  return true;
+  return opened.ok && !doc.GetPathName().isEmpty();
 }
 
 QString OutputPath(const QString& arg) {
@@ -94,19 +72,12 @@ int Run(const QStringList& args, Io& io) {
   g_io = &io;
   platform::SetStoreProblemHandler(PrintStoreProblem);
   LoadSettings();
-  CliModal modal(io);
-  platform::ModalUi* previous = &platform::Modal();
-  platform::SetModalUi(&modal);
-  g_modal = &modal;
   struct Restore {
-    platform::ModalUi* previous;
     ~Restore() {
-      platform::SetModalUi(previous);
-      g_modal = nullptr;
       platform::SetStoreProblemHandler(nullptr);
       g_io = nullptr;
     }
-  } restore{previous};
+  } restore;
 
   if (args.isEmpty()) {
     PrintHelp(io);

@@ -2,9 +2,11 @@
 // The editor's one document: the animated GIF as a block list. List index 0 is the header,
 // 1..n the nodes in file order. "Frame" n means the n-th image node counted from 0 among the
 // image nodes only; comment nodes are skipped by every frame count.
+#include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/gif_records.h"
 #include "libs/platform/cpalette.h"
 #include "libs/platform/document_base.h"
+#include "quillet/base/failure.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/document/save_options.h"
@@ -14,9 +16,6 @@
 #include <optional>
 #include <string>
 
-namespace gifsa {
-struct GifCutShort;
-}
 #include <vector>
 
 class CAGDoc : public platform::CDocument {
@@ -63,21 +62,24 @@ class CAGDoc : public platform::CDocument {
   // many were kept. -1 switches transparency off in every frame. Marks the document modified.
   int ApplyTransparentIndexToAll(int index);
 
-  // CDocument. A new document that cannot get its default header (no memory) reports it and
-  // returns false; so does an open that falls back on a new document and cannot make one.
-  // The document is then unusable (CannotContinue) and the program ends with
-  // kExitNoDefaultDocument, which only the program's top level does.
-  bool OnNewDocument() override;
-  bool OnOpenDocument(const QString& path) override;
+  // A new document that cannot get its default header (no memory) fails; so does an open
+  // that falls back on a new document and cannot make one. The document is then unusable
+  // (CannotContinue) and the program ends with kExitNoDefaultDocument, which only the
+  // program's top level does. An open fails (the document unchanged) for a missing or
+  // unreadable file; a file whose blocks cannot all be made into nodes leaves a new document
+  // and a message, and succeeds; a file that ends early opens with a notice.
+  Outcome OnNewDocument();
+  Outcome OnOpenDocument(const QString& path);
   void DeleteContents() override;
   bool CannotContinue() const { return m_cannotContinue; }
-  // The last open read a file that ends early: what decoded was kept and the user told once
-  // (IDS_FILE_ENDS_EARLY or IDS_FILE_ENDS_IN_FRAME). A save writes a complete file.
+  // The last open read a file that ends early: what decoded was kept, and the open's notice
+  // says so (IDS_FILE_ENDS_EARLY or IDS_FILE_ENDS_IN_FRAME). A save writes a complete file.
   bool OpenedCutShort() const { return m_openedCutShort; }
   static constexpr int kExitNoDefaultDocument = 4444;
 
-  // Writes the document to `path` with the caller's options; messages unless quiet.
-  bool OnSaveDocument(const QString& path, const DocSaveOptions& options);
+  // Writes the document to `path` with the caller's options. A quiet save skips the clean-ups
+  // and the confirmation; a failure is handed back either way, for the caller to show or not.
+  Outcome OnSaveDocument(const QString& path, const DocSaveOptions& options);
 
   // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
@@ -111,10 +113,14 @@ class CAGDoc : public platform::CDocument {
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n
 };
 
-// Reads a file into a block-record list whose buffers are ours (plain heap blocks); null on
-// failure (message quillet::IDS_CANNOT_OPEN when showErrors). Release with FreeRecords / FreeRecordsFrom.
-// A file that ends early reads as far as it decodes; `cutShort` (when given) says what was kept.
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort = nullptr);
+// A file read into a block-record list whose buffers are ours (plain heap blocks). Release
+// the list with FreeRecords / FreeRecordsFrom.
+struct GifFileRead {
+  gifsa::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
+  Failure failure;                   // quillet::IDS_CANNOT_OPEN with the reader's codes
+  gifsa::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
+};
+GifFileRead ReadGifFile(const QString& path);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
 void FreeRecords(gifsa::ChunkList* list);

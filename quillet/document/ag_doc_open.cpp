@@ -125,10 +125,11 @@ void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
 // nodes copy them and clear the pointers), so they are left alone here.
 void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
 
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort) {
+GifFileRead ReadGifFile(const QString& path) {
   gifsa::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   int detail = 0;
+  GifFileRead read;
   gifsa::ChunkList* own = nullptr;
   if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
@@ -141,15 +142,15 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCu
     own = nullptr;
     detail = 3;
   }
-  if (cutShort) *cutShort = own ? gifsa::AniGifCutShort(ctx) : gifsa::GifCutShort{};
+  if (own) read.cutShort = gifsa::AniGifCutShort(ctx);
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
-  if (detail && showErrors) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead,
-                               .location = errloc::kLocPreviewRead, .detail = detail, .showCodes = true,
-                               .args = {path}});
+  read.list = own;
+  if (detail) {
+    read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
+                    .detail = detail, .showCodes = true, .args = {path}};
   }
-  return own;
+  return read;
 }
 
 namespace {
@@ -256,35 +257,30 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
-void ReportCutShort(const QString& path, const gifsa::GifCutShort& cut) {
-  if (cut.cutFrame >= 0) {
-    ReportError(MainWindow(),
-                {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}});
-  } else {
-    ReportError(MainWindow(), {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}});
-  }
+Failure CutShortNotice(const QString& path, const gifsa::GifCutShort& cut) {
+  if (cut.cutFrame >= 0) return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
+  return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
 }
 
 }  // namespace
 
-bool CAGDoc::OnOpenDocument(const QString& given) {
+Outcome CAGDoc::OnOpenDocument(const QString& given) {
   platform::CWaitCursor wait;
   // Kept absolute from here on: the document's path, its title and every message name the
   // file itself, and a later change of the current folder cannot move where a save goes.
   const QString path = platform::AbsolutePath(given);
   if (!FileExists(path)) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .detail = 31, .args = {path}});
-    return false;
+    return Outcome::Failed({.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                            .detail = 31, .args = {path}});
   }
   m_openedCutShort = false;
-  gifsa::GifCutShort cut;
-  gifsa::ChunkList* list = ReadGifFile(path, false, &cut);
+  GifFileRead read = ReadGifFile(path);
+  gifsa::ChunkList* list = read.list;
   if (!list) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .showCodes = true, .args = {path}});
-    return false;
+    return Outcome::Failed({.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                            .showCodes = true, .args = {path}});
   }
+  const gifsa::GifCutShort& cut = read.cutShort;
   DeleteContents();
   CDocOpenBuilder builder(*this, m_openAllocFailAt);
   int detail = 0;
@@ -292,10 +288,11 @@ bool CAGDoc::OnOpenDocument(const QString& given) {
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
     SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .detail = detail, .showCodes = true, .args = {path}});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
-    return OnNewDocument();
+    // The user is told, and keeps working on a new document.
+    Outcome outcome{true, {{.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                            .detail = detail, .showCodes = true, .args = {path}}}};
+    return outcome.Then(OnNewDocument());
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
   FreeRecords(list);
@@ -304,22 +301,22 @@ bool CAGDoc::OnOpenDocument(const QString& given) {
   SetPathName(path, false);
   UpdateTitle();
   m_openedCutShort = cut.cut;
-  if (cut.cut) ReportCutShort(path, cut);
-  return true;
+  Outcome outcome;
+  if (cut.cut) outcome.messages.push_back(CutShortNotice(path, cut));
+  return outcome;
 }
 
-bool CAGDoc::OnNewDocument() {
-  if (!CDocument::OnNewDocument()) return false;
+Outcome CAGDoc::OnNewDocument() {
+  CDocument::OnNewDocument();
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), {.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
-                               .module = errloc::kModuleFile, .location = errloc::kLocOpen});
     m_cannotContinue = true;
-    return false;
+    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
+                            .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   }
   m_cannotContinue = false;
   RebuildPalette();
   UpdateTitle();
-  return true;
+  return {};
 }
 
 namespace {

@@ -45,19 +45,18 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
 
 void SetCropFrameAllocFail(bool fail) { g_allocFail = fail; }
 
-std::unique_ptr<CGifNode> CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect, QWidget* owner) {
-  if (!frame || !frame->IsImage() || doc.IndexOfNode(frame) < 1) return nullptr;
+CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
+  if (!frame || !frame->IsImage() || doc.IndexOfNode(frame) < 1) return {};
   const QRect frameRect = frame->GetFrameRect();
   const QRect keep = cropRect.translated(frameRect.topLeft()).intersected(frameRect);
   // Nothing of the frame would be left: the frame stays as it is and no step is made.
-  if (keep.isEmpty()) return nullptr;
+  if (keep.isEmpty()) return {};
   std::unique_ptr<CGifNode> node = MakeCroppedNode(*frame, keep);
   if (!node) {
-    ReportError(owner, {.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
-                        .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode});
-    return nullptr;
+    return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
+                             .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode}};
   }
-  std::unique_ptr<CGifNode> old = doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node));
+  CropResult result{doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node)), std::nullopt};
   doc.SetModifiedFlag(true);
-  return old;
+  return result;
 }

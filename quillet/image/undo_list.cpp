@@ -134,11 +134,10 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   return true;
 }
 
-bool CUndoList::RecordStep(const PixelStep& s) {
+Outcome CUndoList::RecordStep(const PixelStep& s) {
   if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after ||
       (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
-    ReportRecordFailure();
-    return false;
+    return Outcome::Failed(RecordFailure());
   }
   const int oldest = m_oldest;
   const UndoRecord saved = m_ring[size_t(m_top)];
@@ -157,12 +156,11 @@ bool CUndoList::RecordStep(const PixelStep& s) {
     m_oldest = oldest;
     m_ring[size_t(m_top)] = saved;
     m_redoAvailable = false;
-    ReportRecordFailure();
-    return false;
+    return Outcome::Failed(RecordFailure());
   }
   PixelStepView{rect, s.seedIndex, s.fillIndex}.Write(r);
   FinishStep();
-  return true;
+  return {};
 }
 
 bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
@@ -244,8 +242,8 @@ void CUndoList::RedrawAfter(const UndoRecord& rec, int grow) {
   if (!r.IsEmpty()) m_canvas->RedrawFrameRect(r.Inflated(grow));
 }
 
-bool CUndoList::Undo() {
-  if (!m_ring || !m_undoAvailable) return false;
+Outcome CUndoList::Undo() {
+  if (!m_ring || !m_undoAvailable) return {false};
   m_redoAvailable = true;
   m_top = (m_top + kUndoSlots - 1) % kUndoSlots;
   if (m_top == m_oldest) m_undoAvailable = false;
@@ -253,19 +251,18 @@ bool CUndoList::Undo() {
   SwitchFrameFor(rec);
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, false)) {
-      ReportReadFailure();
-      return false;
+      return Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
   }
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 0);
-  return true;
+  return {};
 }
 
-bool CUndoList::Redo() {
-  if (!m_ring || !m_redoAvailable) return false;
+Outcome CUndoList::Redo() {
+  if (!m_ring || !m_redoAvailable) return {false};
   m_undoAvailable = true;
   UndoRecord& rec = m_ring[size_t(m_top)];
   SwitchFrameFor(rec);
@@ -273,21 +270,16 @@ bool CUndoList::Redo() {
   if (m_top == m_redoEnd) m_redoAvailable = false;
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, true)) {
-      ReportReadFailure();
-      return false;
+      return Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
   }
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 1);
-  return true;
+  return {};
 }
 
-void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite});
-}
+Failure CUndoList::RecordFailure() { return {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite}; }
 
-void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead});
-}
+Failure CUndoList::ReadFailure() { return {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead}; }

@@ -4,6 +4,7 @@
 // with the size of the edits. A step's data is its rectangle's rows, top to bottom, each
 // (right - left) palette indices, nothing between rows.
 #include "libs/imaging/zeph_types.h"
+#include "quillet/base/failure.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/image/undo_records.h"
 #include "quillet/resources/quillet_ids.h"
@@ -12,8 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-
-class QWidget;
 
 constexpr int kUndoSlots = 200;
 
@@ -45,8 +44,6 @@ class CUndoList {
   CUndoList& operator=(const CUndoList&) = delete;
 
   void SetHost(IUndoFrameHost* host) { m_host = host; }
-  // Owner of the failure messages.
-  void SetMessageOwner(QWidget* owner) { m_owner = owner; }
 
   // Drops the list and starts an empty one with a new undo file; false when the file cannot
   // be made (the list is then empty and every step fails).
@@ -54,8 +51,8 @@ class CUndoList {
   // Drops everything: the ring, the file (removed), crop nodes still held.
   void DeleteList();
 
-  // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
-  bool RecordStep(const PixelStep& step);
+  // Pixel steps; fails (quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
+  Outcome RecordStep(const PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
   template <UndoValueStep Step>
@@ -69,8 +66,10 @@ class CUndoList {
   // The frame node a crop replaced; the list owns it from now on.
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
 
-  bool Undo();
-  bool Redo();
+  // Not ok without a message when there is nothing to undo or redo; with quillet::IDS_UNDO_FAILED
+  // when the step's pixels cannot be read back.
+  Outcome Undo();
+  Outcome Redo();
 
   bool IsUndoAvailable() const { return m_undoAvailable; }
   bool IsRedoAvailable() const { return m_redoAvailable; }
@@ -93,12 +92,11 @@ class CUndoList {
   void SwapValues(UndoRecord& rec);
   void SwitchFrameFor(const UndoRecord& rec);
   void RedrawAfter(const UndoRecord& rec, int grow);
-  void ReportRecordFailure();
-  void ReportReadFailure();
+  static Failure RecordFailure();
+  static Failure ReadFailure();
 
   IUndoFrameHost* m_host;
   IUndoCanvas* m_canvas;
-  QWidget* m_owner = nullptr;
 
   int64_t m_writePos = 0;                 // where the next step's data goes in the file
   std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list

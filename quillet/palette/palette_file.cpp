@@ -4,6 +4,7 @@
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "libs/platform/riff.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <cstring>
 #include <vector>
@@ -66,7 +67,14 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
   return ReadPalette(riff, record);
 }
 
-bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
+namespace {
+// The box of a failed palette save: the common string's number is its detail code.
+Failure SaveFailure(const QString& path, int what, const QString& reason) {
+  return {.id = quillet::IDS_CANNOT_SAVE_PALETTE, .detail = what, .showCodes = true, .args = {path}, .reason = reason};
+}
+}  // namespace
+
+Outcome WritePaletteFile(const QString& path, const uint8_t* block) {
   const int count = block[2] | (block[3] << 8);
   platform::CRiffWriter riff;
   riff.CreateRiff("PAL ");
@@ -77,13 +85,11 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
   platform::AtomicFile file(path);
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
-    if (reason) *reason = file.ErrorText();
-    return false;
+    return Outcome::Failed(SaveFailure(path, common::kStrCannotCreate, file.ErrorText()));
   }
   if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
     RecordError(common::kStrCannotWrite, path, file.ErrorText());
-    if (reason) *reason = file.ErrorText();
-    return false;
+    return Outcome::Failed(SaveFailure(path, common::kStrCannotWrite, file.ErrorText()));
   }
-  return true;
+  return {};
 }

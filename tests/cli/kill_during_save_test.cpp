@@ -37,7 +37,7 @@ bool WriteBigGif(const QString& path) {
     if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
 }
 
 struct KillCase {

@@ -1,5 +1,6 @@
 #include "libs/common/error_slot.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 using namespace gifbytes;
 
@@ -128,7 +129,7 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     CAGDoc doc;
     Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Image({})));
     m_modal.ExpectMessage(win::IDOK, c.message);
-    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(testsupport::Shown(doc.OnOpenDocument(path)));
     EXPECT_TRUE(m_modal.AllUsed());
     EXPECT_EQ(doc.GetFrameCount(), 2) << "the previous content stays";
     QFile::remove(path);
@@ -140,7 +141,7 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
   const QString path = Write(whole.left(whole.size() - 1), "cut.gif");  // no trailer
   CAGDoc doc;
   m_modal.ExpectMessage(win::IDOK, "ends before its last block. Its 2 complete frames were opened");
-  ASSERT_TRUE(doc.OnOpenDocument(path));
+  ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
   EXPECT_TRUE(m_modal.AllUsed());
   EXPECT_TRUE(doc.OpenedCutShort());
   EXPECT_EQ(doc.GetFrameCount(), 2);
@@ -148,12 +149,12 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
 
   doc.SetQuietSave(true);
   const QString out = m_dir.filePath("whole.gif");
-  ASSERT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
   doctest::Slurped saved(out);
   ASSERT_TRUE(saved.gif) << "giflib reads the saved file whole";
   EXPECT_EQ(saved.gif->ImageCount, 2);
   CAGDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(out));
+  ASSERT_TRUE(testsupport::Shown(again.OnOpenDocument(out)));
   EXPECT_FALSE(again.OpenedCutShort()) << "no second notice: the saved file is complete";
 }
 
@@ -166,7 +167,7 @@ TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {
     CAGDoc doc;
     m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
     doc.SetOpenAllocFailAt(step);
-    const bool ok = doc.OnOpenDocument(path);
+    const bool ok = testsupport::Shown(doc.OnOpenDocument(path));
     EXPECT_TRUE(ok) << "the caller shows the empty document";
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_EQ(doc.GetListSize(), 1);

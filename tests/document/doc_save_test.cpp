@@ -3,6 +3,7 @@
 #include "quillet/document/compatibility.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 using namespace quillet;
 
@@ -19,7 +20,7 @@ class DocSaveTest : public doctest::DocTest {
  protected:
   QString Save(CAGDoc& doc) {
     const QString out = m_dir.filePath("out.gif");
-    EXPECT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
     return out;
   }
 };
@@ -166,7 +167,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
     m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
     doc.SetSaveAllocFailAt(step);
-    EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(doc.IsModified());
@@ -177,7 +178,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
   doc.SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
@@ -187,7 +188,7 @@ TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   ASSERT_TRUE(doc.AddImage(4, 4, {0, 1}, 0, 0, false, -1, 0, 0, false, -1, false, QString()));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
 }
@@ -203,7 +204,7 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
-  EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
   platform::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
@@ -218,7 +219,7 @@ TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
   doc.SetModifiedFlag(true);
   DocSaveOptions options = SaveOptionsFrom(Settings());
   options.preview = true;
-  EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options));
+  EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options)));
   EXPECT_TRUE(doc.IsModified());
   EXPECT_FALSE(doc.IsQuietSave()) << "restored after the save";
   EXPECT_EQ(doc.GetNodeCount(), 2) << "no clean-up, no personal node";

@@ -6,6 +6,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class UndoListTest : public ::testing::Test {
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
     PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
-    return list.RecordStep(step);
+    return testsupport::Shown(list.RecordStep(step));
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(UndoListTest, RingKeepsTheNewest200Steps) {
   }
   EXPECT_EQ(undone, 200);
   EXPECT_EQ(frame.at(0, 0), 1) << "the state before step 2; step 1 was dropped";
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   int redone = 0;
   while (list.IsRedoAvailable()) {
     ASSERT_TRUE(list.Redo());
@@ -207,7 +208,7 @@ TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   SetUndoFileFaults(&reads);
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1, "could not be read");
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   SetUndoFileFaults(nullptr);
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_EQ(list.Top(), 0) << "the position moved as the step was taken";
@@ -220,7 +221,7 @@ TEST_F(UndoListTest, BlockThatNoLongerFitsTheFrameIsNotWritten) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1);
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   EXPECT_EQ(frame.pixels, std::vector<uint8_t>(16, 0));
 }
 

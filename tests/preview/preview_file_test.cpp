@@ -3,6 +3,7 @@
 #include "tests/support/gif_builder.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     if (c.failAt >= 0) modal.ExpectMessage(1);  // the second text of an allocation failure
     CPreviewFile::SetMakeFailAt(c.failAt);
     CPreviewFile file;
-    EXPECT_FALSE(file.Load(c.path, nullptr));
+    EXPECT_FALSE(testsupport::Shown(file.Load(c.path)));
     CPreviewFile::SetMakeFailAt(-1);
     EXPECT_EQ(file.FrameCount(), 0);
     EXPECT_EQ(file.Header(), nullptr);
@@ -76,7 +77,7 @@ TEST(PreviewFile, KeepsFramesInOrderWithTheirTimingAndTheLooping) {
     previewtest::WriteAnimation(spec, path);
     testsupport::ScriptedModal modal;
     CPreviewFile file;
-    ASSERT_TRUE(file.Load(path, nullptr));
+    ASSERT_TRUE(testsupport::Shown(file.Load(path)));
     EXPECT_EQ(file.LoopCount(), c.count);
     EXPECT_EQ(file.IsInfinite(), c.infinite);
     ASSERT_EQ(file.FrameCount(), int(spec.frames.size()));

@@ -71,6 +71,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   AttachChildren();
   InstallDesktopHandling();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  m_saves.SetMessageOwner(this);
   InstallOptimiseAfterSave(m_saves, this);
 }
 

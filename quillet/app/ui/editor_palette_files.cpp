@@ -15,15 +15,13 @@ void CEditorDlg::OnSavePalette() {
   const int k = int(selected.size());
   bool selectionOnly = false;
   if (k != 0 && k != m_paletteCount)
-    selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
+    selectionOnly =
+        ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS, .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   QString path;
   if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
-  QString reason;
-  if (!WritePaletteFile(path, block.data(), &reason))
-    ReportError(this, IDS_CANNOT_SAVE_PALETTE, reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON), 0, 0, 0,
-                common::c32GetDLLErrInfo().id, true, {path, reason});
+  ShowMessages(this, WritePaletteFile(path, block.data()));
 }
 
 void CEditorDlg::OnLoadPalette() {
@@ -35,7 +33,7 @@ void CEditorDlg::OnLoadPalette() {
   if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), LoadMessageText(IDS_PALETTE_FILTER), QStringLiteral("pal"), path)) return;
   PaletteFileRecord file;
   if (!ReadPaletteFile(path, file)) {
-    ReportError(this, IDS_INVALID_PALETTE_FILE, 0, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false, {path});
+    ReportError(this, {.id = IDS_INVALID_PALETTE_FILE, .style = win::MB_ICONEXCLAMATION | win::MB_OK, .args = {path}});
     return;
   }
   const palette::LoadChoice choice = palette::ChooseLoad(partial, room, file.count >= 2);
@@ -45,7 +43,7 @@ void CEditorDlg::OnLoadPalette() {
     const int second = choice.withShortFileText ? choice.textId : 0;
     const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
                                                                        : win::MB_OK | win::MB_ICONEXCLAMATION;
-    const int answer = ReportError(this, main, second, style, 0, 0, 0, false, {path});
+    const int answer = ReportError(this, {.id = main, .secondId = second, .style = style, .args = {path}});
     if (choice.box == palette::LoadChoice::Question && answer != win::IDYES) mode = choice.ifNo;
   }
   if (mode == palette::LoadMode::Nothing) return;

@@ -187,7 +187,7 @@ void CPreviewView::PaintStill(QPainter& painter, const ZRect& area) {
   if (m_reported) return;
   m_reported = true;
   // Told after the paint: a box cannot open inside a paint handler.
-  QTimer::singleShot(0, this, [this] { ReportError(window(), 0, common::kStrOutOfMemory, 0, 0, 0, 0, false); });
+  QTimer::singleShot(0, this, [this] { ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
 }
 
 void CPreviewView::PaintOutline(QPainter& painter) {

@@ -35,7 +35,7 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return doc->OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return doc->OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
 }
 
 class EditorOptimiseTest : public EditorFileTest {
