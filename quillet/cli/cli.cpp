@@ -40,8 +40,7 @@ void PrintError(Io& io, const QString& text) {
 
 void PrintFailure(Io& io, const Failure& failure) {
   const FailureLines lines = FailureText(failure);
-  PrintError(io, lines.main.simplified());
-  if (!lines.second.isEmpty()) PrintError(io, lines.second.simplified());
+  PrintError(io, (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
 }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {

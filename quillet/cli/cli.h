@@ -39,11 +39,11 @@ QString OutputPath(const QString& arg);
 // Prints "quillet-cli: <text>" as one line on the error stream.
 void PrintError(Io& io, const QString& text);
 
-// The lines of the box the editor would show, each as a PrintError line.
+// The box the editor would show as one PrintError line: its main text, then its second.
 void PrintFailure(Io& io, const Failure& failure);
 
-// Opens `path` as the editor does. On failure the editor's message has been printed (a line
-// for each line of its box) and the result is false.
+// Opens `path` as the editor does. On failure the editor's message has been printed (one
+// line) and the result is false.
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io);
 // The exit code after a failed OpenDocument: kExitFailed, or the document's own code when
 // not even an empty document could be made.

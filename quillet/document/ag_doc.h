@@ -96,6 +96,9 @@ class CAGDoc : public platform::CDocument {
   // Test seam: make the n-th allocation of this document's open node building fail (header,
   // node, local palette; 0: the first; -1: none). Counted per open.
   void SetOpenAllocFailAt(int n) { m_openAllocFailAt = n; }
+  // The pixels an open may hold in all frames together; 0 (the default): a share of the
+  // machine's memory, gifsa::TotalPixelBudget().
+  void SetPixelBudget(int64_t pixels) { m_pixelBudget = pixels; }
 
  private:
   friend class CDocOpen;
@@ -108,6 +111,7 @@ class CAGDoc : public platform::CDocument {
   NewDocumentPalette m_newPalette;
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
+  int64_t m_pixelBudget = 0;
   std::unique_ptr<platform::CPalette> m_palette;
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n
@@ -120,7 +124,8 @@ struct GifFileRead {
   Failure failure;                   // quillet::IDS_CANNOT_OPEN with the reader's codes
   gifsa::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
 };
-GifFileRead ReadGifFile(const QString& path);
+// `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
 void FreeRecords(gifsa::ChunkList* list);

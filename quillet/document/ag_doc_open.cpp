@@ -2,6 +2,7 @@
 // zero-filled heap blocks, the records become nodes, the editor's extensions become the
 // loop count, the node names and the personal comment.
 #include "libs/common/cvt_palette.h"
+#include "libs/common/format_thousands.h"
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/wait_cursor.h"
@@ -125,8 +126,40 @@ void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
 // nodes copy them and clear the pointers), so they are left alone here.
 void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
 
-GifFileRead ReadGifFile(const QString& path) {
+namespace {
+
+QString Thousands(int64_t n) {
+  QString digits = QString::number(n);
+  FormatThousands(digits);
+  return digits;
+}
+
+// The second line of a refused file: the reader's reason in the user's terms (none for damage
+// the reader cannot name).
+void AddCause(Failure& failure, const gifsa::GifReadFailure& why) {
+  using gifsa::GifReadProblem;
+  switch (why.problem) {
+    case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
+    case GifReadProblem::kNotGif: failure.secondId = IDS_OPEN_NOT_GIF; break;
+    case GifReadProblem::kNoImage: failure.secondId = IDS_OPEN_NO_FRAME; break;
+    case GifReadProblem::kFrameTooLarge:
+      failure.secondId = IDS_OPEN_FRAME_TOO_LARGE;
+      failure.args.insert(failure.args.end(), {why.frame + 1, why.width, why.height, Thousands(why.limit)});
+      break;
+    case GifReadProblem::kTooManyPixels:
+      failure.secondId = IDS_OPEN_TOO_MANY_PIXELS;
+      failure.args.insert(failure.args.end(),
+                          {why.frame + 1, why.width, why.height, Thousands(why.pixels), Thousands(why.limit)});
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   gifsa::AniGifContext ctx;
+  ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
   int detail = 0;
   GifFileRead read;
@@ -149,6 +182,7 @@ GifFileRead ReadGifFile(const QString& path) {
   if (detail) {
     read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
                     .detail = detail, .showCodes = true, .args = {path}};
+    AddCause(read.failure, gifsa::AniGifFailure(ctx));
   }
   return read;
 }
@@ -274,11 +308,12 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
                             .detail = 31, .args = {path}});
   }
   m_openedCutShort = false;
-  GifFileRead read = ReadGifFile(path);
+  GifFileRead read = ReadGifFile(path, m_pixelBudget);
   gifsa::ChunkList* list = read.list;
   if (!list) {
-    return Outcome::Failed({.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                            .showCodes = true, .args = {path}});
+    // The document's own codes, with the reader's cause as the second line.
+    return Outcome::Failed({.id = IDS_CANNOT_OPEN, .secondId = read.failure.secondId, .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args});
   }
   const gifsa::GifCutShort& cut = read.cutShort;
   DeleteContents();

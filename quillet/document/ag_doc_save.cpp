@@ -250,6 +250,11 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
   const bool preview = options.preview;
   const bool quiet = m_quietSave || preview;
   if (!m_header) return {false};
+  // Few readers accept a GIF without an image; the file that is there stays as it is.
+  if (GetFrameCount() == 0) {
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .secondId = IDS_NO_FRAME_TO_SAVE, .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave, .detail = 13, .args = {path}});
+  }
   CDocSave save(*this, options);
   if (int detail = save.Build()) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});

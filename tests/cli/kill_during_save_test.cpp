@@ -3,6 +3,7 @@
 #include "libs/platform/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ bool WriteBigGif(const QString& path) {
     if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 struct KillCase {

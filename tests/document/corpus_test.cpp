@@ -128,10 +128,9 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     CAGDoc doc;
-    const int boxes = modal.m_boxes;
-    const bool ok = testsupport::Shown(doc.OnOpenDocument(path));
-    if (!ok) {
-      EXPECT_EQ(modal.m_boxes, boxes + 1) << "a failed open says so once";
+    const Outcome outcome = doc.OnOpenDocument(path);
+    if (!outcome.ok) {
+      EXPECT_EQ(outcome.messages.size(), 1u) << "a failed open says so once";
       continue;
     }
     ASSERT_NE(doc.GetHeader(), nullptr);

@@ -113,22 +113,37 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     QByteArray bytes;
     bool exists;
     const char* message;
+    const char* cause;  // the box's second line; null: none
+    int64_t budget = 0;  // the pixels all frames may hold; 0: the machine's share
   };
   const QByteArray ok = Gif(Screen(4, 4, 2) + Image({}));
+  const QByteArray frame64 = Gif(Screen(8, 8, 2) + Image({.w = 8, .h = 8}));
   const Case cases[] = {
-      {"missing", QByteArray(), false, "Cannot find the file"},
-      {"not a gif", QByteArray("just some text"), true, "Unable to open the file"},
+      {"missing", QByteArray(), false, "Cannot find the file", nullptr},
+      {"not a gif", QByteArray("just some text"), true, "Unable to open the file", "The file is not a GIF image."},
+      {"empty", QByteArray(), true, "Unable to open the file", "The file is empty."},
+      {"header only", Screen(4, 4, 2), true, "Unable to open the file", "cut short after its header"},
+      {"cut inside the screen's colours", Screen(4, 4, 2).left(16), true, "Unable to open the file",
+       "cut short after its header"},
+      // The only frame ends before a row decoded: there is no picture to open.
+      {"cut before the first row", ok.left(ok.size() - 6), true, "Unable to open the file",
+       "cut short after its header"},
       {"junk where a block starts", ok.left(ok.size() - 1) + QByteArray(2, '\0') + Image({}) + ';', true,
-       "Unable to open the file"},
-      {"budget", Gif(Screen(4, 4, 2) + ImageHeader(65535, 65535) + char(2) + SubBlocks(Lzw({0, 0}, 2))), true,
-       "Unable to open the file"},
+       "Unable to open the file", nullptr},
+      {"frame budget", Gif(Screen(4, 4, 2) + ImageHeader(65535, 65535) + char(2) + SubBlocks(Lzw({0, 0}, 2))), true,
+       "Unable to open the file", "Frame 1 is 65535 x 65535 pixels; a frame may have at most 268,435,456 pixels."},
+      {"total budget", frame64.left(frame64.size() - 1) + Image({.w = 8, .h = 8}) + ';', true,
+       "Unable to open the file",
+       "Frame 2 (8 x 8) brings the frames to 128 pixels; this computer opens at most 100 pixels", 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = c.exists ? Write(c.bytes, "bad.gif") : m_dir.filePath("missing.gif");
     CAGDoc doc;
     Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Image({})));
+    doc.SetPixelBudget(c.budget);
     m_modal.ExpectMessage(win::IDOK, c.message);
+    if (c.cause) m_modal.ExpectMessage(win::IDOK, c.cause);  // without an owner: a box of its own
     EXPECT_FALSE(testsupport::Shown(doc.OnOpenDocument(path)));
     EXPECT_TRUE(m_modal.AllUsed());
     EXPECT_EQ(doc.GetFrameCount(), 2) << "the previous content stays";

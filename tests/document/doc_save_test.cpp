@@ -1,3 +1,4 @@
+#include "libs/gifcodec/ani_gif.h"
 #include "libs/common/error_slot.h"
 #include "libs/platform/atomic_file.h"
 #include "quillet/document/compatibility.h"
@@ -211,6 +212,36 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   EXPECT_EQ(Read(out), "old bytes");
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(doc.GetNodeCount(), 1) << "the personal comment is only added after a successful write";
+}
+
+// A GIF without an image is refused by most readers: neither a document without frames nor
+// the codec's writer makes one, and the file that was there stays.
+TEST_F(DocSaveTest, NoFrameIsNoFile) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Comment("only words")));
+  ASSERT_EQ(doc.GetFrameCount(), 0);
+  const QString out = Write("old bytes", "target.gif");
+  m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  m_modal.ExpectMessage(win::IDOK, "The animation has no frame");
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+  EXPECT_EQ(Read(out), "old bytes");
+
+  gifsa::ChunkList* list = gifsa::ChunkCreate(2);
+  gifsa::GifRecord screen;
+  screen.screen = gifsa::ScreenRecord{};
+  screen.screen.width = screen.screen.height = 2;
+  gifsa::GifRecord trailer;
+  trailer.trailer = gifsa::TrailerRecord{};
+  ASSERT_TRUE(gifsa::ChunkAppend(list, &screen, gifsa::RecordSize(gifsa::kKindScreen)));
+  ASSERT_TRUE(gifsa::ChunkAppend(list, &trailer, gifsa::RecordSize(gifsa::kKindTrailer)));
+  gifsa::AniGifContext ctx;
+  std::strcpy(ctx.path, out.toUtf8().constData());
+  ctx.list = list;
+  EXPECT_LE(gifsa::AniGifWrite(ctx, nullptr, nullptr), 0);
+  EXPECT_TRUE(gifsa::AniGifErrorText(ctx).contains("no frame"));
+  ctx.list = nullptr;
+  gifsa::ChunkDestroy(list);
+  EXPECT_EQ(Read(out), "old bytes");
 }
 
 TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {

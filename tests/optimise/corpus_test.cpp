@@ -8,6 +8,7 @@
 #include "quillet/optimise/optimizer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/lzw_decode.h"
+#include "tests/support/shown.h"
 
 #include <QDir>
 #include <algorithm>
@@ -87,7 +88,7 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   int animated = 0;
   for (const QString& path : files) {
     CAGDoc doc;
-    if (!doc.OnOpenDocument(path) || doc.GetFrameCount() < 2) continue;
+    if (!testsupport::Shown(doc.OnOpenDocument(path)) || doc.GetFrameCount() < 2) continue;
     ++animated;
     ExpectFramesRoundTrip(doc);
     const auto before = ShownDocument(doc);

@@ -38,9 +38,11 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     QString path;
     int failAt;
     QString message;
+    QString cause{};  // the second line of a file the reader refused
   } cases[] = {
       {"missing", dir.filePath(QStringLiteral("none.gif")), -1, QStringLiteral("Cannot find the file")},
-      {"not a GIF", WriteBytes(dir, "not a picture at all"), -1, QStringLiteral("Unable to open the file")},
+      {"not a GIF", WriteBytes(dir, "not a picture at all"), -1, QStringLiteral("Unable to open the file"),
+       QStringLiteral("not a GIF image")},
       {"no frames", "", -1, QStringLiteral("does not contain any frames to play")},
       {"header cannot be made", good, 0, QStringLiteral("Unable to open the file")},
       {"frame cannot be made", good, 2, QStringLiteral("Unable to open the file")},
@@ -51,6 +53,7 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(1, c.message);
     if (c.failAt >= 0) modal.ExpectMessage(1);  // the second text of an allocation failure
+    if (!c.cause.isEmpty()) modal.ExpectMessage(1, c.cause);
     CPreviewFile::SetMakeFailAt(c.failAt);
     CPreviewFile file;
     EXPECT_FALSE(testsupport::Shown(file.Load(c.path)));

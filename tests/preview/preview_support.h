@@ -4,6 +4,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/save_options.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     if (f.local) ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal));
   }
   doc.SetQuietSave(true);
-  ASSERT_TRUE(doc.OnSaveDocument(path, DocSaveOptions{}));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));
 }
 
 // What a viewer shows, from giflib's reading of the file: `shown[k]` the screen once frame k

@@ -6,6 +6,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/quillet_ids.h"
+#include "tests/support/shown.h"
 
 #include <QString>
 
@@ -32,5 +33,5 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   for (int i = 0; i < 8; ++i) local[i] = {uint8_t(i * 30), uint8_t(200 - i * 20), uint8_t(i * 10), 0};
   if (!doc.GetFrame(2)->SetLocalPalette(8, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }

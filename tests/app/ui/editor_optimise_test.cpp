@@ -10,6 +10,7 @@
 #include "tests/optimise/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return doc->OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
+  return testsupport::Shown(doc->OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 class EditorOptimiseTest : public EditorFileTest {

@@ -14,6 +14,7 @@
 #include "quillet/resources/palette_templates.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ inline bool WritePaletteFixture(const QString& path) {
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())).ok;
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 // Presses a control of the main window with the mouse, as a user does.
@@ -125,7 +126,7 @@ inline void SaveAsAndCompare(CEditorDlg& dialog, const QString& path) {
     dialog.Notify(quillet::ID_SAVE_AS, win::BN_CLICKED);
   }
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(path));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(path)));
   ASSERT_EQ(reopened.GetFrameCount(), int(shown.size()));
   for (int f = 0; f < reopened.GetFrameCount(); ++f) EXPECT_TRUE(LookOf(reopened, f) == shown[size_t(f)]) << "frame " << f;
 }

@@ -12,6 +12,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   }
   EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), saved);
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(saved)));
   ASSERT_EQ(reopened.GetFrameCount(), 3);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 3], 0);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
