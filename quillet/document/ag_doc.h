@@ -35,9 +35,7 @@ class CAGDoc : public platform::CDocument {
 
   bool AddHeader(int width, int height, int count, int background, const platform::PALETTEENTRY* entries);
   // left/top clamped to 0..2000; position -1 or past the end appends.
-  bool AddImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                int transparent, int delay, int disposal, bool userInput, int position, bool namedByPath,
-                const QString& nameOrPath);
+  bool AddImage(FrameSpec spec, int position = -1);
   bool AddComment(std::optional<std::string> text, int position, bool personal);
   void RemoveNode(int index);
   // Puts `node` at `index` and hands back the node that was there (the caller keeps it).

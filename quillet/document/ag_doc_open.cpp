@@ -247,8 +247,16 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
   if (r.pixels) pixels.assign(r.pixels, r.pixels + size);
   std::free(r.pixels);  // adopted: the node holds its own copy now
   r.pixels = nullptr;
-  if (!Step() || !m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
-                      disposal, userInput, -1, false, QString())) {
+  if (!Step() || !m_doc.AddImage({.width = r.width,
+                                  .height = r.height,
+                                  .pixels = std::move(pixels),
+                                  .left = r.left,
+                                  .top = r.top,
+                                  .interlaced = r.interlaced != 0,
+                                  .transparent = transparent,
+                                  .delay = delay,
+                                  .disposal = disposal,
+                                  .userInput = userInput})) {
     return 2;
   }
   if (r.localTableFlag) {

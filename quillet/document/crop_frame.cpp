@@ -29,8 +29,17 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
                   size_t(w));
     auto node = std::make_unique<CGifNode>();
     const QString name = common::FormatText(LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
-    if (!node->MakeImage(w, h, std::move(pixels), keep.left(), keep.top(), old.IsInterlaced(),
-                         old.GetTransparentIndex(), old.GetDelay(), old.GetDisposal(), old.GetUserInput(), name, false))
+    if (!node->MakeImage({.width = w,
+                          .height = h,
+                          .pixels = std::move(pixels),
+                          .left = keep.left(),
+                          .top = keep.top(),
+                          .interlaced = old.IsInterlaced(),
+                          .transparent = old.GetTransparentIndex(),
+                          .delay = old.GetDelay(),
+                          .disposal = old.GetDisposal(),
+                          .userInput = old.GetUserInput(),
+                          .nameOrPath = name}))
       return nullptr;
     if (const PaletteBlock* local = old.GetLocalPalette()) {
       if (!node->SetLocalPalette(local->count, local->entries)) return nullptr;

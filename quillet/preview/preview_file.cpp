@@ -76,9 +76,16 @@ Outcome CPreviewFile::Load(const QString& path) {
       r.image.pixels = nullptr;
       auto node = std::make_unique<CGifNode>();
       ok = m_header && step() &&
-           node->MakeImage(im.width, im.height, std::move(pixels), std::clamp(im.left, 0, kMaxOffset),
-                           std::clamp(im.top, 0, kMaxOffset), im.interlaced != 0, transparent, delay, disposal,
-                           userInput, QString(), false) &&
+           node->MakeImage({.width = im.width,
+                            .height = im.height,
+                            .pixels = std::move(pixels),
+                            .left = std::clamp(im.left, 0, kMaxOffset),
+                            .top = std::clamp(im.top, 0, kMaxOffset),
+                            .interlaced = im.interlaced != 0,
+                            .transparent = transparent,
+                            .delay = delay,
+                            .disposal = disposal,
+                            .userInput = userInput}) &&
            (!im.localTableFlag ||
             node->SetLocalPalette(im.localCount, reinterpret_cast<const platform::PALETTEENTRY*>(im.localEntries)));
       if (ok) m_frames.push_back(std::move(node));

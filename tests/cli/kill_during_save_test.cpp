@@ -35,7 +35,13 @@ bool WriteBigGif(const QString& path) {
   for (int n = 0; n < 40; ++n) {
     std::vector<uint8_t> pixels(320 * 240);
     for (uint8_t& p : pixels) p = uint8_t(random.bounded(256));
-    if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
+    if (!doc.AddImage({.width = 320,
+                       .height = 240,
+                       .pixels = std::move(pixels),
+                       .delay = 5,
+                       .disposal = 1,
+                       .nameOrPath = "noise"}))
+      return false;
   }
   doc.SetQuietSave(true);
   return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));

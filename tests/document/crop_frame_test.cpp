@@ -17,7 +17,17 @@ class CropFrameTest : public DocTest {
     std::vector<uint8_t> pixels(48);
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = uint8_t(10 * y + x);
-    ASSERT_TRUE(m_doc.AddImage(8, 6, pixels, 4, 2, true, 5, 30, 2, true, -1, false, "walk"));
+    ASSERT_TRUE(m_doc.AddImage({.width = 8,
+                                .height = 6,
+                                .pixels = pixels,
+                                .left = 4,
+                                .top = 2,
+                                .interlaced = true,
+                                .transparent = 5,
+                                .delay = 30,
+                                .disposal = 2,
+                                .userInput = true,
+                                .nameOrPath = "walk"}));
     if (local) {
       const platform::PALETTEENTRY colours[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
       ASSERT_TRUE(m_doc.GetFrame(0)->SetLocalPalette(3, colours));

@@ -219,7 +219,8 @@ TEST_F(DocOpenTest, ListOperations) {
   Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Comment("c")));
   EXPECT_EQ(doc.GetNode(0), nullptr);
   EXPECT_EQ(doc.GetNode(3), nullptr);
-  ASSERT_TRUE(doc.AddImage(1, 1, {0}, -5, 3000, false, -1, 0, 0, false, 1, false, "first"));
+  ASSERT_TRUE(
+      doc.AddImage({.width = 1, .height = 1, .pixels = {0}, .left = -5, .top = 3000, .nameOrPath = "first"}, 1));
   EXPECT_EQ(doc.GetNode(1)->GetName(), "first");
   int left = 0, top = 0;
   doc.GetNode(1)->GetOffset(left, top);

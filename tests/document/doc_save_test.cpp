@@ -186,7 +186,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
 TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   CAGDoc doc;
   ASSERT_TRUE(doc.AddHeader(4, 4, 2, 0, nullptr));
-  ASSERT_TRUE(doc.AddImage(4, 4, {0, 1}, 0, 0, false, -1, 0, 0, false, -1, false, QString()));
+  ASSERT_TRUE(doc.AddImage({.width = 4, .height = 4, .pixels = {0, 1}}));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
   EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings()))));

@@ -229,7 +229,14 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   CAGDoc doc;
   const platform::PALETTEENTRY black[2] = {};
   ASSERT_TRUE(doc.AddHeader(10, 10, 2, 0, black));
-  ASSERT_TRUE(doc.AddImage(2, 2, std::vector<uint8_t>(4, 0), 1, 2, false, -1, 50, 1, false, -1, false, "a"));
+  ASSERT_TRUE(doc.AddImage({.width = 2,
+                            .height = 2,
+                            .pixels = std::vector<uint8_t>(4, 0),
+                            .left = 1,
+                            .top = 2,
+                            .delay = 50,
+                            .disposal = 1,
+                            .nameOrPath = "a"}));
   CGifHdr& header = *doc.GetHeader();
   CGifNode& frame = *doc.GetFrame(0);
   int loops = 3;

@@ -25,8 +25,13 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   if (!doc.AddHeader(width, height, 4, 3, global)) return false;
   for (int n = 0; n < 3; ++n) {
     std::vector<uint8_t> pixels(size_t(width * height), uint8_t(n));
-    if (!doc.AddImage(width, height, pixels, 0, 0, false, n == 1 ? 2 : -1, 10, 1, false, -1, false,
-                      n == 0 ? firstName : QStringLiteral("frame %1").arg(n + 1)))
+    if (!doc.AddImage({.width = width,
+                       .height = height,
+                       .pixels = pixels,
+                       .transparent = n == 1 ? 2 : -1,
+                       .delay = 10,
+                       .disposal = 1,
+                       .nameOrPath = n == 0 ? firstName : QStringLiteral("frame %1").arg(n + 1)}))
       return false;
   }
   platform::PALETTEENTRY local[8];

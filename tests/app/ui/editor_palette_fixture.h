@@ -34,8 +34,13 @@ inline bool WritePaletteFixture(const QString& path) {
   for (int n = 0; n < 3; ++n) {
     std::vector<uint8_t> pixels(size_t(kWidth * kHeight));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i + (n == 1 ? 1 : 0)) % 4);
-    if (!doc.AddImage(kWidth, kHeight, pixels, 0, 0, false, n == 1 ? 3 : -1, 10, 1, false, -1, false,
-                      QStringLiteral("frame %1").arg(n)))
+    if (!doc.AddImage({.width = kWidth,
+                       .height = kHeight,
+                       .pixels = pixels,
+                       .transparent = n == 1 ? 3 : -1,
+                       .delay = 10,
+                       .disposal = 1,
+                       .nameOrPath = QStringLiteral("frame %1").arg(n)}))
       return false;
   }
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
