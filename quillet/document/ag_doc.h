@@ -97,6 +97,9 @@ class CAGDoc : public platform::CDocument {
   // The pixels an open may hold in all frames together; 0 (the default): a share of the
   // machine's memory, gifsa::TotalPixelBudget().
   void SetPixelBudget(int64_t pixels) { m_pixelBudget = pixels; }
+  // Test seam: CropFrame cannot make the new node for this document.
+  void SetCropAllocFail(bool fail) { m_cropAllocFail = fail; }
+  bool CropAllocFails() const { return m_cropAllocFail; }
 
  private:
   friend class CDocOpen;
@@ -110,6 +113,7 @@ class CAGDoc : public platform::CDocument {
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
   int64_t m_pixelBudget = 0;
+  bool m_cropAllocFail = false;
   std::unique_ptr<platform::CPalette> m_palette;
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n

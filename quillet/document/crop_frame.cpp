@@ -11,13 +11,11 @@
 
 namespace {
 
-bool g_allocFail = false;
 constexpr int kDetailNoNode = 2;
 
 // The new node: the pixels inside `keep` (logical-screen coordinates, inside the frame) and
 // everything else of the old frame except its source path.
 std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep) {
-  if (g_allocFail) return nullptr;
   try {
     const QRect frame = old.GetFrameRect();
     const int w = keep.width(), h = keep.height();
@@ -52,15 +50,13 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
 
 }  // namespace
 
-void SetCropFrameAllocFail(bool fail) { g_allocFail = fail; }
-
 CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
   if (!frame || !frame->IsImage() || doc.IndexOfNode(frame) < 1) return {};
   const QRect frameRect = frame->GetFrameRect();
   const QRect keep = cropRect.translated(frameRect.topLeft()).intersected(frameRect);
   // Nothing of the frame would be left: the frame stays as it is and no step is made.
   if (keep.isEmpty()) return {};
-  std::unique_ptr<CGifNode> node = MakeCroppedNode(*frame, keep);
+  std::unique_ptr<CGifNode> node = doc.CropAllocFails() ? nullptr : MakeCroppedNode(*frame, keep);
   if (!node) {
     return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
                              .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode}};

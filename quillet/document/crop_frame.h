@@ -22,5 +22,3 @@ struct CropResult {
 // is marked modified.
 CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect);
 
-// Test seam: the new node cannot be made.
-void SetCropFrameAllocFail(bool fail);

@@ -17,13 +17,10 @@ using namespace quillet;
 
 namespace {
 
-const UndoFileFaults* g_faults = nullptr;
-
 // Record positions are 32-bit words: a file past this size cannot be addressed.
 constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
 
 bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
-  if (g_faults && g_faults->failWrites) return false;
   while (size > 0) {
     ssize_t n = ::pwrite(fd, data, size, off_t(pos));
     if (n < 0 && errno == EINTR) continue;
@@ -36,7 +33,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
 }
 
 bool ReadAll(int fd, uint8_t* data, size_t size, int64_t pos) {
-  if (g_faults && g_faults->failReads) return false;
   while (size > 0) {
     ssize_t n = ::pread(fd, data, size, off_t(pos));
     if (n < 0 && errno == EINTR) continue;
@@ -53,7 +49,14 @@ ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 
 }  // namespace
 
-void SetUndoFileFaults(const UndoFileFaults* faults) { g_faults = faults; }
+
+bool CUndoList::WriteFile(const uint8_t* data, size_t size, int64_t pos) const {
+  return !m_faults.failWrites && WriteAll(m_fd, data, size, pos);
+}
+
+bool CUndoList::ReadFile(uint8_t* data, size_t size, int64_t pos) const {
+  return !m_faults.failReads && ReadAll(m_fd, data, size, pos);
+}
 
 CUndoList::CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas) : m_host(host), m_canvas(canvas) {}
 
@@ -122,14 +125,14 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   if (size == 0) return true;
   if (m_writePos + int64_t(size) > kMaxFilePosition) return false;
   if (r.left == 0 && r.Width() == stride) {  // whole rows: the block lies in the frame as it is
-    if (!WriteAll(m_fd, frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
+    if (!WriteFile(frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
     m_writePos += int64_t(size);
     return true;
   }
   std::vector<uint8_t> block(size);
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(&block[size_t(y - r.top) * rowBytes], frame + size_t(y) * size_t(stride) + size_t(r.left), rowBytes);
-  if (!WriteAll(m_fd, block.data(), size, m_writePos)) return false;
+  if (!WriteFile(block.data(), size, m_writePos)) return false;
   m_writePos += int64_t(size);
   return true;
 }
@@ -184,7 +187,7 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
     return false;
   const size_t rowBytes = size_t(r.Width());
   std::vector<uint8_t> block(rowBytes * size_t(r.Height()));
-  if (m_fd < 0 || !ReadAll(m_fd, block.data(), block.size(), pos)) return false;
+  if (m_fd < 0 || !ReadFile(block.data(), block.size(), pos)) return false;
   const size_t stride = size_t(m_canvas->CanvasWidth());
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(pixels + size_t(y) * stride + size_t(r.left), &block[size_t(y - r.top) * rowBytes], rowBytes);

@@ -34,7 +34,6 @@ struct UndoFileFaults {
   bool failWrites = false;
   bool failReads = false;
 };
-void SetUndoFileFaults(const UndoFileFaults* faults);  // nullptr: none
 
 class CUndoList {
  public:
@@ -44,6 +43,8 @@ class CUndoList {
   CUndoList& operator=(const CUndoList&) = delete;
 
   void SetHost(IUndoFrameHost* host) { m_host = host; }
+  // Test seam: this list's writes and/or reads of its file fail.
+  void SetFileFaults(UndoFileFaults faults) { m_faults = faults; }
 
   // Drops the list and starts an empty one with a new undo file; false when the file cannot
   // be made (the list is then empty and every step fails).
@@ -86,6 +87,8 @@ class CUndoList {
  private:
   UndoRecord& BeginStep(int kind);
   void FinishStep();
+  bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
+  bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
   bool WriteBlock(const uint8_t* frame, int stride, const ZRect& r);
   bool ReadBlock(int64_t pos, const ZRect& r);
   bool UndoPixels(const UndoRecord& rec, bool redo);
@@ -97,6 +100,7 @@ class CUndoList {
 
   IUndoFrameHost* m_host;
   IUndoCanvas* m_canvas;
+  UndoFileFaults m_faults;
 
   int64_t m_writePos = 0;                 // where the next step's data goes in the file
   std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list

@@ -50,7 +50,7 @@ Outcome CPreviewFile::Load(const QString& path) {
   }
 
   int made = 0;  // nodes made so far, the header included (for the test seam)
-  auto step = [&made] { return s_makeFailAt < 0 || made++ != s_makeFailAt; };
+  auto step = [this, &made] { return m_makeFailAt < 0 || made++ != m_makeFailAt; };
   for (int i = 0; i < count; ++i) {
     gifsa::GifRecord& r = *gifsa::ChunkGet(list, i);
     bool ok = true;

@@ -25,14 +25,13 @@ class CPreviewFile {
   int LoopCount() const { return m_header ? m_header->LoopCount() : 0; }
   bool IsInfinite() const { return m_header && m_header->IsInfiniteLoop(); }
 
-  // Test seam: the n-th node (header first, 0-based) of the next loads cannot be made; -1 none.
-  // Process-wide: the preview dialog makes its file inside the editor's command.
-  static void SetMakeFailAt(int n) { s_makeFailAt = n; }
+  // Test seam: the n-th node (header first, 0-based) of this file's loads cannot be made; -1 none.
+  void SetMakeFailAt(int n) { m_makeFailAt = n; }
 
  private:
   void Clear();
 
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_frames;
-  static inline int s_makeFailAt = -1;
+  int m_makeFailAt = -1;
 };

@@ -72,14 +72,14 @@ TEST_F(CropFrameTest, NothingLeftOrNoNodeChangesNothing) {
   CGifNode* old = m_doc.GetFrame(0);
   EXPECT_EQ(CropFrame(m_doc, old, QRect(8, 0, 4, 4)).replaced, nullptr) << "wholly right of the frame";
   EXPECT_EQ(CropFrame(m_doc, old, QRect(2, 2, 0, 3)).replaced, nullptr) << "no width";
-  SetCropFrameAllocFail(true);
+  m_doc.SetCropAllocFail(true);
   m_modal.ExpectMessage(win::IDOK, "Unable to add images.");  // without an owner: two plain boxes
   m_modal.ExpectMessage(win::IDOK, "not enough memory");
   CropResult failed = CropFrame(m_doc, old, QRect(0, 0, 2, 2));
   ASSERT_TRUE(failed.failure);
   ShowFailure(nullptr, *failed.failure);
   EXPECT_EQ(failed.replaced, nullptr);
-  SetCropFrameAllocFail(false);
+  m_doc.SetCropAllocFail(false);
   EXPECT_EQ(m_doc.GetFrame(0), old);
   EXPECT_FALSE(m_doc.IsModified());
 }

@@ -195,21 +195,19 @@ TEST_F(UndoListTest, CropStepOwnsTheReplacedNodeUntilItsSlotIsReused) {
 TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   testsupport::ScriptedModal modal;
   ASSERT_TRUE(Paint({0, 0, 2, 2}, 1));
-  const UndoFileFaults writes{true, false};
-  SetUndoFileFaults(&writes);
+  list.SetFileFaults({.failWrites = true});
   modal.ExpectMessage(1, "Unable to add this operation to the Undo list.");
   modal.ExpectMessage(1, "could not be written");  // without an owner window the second line comes apart
   EXPECT_FALSE(Paint({0, 0, 2, 2}, 2));
-  SetUndoFileFaults(nullptr);
+  list.SetFileFaults({});
   EXPECT_EQ(list.Top(), 1) << "no step added";
   EXPECT_EQ(frame.at(0, 0), 2) << "the edit itself stays";
 
-  const UndoFileFaults reads{false, true};
-  SetUndoFileFaults(&reads);
+  list.SetFileFaults({.failReads = true});
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1, "could not be read");
   EXPECT_FALSE(testsupport::Shown(list.Undo()));
-  SetUndoFileFaults(nullptr);
+  list.SetFileFaults({});
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_EQ(list.Top(), 0) << "the position moved as the step was taken";
 }

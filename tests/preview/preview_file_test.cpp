@@ -54,10 +54,9 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     modal.ExpectMessage(1, c.message);
     if (c.failAt >= 0) modal.ExpectMessage(1);  // the second text of an allocation failure
     if (!c.cause.isEmpty()) modal.ExpectMessage(1, c.cause);
-    CPreviewFile::SetMakeFailAt(c.failAt);
     CPreviewFile file;
+    file.SetMakeFailAt(c.failAt);
     EXPECT_FALSE(testsupport::Shown(file.Load(c.path)));
-    CPreviewFile::SetMakeFailAt(-1);
     EXPECT_EQ(file.FrameCount(), 0);
     EXPECT_EQ(file.Header(), nullptr);
     EXPECT_TRUE(modal.AllUsed());

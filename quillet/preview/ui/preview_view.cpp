@@ -110,6 +110,8 @@ bool CPreviewView::ShowPlayFrame(int k) {
   if (!m_shown) {
     m_noMemory = false;
     m_shown = std::make_unique<CPreviewScreen>(*m_file);
+    if (m_failNextPicture) m_shown->FailPicture();
+    m_failNextPicture = false;
   }
   QRect changed;
   if (m_noMemory || !m_shown->Show(k, &changed)) {
