@@ -6,5 +6,5 @@ set(QUILLET_FUZZ_TARGETS
   gifcodec_read:gifcodec
   palette_file:quillet_palette
   settings_store:platform
-  package_reader:parcelon_core
+  package_reader:parcelon_format
   optimise_lossless:quillet_optimise)

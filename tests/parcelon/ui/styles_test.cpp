@@ -1,5 +1,6 @@
 #include "parcelon/dib.h"
 #include "parcelon/gif_decoder.h"
+#include "parcelon/picture/metafile.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
 #include "parcelon/ui/ready_dlg.h"

@@ -1,4 +1,4 @@
-#include "parcelon/message_font.h"
+#include "parcelon/picture/message_font.h"
 
 #include <QFontMetrics>
 

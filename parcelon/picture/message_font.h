@@ -3,7 +3,7 @@
 // them; a face that is not installed (Arial, on most Linux desktops) is found by fontconfig,
 // whose metric aliases draw Arial as Liberation Sans (Debian: fonts-liberation), so text
 // keeps the width it had where the package was made.
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 
 #include <QColor>
 #include <QFont>

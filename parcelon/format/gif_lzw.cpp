@@ -1,4 +1,4 @@
-#include "parcelon/gif_lzw.h"
+#include "parcelon/format/gif_lzw.h"
 
 #include <array>
 

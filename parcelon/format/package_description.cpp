@@ -1,4 +1,6 @@
-#include "parcelon/player/package_description.h"
+#include "parcelon/format/package_description.h"
+
+#include "parcelon/format/printable_text.h"
 
 #include <cstdio>
 
@@ -25,9 +27,16 @@ void Entry(std::string& out, const char* what, const BlockPlace& place, const ch
   else Line(out, "  %-8s none\n", what);
 }
 
+// A text block, shown up to kMaxTextBytes and made printable (a NUL or an escape sequence in
+// it becomes '?' and the rest of the output still follows).
+std::string TextOf(const PackageBytes& bytes, const BlockPlace& place) {
+  const std::string text = ReadBlock(bytes, place);
+  return PrintableText(text);
+}
+
 }  // namespace
 
-std::string DescribePackage(const QString& path, const PackageLayout& p) {
+std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
   const PackageTrailer& t = p.trailer;
   std::string out = "Parcelon self-playing animation\n";
   Line(out, "  player   %llu bytes\n", static_cast<unsigned long long>(p.gif.offset));
@@ -39,16 +48,27 @@ std::string DescribePackage(const QString& path, const PackageLayout& p) {
   else Line(out, "  loop     %u times\n", t.loopCount);
   Line(out, "  frames   first %s, last %s\n", PositionName(t.firstPosition), PositionName(t.lastPosition));
   Line(out, "  URL      %s", t.urlEnabled ? "opened" : "not opened");
-  if (p.url.Present()) out += " \"" + ReadBlock(path, p.url).toStdString() + "\"";
+  if (p.url.Present()) out += " \"" + TextOf(bytes, p.url) + "\"";
   out += "\n";
   if (!p.message.Present()) return out + "  message  none\n";
-  out += "  message  \"" + ReadBlock(path, p.message).toStdString() + "\"\n";
-  const std::string face(t.font.lfFaceName, FaceNameLength(t.font));
+  out += "  message  \"" + TextOf(bytes, p.message) + "\"\n";
+  const std::string face = PrintableText(t.font.lfFaceName, FaceNameLength(t.font));
   Line(out, "  font     %s, height %d, colour #%02X%02X%02X\n", face.c_str(), t.font.lfHeight, t.textColour & 0xFF,
        (t.textColour >> 8) & 0xFF, (t.textColour >> 16) & 0xFF);
   if (t.defaultSize) out += "  box      default size\n";
   else Line(out, "  box      %u x %u pixels\n", t.width, t.height);
   return out;
+}
+
+int DescribePackage(const PackageBytes& bytes, std::string& out) {
+  std::string why;
+  const std::optional<PackageLayout> layout = ReadPackageLayout(bytes, &why);
+  if (!layout) {
+    out = why + "\n";
+    return kExitDamaged;
+  }
+  out = DescribePackage(bytes, *layout);
+  return 0;
 }
 
 }  // namespace parcelon

@@ -1,7 +1,9 @@
 #pragma once
 // The 180-byte record at the very end of a self-playing package. The player reads it from
 // the end of its own file to find what was appended behind its own bytes. All numbers are
-// 32-bit little-endian; the font is a Windows LOGFONTA (60 bytes).
+// 32-bit little-endian; the font is a Windows LOGFONTA (60 bytes, font_record.h).
+#include "parcelon/format/font_record.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,24 +11,6 @@
 namespace parcelon {
 
 static_assert(std::endian::native == std::endian::little, "the trailer is written in memory order");
-
-struct LOGFONTA {
-  int32_t lfHeight = 0;       // pixels; negative: character height
-  int32_t lfWidth = 0;
-  int32_t lfEscapement = 0;
-  int32_t lfOrientation = 0;
-  int32_t lfWeight = 0;       // 400 normal, 700 bold
-  uint8_t lfItalic = 0;
-  uint8_t lfUnderline = 0;
-  uint8_t lfStrikeOut = 0;
-  uint8_t lfCharSet = 0;
-  uint8_t lfOutPrecision = 0;
-  uint8_t lfClipPrecision = 0;
-  uint8_t lfQuality = 0;
-  uint8_t lfPitchAndFamily = 0;
-  char lfFaceName[32] = {};   // NUL-terminated when shorter than 32 bytes
-};
-static_assert(sizeof(LOGFONTA) == 60);
 
 // Kinds of appended files.
 constexpr uint32_t kKindEmf = 1;
@@ -104,10 +88,5 @@ uint64_t AppendedBytes(const PackageTrailer& trailer);
 // True when a file of `fileSize` bytes can hold what the trailer records and still keeps at
 // least one byte of player in front of it.
 bool TrailerFits(const PackageTrailer& trailer, uint64_t fileSize);
-
-// Copies `face` (UTF-8) into the 32-byte face name: at most 31 bytes, whole characters, NUL.
-void SetFaceName(LOGFONTA& font, const char* face, size_t length);
-// The face name, bounded to 32 bytes even when no NUL ends it.
-size_t FaceNameLength(const LOGFONTA& font);
 
 }  // namespace parcelon
