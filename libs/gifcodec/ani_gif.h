@@ -85,6 +85,7 @@ enum class GifReadProblem {
   kNoImage,           // the file ends before its first frame could be read: nothing to show
   kFrameTooLarge,     // one frame above kMaxFramePixels (frame, width, height, limit)
   kTooManyPixels,     // the frames up to `frame` hold more than the budget (pixels, limit)
+  kUnreadable,        // the system refused the read (no access, not a regular file, too large): AniGifErrorText
   kOther,             // any other damage, or the system's refusal: AniGifErrorText says it
 };
 struct GifReadFailure {

@@ -376,7 +376,7 @@ int AniGifOpen(AniGifContext& ctx, const char* path) {
   }
   platform::FileRead read = platform::ReadRegularFile(QString::fromUtf8(ctx.path), kMaxFileBytes);
   if (!read.Ok()) {
-    ctx.state->failure = {GifReadProblem::kOther};
+    ctx.state->failure = {GifReadProblem::kUnreadable};
     return ctx.state->error = read.ErrorText(), 0;
   }
   return ScanBytes(ctx, std::move(read.bytes));

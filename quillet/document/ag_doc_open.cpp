@@ -136,7 +136,7 @@ QString Thousands(int64_t n) {
 
 // The second line of a refused file: the reader's reason in the user's terms (none for damage
 // the reader cannot name).
-void AddCause(Failure& failure, const gifsa::GifReadFailure& why) {
+void AddCause(Failure& failure, const gifsa::GifReadFailure& why, const QString& reason) {
   using gifsa::GifReadProblem;
   switch (why.problem) {
     case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
@@ -151,6 +151,7 @@ void AddCause(Failure& failure, const gifsa::GifReadFailure& why) {
       failure.args.insert(failure.args.end(),
                           {why.frame + 1, why.width, why.height, Thousands(why.pixels), Thousands(why.limit)});
       break;
+    case GifReadProblem::kUnreadable: failure.reason = reason; break;
     default: break;
   }
 }
@@ -182,7 +183,7 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   if (detail) {
     read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
                     .detail = detail, .showCodes = true, .args = {path}};
-    AddCause(read.failure, gifsa::AniGifFailure(ctx));
+    AddCause(read.failure, gifsa::AniGifFailure(ctx), gifsa::AniGifErrorText(ctx));
   }
   return read;
 }
@@ -321,7 +322,8 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
     return Outcome::Failed({.id = IDS_CANNOT_OPEN, .secondId = read.failure.secondId, .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args});
+                            .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args,
+                            .reason = read.failure.reason});
   }
   const gifsa::GifCutShort& cut = read.cutShort;
   DeleteContents();

@@ -136,6 +136,15 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
        "Unable to open the file",
        "Frame 2 (8 x 8) brings the frames to 128 pixels; this computer opens at most 100 pixels", 100},
   };
+  // What the system refuses to read gives its reason.
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.gif"));
+  {
+    CAGDoc doc;
+    m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
+    m_modal.ExpectMessage(win::IDOK, "not a regular file.");
+    EXPECT_FALSE(testsupport::Shown(doc.OnOpenDocument(m_dir.filePath("folder.gif"))));
+    EXPECT_TRUE(m_modal.AllUsed());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = c.exists ? Write(c.bytes, "bad.gif") : m_dir.filePath("missing.gif");
