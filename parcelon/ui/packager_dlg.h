@@ -2,7 +2,7 @@
 // Dialog 101: the packager. Options start at their defaults every time; OK validates them
 // in a fixed order and builds the package.
 #include "parcelon/format/package_trailer.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QString>
 

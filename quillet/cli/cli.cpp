@@ -1,7 +1,7 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/platform/registry.h"
-#include "libs/platform/save_target.h"
+#include "libs/settings/settings_store.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"

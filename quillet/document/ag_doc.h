@@ -4,7 +4,7 @@
 // image nodes only; comment nodes are skipped by every frame count.
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/gif_records.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/document_base.h"
 #include "quillet/base/failure.h"
 #include "quillet/document/gif_hdr.h"

@@ -70,7 +70,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
                               .delay = f.delay,
                               .disposal = f.disposal,
                               .nameOrPath = QStringLiteral("f")}));
-    if (f.local) ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal));
+    if (f.local) { ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal)); }
   }
   doc.SetQuietSave(true);
   ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));

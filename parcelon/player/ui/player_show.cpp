@@ -7,7 +7,7 @@
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/message_window.h"
 #include "parcelon/player/ui/style_picture.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/win_types.h"
 
 #include <cstdio>

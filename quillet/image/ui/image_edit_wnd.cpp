@@ -2,7 +2,7 @@
 
 #include "quillet/base/messages.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

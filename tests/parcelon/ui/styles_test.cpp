@@ -7,7 +7,7 @@
 #include "parcelon/ui/style_drawing.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
