@@ -73,7 +73,6 @@ FailureLines FailureText(const Failure& failure) { return LinesOf(ReportOf(failu
 
 int ReportError(QWidget* owner, const ErrorReport& report) {
   const int id = report.id;
-  const int secondId = report.secondId;
   unsigned style = report.style;
   if (!owner) owner = MainWindow();
   platform::CArrowCursor cursor;  // the user must answer the box, even in a long step
