@@ -73,7 +73,7 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
     node->GetSize(w, h);
     const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
     optimise::EncodedImage image;
-    optimise::EncodeImage(px.data(), w, h, false, optimise::EncodeRule{}, &image);
+    optimise::EncodeImage({.pixels = px.data(), .width = w, .height = h}, optimise::EncodeRule{}, &image);
     EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
   }
 }
