@@ -126,7 +126,8 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder);
-  const QString stylePath = styleKind ? StyleFolder(job.programFolder) + job.styleName : QString();
+  const QString stylePath =
+      !styleKind ? QString() : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName : job.stylePath;
   const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
 
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});

@@ -41,6 +41,7 @@ enum StringId {
   // Our own additions: refusals that protect the user's files.
   IDS_OLD_DATA_DAMAGED = 45,
   IDS_OUTPUT_IS_INPUT = 46,
+  IDS_GIF_NOT_PACKABLE = 47,
 };
 
 void InstallParcelonStrings();

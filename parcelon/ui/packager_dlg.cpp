@@ -107,7 +107,9 @@ bool CPackagerDlg::FillStyleList() {
   QSignalBlocker block(list);
   list->clear();
   list->addItem(platform::LoadString(IDS_NO_STYLE));
-  if (QDir::setCurrent(StyleFolder(m_programFolder))) list->addItems(ListStyleFiles(QDir::currentPath()));
+  // The user's imported styles are listed even when the program has no style folder.
+  QDir::setCurrent(StyleFolder(m_programFolder));
+  list->addItems(ListStyles(m_programFolder));
   list->setCurrentRow(0);
   return true;
 }
@@ -173,7 +175,7 @@ void CPackagerDlg::RedrawStyleAreas() {
 }
 
 QString CPackagerDlg::StylePath() const {
-  return m_styleIndex ? StyleFolder(m_programFolder) + m_styleName : QString();
+  return m_styleIndex ? StyleFilePath(m_programFolder, m_styleName) : QString();
 }
 
 void CPackagerDlg::UpdateSizeLabel() {

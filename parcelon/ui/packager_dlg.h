@@ -61,6 +61,7 @@ class CPackagerDlg : public platform::CDialogBase {
   bool ReadNumber(int editId, int low, int high, uint32_t& value);
   bool FillTrailer(PackageTrailer& trailer);
   void Refuse(int editId, int textId, int captionId);
+  void Refuse(int editId, const QString& text, int captionId);
   int ShowMessage(const QString& text, unsigned style);
   QString Caption() const;
 

@@ -4,7 +4,6 @@
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
 #include "libs/platform/riff.h"
-#include "quillet/resources/quillet_ids.h"
 
 #include <cstring>
 #include <vector>
@@ -67,14 +66,7 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
   return ReadPalette(riff, record);
 }
 
-namespace {
-// The box of a failed palette save: the common string's number is its detail code.
-Failure SaveFailure(const QString& path, int what, const QString& reason) {
-  return {.id = quillet::IDS_CANNOT_SAVE_PALETTE, .detail = what, .showCodes = true, .args = {path}, .reason = reason};
-}
-}  // namespace
-
-Outcome WritePaletteFile(const QString& path, const uint8_t* block) {
+QByteArray PaletteFileBytes(const uint8_t* block) {
   const int count = block[2] | (block[3] << 8);
   platform::CRiffWriter riff;
   riff.CreateRiff("PAL ");
@@ -82,14 +74,24 @@ Outcome WritePaletteFile(const QString& path, const uint8_t* block) {
   riff.Write(block, 4 + size_t(count) * 4);
   riff.Ascend();
   riff.Ascend();
+  return riff.Bytes();
+}
+
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
+  return WritePaletteBytes(path, PaletteFileBytes(block), reason);
+}
+
+bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason) {
   platform::AtomicFile file(path);
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
-    return Outcome::Failed(SaveFailure(path, common::kStrCannotCreate, file.ErrorText()));
+    if (reason) *reason = file.ErrorText();
+    return false;
   }
-  if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
+  if (!file.Write(bytes.constData(), size_t(bytes.size())) || !file.Commit()) {
     RecordError(common::kStrCannotWrite, path, file.ErrorText());
-    return Outcome::Failed(SaveFailure(path, common::kStrCannotWrite, file.ErrorText()));
+    if (reason) *reason = file.ErrorText();
+    return false;
   }
-  return {};
+  return true;
 }

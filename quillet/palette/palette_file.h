@@ -2,7 +2,6 @@
 // RIFF palette files: form "PAL ", one "data" chunk holding a LOGPALETTE (version, count,
 // count four-byte entries). A file this editor writes is 24 + 4 × count bytes.
 #include "libs/imaging/cpalette.h"
-#include "quillet/base/failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,5 +23,10 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 // block: version (16-bit), count (16-bit), then count entries. On failure the error slot
 // holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
 // if any, is left as it was.
-// The failure (quillet::IDS_CANNOT_SAVE_PALETTE) carries the system's reason.
-Outcome WritePaletteFile(const QString& path, const uint8_t* block);
+// `reason`: the system's reason of a failure, for the box's second line.
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason = nullptr);
+
+// The RIFF palette file's bytes for a block as WritePaletteFile takes it.
+QByteArray PaletteFileBytes(const uint8_t* block);
+// Writes a palette file's bytes through the atomic writer, with WritePaletteFile's errors.
+bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);

@@ -10,6 +10,8 @@
 #include "tests/support/shown.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,11 @@ struct CliResult {
   int code;
   QString out, err;
 };
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 CliResult RunCli(const QStringList& args) {
   QString out, err;
@@ -118,7 +125,9 @@ TEST_F(OptimizeCommand, ErrorsAreOneLine) {
       {{"optimize", In(), "-o", Out(), "--colors", "1"}, 2, "--colors"},
       {{"optimize", In(), "-o", Out(), "--colors", "x"}, 2, "--colors"},
       {{"optimize", In()}, 2, "usage"},
-      {{"optimize", In(), "-o", Out(), "--bogus"}, 2, "usage"},
+      {{"optimize", In(), "-o", Out(), "--bogus"}, 2, "unknown option '--bogus'"},
+      {{"optimize", In(), "-o", Out(), "--effort"}, 2, "--effort needs a value"},
+      {{"optimize", In(), "-o", Out(), "--effort", "4"}, 2, "--effort takes a number from 1 to 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -145,4 +154,40 @@ TEST_F(OptimizeCommand, WritesThePersonalCommentOnlyWhenAsked) {
                                      [](const std::string& c) { return c.ends_with(gifext::kPersonalMarker); });
     EXPECT_EQ(written, asked);
   }
+}
+
+// --json: the same figures for a script, as numbers.
+TEST_F(OptimizeCommand, JsonFiguresMatchTheFiles) {
+  for (const char* colors : {"", "16"}) {
+    SCOPED_TRACE(colors);
+    QStringList args{"optimize", In(), "-o", Out(), "--json"};
+    args << (*colors ? QStringList{"--colors", colors} : QStringList{"--no-global-palette"});
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_EQ(o["bytesBefore"].toInteger(), QFileInfo(In()).size());
+    EXPECT_EQ(o["bytesAfter"].toInteger(), QFileInfo(Out()).size());
+    EXPECT_EQ(o["bytesSaved"].toInteger(), QFileInfo(In()).size() - QFileInfo(Out()).size());
+    EXPECT_FALSE(o["larger"].toBool());
+    if (*colors) {
+      EXPECT_TRUE(o["psnr"].isDouble() || o["psnr"].toString() == "identical") << r.out.toStdString();
+    } else {
+      EXPECT_EQ(o["psnr"].toString(), "identical");
+    }
+  }
+}
+
+// Dithering belongs to the global optimized palette: asked for without one, the command says
+// it does nothing and writes the same file as without it.
+TEST_F(OptimizeCommand, DitherWithoutAGlobalPaletteIsNamedAsNoEffect) {
+  const CliResult plain = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--no-psnr"});
+  ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+  EXPECT_TRUE(plain.err.isEmpty());
+  const QByteArray expected = ReadAll(Out());
+  const CliResult dithered = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--dither", "--no-psnr"});
+  ASSERT_EQ(dithered.code, 0) << dithered.err.toStdString();
+  EXPECT_TRUE(dithered.err.contains("--dither has no effect")) << dithered.err.toStdString();
+  EXPECT_EQ(ReadAll(Out()), expected);
 }

@@ -6,7 +6,7 @@
 #include "parcelon/player/animation_frames.h"
 #include "parcelon/format/package_trailer.h"
 #include "parcelon/player/frame_composer.h"
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 #include "parcelon/player/player_seams.h"
 
 #include <QImage>

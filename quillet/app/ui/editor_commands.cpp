@@ -6,6 +6,7 @@
 #include "quillet/app/ui/editor_optimise.h"
 #include "quillet/app/ui/editor_preview.h"
 #include "quillet/image/ui/frame_combo.h"
+#include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 
 
@@ -36,7 +37,11 @@ const std::vector<CEditorDlg::CommandRoute>& CEditorDlg::CommandRoutes() {
       {IDC_TRANSPARENT_SWATCH, kAnyCode, [](D& d, int id, int code) { d.OnSwatch(id, code); }},
       {IDC_FOREGROUND_SWATCH, kAnyCode, [](D& d, int id, int code) { d.OnSwatch(id, code); }},
       {IDC_BACKGROUND_SWATCH, kAnyCode, [](D& d, int id, int code) { d.OnSwatch(id, code); }},
-      {IDC_IMAGE, QN_UNDO_CHANGED, [](D& d, int, int) { d.UpdateUndoButtons(); }},
+      {IDC_IMAGE, QN_UNDO_CHANGED,
+       [](D& d, int, int) {
+         d.UpdateUndoButtons();
+         d.m_paletteWnd->InvalidateUsage();  // every pixel edit is an undo step
+       }},
       {IDC_IMAGE, QN_PICKED, [](D& d, int, int) { d.OnPicked(); }},
       {IDC_PALETTE, QN_PALETTE_SEL_CHANGED, [](D& d, int, int) { d.OnPaletteSelection(); }},
       {ID_ZOOM_IN, kAnyCode, [](D& d, int id, int) { d.OnZoom(id); }},
@@ -64,6 +69,8 @@ const std::vector<CEditorDlg::CommandRoute>& CEditorDlg::CommandRoutes() {
       {ID_PALETTE_LOAD, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
       {ID_PALETTE_SAVE, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
       {ID_PALETTE_GRADIENT, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
+      {ID_PALETTE_MARK_UNUSED, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
+      {ID_PALETTE_SELECT_UNUSED, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
       {ID_PALETTE_SORT, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
       {ID_SWAP_COLORS, kClicked, [](D& d, int, int) { d.OnSwapColors(); }},
       {ID_APPLY_TRANSPARENT_TO_ALL, kClicked, [](D& d, int, int) { d.OnApplyTransparentToAll(); }},

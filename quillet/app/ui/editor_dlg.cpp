@@ -90,6 +90,7 @@ void CEditorDlg::AttachChildren() {
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);
   AttachControl(IDC_PALETTE, m_paletteWnd);
+  m_paletteWnd->SetUsageSource([this] { return PaletteUsageShown(); });
 
   m_image = new CImageEditWnd(this);
   AttachControl(IDC_IMAGE, m_image);

@@ -3,7 +3,7 @@
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/placement.h"
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 #include "tests/parcelon/player/player_fixtures.h"
 
 #include <gtest/gtest.h>

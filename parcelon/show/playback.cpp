@@ -1,4 +1,4 @@
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 
 #include <algorithm>
 

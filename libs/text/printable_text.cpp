@@ -1,6 +1,6 @@
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
-namespace parcelon {
+namespace text {
 namespace {
 
 // Length of the valid UTF-8 sequence at p (1..4), 0 when it is not one.
@@ -33,4 +33,4 @@ std::string PrintableText(const char* data, size_t size) {
   return out;
 }
 
-}  // namespace parcelon
+}  // namespace text
