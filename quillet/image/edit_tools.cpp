@@ -234,7 +234,8 @@ Outcome CEditTools::RecordStep() {
 }
 
 void CEditTools::AddStep() {
+  // Also after a step that could not be kept: the list may have started again without it.
   const Outcome recorded = RecordStep();
-  if (recorded) m_view->Notify(QN_UNDO_CHANGED);
+  m_view->Notify(QN_UNDO_CHANGED);
   for (const Failure& f : recorded.messages) m_view->ShowFailure(f);
 }

@@ -2,7 +2,6 @@
 
 #include "libs/common/common_strings.h"
 #include "libs/files/temp_files.h"
-#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -19,6 +18,13 @@ namespace {
 
 // Record positions are 32-bit words: a file past this size cannot be addressed.
 constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
+
+// The bytes a pixel step keeps in the store: the rectangle before, and after unless the
+// step can redo itself from its fill index.
+int64_t StepBytes(int kind, const ZRect& rect) {
+  const int64_t block = rect.IsEmpty() ? 0 : int64_t(rect.Width()) * rect.Height();
+  return kind == quillet::UNDO_SELECT_FILL ? block : 2 * block;
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
   while (size > 0) {
@@ -49,7 +55,6 @@ ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 
 }  // namespace
 
-
 bool CUndoList::WriteFile(const uint8_t* data, size_t size, int64_t pos) const {
   return !m_faults.failWrites && WriteAll(m_fd, data, size, pos);
 }
@@ -57,6 +62,8 @@ bool CUndoList::WriteFile(const uint8_t* data, size_t size, int64_t pos) const {
 bool CUndoList::ReadFile(uint8_t* data, size_t size, int64_t pos) const {
   return !m_faults.failReads && ReadAll(m_fd, data, size, pos);
 }
+
+int64_t CUndoList::StoreLimit() const { return m_storeLimit > 0 ? m_storeLimit : kMaxFilePosition; }
 
 CUndoList::CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas) : m_host(host), m_canvas(canvas) {}
 
@@ -123,7 +130,7 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   const size_t rowBytes = size_t(r.Width());
   const size_t size = rowBytes * size_t(r.Height());
   if (size == 0) return true;
-  if (m_writePos + int64_t(size) > kMaxFilePosition) return false;
+  if (m_writePos + int64_t(size) > StoreLimit()) return false;
   if (r.left == 0 && r.Width() == stride) {  // whole rows: the block lies in the frame as it is
     if (!WriteFile(frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
     m_writePos += int64_t(size);
@@ -142,9 +149,24 @@ Outcome CUndoList::RecordStep(const PixelStep& s) {
       (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
     return Outcome::Failed(RecordFailure());
   }
+  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
+  const int64_t bytes = StepBytes(s.kind, rect);
+  if (bytes > StoreLimit()) {
+    // Kept steps could not be undone past this one: the list starts again after it.
+    Outcome outcome{false};
+    if (!m_toldTooLarge) outcome.messages.push_back({.id = IDS_UNDO_STEP_TOO_LARGE});
+    m_toldTooLarge = true;
+    ResetUndo();
+    return outcome;
+  }
+  if (m_top != m_redoEnd) {  // the redo steps go first: their space is the newest free room
+    m_redoEnd = m_top;
+    m_writePos = m_ring[size_t(m_top)].BeforePosition();
+    m_redoAvailable = false;
+  }
+  MakeRoom(bytes);
   const int oldest = m_oldest;
   const UndoRecord saved = m_ring[size_t(m_top)];
-  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
 
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
@@ -281,6 +303,31 @@ Outcome CUndoList::Redo() {
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 1);
   return {};
+}
+
+void CUndoList::MakeRoom(int64_t bytes) {
+  const int64_t at = m_writePos + bytes <= StoreLimit() ? m_writePos : 0;
+  while (m_undoAvailable && LiveDataOverlaps(at, bytes)) DropOldest();
+  if (!m_undoAvailable) m_writePos = 0;  // nothing kept: the whole store is free
+  else m_writePos = at;
+}
+
+bool CUndoList::LiveDataOverlaps(int64_t at, int64_t bytes) const {
+  if (bytes <= 0) return false;
+  for (int slot = m_oldest;; slot = (slot + 1) % kUndoSlots) {
+    const UndoRecord& r = m_ring[size_t(slot)];
+    if (IsPixelKind(r.Kind())) {
+      const int64_t start = r.BeforePosition(), end = start + StepBytes(r.Kind(), PixelRect(r));
+      if (start < at + bytes && at < end) return true;
+    }
+    if ((slot + 1) % kUndoSlots == m_top) return false;
+  }
+}
+
+void CUndoList::DropOldest() {
+  m_cropNodes[size_t(m_oldest)].reset();
+  m_oldest = (m_oldest + 1) % kUndoSlots;
+  if (m_oldest == m_top) m_undoAvailable = false;
 }
 
 Failure CUndoList::RecordFailure() { return {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite}; }

@@ -43,8 +43,10 @@ class CUndoList {
   CUndoList& operator=(const CUndoList&) = delete;
 
   void SetHost(IUndoFrameHost* host) { m_host = host; }
-  // Test seam: this list's writes and/or reads of its file fail.
+  // Test seams: this list's writes and/or reads of its file fail; the size of its store (0:
+  // what the records can address, just under 2 GiB).
   void SetFileFaults(UndoFileFaults faults) { m_faults = faults; }
+  void SetStoreLimit(int64_t bytes) { m_storeLimit = bytes; }
 
   // Drops the list and starts an empty one with a new undo file; false when the file cannot
   // be made (the list is then empty and every step fails).
@@ -53,6 +55,10 @@ class CUndoList {
   void DeleteList();
 
   // Pixel steps; fails (quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
+  // The store is used as a ring: when a step's data does not fit behind the newest, the
+  // oldest steps make room for it, so the user keeps the newest. A step larger than the
+  // whole store cannot be kept: the list starts again after it (the steps before it could
+  // not be undone past it), and the first time the outcome says so (IDS_UNDO_STEP_TOO_LARGE).
   Outcome RecordStep(const PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
@@ -87,8 +93,6 @@ class CUndoList {
  private:
   UndoRecord& BeginStep(int kind);
   void FinishStep();
-  bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
-  bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
   bool WriteBlock(const uint8_t* frame, int stride, const ZRect& r);
   bool ReadBlock(int64_t pos, const ZRect& r);
   bool UndoPixels(const UndoRecord& rec, bool redo);
@@ -97,10 +101,19 @@ class CUndoList {
   void RedrawAfter(const UndoRecord& rec, int grow);
   static Failure RecordFailure();
   static Failure ReadFailure();
+  bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
+  bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
+  int64_t StoreLimit() const;
+  // Room for `bytes` of step data: where it goes (behind the newest, or from the start of the
+  // store), the oldest steps whose data lies there dropped.
+  void MakeRoom(int64_t bytes);
+  bool LiveDataOverlaps(int64_t at, int64_t bytes) const;
+  void DropOldest();
 
   IUndoFrameHost* m_host;
   IUndoCanvas* m_canvas;
   UndoFileFaults m_faults;
+  int64_t m_storeLimit = 0;
 
   int64_t m_writePos = 0;                 // where the next step's data goes in the file
   std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list
@@ -110,6 +123,7 @@ class CUndoList {
   bool m_undoAvailable = false;
   bool m_redoAvailable = false;
   int m_fd = -1;                          // the undo file, -1 when none
+  bool m_toldTooLarge = false;            // IDS_UNDO_STEP_TOO_LARGE is shown once
   QString m_fileName;
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.

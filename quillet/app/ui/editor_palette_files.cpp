@@ -20,7 +20,7 @@ void CEditorDlg::OnSavePalette() {
     selectionOnly =
         ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS, .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   // The kind follows the name (a JASC .pal replaced stays JASC); any other name gets the RIFF palette.
@@ -37,7 +37,7 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const palette::PaletteFileRead file = palette::ReadAnyPaletteFile(path);
   if (!file.ok) {
     // The second line says what is wrong with the file, as a sentence of its own.
