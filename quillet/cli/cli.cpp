@@ -18,6 +18,10 @@ using namespace quillet;
 namespace cli {
 namespace {
 
+// Where this thread's messages go instead of the command's streams (CMessageCapture): a
+// batch opens files on several threads at once.
+thread_local Io* t_messages = nullptr;
+
 void PrintHelp(Io& io) {
   io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
   for (const Command& c : Commands()) {
@@ -41,8 +45,12 @@ void PrintError(Io& io, const QString& text) {
 
 void PrintFailure(Io& io, const Failure& failure) {
   const FailureLines lines = FailureText(failure);
-  PrintError(io, (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
+  PrintError(t_messages ? *t_messages : io,
+             (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
 }
+
+CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages = &io; }
+CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));

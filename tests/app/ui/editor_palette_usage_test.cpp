@@ -72,10 +72,10 @@ TEST_F(EditorPaletteUsageTest, ToolTipCountsThePixelsOfTheFrameAndItsPalette) {
     int index;
     QStringList parts;
   } cases[] = {
-      {1, {"Index 1: #ff0000 (255, 0, 0)", "16 pixels in this frame, 20 in the 3 frames on this palette"}},
-      {0, {"16 pixels in this frame, 40 in the 3 frames"}},
-      {3, {"0 pixels in this frame, 4 in the 3 frames"}},
-      {4, {"Index 4: #ff0000", "0 pixels in this frame, 0 in", "Not used by any frame", "The same color as index 1"}},
+      {1, {"Index 1: #ff0000 (255, 0, 0)", "Pixels: 16 in this frame, 20 on this palette (frames using it: 3)"}},
+      {0, {"Pixels: 16 in this frame, 40 on this palette (frames using it: 3)"}},
+      {3, {"Pixels: 0 in this frame, 4 on this palette (frames using it: 3)"}},
+      {4, {"Index 4: #ff0000", "Pixels: 0 in this frame, 0 on", "Not used by any frame", "The same color as index 1"}},
       {7, {"Not used by any frame"}},
   };
   for (const auto& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(EditorPaletteUsageTest, ToolTipCountsThePixelsOfTheFrameAndItsPalette) {
   // A pixel edit reaches the counts once the image window reports its undo step.
   m_dialog.CurrentFrame()->GetPixels()[0] = 7;
   m_dialog.Notify(IDC_IMAGE, QN_UNDO_CHANGED);
-  EXPECT_TRUE(w->TipText(7).contains("1 pixels in this frame, 1 in the 3 frames")) << w->TipText(7).toStdString();
-  EXPECT_TRUE(w->TipText(0).contains("15 pixels in this frame, 39 in")) << w->TipText(0).toStdString();
+  EXPECT_TRUE(w->TipText(7).contains("Pixels: 1 in this frame, 1 on this palette (frames using it: 3)")) << w->TipText(7).toStdString();
+  EXPECT_TRUE(w->TipText(0).contains("Pixels: 15 in this frame, 39 on")) << w->TipText(0).toStdString();
 }
 
 TEST_F(EditorPaletteUsageTest, MarksShowOnUnusedAndDuplicateEntriesOnly) {
