@@ -131,8 +131,13 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
     if (transparent >= 0)
       for (size_t i = 0; i < indices.size(); ++i)
         if (!f.mask[i]) indices[i] = uint8_t(transparent);
-    if (!doc.AddImage(frames.width, frames.height, std::move(indices), 0, 0, false, transparent, delay,
-                      transparent >= 0 ? 2 : 1, false, -1, false, QFileInfo(f.path).fileName())) {
+    if (!doc.AddImage({.width = frames.width,
+                       .height = frames.height,
+                       .pixels = std::move(indices),
+                       .transparent = transparent,
+                       .delay = delay,
+                       .disposal = transparent >= 0 ? 2 : 1,
+                       .nameOrPath = QFileInfo(f.path).fileName()})) {
       PrintError(io, LoadMessageText(IDS_CANNOT_ADD_IMAGES));
       return kExitFailed;
     }

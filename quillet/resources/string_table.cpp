@@ -165,6 +165,14 @@ const Entry kStrings[] = {
      "The file '%s' is damaged: it ends inside frame %d. The frames before it were opened, and %d of "
      "that frame's %d rows (the missing rows are left transparent, or in colour 0 when the frame has no "
      "transparent colour); saving writes a complete file."},
+    {IDS_OPEN_EMPTY_FILE, "The file is empty."},
+    {IDS_OPEN_NOT_GIF, "The file is not a GIF image."},
+    {IDS_OPEN_NO_FRAME, "The file is cut short after its header: no frame could be read."},
+    {IDS_OPEN_FRAME_TOO_LARGE, "Frame %d is %d x %d pixels; a frame may have at most %s pixels."},
+    {IDS_OPEN_TOO_MANY_PIXELS,
+     "Frame %d (%d x %d) brings the frames to %s pixels; this computer opens at most %s pixels (a sixteenth of "
+     "its memory)."},
+    {IDS_NO_FRAME_TO_SAVE, "The animation has no frame; a GIF without an image cannot be saved."},
     {IDS_REGISTRY_KEY, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {IDS_REGISTRY_PREFERENCES, "Preferences"},
     {IDS_REGISTRY_PATH_INFO, "PathInfo"},

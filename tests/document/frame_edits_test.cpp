@@ -16,8 +16,13 @@ void MakeFourFrames(CAGDoc& doc) {
   for (int i = 0; i < 8; ++i) entries[i] = {uint8_t(i * 30), uint8_t(i * 20), uint8_t(i * 10), 0};
   ASSERT_TRUE(doc.AddHeader(8, 8, 8, 0, entries));
   for (int k = 1; k <= 4; ++k) {
-    ASSERT_TRUE(doc.AddImage(3, 2, std::vector<uint8_t>(6, uint8_t(k)), k, 0, false, -1, k * 10, k - 1, false, -1,
-                             false, QStringLiteral("f%1").arg(k)));
+    ASSERT_TRUE(doc.AddImage({.width = 3,
+                              .height = 2,
+                              .pixels = std::vector<uint8_t>(6, uint8_t(k)),
+                              .left = k,
+                              .delay = k * 10,
+                              .disposal = k - 1,
+                              .nameOrPath = QStringLiteral("f%1").arg(k)}));
     if (k == 1) {
       ASSERT_TRUE(doc.AddComment(std::string("between"), -1, false));
     }

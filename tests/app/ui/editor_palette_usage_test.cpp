@@ -5,6 +5,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/app/ui/editor_window_test.h"
+#include "tests/support/shown.h"
 
 #include <QImage>
 
@@ -26,11 +27,22 @@ bool WriteUsageFixture(const QString& path) {
   for (size_t i = 0; i < a.size(); ++i) a[i] = uint8_t(i % 3);
   for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(1 + i % 3);
   for (size_t i = 0; i < c.size(); ++i) c[i] = i % 2 ? 5 : 0;
-  return doc.AddImage(kWidth, kHeight, a, 0, 0, false, -1, 10, 1, false, -1, false, "A") &&
-         doc.AddImage(4, 3, b, 2, 1, false, 3, 10, 2, false, -1, false, "B") &&
-         doc.AddImage(kWidth, kHeight, c, 0, 0, false, -1, 10, 1, false, -1, false, "C") && [&] {
+  return doc.AddImage(
+             {.width = kWidth, .height = kHeight, .pixels = a, .delay = 10, .disposal = 1, .nameOrPath = "A"}) &&
+         doc.AddImage({.width = 4,
+                       .height = 3,
+                       .pixels = b,
+                       .left = 2,
+                       .top = 1,
+                       .transparent = 3,
+                       .delay = 10,
+                       .disposal = 2,
+                       .nameOrPath = "B"}) &&
+         doc.AddImage(
+             {.width = kWidth, .height = kHeight, .pixels = c, .delay = 10, .disposal = 1, .nameOrPath = "C"}) &&
+         [&] {
            doc.SetQuietSave(true);
-           return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+           return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
          }();
 }
 
