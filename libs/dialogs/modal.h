@@ -16,6 +16,7 @@ namespace platform {
 struct FileDialogRequest {
   QWidget* owner = nullptr;
   bool save = false;
+  bool folder = false;       // choose an existing folder, not a file
   QString title;             // empty: the dialog's own
   QString filter;            // pairs "text|pattern|text|pattern|" as the programs write them
   QString defaultExtension;  // without the dot; appended when the user typed none

@@ -144,7 +144,8 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBox** check) {
   auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, r.initialPath, QtFilter(r.filter));
   dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog->setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setFileMode(r.folder ? QFileDialog::Directory : r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setOption(QFileDialog::ShowDirsOnly, r.folder);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & win::OFN_OVERWRITEPROMPT));
   if (!r.defaultExtension.isEmpty()) dialog->setDefaultSuffix(r.defaultExtension);
   *check = nullptr;

@@ -128,6 +128,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // The frame commands (editor_frame_commands.cpp): the frame list's context menu and keys.
   void InstallFrameListMenu();
   void OnFrameCommand(int id);
+  // Export Frame(s) as PNG: which frames and pixels, then the folder; written by the engine.
+  void OnExportFramesAsPng();
   // After a frame command or its undo: the list refilled, frame `frame` shown, every window
   // that counts frames or pixels told.
   void ShowFramesAfterEdit(int frame);

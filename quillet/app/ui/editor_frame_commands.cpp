@@ -14,17 +14,22 @@
 #include "quillet/document/frame_ranges.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/optimize/frame_png.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 using namespace quillet;
 
@@ -43,39 +48,29 @@ const FrameCommand kFrameCommands[] = {
     {ID_FRAMES_MOVE_LATER, IDS_FRAMES_MOVE_LATER, QKeyCombination(Qt::ALT, Qt::Key_Down)},
     {ID_FRAMES_REVERSE, IDS_FRAMES_REVERSE, QKeyCombination()},
     {ID_FRAMES_SET_DELAY, IDS_FRAMES_SET_DELAY, QKeyCombination()},
+    {ID_FRAMES_EXPORT_PNG, IDS_FRAMES_EXPORT_PNG, QKeyCombination()},
 };
 
-// Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
-class CFrameDelayDlg : public QDialog {
+// The frame commands' own dialogs: run through the scripted seam first (tests), else their own
+// loop; Help and F1 open the manual at the frame commands, as every dialog of the editor does.
+class CFrameCommandDlg : public QDialog {
  public:
-  CFrameDelayDlg(QWidget* owner, const QString& frames, int delay) : QDialog(owner) {
-    setWindowTitle(QuilletString(IDS_DELAY_TITLE));
-    auto* form = new QFormLayout(this);
-    m_frames = new QLineEdit(frames, this);
-    m_frames->setObjectName(QStringLiteral("frames"));
-    m_delay = new QLineEdit(QString::number(delay), this);
-    m_delay->setObjectName(QStringLiteral("delay"));
-    form->addRow(QuilletString(IDS_DELAY_FRAMES), m_frames);
-    form->addRow(QuilletString(IDS_DELAY_VALUE), m_delay);
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    // Help and F1 open the manual at the frame commands, as every dialog of the editor does.
-    connect(buttons, &QDialogButtonBox::helpRequested, this, &CFrameDelayDlg::ShowHelp);
-    m_delay->setFocus();
-    m_delay->selectAll();
-  }
-  // The scripted seam first (tests), else the dialog's own loop; true for OK.
+  explicit CFrameCommandDlg(QWidget* owner) : QDialog(owner) {}
+  // True for OK.
   bool Run() {
     if (const std::optional<int> scripted = platform::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
     return exec() == QDialog::Accepted;
   }
-  QString Frames() const { return m_frames->text(); }
-  QString Delay() const { return m_delay->text(); }
 
  protected:
+  QDialogButtonBox* AddButtons() {
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, &CFrameCommandDlg::ShowHelp);
+    return buttons;
+  }
   // F1 is this dialog's, not a shortcut of the editor behind it.
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ShortcutOverride && IsHelpKey(static_cast<QKeyEvent*>(event))) {
@@ -97,9 +92,68 @@ class CFrameDelayDlg : public QDialog {
     return event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier;
   }
   void ShowHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS); }
+};
 
+// Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
+class CFrameDelayDlg : public CFrameCommandDlg {
+ public:
+  CFrameDelayDlg(QWidget* owner, const QString& frames, int delay) : CFrameCommandDlg(owner) {
+    setWindowTitle(QuilletString(IDS_DELAY_TITLE));
+    auto* form = new QFormLayout(this);
+    m_frames = new QLineEdit(frames, this);
+    m_frames->setObjectName(QStringLiteral("frames"));
+    m_delay = new QLineEdit(QString::number(delay), this);
+    m_delay->setObjectName(QStringLiteral("delay"));
+    form->addRow(QuilletString(IDS_DELAY_FRAMES), m_frames);
+    form->addRow(QuilletString(IDS_DELAY_VALUE), m_delay);
+    form->addRow(AddButtons());
+    m_delay->setFocus();
+    m_delay->selectAll();
+  }
+  QString Frames() const { return m_frames->text(); }
+  QString Delay() const { return m_delay->text(); }
+
+ private:
   QLineEdit* m_frames;
   QLineEdit* m_delay;
+};
+
+// Which frames go out as PNG and which pixels: two pairs of choices; the folder is asked next.
+class CFrameExportDlg : public CFrameCommandDlg {
+ public:
+  explicit CFrameExportDlg(QWidget* owner) : CFrameCommandDlg(owner) {
+    setWindowTitle(QuilletString(IDS_EXPORT_PNG_TITLE));
+    auto* layout = new QVBoxLayout(this);
+    m_current = AddChoice(layout, QStringLiteral("current"), IDS_EXPORT_PNG_CURRENT, QStringLiteral("all"), IDS_EXPORT_PNG_ALL);
+    m_composed = AddChoice(layout, QStringLiteral("composed"), IDS_EXPORT_PNG_COMPOSED, QStringLiteral("raw"),
+                           IDS_EXPORT_PNG_RAW);
+    layout->addWidget(AddButtons());
+  }
+  bool CurrentOnly() const { return m_current->isChecked(); }
+  optimise::FramePixels Pixels() const {
+    return m_composed->isChecked() ? optimise::FramePixels::kComposed : optimise::FramePixels::kRaw;
+  }
+
+ private:
+  // Two radio buttons in a box of their own (so each pair excludes only itself); the first is
+  // the default and is handed back.
+  QRadioButton* AddChoice(QVBoxLayout* layout, const QString& firstName, int firstText, const QString& secondName,
+                          int secondText) {
+    auto* box = new QGroupBox(this);
+    auto* column = new QVBoxLayout(box);
+    auto* first = new QRadioButton(QuilletString(firstText), box);
+    first->setObjectName(firstName);
+    first->setChecked(true);
+    auto* second = new QRadioButton(QuilletString(secondText), box);
+    second->setObjectName(secondName);
+    column->addWidget(first);
+    column->addWidget(second);
+    layout->addWidget(box);
+    return first;
+  }
+
+  QRadioButton* m_current;
+  QRadioButton* m_composed;
 };
 
 }  // namespace
@@ -183,4 +237,22 @@ void CEditorDlg::ShowFramesAfterEdit(int frame) {
   m_paletteWnd->InvalidateUsage();  // the frames that share the palette changed
   RefreshControls();
   update();
+}
+
+void CEditorDlg::OnExportFramesAsPng() {
+  if (!m_doc || m_frames->count() == 0) return;
+  CFrameExportDlg choice(this);
+  if (!choice.Run()) return;
+  platform::FileDialogRequest request;
+  request.owner = this;
+  request.folder = true;
+  request.title = QuilletString(IDS_EXPORT_PNG_FOLDER);
+  if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
+  const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
+  if (!folder || folder->path.isEmpty()) return;
+  const QString error = optimise::ExportFramesAsPng(
+      *m_doc, {.folder = folder->path,
+               .pixels = choice.Pixels(),
+               .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
+  if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
 }
