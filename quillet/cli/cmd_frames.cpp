@@ -1,5 +1,5 @@
 // quillet-cli frames IN -o OUT [--delete RANGES] [--duplicate N] [--move FROM:TO]
-// [--reverse [RANGE]] [--delay RANGES=CS]: the editor's frame commands, applied in the order
+// [--reverse [RANGE]] [--delay RANGES=CS] [--insert POS:FILE [--local-palettes]]: the editor's frame commands, applied in the order
 // given, then a save as the editor saves. Frames are numbered from 1 as the editor's frame
 // list numbers them (frame_ranges.h); a step that cannot be applied stops the command before
 // anything is written.
@@ -12,6 +12,8 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/frame_ranges.h"
+#include "quillet/document/gif_node.h"
+#include "quillet/optimize/frame_import.h"
 #include "quillet/resources/quillet_ids.h"
 
 using namespace quillet;
@@ -41,7 +43,7 @@ QString ErrorText(FrameEditError error, int count) {
 }
 
 // One step on the document; false with `error` set, the document unchanged.
-bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, QString* error) {
+bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes, QString* error) {
   const int count = doc.GetFrameCount();
   FrameEditResult result;
   if (option == QLatin1String("--delete")) {
@@ -75,8 +77,22 @@ bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, QString
     }
     if (!ParseFrameRanges(frames, count, ranges, error) || !ParseDelayChange(delay, change, error)) return false;
     result = SetFrameDelays(doc, ranges, change, 0);
+  } else if (option == QLatin1String("--insert")) {
+    QString at, file;
+    int position = 0;
+    if (!SplitPair(value, QLatin1Char(':'), at, file)) {
+      *error = QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end");
+      return false;
+    }
+    // One past the last frame is a place too: the end.
+    if (!ParseFrameNumber(at, count + 1, position, error)) return false;
+    std::vector<std::unique_ptr<CGifNode>> nodes;
+    *error = optimise::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
+                                          localPalettes ? optimise::PngColors::kLocal : optimise::PngColors::kGlobal, &nodes);
+    if (!error->isEmpty()) return false;
+    result = InsertFrames(doc, position, std::move(nodes), 0);
   } else {
-    return true;  // -o, --force: not steps
+    return true;  // -o, --force, --local-palettes: not steps
   }
   if (result.error != FrameEditError::kNone) {
     *error = ErrorText(result.error, count);
@@ -95,7 +111,7 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   for (const auto& [option, value] : args.InOrder()) {
     QString error;
-    if (!ApplyStep(doc, option, value, &error)) {
+    if (!ApplyStep(doc, option, value, args.Has("--local-palettes"), &error)) {
       PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, error));
       return kExitUsage;
     }

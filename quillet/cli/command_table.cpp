@@ -61,7 +61,7 @@ const std::vector<Command>& Commands() {
         kForce},
        RunPalette},
       {"frames", "IN -o OUT|- STEPS...",
-       "delete, duplicate, move, reverse or retime frames, the steps applied in the order given; frames are "
+       "delete, duplicate, move, reverse, retime or insert frames, the steps applied in the order given; frames are "
        "numbered from 1 as the editor shows them, -1 is the last: RANGES is e.g. 2-5,7,-1 or all (gifsicle's #0 "
        "is refused)",
        {{"-o", "OUT|-", "where to write (- is standard output); required"},
@@ -70,6 +70,10 @@ const std::vector<Command>& Commands() {
         {"--move", "FROM:TO", "frame FROM becomes frame TO (1:-1 makes the first the last)"},
         {"--reverse", "[RANGE]", "the frames in the opposite order (all, or the frames of RANGE)"},
         {"--delay", "RANGES=CS", "delay of these frames in 1/100 s: CS sets, +CS / -CS adds, xF scales (kept to 0..65535)"},
+        {"--insert", "POS:FILE",
+         "the frames of a GIF (remapped to IN's global palette) or a PNG (one frame) inserted so that the first becomes "
+         "frame POS (-1: after the last)"},
+        {"--local-palettes", nullptr, "with --insert: a PNG gets a local palette of its own, not IN's global one"},
         kForce},
        RunFrames},
       {"export-frames", "IN DIR [--composed|--raw]", "write every frame of IN as DIR/frame-NNN.png (numbered from 1)",

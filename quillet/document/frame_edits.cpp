@@ -129,6 +129,24 @@ FrameEditResult DuplicateFrame(CAGDoc& doc, int frame, int current) {
                                    std::clamp(current, 0, int(frames.size()) - 1), frame + 1);
 }
 
+FrameEditResult InsertFrames(CAGDoc& doc, int position, std::vector<std::unique_ptr<CGifNode>> nodes, int current) {
+  const std::vector<CGifNode*> frames = doc.FrameNodes();
+  const int count = int(frames.size());
+  if (position < 0 || position > count) return Refused(FrameEditError::kOutOfRange);
+  if (nodes.empty()) return {nullptr, FrameEditError::kNone, std::clamp(current, 0, std::max(0, count - 1))};
+  std::vector<CGifNode*> order = ListOrder(doc);
+  // Before the frame at `position`; at the end, right after the last frame (a comment
+  // after it stays last).
+  auto at = position < count ? std::find(order.begin(), order.end(), frames[size_t(position)])
+            : count > 0      ? std::find(order.begin(), order.end(), frames.back()) + 1
+                             : order.end();
+  std::vector<CGifNode*> added;
+  for (const auto& node : nodes) added.push_back(node.get());
+  order.insert(at, added.begin(), added.end());
+  return FrameEditBuilder::Arrange(doc, std::move(order), std::move(nodes), std::clamp(current, 0, std::max(0, count - 1)),
+                                   position);
+}
+
 FrameEditResult MoveFrame(CAGDoc& doc, int from, int to, int current) {
   std::vector<CGifNode*> frames = doc.FrameNodes();
   const int count = int(frames.size());

@@ -65,6 +65,9 @@ FrameEditResult DuplicateFrame(CAGDoc& doc, int frame, int current);
 FrameEditResult MoveFrame(CAGDoc& doc, int from, int to, int current);
 // Each range's frames in the opposite order (no ranges: all frames). Comments keep their places.
 FrameEditResult ReverseFrames(CAGDoc& doc, const std::vector<FrameRange>& ranges, int current);
+// `nodes` (image nodes) go in before frame `position`, or after the last frame when it is the
+// frame count; the first of them is shown.
+FrameEditResult InsertFrames(CAGDoc& doc, int position, std::vector<std::unique_ptr<CGifNode>> nodes, int current);
 // The delay of every frame in the ranges changed (no ranges: all frames).
 FrameEditResult SetFrameDelays(CAGDoc& doc, const std::vector<FrameRange>& ranges, const DelayChange& change,
                                int current);

@@ -225,3 +225,128 @@ TEST_F(FramesCommand, PngRoundTripKeepsEveryPixel) {
 }
 
 }  // namespace
+
+// frames --insert: a GIF's frames remapped to the global palette, PNG files quantised.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace {
+
+// One frame of a written file as colours: 0xRRGGBB, or kClearPixel where transparent.
+constexpr uint32_t kClearPixel = 0xFF000000u;
+struct FrameColours {
+  std::vector<uint32_t> colours;
+  bool local = false;
+  bool operator==(const FrameColours&) const = default;
+};
+
+std::vector<FrameColours> ReadColours(const QString& path) {
+  std::vector<FrameColours> frames;
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
+  if (!gif) return frames;
+  if (DGifSlurp(gif) == GIF_OK) {
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      const SavedImage& image = gif->SavedImages[i];
+      GraphicsControlBlock gcb{};
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+      DGifSavedExtensionToGCB(gif, i, &gcb);
+      const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+      FrameColours f;
+      f.local = image.ImageDesc.ColorMap != nullptr;
+      for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
+        const int index = image.RasterBits[p];
+        const GifColorType c = map->Colors[index];
+        f.colours.push_back(index == gcb.TransparentColor ? kClearPixel
+                                                          : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
+      }
+      frames.push_back(f);
+    }
+  }
+  DGifCloseFile(gif, &err);
+  return frames;
+}
+
+// The colour of the fixture's global entry i (gif_builder's table).
+uint32_t Entry(int i) { return uint32_t((i * 37) & 255) << 16 | uint32_t((i * 91) & 255) << 8 | uint32_t((i * 13) & 255); }
+
+QString WritePng(const QString& path, int w, int h, const std::vector<uint32_t>& rgba) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t p : rgba) {
+    for (int shift : {24, 16, 8, 0}) bytes.push_back(uint8_t(p >> shift));
+  }
+  stbi_write_png(path.toUtf8().constData(), w, h, 4, bytes.data(), w * 4);
+  return path;
+}
+
+TEST_F(FramesCommand, InsertTakesTheFramesOfAGifOrPngs) {
+  // A 2 x 2 GIF of its own two colours, each near one of the fixture's: (180, 200, 60) is
+  // nearest entry 5, (70, 180, 30) entry 2. Its second frame has index 1 transparent.
+  QByteArray screen = Screen(2, 2, 1);
+  screen.replace(13, 6, QByteArray("\xB4\xC8\x3C\x46\xB4\x1E", 6));
+  const QString more = testsupport::WriteWholeFile(
+      m_dir.filePath("more.gif"), Gif(screen + Gce(7, -1, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) +
+                                      Gce(8, 1, 2) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 1}})));
+  const uint32_t near5 = 0xB4C83CFF, near2 = 0x46B41EFF, exact6 = (Entry(6) << 8) | 0xFF;
+  const QString a = WritePng(m_dir.filePath("a.png"), 2, 2, {near5, near2, near2, near5});
+  const QString b = WritePng(m_dir.filePath("b.png"), 2, 1, {0x00000000, exact6});  // left pixel clear
+  const uint32_t x = kClearPixel;
+  const FrameColours f1{{Entry(1), Entry(1), Entry(1), Entry(1)}}, f4{{Entry(4), Entry(4), Entry(4), Entry(4)}};
+  const FrameColours gif1{{Entry(5), Entry(2), Entry(2), Entry(5)}}, gif2{{Entry(5), x, x, x}};
+  struct {
+    QStringList steps;
+    std::vector<FrameColours> first, last;  // the frames at the start and at the end of the result
+    int count;
+  } const cases[] = {
+      {{"--insert", "2:" + more}, {f1, gif1, gif2}, {f4}, 6},
+      {{"--insert", "1:" + more}, {gif1, gif2, f1}, {f4}, 6},
+      {{"--insert", "-1:" + more}, {f1}, {f4, gif1, gif2}, 6},
+      {{"--insert", "-1:" + a, "--insert", "1:" + b}, {{{x, Entry(6)}}, f1}, {f4, gif1}, 6},
+      // Local palettes: the PNG's own colours, exactly.
+      {{"--local-palettes", "--insert", "5:" + a}, {f1}, {f4, {{0xB4C83C, 0x46B41E, 0x46B41E, 0xB4C83C}, true}}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps.join(' ').toStdString());
+    const QString out = m_dir.filePath("out.gif");
+    QFile::remove(out);
+    ASSERT_EQ(Run(QStringList{m_in, "-o", out} + c.steps), 0) << m_err.toStdString();
+    const std::vector<FrameColours> frames = ReadColours(out);
+    ASSERT_EQ(int(frames.size()), c.count);
+    EXPECT_EQ(std::vector<FrameColours>(frames.begin(), frames.begin() + ptrdiff_t(c.first.size())), c.first);
+    EXPECT_EQ(std::vector<FrameColours>(frames.end() - ptrdiff_t(c.last.size()), frames.end()), c.last);
+  }
+  // The GIF's delays and disposals come along.
+  const QString out = m_dir.filePath("timed.gif");
+  ASSERT_EQ(Run({m_in, "-o", out, "--insert", "-1:" + more}), 0) << m_err.toStdString();
+  const Frames timed = ReadFrames(out);
+  EXPECT_EQ(timed.delays, (std::vector<int>{10, 20, 30, 40, 7, 8}));
+  EXPECT_EQ(timed.disposals, (std::vector<int>{0, 1, 2, 3, 1, 2}));
+}
+
+TEST_F(FramesCommand, InsertRefusesWhatItCannotTake) {
+  const QString text = testsupport::WriteWholeFile(m_dir.filePath("notes.txt"), "not a picture");
+  const QString big = WritePng(m_dir.filePath("big.png"), 5, 1, std::vector<uint32_t>(5, 0xFFFFFFFF));
+  const QString cut = testsupport::WriteWholeFile(m_dir.filePath("cut.gif"), Gif(Screen(2, 2, 1)).left(12));
+  struct {
+    QStringList steps;
+    const char* errorPart;
+  } const cases[] = {
+      {{"--insert", "1:" + m_dir.filePath("missing.png")}, "cannot be read as a PNG"},
+      {{"--insert", "1:" + text}, "cannot be read as a PNG"},
+      {{"--insert", "1:" + big}, "outside this animation's 4 x 4 screen"},
+      {{"--insert", "1:" + cut}, "cannot be read"},
+      {{"--insert", "7:" + big}, "no frame 7"},
+      {{"--insert", big}, "POS:FILE"},
+  };
+  const QString out = m_dir.filePath("kept.gif");
+  const QByteArray old = "an older file";
+  testsupport::WriteWholeFile(out, old);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(QStringList{m_in, "-o", out} + c.steps), cli::kExitUsage) << c.steps.join(' ').toStdString();
+    EXPECT_TRUE(m_err.contains(QLatin1String(c.errorPart))) << m_err.toStdString();
+    EXPECT_EQ(testsupport::ReadWholeFile(out), old) << "the file that was there stays";
+  }
+}
+
+}  // namespace
