@@ -17,6 +17,7 @@ struct FileDialogRequest {
   QWidget* owner = nullptr;
   bool save = false;
   bool folder = false;       // choose an existing folder, not a file
+  bool multiple = false;     // open: more than one file may be chosen (FileDialogResult::paths)
   QString title;             // empty: the dialog's own
   QString filter;            // pairs "text|pattern|text|pattern|" as the programs write them
   QString defaultExtension;  // without the dot; appended when the user typed none
@@ -31,8 +32,9 @@ struct FileDialogRequest {
 };
 
 struct FileDialogResult {
-  QString path;
+  QString path;  // the first file chosen
   bool checkBoxState = false;
+  QStringList paths{};  // with FileDialogRequest::multiple: every file chosen; empty: only `path`
 };
 
 // A font in the terms the programs store it (height in pixels, negative for character height).

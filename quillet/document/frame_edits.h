@@ -1,5 +1,5 @@
 #pragma once
-// The frame commands: delete, duplicate, move, reverse, retime. Each changes the document at
+// The frame commands: delete, duplicate, move, reverse, retime, insert. Each changes the document at
 // once and hands back a FrameEdit, the one undo step that brings the other side back: the
 // node order of before, the nodes it removed (or added, after an undo), the delays it changed.
 // The editor's menu and quillet-cli's `frames` both run these; frames are numbered from 0

@@ -96,6 +96,11 @@ const Entry kStrings[] = {
     {IDS_EXPORT_PNG_RAW, "&Raw: the frame's own pixels, transparency kept"},
     {IDS_EXPORT_PNG_FOLDER, "Folder for the PNG files (frame-001.png, ...)"},
     {IDS_EXPORT_PNG_FAILED, "The frames could not be written as PNG files: %s"},
+    {IDS_FRAMES_INSERT, "&Insert Frames from File..."},
+    {IDS_INSERT_FRAMES_TITLE, "Insert Frames after the Current Frame"},
+    {IDS_INSERT_FRAMES_FILTER, "GIF and PNG Files (*.gif;*.png)|*.gif;*.png|All Files (*.*)|*.*|"},
+    {IDS_INSERT_FRAMES_LOCAL, "Give each PNG file a local palette of its own"},
+    {IDS_INSERT_FRAMES_FAILED, "No frame was inserted: %s"},
     {IDS_PALETTE_SAVE_FILTER,
      "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
      "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},

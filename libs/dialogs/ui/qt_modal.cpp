@@ -144,7 +144,10 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
 std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBox** check) {
   auto dialog = std::make_unique<QFileDialog>(r.owner, r.title, r.initialPath, QtFilter(r.filter));
   dialog->setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog->setFileMode(r.folder ? QFileDialog::Directory : r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog->setFileMode(r.folder     ? QFileDialog::Directory
+                      : r.save     ? QFileDialog::AnyFile
+                      : r.multiple ? QFileDialog::ExistingFiles
+                                   : QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::ShowDirsOnly, r.folder);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & win::OFN_OVERWRITEPROMPT));
   if (!r.defaultExtension.isEmpty()) dialog->setDefaultSuffix(r.defaultExtension);
@@ -174,6 +177,7 @@ std::optional<FileDialogResult> QtModalUi::FileDialog(const FileDialogRequest& r
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
   FileDialogResult result;
   result.path = dialog->selectedFiles().first();
+  if (r.multiple) result.paths = dialog->selectedFiles();
   result.checkBoxState = check ? check->isChecked() : r.checkBoxState;
   return result;
 }

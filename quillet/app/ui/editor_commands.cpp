@@ -37,6 +37,7 @@ const std::vector<CEditorDlg::CommandRoute>& CEditorDlg::CommandRoutes() {
       {ID_FRAMES_REVERSE, kClicked, [](D& d, int id, int) { d.OnFrameCommand(id); }},
       {ID_FRAMES_SET_DELAY, kClicked, [](D& d, int id, int) { d.OnFrameCommand(id); }},
       {ID_FRAMES_EXPORT_PNG, kClicked, [](D& d, int, int) { d.OnExportFramesAsPng(); }},
+      {ID_FRAMES_INSERT, kClicked, [](D& d, int, int) { d.OnInsertFramesFromFile(); }},
       {ID_TOOL_ERASER, kAnyCode, [](D& d, int id, int) { d.SelectTool(id); }},
       {ID_TOOL_PEN, kAnyCode, [](D& d, int id, int) { d.SelectTool(id); }},
       {ID_TOOL_SELECT_FILL, kAnyCode, [](D& d, int id, int) { d.SelectTool(id); }},

@@ -25,6 +25,7 @@
 
 class CAGDoc;
 class CGifNode;
+struct FrameEditResult;
 class CFrameCombo;
 class CImageEditWnd;
 class CIndexSwatch;
@@ -130,6 +131,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnFrameCommand(int id);
   // Export Frame(s) as PNG: which frames and pixels, then the folder; written by the engine.
   void OnExportFramesAsPng();
+  // Insert Frames from File: a GIF or PNG files after the current frame, one undo step.
+  void OnInsertFramesFromFile();
+  // Records a frame command's step and shows its result, or reports why it was refused.
+  void ApplyFrameEdit(FrameEditResult result);
   // After a frame command or its undo: the list refilled, frame `frame` shown, every window
   // that counts frames or pixels told.
   void ShowFramesAfterEdit(int frame);

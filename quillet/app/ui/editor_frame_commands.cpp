@@ -14,6 +14,8 @@
 #include "quillet/document/frame_ranges.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/document/gif_node.h"
+#include "quillet/optimize/frame_import.h"
 #include "quillet/optimize/frame_png.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
@@ -48,6 +50,7 @@ const FrameCommand kFrameCommands[] = {
     {ID_FRAMES_MOVE_LATER, IDS_FRAMES_MOVE_LATER, QKeyCombination(Qt::ALT, Qt::Key_Down)},
     {ID_FRAMES_REVERSE, IDS_FRAMES_REVERSE, QKeyCombination()},
     {ID_FRAMES_SET_DELAY, IDS_FRAMES_SET_DELAY, QKeyCombination()},
+    {ID_FRAMES_INSERT, IDS_FRAMES_INSERT, QKeyCombination()},
     {ID_FRAMES_EXPORT_PNG, IDS_FRAMES_EXPORT_PNG, QKeyCombination()},
 };
 
@@ -213,6 +216,10 @@ void CEditorDlg::OnFrameCommand(int id) {
     }
     default: return;
   }
+  ApplyFrameEdit(std::move(result));
+}
+
+void CEditorDlg::ApplyFrameEdit(FrameEditResult result) {
   if (result.error == FrameEditError::kLastFrame) {
     ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
@@ -255,4 +262,30 @@ void CEditorDlg::OnExportFramesAsPng() {
                .pixels = choice.Pixels(),
                .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
   if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+}
+
+void CEditorDlg::OnInsertFramesFromFile() {
+  if (!m_doc || m_frames->count() == 0) return;
+  platform::FileDialogRequest request;
+  request.owner = this;
+  request.multiple = true;
+  request.title = QuilletString(IDS_INSERT_FRAMES_TITLE);
+  request.filter = QuilletString(IDS_INSERT_FRAMES_FILTER);
+  request.flags = win::OFN_FILEMUSTEXIST | win::OFN_HIDEREADONLY;
+  request.checkBoxText = QuilletString(IDS_INSERT_FRAMES_LOCAL);
+  request.helpFile = Settings().helpFilePath;
+  request.helpContext = HID_FRAME_COMMANDS;
+  if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
+  const std::optional<platform::FileDialogResult> chosen = platform::Modal().FileDialog(request);
+  if (!chosen || chosen->path.isEmpty()) return;
+  const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
+  std::vector<std::unique_ptr<CGifNode>> nodes;
+  const QString error = optimise::ReadFramesToInsert(
+      *m_doc, files, chosen->checkBoxState ? optimise::PngColors::kLocal : optimise::PngColors::kGlobal, &nodes);
+  if (!error.isEmpty()) {
+    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+    return;
+  }
+  const int current = std::max(0, m_frames->currentIndex());
+  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(nodes), current));
 }
