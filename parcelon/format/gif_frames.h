@@ -75,13 +75,23 @@ struct GifLimits {
   uint64_t screenPixels = kMaxFramePixels;   // the logical screen (a player's canvas)
 };
 
+// Limits for a package's animation, larger than a style picture's: 16 Mpixels and 256 MiB
+// a frame (a player holds one frame at a time), and a logical screen (the canvas, held
+// twice while a frame restores the previous one) of 16 Mpixels.
+constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
+
 bool CheckGifHeader(const uint8_t* data, size_t size);
 // Width × height of the logical screen from the first 10 bytes; 0 when they are not a
 // GIF signature.
 uint64_t GifScreenPixels(const uint8_t* data, size_t size);
 
+// Pixels of the canvas a player composes on: the logical screen, or the first frame's
+// extent (its offset included) when the screen is given as 0.
+uint64_t CanvasPixels(const GifScreen& screen, const GifFrame& first);
+
 // Every frame within the limits into `out` (the budget counts all frames together); false
-// when the bytes are not a GIF, its screen is over the budget, or no frame was decoded.
+// when the bytes are not a GIF, its canvas is over the screen budget, or no frame was
+// decoded.
 bool ReadGifFrames(const uint8_t* data, size_t size, GifPicture& out, const GifLimits& limits = {});
 
 // Frames one at a time, in file order, for a player that shows a frame as it decodes it and

@@ -1,4 +1,4 @@
-#include "parcelon/player/playback.h"
+#include "parcelon/format/playback.h"
 
 #include <algorithm>
 
