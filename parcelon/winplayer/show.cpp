@@ -60,6 +60,7 @@ CShow::CShow(PackageBytes bytes, PackageLayout layout) : m_bytes(std::move(bytes
 
 CShow::~CShow() {
   m_sound.Stop();
+  ReleaseDib();
   if (m_message) DestroyWindow(m_message);
   if (m_animation) DestroyWindow(m_animation);
 }
@@ -90,7 +91,7 @@ bool CShow::Begin(std::string* why) {
   m_from = PositionFor(m_layout.trailer.firstPosition, m_area, size, RandomNumber);
   m_to = PositionFor(m_layout.trailer.lastPosition, m_area, size, RandomNumber);
   m_at = m_from;
-  m_animation = MakeWindow(m_from, size);
+  m_animation = MakeWindow(L"Parcelon animation", m_from, size);
   if (!m_animation) {
     *why = "The animation window cannot be made.";
     return false;
@@ -99,9 +100,9 @@ bool CShow::Begin(std::string* why) {
   m_playback->Start(m_start);
   m_canvas->ShowFrame(0, Decode(0));
   RenderFrame(m_start);
-  ShowWindow(m_animation, SW_SHOW);
-  SetForegroundWindow(m_animation);
-  SetFocus(m_animation);
+  Bring(m_animation);
+  Trace(Place("area", {m_area.left, m_area.top}, {m_area.width, m_area.height}));
+  Trace(Place("frame 0", m_at, size));
   std::string soundProblem;
   if (!m_sound.Start(m_bytes, m_layout, &soundProblem)) ReportToStderr("the sound is not played: " + soundProblem + ".");
   if (BenchFirstFrame()) {
@@ -151,29 +152,55 @@ const GifFrame& CShow::Decode(int index) {
   return m_current;
 }
 
-HWND CShow::MakeWindow(ShowPoint at, ShowSize size) {
-  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, L"Parcelon", WS_POPUP,
+HWND CShow::MakeWindow(const wchar_t* title, ShowPoint at, ShowSize size) {
+  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title, WS_POPUP,
                                 at.x, at.y, size.width, size.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window) SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(this));
   return window;
 }
 
 void CShow::Present(HWND window, const Pixels& pixels, ShowSize size, ShowPoint at) {
-  uint32_t* bits = nullptr;
-  HBITMAP dib = MakeDib(size, &bits);
-  if (!dib) return;
-  std::copy(pixels.begin(), pixels.end(), bits);
+  // One bitmap kept while the size stays: a frame costs a copy, not a new bitmap.
+  if (!m_dib || !(m_dibSize == size)) {
+    ReleaseDib();
+    m_dib = MakeDib(size, &m_dibBits);
+    m_dibSize = size;
+    m_memory = CreateCompatibleDC(nullptr);
+    if (!m_dib || !m_memory) {
+      ReleaseDib();
+      return;
+    }
+    m_oldBitmap = SelectObject(m_memory, m_dib);
+  }
+  std::copy(pixels.begin(), pixels.end(), m_dibBits);
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, dib);
   POINT dest{at.x, at.y}, source{0, 0};
   SIZE extent{size.width, size.height};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window, screen, &dest, &extent, memory, &source, 0, &blend, ULW_ALPHA);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  UpdateLayeredWindow(window, screen, &dest, &extent, m_memory, &source, 0, &blend, ULW_ALPHA);
   ReleaseDC(nullptr, screen);
-  DeleteObject(dib);
+}
+
+void CShow::ReleaseDib() {
+  if (m_memory) {
+    if (m_oldBitmap) SelectObject(m_memory, m_oldBitmap);
+    DeleteDC(m_memory);
+  }
+  if (m_dib) DeleteObject(m_dib);
+  m_memory = nullptr;
+  m_dib = nullptr;
+  m_oldBitmap = nullptr;
+  m_dibBits = nullptr;
+  m_dibSize = {};
+}
+
+void CShow::Bring(HWND window) {
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  // Windows may refuse the foreground to a program started in the background: then Esc
+  // reaches the window as a hot key until it is activated.
+  if (GetForegroundWindow() != window) RegisterHotKey(window, kEscapeHotKey, 0, VK_ESCAPE);
 }
 
 void CShow::RenderFrame(int64_t now) {
@@ -249,15 +276,13 @@ void CShow::ShowMessage() {
   }
   DrawMessageText(pixels, size, ReadBlock(m_bytes, m_layout.message), t.font, t.textColour, TextBoxRect(t.constants, size));
   const ShowPoint at{m_area.left + (m_area.width - size.width) / 2, m_area.top + (m_area.height - size.height) / 2};
-  m_message = MakeWindow(at, size);
+  m_message = MakeWindow(L"Parcelon message", at, size);
   if (!m_message) {
     OpenAddress();
     return;
   }
   Present(m_message, pixels, size, at);
-  ShowWindow(m_message, SW_SHOW);
-  SetForegroundWindow(m_message);
-  SetFocus(m_message);
+  Bring(m_message);
   Trace(Place("message", at, size));
 }
 

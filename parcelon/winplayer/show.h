@@ -35,8 +35,10 @@ class CShow {
 
   bool OpenAnimation(std::string* why);
   void LoadLogo();
-  HWND MakeWindow(ShowPoint at, ShowSize size);
+  HWND MakeWindow(const wchar_t* title, ShowPoint at, ShowSize size);
   void Present(HWND window, const Pixels& pixels, ShowSize size, ShowPoint at);
+  void Bring(HWND window);
+  void ReleaseDib();
   void Tick();
   void Schedule(int64_t now);
   void RenderFrame(int64_t now);
@@ -63,6 +65,11 @@ class CShow {
   int64_t m_start = 0;
   HWND m_animation = nullptr, m_message = nullptr;
   CSound m_sound;
+  HBITMAP m_dib = nullptr;            // the bitmap the windows are updated from
+  HDC m_memory = nullptr;
+  HGDIOBJ m_oldBitmap = nullptr;
+  uint32_t* m_dibBits = nullptr;
+  ShowSize m_dibSize;
   bool m_animationEnded = false, m_finished = false, m_firstShown = false;
 };
 
