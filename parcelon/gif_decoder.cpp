@@ -1,7 +1,7 @@
 #include "parcelon/gif_decoder.h"
 
 #include "parcelon/dib.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 namespace parcelon {
 namespace {

@@ -4,7 +4,7 @@
 // frame in the style preview as a packed bitmap with its palette. The animation that goes
 // into a package is copied byte for byte and never decoded here.
 #include "parcelon/format/gif_frames.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QString>
 #include <cstddef>

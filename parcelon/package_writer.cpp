@@ -1,9 +1,9 @@
 #include "parcelon/package_writer.h"
 
 #include "parcelon/parcelon_strings.h"
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/atomic_file.h"
+#include "libs/dialogs/modal.h"
+#include "libs/files/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"
@@ -131,7 +131,8 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder, job.target);
-  const QString stylePath = styleKind ? StyleFolder(job.programFolder) + job.styleName : QString();
+  const QString stylePath =
+      !styleKind ? QString() : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName : job.stylePath;
   const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
 
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});

@@ -26,6 +26,7 @@ struct PackageJob {
   QByteArray messageText;  // bytes as appended (UTF-8)
   int styleIndex = 0;      // 0: no style ("(None)")
   QString styleName;       // file name inside msgfiles/ when styleIndex != 0
+  QString stylePath;       // where that style's file is; empty: msgfiles/ of programFolder
   // Called when the user declines to cut old data off the template copy.
   std::function<void()> onDeclined;
 };

@@ -2,7 +2,7 @@
 
 #include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_strings.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
@@ -30,6 +30,20 @@ StartupDecision DecideStartup(const QString& commandLine) {
     d.gifPath = platform::AbsolutePath(commandLine);  // before the dialog moves the current folder
   }
   return d;
+}
+
+bool IsHelpRequest(const QStringList& args) {
+  return args.size() == 1 && (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h"));
+}
+
+QString UsageText() {
+  return QStringLiteral(
+      "Использование: parcelon [ФАЙЛ.gif]\n"
+      "               parcelon --help\n"
+      "\n"
+      "Parcelon собирает из анимации GIF, звука (.wav или .mid) и сообщения программу, которая\n"
+      "сама показывает анимацию. ФАЙЛ.gif, если он указан, открывается как анимация.\n"
+      "Справка: Parcelon.html рядом с программой (кнопка «Помощь» или F1 в окне).\n");
 }
 
 }  // namespace parcelon

@@ -8,7 +8,7 @@
 //
 // Quality: libimagequant at speed 3 (one step slower and better than its default of 4)
 // with no minimum quality, so a palette is always produced.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <cstdint>
 #include <memory>

@@ -75,11 +75,6 @@ struct GifLimits {
   uint64_t screenPixels = kMaxFramePixels;   // the logical screen (a player's canvas)
 };
 
-// Limits for a package's animation, larger than a style picture's: 16 Mpixels and 256 MiB
-// a frame (a player holds one frame at a time), and a logical screen (the canvas, held
-// twice while a frame restores the previous one) of 16 Mpixels.
-constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
-
 bool CheckGifHeader(const uint8_t* data, size_t size);
 // Width × height of the logical screen from the first 10 bytes; 0 when they are not a
 // GIF signature.

@@ -6,15 +6,24 @@
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/ready_dlg.h"
 #include "libs/platform/system.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  QStringList given;
+  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  if (parcelon::IsHelpRequest(given)) {
+    // No window and no display needed: a terminal asked.
+    std::fputs(parcelon::UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setWindowIcon(parcelon::ParcelonIcon());  // every window and box of the program
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Parcelon"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.parcelon"));
   platform::InstallQtPlatform();
   parcelon::InstallParcelonStrings();
 

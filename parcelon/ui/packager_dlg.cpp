@@ -7,8 +7,8 @@
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/style_files.h"
 #include "parcelon/ui/draw_area.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "parcelon/parcelon_icon.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
@@ -107,7 +107,9 @@ bool CPackagerDlg::FillStyleList() {
   QSignalBlocker block(list);
   list->clear();
   list->addItem(platform::LoadString(IDS_NO_STYLE));
-  if (QDir::setCurrent(StyleFolder(m_programFolder))) list->addItems(ListStyleFiles(QDir::currentPath()));
+  // The user's imported styles are listed even when the program has no style folder.
+  QDir::setCurrent(StyleFolder(m_programFolder));
+  list->addItems(ListStyles(m_programFolder));
   list->setCurrentRow(0);
   return true;
 }
@@ -175,7 +177,7 @@ void CPackagerDlg::RedrawStyleAreas() {
 }
 
 QString CPackagerDlg::StylePath() const {
-  return m_styleIndex ? StyleFolder(m_programFolder) + m_styleName : QString();
+  return m_styleIndex ? StyleFilePath(m_programFolder, m_styleName) : QString();
 }
 
 void CPackagerDlg::UpdateSizeLabel() {

@@ -3,7 +3,7 @@
 // in a fixed order and builds the package.
 #include "parcelon/format/package_trailer.h"
 #include "parcelon/package_writer.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QString>
 
@@ -64,6 +64,7 @@ class CPackagerDlg : public platform::CDialogBase {
   bool ReadNumber(int editId, int low, int high, uint32_t& value);
   bool FillTrailer(PackageTrailer& trailer);
   void Refuse(int editId, int textId, int captionId);
+  void Refuse(int editId, const QString& text, int captionId);
   int ShowMessage(const QString& text, unsigned style);
   QString Caption() const;
 

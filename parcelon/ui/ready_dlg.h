@@ -3,7 +3,7 @@
 // the Linux player, which plays the same appended data, so the user sees here what the
 // recipient will see there.
 #include "parcelon/package_writer.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 namespace parcelon {
 

@@ -1,7 +1,7 @@
 #include "parcelon/winplayer/show.h"
 
 #include "parcelon/format/address_rule.h"
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 #include "parcelon/format/show_geometry.h"
 #include "parcelon/winplayer/pictures.h"
 #include "parcelon/winplayer/text_out.h"
@@ -302,7 +302,7 @@ void CShow::OpenAddress() {
       const std::wstring url = Wide(TrimmedAddress(text));
       const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
       if (result <= 32) ReportToStderr("the browser could not be started.");
-      Trace("address opened " + PrintableText(text));
+      Trace("address opened " + text::PrintableText(text));
     } else {
       // Only web and mail addresses are opened; the user still sees where it pointed.
       ReportToStderr("the address \"" + text + "\" is not a web or mail address and is not opened.");

@@ -1,6 +1,6 @@
 #include "parcelon/winplayer/text_out.h"
 
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
 #include <windows.h>
 
@@ -52,7 +52,7 @@ std::string Utf8(const std::wstring& wide) {
 void WriteOut(const std::string& utf8) { Write(STD_OUTPUT_HANDLE, utf8); }
 void WriteErr(const std::string& utf8) { Write(STD_ERROR_HANDLE, utf8); }
 
-void ReportToStderr(const std::string& text) { WriteErr("Parcelon player: " + PrintableText(text) + "\n"); }
+void ReportToStderr(const std::string& text) { WriteErr("Parcelon player: " + text::PrintableText(text) + "\n"); }
 
 bool Tracing() {
   static const bool on = GetEnvironmentVariableW(L"PARCELON_PLAYER_TRACE", nullptr, 0) > 0;

@@ -1,8 +1,8 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/platform/modal.h"
-#include "libs/platform/registry.h"
-#include "libs/platform/save_target.h"
+#include "libs/dialogs/modal.h"
+#include "libs/settings/settings_store.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
@@ -51,6 +51,7 @@ void PrintHelp(Io& io) {
 
 void PrintCommandHelp(const Command& c, Io& io) {
   io.out << "Usage: quillet-cli " << c.name << (*c.usage ? " " : "") << c.usage << "\n\n" << c.summary << "\n";
+  if (!c.options.empty()) io.out << "\nOptions:\n" << OptionHelp(c.options);
   io.out.flush();
 }
 
@@ -86,6 +87,13 @@ void PrintStoreProblem(const QString& message) {
   if (g_io) PrintError(*g_io, message);
 }
 }  // namespace
+
+int UsageError(Io& io, const char* name) {
+  for (const Command& c : Commands()) {
+    if (qstrcmp(c.name, name) == 0) PrintError(io, QStringLiteral("usage: quillet-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)));
+  }
+  return kExitUsage;
+}
 
 int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
 
@@ -124,18 +132,24 @@ int Run(const QStringList& args, Io& io) {
   }
   for (const Command& c : Commands()) {
     if (first != QLatin1String(c.name)) continue;
-    QStringList rest = args.mid(1);
+    const QStringList rest = args.mid(1);
     if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
       PrintCommandHelp(c, io);
       return kExitOk;
     }
+    ParsedArgs parsed;
+    QString error;
+    if (!ParseArgs(rest, c.options, parsed, &error)) {
+      PrintError(io, error + QStringLiteral(" (see quillet-cli %1 --help)").arg(QLatin1String(c.name)));
+      return kExitUsage;
+    }
     // --force: read-only outputs are replaced too, as cp -f would.
-    platform::SetForceReadOnlyTargets(rest.removeAll(QStringLiteral("--force")) > 0);
+    platform::SetForceReadOnlyTargets(parsed.Has("--force"));
     struct Unforce {
       ~Unforce() { platform::SetForceReadOnlyTargets(false); }
     } unforce;
     try {
-      return c.run(rest, io);
+      return c.run(parsed, io);
     } catch (const std::bad_alloc&) {
       // Whatever was being written is discarded by its owner while unwinding.
       PrintError(io, QStringLiteral("not enough memory for this file"));

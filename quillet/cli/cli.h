@@ -1,5 +1,7 @@
 #pragma once
 // quillet-cli: the editor's engine without a window, for scripts and measurements.
+#include "quillet/cli/options.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -23,7 +25,8 @@ struct Command {
   const char* name;
   const char* usage;    // arguments after the name, for --help
   const char* summary;  // one line
-  int (*run)(const QStringList& args, Io& io);
+  std::vector<Option> options;  // what the command accepts besides its arguments
+  int (*run)(const ParsedArgs& args, Io& io);
 };
 
 // The table of commands (command_table.cpp).
@@ -31,6 +34,10 @@ const std::vector<Command>& Commands();
 
 // Runs quillet-cli with its arguments (program name excluded); returns the exit code.
 int Run(const QStringList& args, Io& io);
+
+// Prints "quillet-cli: usage: quillet-cli NAME USAGE" for the command of that name and
+// returns kExitUsage.
+int UsageError(Io& io, const char* name);
 
 // The path to write for an output argument: "-" is standard output.
 QString OutputPath(const QString& arg);

@@ -1,5 +1,5 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
-// save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
+// save as the editor saves (quietly: no boxes, no clean-ups, no optimizer).
 #include "libs/common/error_slot.h"
 #include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
@@ -11,40 +11,17 @@
 using namespace quillet;
 
 namespace cli {
-namespace {
-const char kUsage[] = "usage: quillet-cli resave FILE -o OUT|- [--no-comments] [--no-names] [--force]";
-}  // namespace
 
-int RunResave(const QStringList& args, Io& io) {
-  QString in, out;
-  bool comments = true, names = true;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      out = OutputPath(args[++i]);
-    } else if (a == QLatin1String("--no-comments")) {
-      comments = false;
-    } else if (a == QLatin1String("--no-names")) {
-      names = false;
-    } else if (!a.startsWith(QLatin1Char('-')) && in.isEmpty()) {
-      in = a;
-    } else {
-      PrintError(io, QString::fromLatin1(kUsage));
-      return kExitUsage;
-    }
-  }
-  if (in.isEmpty() || out.isEmpty()) {
-    PrintError(io, QString::fromLatin1(kUsage));
-    return kExitUsage;
-  }
+int RunResave(const ParsedArgs& args, Io& io) {
+  if (args.Positional().size() != 1 || !args.Has("-o")) return UsageError(io, "resave");
   // Messages name the files in full, whatever folder the command ran in.
-  in = platform::AbsolutePath(in);
-  out = platform::AbsolutePath(out);
+  const QString in = platform::AbsolutePath(args.Positional().front());
+  const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   DocSaveOptions options = SaveOptionsFrom(Settings());
-  if (!comments) options.saveComments = false;
-  if (!names) options.writeNameExtension = false;
+  if (args.Has("--no-comments")) options.saveComments = false;
+  if (args.Has("--no-names")) options.writeNameExtension = false;
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
   if (!doc.OnSaveDocument(out, options)) {

@@ -6,23 +6,25 @@
 // entry); --editor-rules writes exactly what the editor's wizard writes. --compatible keeps
 // the dictionary away from full for decoders that mishandle it; --effort 3 searches harder.
 // The editor's personal comment is added only with --personal-comment.
-#include "quillet/cli/optimize_command.h"
+#include "quillet/cli/cli.h"
 
 #include "libs/common/error_slot.h"
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/save_target.h"
+#include "libs/files/atomic_file.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/optimizer.h"
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/optimizer.h"
+#include "quillet/optimize/result_figures.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace quillet;
 
@@ -30,13 +32,9 @@ namespace cli {
 
 namespace {
 
-const char kArguments[] =
-    "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger] [--personal-comment] [--no-psnr] [--editor-rules] "
-    "[--compatible] [--effort 1|2|3] [--slack N] [--force]";
 struct Options {
   QString in, out;
-  bool presets = false, allowLarger = false, personalComment = false, psnr = true;
+  bool presets = false, allowLarger = false, personalComment = false, psnr = true, json = false;
   bool editorRules = false, compatible = false;
   int effort = 2;
   int slack = -1;  // -1: the default
@@ -44,72 +42,33 @@ struct Options {
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
 
-bool Parse(const QStringList& args, Options& o, QString* error) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      o.out = OutputPath(args[++i]);
-    } else if (a == QLatin1String("--colors") && i + 1 < args.size()) {
-      bool ok = false;
-      o.colors = args[++i].toInt(&ok);
-      if (!ok || o.colors < 2 || o.colors > 256) {
-        *error = QStringLiteral("--colors takes a number from 2 to 256, not '%1'").arg(args[i]);
-        return false;
-      }
-      o.globalPalette = 1;
-    } else if (a == QLatin1String("--dither")) {
-      o.dither = 1;
-    } else if (a == QLatin1String("--no-global-palette")) {
-      o.globalPalette = 0;
-    } else if (a == QLatin1String("--no-analyze")) {
-      o.analyze = 0;
-    } else if (a == QLatin1String("--keep-redundant")) {
-      o.redundant = 0;
-    } else if (a == QLatin1String("--keep-comments")) {
-      o.comments = 1;
-    } else if (a == QLatin1String("--presets")) {
-      o.presets = true;
-    } else if (a == QLatin1String("--allow-larger")) {
-      o.allowLarger = true;
-    } else if (a == QLatin1String("--personal-comment")) {
-      o.personalComment = true;
-    } else if (a == QLatin1String("--no-personal-comment")) {
-      o.personalComment = false;  // the default; kept for older scripts
-    } else if (a == QLatin1String("--editor-rules")) {
-      o.editorRules = true;
-    } else if (a == QLatin1String("--compatible")) {
-      o.compatible = true;
-    } else if (a == QLatin1String("--slack") && i + 1 < args.size()) {
-      bool ok = false;
-      o.slack = args[++i].toInt(&ok);
-      if (!ok || o.slack < 0 || o.slack > 3 * 255 * 255) {
-        *error = QStringLiteral("--slack takes a squared colour distance from 0 to 195075, not '%1'").arg(args[i]);
-        return false;
-      }
-    } else if (a == QLatin1String("--effort") && i + 1 < args.size()) {
-      bool ok = false;
-      o.effort = args[++i].toInt(&ok);
-      if (!ok || o.effort < 1 || o.effort > 3) {
-        *error = QStringLiteral("--effort takes 1, 2 or 3, not '%1'").arg(args[i]);
-        return false;
-      }
-    } else if (a == QLatin1String("--no-psnr")) {
-      o.psnr = false;
-    } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
-      o.in = a;
-    } else {
-      *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
-      return false;
-    }
-  }
-  if (o.in.isEmpty() || o.out.isEmpty()) {
-    *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
+bool Parse(const ParsedArgs& args, Options& o, QString* error) {
+  if (args.Positional().size() != 1 || !args.Has("-o")) {
+    *error = QStringLiteral("usage: quillet-cli optimize IN -o OUT|- [OPTIONS] (see quillet-cli optimize --help)");
     return false;
   }
+  o.in = args.Positional().front();
+  o.out = OutputPath(args.Value("-o"));
+  if (!NumberOption(args, "--colors", 2, 256, o.colors, error) || !NumberOption(args, "--effort", 1, 3, o.effort, error) ||
+      !NumberOption(args, "--slack", 0, 3 * 255 * 255, o.slack, error))
+    return false;
+  if (args.Has("--colors")) o.globalPalette = 1;
+  if (args.Has("--dither")) o.dither = 1;
+  if (args.Has("--no-global-palette")) o.globalPalette = 0;
+  if (args.Has("--no-analyze")) o.analyze = 0;
+  if (args.Has("--keep-redundant")) o.redundant = 0;
+  if (args.Has("--keep-comments")) o.comments = 1;
+  o.presets = args.Has("--presets");
+  o.allowLarger = args.Has("--allow-larger");
+  o.personalComment = args.Has("--personal-comment");  // --no-personal-comment: the default
+  o.editorRules = args.Has("--editor-rules");
+  o.compatible = args.Has("--compatible");
+  o.psnr = !args.Has("--no-psnr");
+  o.json = args.Has("--json");
   // Messages name the files in full, whatever folder the command ran in.
   o.in = platform::AbsolutePath(o.in);
   o.out = platform::AbsolutePath(o.out);
-  if (o.colors > 0 && o.globalPalette == 0) {
+  if (args.Has("--colors") && args.Has("--no-global-palette")) {
     *error = QStringLiteral("--colors and --no-global-palette exclude each other");
     return false;
   }
@@ -139,13 +98,38 @@ optimise::OptimiserOptions MakeEngineOptions(const Options& o) {
   return e;
 }
 
-QString MeanPsnrText(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
+// The mean PSNR as a number (-1 when not measured) and as the text form prints it.
+struct PsnrResult {
+  double value = -1;
+  QString text;
+};
+
+PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
+  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
-  if (psnr == optimise::kTooLarge) return LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)");
-  if (psnr < 0) return LoadMessageText(IDS_NOT_AVAILABLE);
-  return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
+  if (psnr == optimise::kTooLarge)
+    return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
+  if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  return {psnr, psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2)};
+}
+
+void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const optimise::ResultFigures& f, double psnr,
+                      const QString& psnrText) {
+  QJsonObject o{{"bytesBefore", qint64(before)},
+                {"bytesAfter", qint64(after)},
+                {"bytesSaved", qint64(before) - qint64(after)},
+                {"secondsBefore", optimise::DownloadSeconds(before)},
+                {"secondsAfter", optimise::DownloadSeconds(after)},
+                {"percentage", f.percentage},
+                {"larger", f.larger}};
+  // A number when it was measured; "identical" as the text form says it, else null.
+  if (psnr >= 99.0) o["psnr"] = QStringLiteral("identical");
+  else if (psnr >= 0) o["psnr"] = psnr;
+  else o["psnr"] = QJsonValue::Null;
+  if (psnr < 0 && !psnrText.isEmpty()) o["psnrNote"] = psnrText;
+  to << QJsonDocument(o).toJson(QJsonDocument::Indented);
+  to.flush();
 }
 
 void PrintFigures(QTextStream& to, const optimise::ResultFigures& f, const QString& psnr) {
@@ -166,15 +150,18 @@ uint32_t BackgroundColour(const CAGDoc& doc) {
 
 }  // namespace
 
-const char* OptimizeUsage() { return kArguments; }
-
-int RunOptimize(const QStringList& args, Io& io) {
+int RunOptimize(const ParsedArgs& args, Io& io) {
   Options o;
   QString error;
   if (!Parse(args, o, &error)) {
     PrintError(io, error);
     return kExitUsage;
   }
+  const OptimizationPresets presets = MakePresets(o);
+  // Dithering maps the frames to the global optimized palette; without one there is nothing
+  // to dither to.
+  if (o.dither == 1 && presets.globalPalette == 0)
+    PrintError(io, QStringLiteral("--dither has no effect without a global optimized palette (--no-global-palette)"));
   CAGDoc doc;
   if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
   // The editor's settings add the personal comment to every file it writes; a batch run
@@ -186,7 +173,7 @@ int RunOptimize(const QStringList& args, Io& io) {
   // leaves nothing behind in the temporary folder.
   QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes, MakeEngineOptions(o))) {
+  if (!optimise::OptimizeToMemory(doc, presets, saveOptions.personal, bytes, MakeEngineOptions(o))) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
@@ -196,10 +183,12 @@ int RunOptimize(const QStringList& args, Io& io) {
   const uint32_t after = uint32_t(bytes.size());
   const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
+  const PsnrResult psnr = o.psnr ? MeanPsnr(doc, bytes, BackgroundColour(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   // With the file on standard output the figures go to the error stream.
   const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
-  PrintFigures(toStdout ? io.err : io.out, figures, psnr);
+  QTextStream& figuresTo = toStdout ? io.err : io.out;
+  if (o.json) PrintFiguresJson(figuresTo, before, after, figures, psnr.value, o.psnr ? psnr.text : QString());
+  else PrintFigures(figuresTo, figures, psnr.text);
 
   if (figures.larger && !o.allowLarger) {
     PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "

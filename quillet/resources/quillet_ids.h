@@ -71,6 +71,9 @@ enum CommandId {
   ID_PALETTE_SAVE = 40616,
   ID_PALETTE_GRADIENT = 40617,
   ID_PALETTE_SORT = 40618,
+  // Keys of our own for the palette window's usage marks (no button in the template).
+  ID_PALETTE_MARK_UNUSED = 40690,
+  ID_PALETTE_SELECT_UNUSED = 40691,
   // Preview dialog: the player buttons.
   ID_PREVIEW_FIRST = 1023,
   ID_PREVIEW_PREVIOUS = 1024,
@@ -286,6 +289,15 @@ enum StringId {
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
+  // The palette files other programs write, in the palette file dialogs.
+  IDS_PALETTE_OPEN_FILTER = 23920,
+  IDS_PALETTE_SAVE_FILTER = 23921,
+  // The palette window's usage: tool tip, marks and the command that selects unused entries.
+  IDS_PALETTE_TIP = 23922,
+  IDS_PALETTE_TIP_UNUSED = 23923,
+  IDS_PALETTE_TIP_DUPLICATE = 23924,
+  IDS_MARK_UNUSED = 23925,
+  IDS_SELECT_UNUSED = 23926,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

@@ -69,6 +69,17 @@ const Entry kStrings[] = {
     {IDS_NONE, "None"},
     {IDS_CHOOSE_PALETTE_FILE, "Choose a palette file"},
     {IDS_PALETTE_FILTER, "Palette File (*.pal)|*.pal|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_OPEN_FILTER,
+     "All Palette Files|*.pal;*.gpl;*.act;*.hex;*.txt;*.gif|Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|"
+     "Adobe Color Table (*.act)|*.act|Hex Color List (*.hex;*.txt)|*.hex;*.txt|GIF Image (*.gif)|*.gif|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_TIP, "Index %1: %2 (%3, %4, %5)\n%6 pixels in this frame, %7 in the %8 frames on this palette"},
+    {IDS_PALETTE_TIP_UNUSED, "Not used by any frame"},
+    {IDS_PALETTE_TIP_DUPLICATE, "The same color as index %1"},
+    {IDS_MARK_UNUSED, "&Mark Unused and Duplicate Colors\tCtrl+M"},
+    {IDS_SELECT_UNUSED, "Select &Unused Colors\tCtrl+U"},
+    {IDS_PALETTE_SAVE_FILTER,
+     "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
+     "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},
     {IDS_BROWSER_DECIDES, "Web browser decides"},
     {IDS_PERSONAL_COMMENT, "Personal comment"},
     {IDS_GIF_FILTER, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|"},

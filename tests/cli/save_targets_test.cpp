@@ -1,7 +1,7 @@
 // What a save does to the target the user named, for every command that writes one: links
 // are followed to the end, devices and FIFOs are written directly, folders and read-only
 // files are refused with the reason (unless --force), hard links and owners are kept.
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "quillet/cli/cli.h"
 #include "tests/support/gif_builder.h"
 
@@ -139,7 +139,7 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
     SCOPED_TRACE(c.name);
     const QString out = c.make();
     EXPECT_EQ(Run(out, c.extra), c.code) << m_err.toStdString();
-    if (*c.message) EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+    if (*c.message) { EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString(); }
     c.check(out);
   }
 }

@@ -1,5 +1,5 @@
 #include "parcelon/format/package_description.h"
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +73,11 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
       {"escape sequences", "\x1b]0;title\x07\x1b[2J", "?]0;title??[2J"},
       {"C1 controls in UTF-8", "a\xc2\x9b" "31mb", "a?31mb"},
       {"Cyrillic kept", "Привет", "Привет"},
-      {"invalid UTF-8", "\xff\xc3(", "?" "?("},
+      {"invalid UTF-8", "\xff\xc3(", "?\?("},
       {"newline and tab", "a\nb\tc\x7f", "a?b?c?"},
       {"NUL", std::string("a\0b", 3), "a?b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in.data(), c.in.size()), c.out) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(text::PrintableText(c.in.data(), c.in.size()), c.out) << c.name;
 
   // Every field the description takes from the package: address, message, face name. A NUL
   // in the message does not cut what follows it.

@@ -10,8 +10,8 @@
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/desktop_seams.h"
 #include "parcelon/player/ui/player_show.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>

@@ -52,6 +52,8 @@ class CPlayerShow : public QObject {
   bool m_ended = false;
 };
 
+// The animation is read within the format's kAnimationLimits (package_reader.h).
+
 // "Parcelon player: " + text on stderr, one line.
 void ReportToStderr(const QString& text);
 

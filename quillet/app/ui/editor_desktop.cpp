@@ -41,7 +41,10 @@ void CEditorDlg::InstallDesktopHandling() {
                    {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_UNDO},
                    {QKeySequence(Qt::CTRL | Qt::Key_Y), ID_REDO},
                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_REDO},
-                   {QKeySequence(Qt::CTRL | Qt::Key_S), ID_SAVE_AS}});
+                   {QKeySequence(Qt::CTRL | Qt::Key_S), ID_SAVE_AS},
+                   // The palette window's usage marks and Select Unused (also in its context menu).
+                   {QKeySequence(Qt::CTRL | Qt::Key_M), ID_PALETTE_MARK_UNUSED},
+                   {QKeySequence(Qt::CTRL | Qt::Key_U), ID_PALETTE_SELECT_UNUSED}});
 }
 
 bool CEditorDlg::AskToSaveModified(bool stopOnFailedSave) {

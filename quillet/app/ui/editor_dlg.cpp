@@ -3,8 +3,8 @@
 #include "libs/common/common_strings.h"
 #include "libs/common/ui/image_list.h"
 #include "libs/common/ui/zeph_icon_btn.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
@@ -90,6 +90,7 @@ void CEditorDlg::AttachChildren() {
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);
   AttachControl(IDC_PALETTE, m_paletteWnd);
+  m_paletteWnd->SetUsageSource([this] { return PaletteUsageShown(); });
 
   m_image = new CImageEditWnd(this);
   AttachControl(IDC_IMAGE, m_image);
@@ -194,7 +195,10 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case IDC_FOREGROUND_SWATCH:
     case IDC_BACKGROUND_SWATCH: OnSwatch(id, code); break;
     case IDC_IMAGE:
-      if (code == QN_UNDO_CHANGED) UpdateUndoButtons();
+      if (code == QN_UNDO_CHANGED) {
+        UpdateUndoButtons();
+        m_paletteWnd->InvalidateUsage();  // every pixel edit is an undo step
+      }
       else if (code == QN_PICKED) OnPicked();
       break;
     case IDC_PALETTE:
@@ -230,6 +234,8 @@ bool CEditorDlg::OnCommand(int id, int code) {
     case ID_PALETTE_LOAD:
     case ID_PALETTE_SAVE:
     case ID_PALETTE_GRADIENT:
+    case ID_PALETTE_MARK_UNUSED:
+    case ID_PALETTE_SELECT_UNUSED:
     case ID_PALETTE_SORT: OnPaletteCommand(id, code); break;
     case ID_SWAP_COLORS:
       if (code == win::BN_CLICKED) OnSwapColors();

@@ -6,12 +6,14 @@
 // undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
 // editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
 // editor_palette.cpp (the palette commands and how a palette change reaches the document).
-#include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/palette/palette_edit.h"
+#include "quillet/palette/palette_formats.h"
+#include "quillet/palette/palette_marks.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QSize>
@@ -155,6 +157,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   void OnEditOneColor();
   void OnSavePalette();
   void OnLoadPalette();
+  // The pixels per entry the palette window shows: the frame shown and its palette's frames.
+  palette::EntryUsage PaletteUsageShown() const;
   void OnSortColors();
   void OnGradient();
 
@@ -166,6 +170,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
   bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
+  palette::ColourNames m_colourNames;  // names of the colours of the last palette file loaded
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;

@@ -8,6 +8,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
+#include "quillet/document/palette_usage.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
@@ -43,9 +44,26 @@ bool CEditorDlg::OnPaletteCommand(int id, int code) {
     case ID_PALETTE_SAVE: OnSavePalette(); break;
     case ID_PALETTE_GRADIENT: OnGradient(); break;
     case ID_PALETTE_SORT: OnSortColors(); break;
+    case ID_PALETTE_MARK_UNUSED: m_paletteWnd->SetMarksShown(!m_paletteWnd->MarksShown()); break;
+    case ID_PALETTE_SELECT_UNUSED: m_paletteWnd->SelectUnused(); break;
     default: return false;
   }
   return true;
+}
+
+palette::EntryUsage CEditorDlg::PaletteUsageShown() const {
+  palette::EntryUsage usage;
+  if (!m_doc || !m_frame) return usage;
+  int shown = -1;
+  for (int f = 0; f < m_doc->GetFrameCount() && shown < 0; ++f)
+    if (m_doc->GetFrame(f) == m_frame) shown = f;
+  if (shown < 0) return usage;
+  const document::PaletteUsage counted = document::UsageOfFramePalette(*m_doc, shown);
+  usage.inPalette = counted.total;
+  usage.framesOnPalette = int(counted.frames.size());
+  for (size_t i = 0; i < counted.frames.size(); ++i)
+    if (counted.frames[i] == shown) usage.inFrame = counted.perFrame[i];
+  return usage;
 }
 
 std::vector<int> CEditorDlg::SelectedEntries() const {

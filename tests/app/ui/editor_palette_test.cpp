@@ -1,9 +1,11 @@
 #include "quillet/image/ui/frame_combo.h"
+#include "quillet/palette/palette_formats.h"
 #include "quillet/palette/ui/index_swatch.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/app/ui/editor_palette_fixture.h"
+#include "tests/support/files.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -307,6 +309,108 @@ TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
   EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), 1);
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);
   SaveAsAndCompare(m_dialog, m_dir.filePath("loaded.gif"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of palette file goes through the one choice table: the same file's colours in
+// each form replace the palette alike; a bad file of any kind is refused with what is wrong
+// on the second line, and nothing changes.
+TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
+  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff\x3b", 20);
+  QByteArray act(772, '\0');
+  act[0] = char(255);
+  act[5] = char(255);
+  act[769] = 2;
+  act[770] = act[771] = char(0xff);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } good[] = {
+      {"two.gpl", "GIMP Palette\nName: Two\n# comment\n255 0 0 Red\n0 0 255 Blue\n"},
+      {"two.pal", "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 255\r\n"},
+      {"two.act", act},
+      {"two.hex", "ff0000\n0000ff\n"},
+      {"two.gif", gif},
+  };
+  for (const auto& c : good) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(TearDown());
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+    const QString path = testsupport::WriteWholeFile(m_dir.filePath(c.name), c.bytes);
+    testsupport::ScriptedModal modal;
+    ExpectConfirmation(modal);
+    modal.ExpectFile(path);
+    modal.ExpectMessage(win::IDNO, "Click 'Yes' to add colors or 'No' to replace the current palette.");
+    AnswerRemap(modal, kRemap);
+    Press(m_dialog, ID_PALETTE_LOAD);
+    EXPECT_TRUE(modal.LastFileRequest().filter.contains("*.gpl")) << modal.LastFileRequest().filter.toStdString();
+    EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
+    ExpectPixels({0, 0, 0, 1});
+  }
+
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+  } bad[] = {
+      {"cut.pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n", "The file ends after 1 of its 3 colors."},
+      {"words.hex", "ff0000\nred\n", "Line 2 is not a color: 'red'."},
+      {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300), "The file holds 300 colors, more than the 256"},
+      {"short.act", QByteArray(100, '\0'), "An Adobe color table is 768 or 772 bytes long, this file is 100 bytes."},
+  };
+  const std::vector<Colour> before = WorkingColours(m_dialog);
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    const QString path = testsupport::WriteWholeFile(m_dir.filePath(c.name), c.bytes);
+    testsupport::ScriptedModal modal;
+    ExpectConfirmation(modal);
+    modal.ExpectFile(path);
+    modal.ExpectMessage(win::IDOK, QStringLiteral("File '%1' is not a valid palette file.").arg(path));
+    Press(m_dialog, ID_PALETTE_LOAD);
+    ASSERT_FALSE(modal.Messages().empty());
+    const QString shown = modal.Messages().back().text;
+    EXPECT_TRUE(shown.contains(QLatin1Char('\n') + QString::fromUtf8(c.why))) << shown.toStdString();
+    EXPECT_EQ(WorkingColours(m_dialog), before);
+  }
+}
+
+// Save Palette writes the kind its name asks for; a .gpl loaded and saved keeps its names.
+TEST_F(EditorPaletteTest, SavePaletteWritesTheKindOfItsName) {
+  const QString named = testsupport::WriteWholeFile(m_dir.filePath("named.gpl"),
+                                                    "GIMP Palette\n0 0 0 Ink\n255 0 0 Poppy\n0 255 0 Leaf\n0 0 255 Sea\n");
+  {
+    testsupport::ScriptedModal modal;
+    ExpectConfirmation(modal);
+    modal.ExpectFile(named);
+    modal.ExpectMessage(win::IDNO, "Click 'Yes' to add colors or 'No' to replace the current palette.");
+    AnswerRemap(modal, kRemap);
+    Press(m_dialog, ID_PALETTE_LOAD);
+  }
+  const struct {
+    const char* name;
+    const char* start;
+  } cases[] = {
+      {"out.gpl", "GIMP Palette\nName: Quillet\nColumns: 16\n#\n  0   0   0\tInk\n255   0   0\tPoppy\n"},
+      {"out.hex", "000000\nff0000\n00ff00\n0000ff\n"},
+      {"out.pal", "RIFF"},
+      {"out.act", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(m_dir.filePath(c.name));
+    Press(m_dialog, ID_PALETTE_SAVE);
+    EXPECT_TRUE(modal.LastFileRequest().filter.contains("*.act"));
+    const QByteArray bytes = testsupport::ReadWholeFile(m_dir.filePath(c.name));
+    EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.toStdString();
+    const palette::PaletteFileRead back = palette::ReadAnyPaletteFile(m_dir.filePath(c.name));
+    ASSERT_TRUE(back.ok) << back.problem.toStdString();
+    EXPECT_EQ(back.data.colours.size(), 4u);
+  }
+  EXPECT_EQ(testsupport::ReadWholeFile(m_dir.filePath("out.act")).size(), 772);
 }
 
 }  // namespace
