@@ -427,8 +427,11 @@ TEST_F(WinePlayerTest, MessageWindowAndAddress) {
         return p;
       }());
       ASSERT_EQ(message.size(), style.size());
-      for (const QPoint at : {QPoint(style.width() / 2, 3), QPoint(5, style.height() / 2), QPoint(style.width() - 6, style.height() - 6)})
-        if (qAlpha(style.pixel(at)) == 255) EXPECT_EQ(message.pixel(at) & 0xFFFFFF, style.pixel(at) & 0xFFFFFF) << at.x() << "," << at.y();
+      for (const QPoint at : {QPoint(style.width() / 2, 3), QPoint(5, style.height() / 2), QPoint(style.width() - 6, style.height() - 6)}) {
+        if (qAlpha(style.pixel(at)) == 255) {
+          EXPECT_EQ(message.pixel(at) & 0xFFFFFF, style.pixel(at) & 0xFFFFFF) << at.x() << "," << at.y();
+        }
+      }
     }
     // The browser is started by Wine after the player has ended: waited for a moment.
     QElapsedTimer wait;
