@@ -6,7 +6,7 @@
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/package_reader.h"
-#include "parcelon/format/playback.h"
+#include "parcelon/show/playback.h"
 #include "parcelon/player/player_seams.h"
 #include "parcelon/player/sound_source.h"
 

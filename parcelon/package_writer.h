@@ -13,7 +13,7 @@ namespace parcelon {
 
 // What a package plays on: the player template it starts with. The Windows player
 // (exe-win.qxe, a Win32 program) runs on any Windows 10 or 11 as it is; the Linux player
-// (exe.qxe) needs the Qt 6 libraries and the rest of this program's dependencies.
+// (exe.qxe) on any x86-64 Linux desktop with X11.
 enum class PackageTarget { Windows, Linux };
 
 struct PackageJob {

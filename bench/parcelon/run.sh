@@ -1,5 +1,6 @@
 #!/bin/sh
-# Player start-up and playback cost, on a virtual X display (no compositor: window mask).
+# Player start-up and playback cost, on a virtual X display (no compositor: window shape),
+# the self-contained player (exe.qxe) beside the Qt player it replaced (exe-qt.qxe), in one run.
 #   bench/parcelon/run.sh [BUILD_DIR]      (QUILLET_CORPUS names the corpus folder)
 # 1. start-up to the first frame on screen: hyperfine runs a package with
 #    PARCELON_PLAYER_BENCH=first-frame, which ends the player as soon as frame 0 is painted
@@ -31,8 +32,10 @@ open(out, 'wb').write(open(tpl, 'rb').read() + g + t)
 os.chmod(out, 0o755)
 PY
 }
-package "$bin/exe.qxe" "$bin/logo.gif" "$work/logo.exe"
-package "$bin/exe.qxe" "$big" "$work/big.exe"
+for player in exe exe-qt; do
+  package "$bin/$player.qxe" "$bin/logo.gif" "$work/logo-$player.exe"
+  package "$bin/$player.qxe" "$big" "$work/big-$player.exe"
+done
 windows=""
 if [ -x "$bin/exe-win.qxe" ] || [ -f "$bin/exe-win.qxe" ]; then
   if command -v wine >/dev/null; then
@@ -46,17 +49,20 @@ cat > "$work/measure.sh" <<SH
 #!/bin/sh
 set -e
 echo "== start-up to the first frame"
-PARCELON_PLAYER_BENCH=first-frame hyperfine -N -w 3 -r 20 "$work/logo.exe" "$work/big.exe"
-echo "== CPU while playing the 1000 x 175 animation (10 s)"
-"$work/big.exe" 2>/dev/null &
-pid=\$!
-sleep 2
-t0=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
-sleep 10
-t1=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
-kill \$pid
+PARCELON_PLAYER_BENCH=first-frame hyperfine -N -w 3 -r 20 "$work/logo-exe.exe" "$work/logo-exe-qt.exe" \
+  "$work/big-exe.exe" "$work/big-exe-qt.exe"
 hz=\$(getconf CLK_TCK)
-awk -v a=\$t0 -v b=\$t1 -v hz=\$hz 'BEGIN { printf "CPU: %.1f%% of one core\n", (b - a) / hz / 10 * 100 }'
+for player in exe exe-qt; do
+  echo "== \$player: CPU while playing the 1000 x 175 animation (10 s)"
+  "$work/big-\$player.exe" 2>/dev/null &
+  pid=\$!
+  sleep 2
+  t0=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+  sleep 10
+  t1=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+  kill \$pid
+  awk -v a=\$t0 -v b=\$t1 -v hz=\$hz 'BEGIN { printf "CPU: %.1f%% of one core\n", (b - a) / hz / 10 * 100 }'
+done
 [ -n "$windows" ] || exit 0
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "\$WINEPREFIX"

@@ -222,6 +222,7 @@ bool AtomicFile::CommitByRename() {
       return Fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
     m_tempPath.clear();
   }
+  PassHoldTo(m_fd);  // a held temporary file replaced stays held
   ::close(m_fd);
   m_fd = -1;
   FsyncFolder(m_target);

@@ -98,6 +98,7 @@ Step ReadImage(ByteReader& in, const GifScreen& gif, GifFrame& frame, uint64_t f
 
   bool used[256] = {};
   LzwResult result = DecodeLzw(in, minCodeSize, {image.pixels.data(), w, h, image.interlaced, used});
+  frame.complete = result == LzwResult::Complete;
   image.coloursInUse = 256;
   while (image.coloursInUse > 0 && !used[image.coloursInUse - 1]) --image.coloursInUse;
   return result == LzwResult::EndOfFile ? Step::LastFrame : Step::Frame;

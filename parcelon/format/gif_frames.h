@@ -45,6 +45,9 @@ struct GifImage {
 
 struct GifFrame {
   GifImage image;
+  // False when the image data was read with pixels and did not decode whole (it ended
+  // early, held a bad code, or the file ended in it); the pixels read so far are kept.
+  bool complete = true;
   bool transparent = false;
   uint16_t delay = 0;  // hundredths of a second
   bool userInput = false;

@@ -1,35 +1,12 @@
 #include "parcelon/format/show_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace parcelon {
-namespace {
-// Column (0 left, 1 middle, 2 right) and row (0 top, 1 middle, 2 bottom) of codes 0..8.
-constexpr int kColumn[9] = {1, 0, 0, 0, 1, 1, 2, 2, 2};
-constexpr int kRow[9] = {1, 0, 1, 2, 0, 2, 0, 1, 2};
-}  // namespace
-
-ShowPoint PositionFor(uint32_t code, const ShowRect& area, ShowSize window, const std::function<uint32_t()>& random) {
-  const int roomX = std::max(0, area.width - window.width);
-  const int roomY = std::max(0, area.height - window.height);
-  if (code > 8) {  // random, also for codes a damaged record might carry
-    const uint32_t rx = random ? random() : 0, ry = random ? random() : 0;
-    return {area.left + int(rx % uint32_t(roomX + 1)), area.top + int(ry % uint32_t(roomY + 1))};
-  }
-  return {area.left + roomX * kColumn[code] / 2, area.top + roomY * kRow[code] / 2};
-}
-
-ShowPoint TravelPoint(ShowPoint from, ShowPoint to, double progress) {
-  const double p = std::clamp(progress, 0.0, 1.0);
-  return {int(std::lround(from.x + (to.x - from.x) * p)), int(std::lround(from.y + (to.y - from.y) * p))};
-}
-
-int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : std::max<int>(1, int(t.loopCount)); }
 
 double LogoOpacity(int64_t t) {
-  if (t < kLogoFullMs) return 1;
-  return std::max(0.0, 1.0 - double(t - kLogoFullMs) / double(kLogoFadeMs));
+  if (t < kLogoWholeMs) return 1;
+  return std::max(0.0, 1.0 - double(t - kLogoWholeMs) / double(kLogoFadingMs));
 }
 
 ShowRect LogoRect(ShowSize window, ShowSize logo) {
@@ -42,7 +19,7 @@ ShowRect LogoRect(ShowSize window, ShowSize logo) {
     const int64_t width = int64_t(roomH) * logo.width / logo.height;
     size = width <= roomW ? ShowSize{int(width), roomH} : ShowSize{roomW, int(int64_t(roomW) * logo.height / logo.width)};
   }
-  return {window.width - size.width - kLogoMargin, window.height - size.height - kLogoMargin, size.width, size.height};
+  return {window.width - size.width - kLogoCornerMargin, window.height - size.height - kLogoCornerMargin, size.width, size.height};
 }
 
 ShowSize MessageWindowSize(const PackageTrailer& trailer, ShowSize pictureSize) {

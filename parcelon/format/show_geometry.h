@@ -1,14 +1,7 @@
 #pragma once
-// Where a package's windows go and how big they are, in plain numbers, so that both players
-// follow one rule.
-//
-// Position codes: 0 centre, 1 top left, 2 left, 3 bottom left, 4 top, 5 bottom, 6 top right,
-// 7 right, 8 bottom right, 9 random. The window sits inside the screen's available area
-// (without panels or the taskbar); one larger than the area keeps its top-left corner in it.
-//
-// The travel rule: the window starts at the first-frame position and moves in a straight
-// line, at an even speed, to the last-frame position over exactly one pass of the animation
-// (the sum of its frame delays); later passes, and a show of one pass, end there.
+// The logo's place and fade and the message box's geometry in plain numbers, shared by the
+// Qt player and the Windows player. (Where the animation window goes is
+// parcelon/show/placement.h.)
 #include "parcelon/format/package_trailer.h"
 
 #include <cstdint>
@@ -30,20 +23,11 @@ struct ShowRect {
   bool operator==(const ShowRect&) const = default;
 };
 
-// `random` gives numbers for code 9 (any uniform source; the program seeds one per run).
-ShowPoint PositionFor(uint32_t code, const ShowRect& area, ShowSize window, const std::function<uint32_t()>& random);
-
-// The point `progress` (0..1) of the way from `from` to `to`, rounded to whole pixels.
-ShowPoint TravelPoint(ShowPoint from, ShowPoint to, double progress);
-
-// Passes of the animation: 0 for ever, else the loop count (at least one).
-int PassesOf(const PackageTrailer& trailer);
-
 // The logo is shown whole for the first second of the show, then fades out over half a
 // second, in the bottom-right corner, at most a third of the window each way.
-constexpr int64_t kLogoFullMs = 1000;
-constexpr int64_t kLogoFadeMs = 500;
-constexpr int kLogoMargin = 4;
+constexpr int64_t kLogoWholeMs = 1000;
+constexpr int64_t kLogoFadingMs = 500;
+constexpr int kLogoCornerMargin = 4;
 double LogoOpacity(int64_t msSinceStart);
 ShowRect LogoRect(ShowSize window, ShowSize logo);
 

@@ -1,7 +1,7 @@
 #include "parcelon/player/animation_frames.h"
 
 #include "parcelon/player/frame_composer.h"
-#include "parcelon/format/playback.h"
+#include "parcelon/show/playback.h"
 
 namespace parcelon {
 
@@ -14,7 +14,6 @@ bool CAnimationFrames::Open(QByteArray bytes, const GifLimits& limits) {
   m_reader.Rewind();
   if (m_controls.empty()) return false;
   const GifScreen& screen = m_reader.Screen();
-  if (CanvasPixels(screen, m_controls.front()) > limits.screenPixels) return false;  // a hostile canvas
   m_canvas = CanvasSizeOf({screen.screenWidth, screen.screenHeight}, m_controls.front());
   return !m_canvas.isEmpty();
 }

@@ -1,6 +1,7 @@
 #include "parcelon/winplayer/show.h"
 
-#include "parcelon/format/address_rule.h"
+#include "parcelon/show/placement.h"
+#include "parcelon/show/address_rule.h"
 #include "libs/text/printable_text.h"
 #include "parcelon/format/show_geometry.h"
 #include "parcelon/winplayer/pictures.h"
@@ -36,6 +37,19 @@ uint32_t RandomNumber() {
   state ^= state >> 17;
   state ^= state << 5;
   return state;
+}
+
+// Plays of the animation, counted as the Linux player counts them: the loop number is how
+// many times it is played again after the first; 0 for ever.
+int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : int(t.loopCount) + 1; }
+
+ShowPoint Point(show::IntPoint p) { return {p.x, p.y}; }
+
+// The address without the spaces typed around it.
+std::string Trimmed(const std::string& text) {
+  const size_t begin = text.find_first_not_of(" \t\r\n\f\v");
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r\n\f\v") - begin + 1);
 }
 
 ShowRect WorkArea() {
@@ -88,8 +102,9 @@ bool CShow::Begin(std::string* why) {
 
   m_area = WorkArea();
   const ShowSize size = m_canvas->Size();
-  m_from = PositionFor(m_layout.trailer.firstPosition, m_area, size, RandomNumber);
-  m_to = PositionFor(m_layout.trailer.lastPosition, m_area, size, RandomNumber);
+  const show::IntRect area{m_area.left, m_area.top, m_area.width, m_area.height};
+  m_from = Point(show::PositionFor(m_layout.trailer.firstPosition, area, size.width, size.height, RandomNumber));
+  m_to = Point(show::PositionFor(m_layout.trailer.lastPosition, area, size.width, size.height, RandomNumber));
   m_at = m_from;
   m_animation = MakeWindow(L"Parcelon animation", m_from, size);
   if (!m_animation) {
@@ -230,7 +245,8 @@ void CShow::Tick() {
     EndAnimation();
     return;
   }
-  const ShowPoint at = TravelPoint(m_from, m_to, m_playback->FirstPassProgress(now));
+  const ShowPoint at =
+      Point(show::TravelPoint({m_from.x, m_from.y}, {m_to.x, m_to.y}, m_playback->FirstPassProgress(now)));
   if (steps > 0 || !m_logo.empty()) {
     m_at = at;
     RenderFrame(now);  // a fading logo changes the picture too
@@ -298,8 +314,8 @@ void CShow::OpenAddress() {
   m_sound.Stop();
   if (m_layout.url.Present()) {
     const std::string text = ReadBlock(m_bytes, m_layout.url);
-    if (IsOpenableAddress(text)) {
-      const std::wstring url = Wide(TrimmedAddress(text));
+    if (show::IsOpenableAddress(text)) {
+      const std::wstring url = Wide(Trimmed(text));
       const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
       if (result <= 32) ReportToStderr("the browser could not be started.");
       Trace("address opened " + text::PrintableText(text));

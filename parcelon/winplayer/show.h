@@ -6,7 +6,7 @@
 // A click or Esc ends the animation (Esc also after a click on a see-through pixel has given
 // the focus to the window below); a click, Enter or Esc closes the message.
 #include "parcelon/format/package_reader.h"
-#include "parcelon/format/playback.h"
+#include "parcelon/show/playback.h"
 #include "parcelon/winplayer/canvas.h"
 #include "parcelon/winplayer/sound.h"
 

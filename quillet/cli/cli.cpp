@@ -20,23 +20,27 @@ using namespace quillet;
 namespace cli {
 namespace {
 
+// Where this thread's messages go instead of the command's streams (CMessageCapture), and
+// how many it has shown: a batch opens files on several threads at once.
+thread_local Io* t_messages = nullptr;
+thread_local int t_shown = 0;
+
 // Message boxes become one line each on the error stream; questions get their default.
 class CliModal : public platform::ModalUi {
  public:
   explicit CliModal(Io& io) : m_io(io) {}
   int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
-    PrintError(m_io, text.simplified());
-    ++m_shown;
+    PrintError(t_messages ? *t_messages : m_io, text.simplified());
+    ++t_shown;
     return (style & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO : win::IDOK;
   }
   std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
   bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int Shown() const { return m_shown; }
+  int Shown() const { return t_shown; }
 
  private:
   Io& m_io;
-  int m_shown = 0;
 };
 
 CliModal* g_modal = nullptr;
@@ -61,6 +65,9 @@ void PrintError(Io& io, const QString& text) {
   io.err << "quillet-cli: " << text << "\n";
   io.err.flush();
 }
+
+CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages = &io; }
+CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
   const int before = g_modal ? g_modal->Shown() : 0;

@@ -48,6 +48,19 @@ void PrintError(Io& io, const QString& text);
 // Opens `path` as the editor does. On failure the editor's message has been printed (one
 // line) and the result is false.
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io);
+// While it lives, the editor's messages shown on the calling thread go to `io` instead of the
+// command's streams: each worker of a batch keeps the lines of its own file together.
+class CMessageCapture {
+ public:
+  explicit CMessageCapture(Io& io);
+  ~CMessageCapture();
+  CMessageCapture(const CMessageCapture&) = delete;
+  CMessageCapture& operator=(const CMessageCapture&) = delete;
+
+ private:
+  Io* m_previous;
+};
+
 // The exit code after a failed OpenDocument: kExitFailed, or the document's own code when
 // not even an empty document could be made.
 int OpenFailureExit(const CAGDoc& doc);

@@ -8,6 +8,7 @@
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/document/save_options.h"
+#include "quillet/palette/palette_edit.h"
 
 #include <QString>
 #include <memory>
@@ -51,13 +52,15 @@ class CAGDoc : public platform::CDocument {
   void RebuildPalette();
   const platform::CPalette* GetDocPalette() const { return m_palette.get(); }
   void SetGlobalColors(int count, const platform::PALETTEENTRY* entries);
-  // Frame `frame` (the one the main window shows) receives a new local palette; its pixels
-  // were remapped by the caller.
+  // A palette command's result. Frame `frame` receives a new local palette, or the global
+  // palette changes; when the pixels move (the palette changed and remap was asked for, or
+  // it shrank) every frame on that palette is remapped with a map of its own
+  // (palette::BuildFrameMap), so no pixel changes between transparent and opaque and the
+  // transparent index goes where its entry went. `places`: where the command put each entry.
   void ApplyLocalPalette(int frame, int count, const platform::PALETTEENTRY* entries, const PaletteBlock* oldPalette,
-                         bool remap);
-  // The global palette changes; frames on it other than `currentFrame` (remapped by the
-  // caller; -1 none) are remapped.
-  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap, int currentFrame);
+                         bool remap, const palette::EntryPlaces& places);
+  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap,
+                          const palette::EntryPlaces& places);
   // Every frame takes `index` (0..255) as its transparent index, except the frames with a
   // local palette, where the index would mean another colour: they keep theirs. Returns how
   // many were kept. -1 switches transparency off in every frame. Marks the document modified.

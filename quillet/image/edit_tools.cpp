@@ -234,5 +234,7 @@ bool CEditTools::RecordStep() {
 }
 
 void CEditTools::AddStep() {
-  if (RecordStep()) m_view->Notify(QN_UNDO_CHANGED);
+  // Also after a step that could not be kept: the list may have started again without it.
+  RecordStep();
+  m_view->Notify(QN_UNDO_CHANGED);
 }

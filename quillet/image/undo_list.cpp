@@ -2,6 +2,7 @@
 
 #include "libs/common/common_strings.h"
 #include "libs/files/temp_files.h"
+#include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/resources/quillet_ids.h"
@@ -21,6 +22,15 @@ const UndoFileFaults* g_faults = nullptr;
 
 // Record positions are 32-bit words: a file past this size cannot be addressed.
 constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
+int64_t g_storeLimit = 0;
+int64_t StoreLimit() { return g_storeLimit > 0 ? g_storeLimit : kMaxFilePosition; }
+
+// The bytes a pixel step keeps in the store: the rectangle before, and after unless the
+// step can redo itself from its fill index.
+int64_t StepBytes(int kind, const ZRect& rect) {
+  const int64_t block = rect.IsEmpty() ? 0 : int64_t(rect.Width()) * rect.Height();
+  return kind == quillet::UNDO_SELECT_FILL ? block : 2 * block;
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
   if (g_faults && g_faults->failWrites) return false;
@@ -54,6 +64,7 @@ ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 }  // namespace
 
 void SetUndoFileFaults(const UndoFileFaults* faults) { g_faults = faults; }
+void SetUndoStoreLimit(int64_t bytes) { g_storeLimit = bytes; }
 
 CUndoList::CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas) : m_host(host), m_canvas(canvas) {}
 
@@ -120,7 +131,7 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   const size_t rowBytes = size_t(r.Width());
   const size_t size = rowBytes * size_t(r.Height());
   if (size == 0) return true;
-  if (m_writePos + int64_t(size) > kMaxFilePosition) return false;
+  if (m_writePos + int64_t(size) > StoreLimit()) return false;
   if (r.left == 0 && r.Width() == stride) {  // whole rows: the block lies in the frame as it is
     if (!WriteAll(m_fd, frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
     m_writePos += int64_t(size);
@@ -140,9 +151,23 @@ bool CUndoList::RecordStep(const PixelStep& s) {
     ReportRecordFailure();
     return false;
   }
+  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
+  const int64_t bytes = StepBytes(s.kind, rect);
+  if (bytes > StoreLimit()) {
+    // Kept steps could not be undone past this one: the list starts again after it.
+    if (!m_toldTooLarge) ReportError(m_owner, {.id = IDS_UNDO_STEP_TOO_LARGE, .style = win::MB_OK | win::MB_ICONEXCLAMATION});
+    m_toldTooLarge = true;
+    ResetUndo();
+    return false;
+  }
+  if (m_top != m_redoEnd) {  // the redo steps go first: their space is the newest free room
+    m_redoEnd = m_top;
+    m_writePos = m_ring[size_t(m_top)].BeforePosition();
+    m_redoAvailable = false;
+  }
+  MakeRoom(bytes);
   const int oldest = m_oldest;
   const UndoRecord saved = m_ring[size_t(m_top)];
-  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
 
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
@@ -282,6 +307,31 @@ bool CUndoList::Redo() {
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 1);
   return true;
+}
+
+void CUndoList::MakeRoom(int64_t bytes) {
+  const int64_t at = m_writePos + bytes <= StoreLimit() ? m_writePos : 0;
+  while (m_undoAvailable && LiveDataOverlaps(at, bytes)) DropOldest();
+  if (!m_undoAvailable) m_writePos = 0;  // nothing kept: the whole store is free
+  else m_writePos = at;
+}
+
+bool CUndoList::LiveDataOverlaps(int64_t at, int64_t bytes) const {
+  if (bytes <= 0) return false;
+  for (int slot = m_oldest;; slot = (slot + 1) % kUndoSlots) {
+    const UndoRecord& r = m_ring[size_t(slot)];
+    if (IsPixelKind(r.Kind())) {
+      const int64_t start = r.BeforePosition(), end = start + StepBytes(r.Kind(), PixelRect(r));
+      if (start < at + bytes && at < end) return true;
+    }
+    if ((slot + 1) % kUndoSlots == m_top) return false;
+  }
+}
+
+void CUndoList::DropOldest() {
+  m_cropNodes[size_t(m_oldest)].reset();
+  m_oldest = (m_oldest + 1) % kUndoSlots;
+  if (m_oldest == m_top) m_undoAvailable = false;
 }
 
 void CUndoList::ReportRecordFailure() {

@@ -36,6 +36,8 @@ struct UndoFileFaults {
   bool failReads = false;
 };
 void SetUndoFileFaults(const UndoFileFaults* faults);  // nullptr: none
+// The size of the undo store for tests (0: what the records can address, just under 2 GiB).
+void SetUndoStoreLimit(int64_t bytes);
 
 class CUndoList {
  public:
@@ -55,6 +57,10 @@ class CUndoList {
   void DeleteList();
 
   // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
+  // The store is used as a ring: when a step's data does not fit behind the newest, the
+  // oldest steps make room for it, so the user keeps the newest. A step larger than the
+  // whole store cannot be kept: the list starts again after it (the steps before it could
+  // not be undone past it), and the first time the user is told (IDS_UNDO_STEP_TOO_LARGE).
   bool RecordStep(const PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
@@ -95,6 +101,11 @@ class CUndoList {
   void RedrawAfter(const UndoRecord& rec, int grow);
   void ReportRecordFailure();
   void ReportReadFailure();
+  // Room for `bytes` of step data: where it goes (behind the newest, or from the start of the
+  // store), the oldest steps whose data lies there dropped.
+  void MakeRoom(int64_t bytes);
+  bool LiveDataOverlaps(int64_t at, int64_t bytes) const;
+  void DropOldest();
 
   IUndoFrameHost* m_host;
   IUndoCanvas* m_canvas;
@@ -108,6 +119,7 @@ class CUndoList {
   bool m_undoAvailable = false;
   bool m_redoAvailable = false;
   int m_fd = -1;                          // the undo file, -1 when none
+  bool m_toldTooLarge = false;            // IDS_UNDO_STEP_TOO_LARGE is shown once
   QString m_fileName;
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.

@@ -121,7 +121,10 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
     expander.Expand(n);
-    if (!common::cvt32ToI8GlobalPal(rgb.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle)) return false;
+    // The mask keeps transparent pixels out of the dither: their colours are never seen.
+    if (!common::cvt32ToI8GlobalPal(rgb.data(), mask.data(), f.width, f.height, &mapped, ctx.presets.dither, 2,
+                                    handle))
+      return false;
     if (stable) {
       if (ctx.presets.dither)
         stability.KeepUnchanged(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());

@@ -298,6 +298,9 @@ enum StringId {
   IDS_PALETTE_TIP_DUPLICATE = 23924,
   IDS_MARK_UNUSED = 23925,
   IDS_SELECT_UNUSED = 23926,
+  // The question before another file replaces a modified document (Open, a dropped file).
+  IDS_SAVE_BEFORE_OPEN = 23930,
+  IDS_UNDO_STEP_TOO_LARGE = 23931,  // a change larger than the whole undo store
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,
@@ -307,13 +310,21 @@ enum StringId {
 enum HelpContextId {
   HID_MAIN_EDITOR = 1057,
   HID_OPEN_GIF = 2641,
-  HID_OPTIMIZATION_WIZARD = 1057,  // the open dialog's Help button
   HID_COMPAT_LOCAL_PALETTE = 1058,
   HID_COMPAT_PREVIOUS_STATE = 1059,
   HID_COMPAT_INTERLACED = 1060,
   HID_COMPAT_COMMENTS = 1061,
   HID_COMPAT_USER_INPUT = 1062,
   HID_CROP = 1014,
+  // The sections of the other dialogs: 1000 + the template of the dialog the section is named
+  // after.
+  HID_SAVE_AS = 1129,
+  HID_PROPERTIES = 1134,
+  HID_PALETTE_COMMANDS = 1140,     // the confirmation, Add, Sort by, Gradient, palette files
+  HID_OPTIONS = 1141,
+  HID_OPTIMIZATION_WIZARD = 1217,  // the wizard, the progress and the result
+  HID_PREVIEW = 1270,
+  HID_COMPATIBILITY = 1273,
 };
 
 enum IconId {

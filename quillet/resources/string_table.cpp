@@ -122,6 +122,10 @@ const Entry kStrings[] = {
     {IDS_USES_LOCAL_PALETTE, "This file uses Local Palette in some frames. "},
     {IDS_LOCAL_TRANSPARENT_UNCHANGED, "Transparent index is not changed in frames that use a Local Palette."},
     {IDS_SAVE_BEFORE_QUIT, "%s has not been saved. Do you want to save it before quitting?"},
+    {IDS_UNDO_STEP_TOO_LARGE,
+     "This change is larger than the whole Undo list can hold, so it cannot be undone, and neither can the "
+     "changes before it."},
+    {IDS_SAVE_BEFORE_OPEN, "%s has not been saved. Do you want to save it before opening another file?"},
     {IDS_CANNOT_OPEN, "Unable to open the file '%s'."},
     {IDS_CANNOT_SAVE, "Unable to save the file '%s'."},
     {IDS_INTEGER_RANGE, "Please input an integer value between %d and %d."},

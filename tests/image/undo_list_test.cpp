@@ -272,3 +272,66 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   EXPECT_EQ(doc.GetNode(1), replacementPtr);
   EXPECT_EQ(SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
 }
+
+namespace {
+// A small undo store, as a long session fills the real one.
+class SmallStoreTest : public UndoListTest {
+ protected:
+  void SetUp() override {
+    SetUndoStoreLimit(kStore);
+    UndoListTest::SetUp();
+  }
+  void TearDown() override { SetUndoStoreLimit(0); }
+  static constexpr int64_t kStore = 100;  // bytes: six 4 x 2 pen steps (16 bytes each)
+};
+}  // namespace
+
+// At the store's limit the oldest steps make room: no message, every edit recorded, and the
+// newest steps undo and redo to exactly what they were.
+TEST_F(SmallStoreTest, TheOldestStepsMakeRoomForTheNewest) {
+  testsupport::ScriptedModal modal;  // any box fails the test
+  std::vector<std::vector<uint8_t>> states = {frame.pixels};
+  for (int n = 0; n < 20; ++n) {
+    const int x = (n % 2) * 4, y = (n / 2) % 3 * 2;
+    ASSERT_TRUE(Paint({x, y, x + 4, y + 2}, uint8_t(10 + n))) << n;
+    states.push_back(frame.pixels);
+    EXPECT_LE(list.WritePosition(), kStore);
+  }
+  int undone = 0;
+  while (list.IsUndoAvailable()) {
+    ASSERT_TRUE(list.Undo());
+    ++undone;
+    ASSERT_EQ(frame.pixels, states[states.size() - 1 - size_t(undone)]) << "undo " << undone;
+  }
+  EXPECT_GE(undone, 5) << "the newest steps that fit are kept";
+  EXPECT_LT(undone, 20);
+  while (list.IsRedoAvailable()) ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(frame.pixels, states.back());
+  // A new step after some undos takes the redo steps' room and keeps the steps before it.
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(Paint({0, 4, 8, 6}, 99));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, states[states.size() - 3]);
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, states[states.size() - 4]);
+}
+
+// A step larger than the whole store cannot be kept: said once, the edit stays, the list
+// starts again after it, and smaller steps are recorded as before.
+TEST_F(SmallStoreTest, AStepLargerThanTheWholeStoreIsSaidOnce) {
+  testsupport::ScriptedModal modal;
+  SetUndoStoreLimit(60);
+  ASSERT_TRUE(Paint({0, 0, 4, 2}, 1));
+  modal.ExpectMessage(1, "larger than the whole Undo list can hold");
+  EXPECT_FALSE(Paint({0, 0, 8, 6}, 2));  // 96 bytes before and after
+  EXPECT_EQ(frame.at(7, 5), 2) << "the edit itself stays";
+  EXPECT_FALSE(list.IsUndoAvailable()) << "the steps before it cannot be undone past it";
+  EXPECT_FALSE(Paint({0, 0, 8, 6}, 3));  // not said again
+  EXPECT_TRUE(modal.AllUsed());
+  EXPECT_EQ(modal.Messages().size(), 1u);
+  const std::vector<uint8_t> before = frame.pixels;
+  ASSERT_TRUE(Paint({0, 0, 2, 2}, 4));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, before);
+}

@@ -1,4 +1,4 @@
-// exe.qxe: the player every package starts with. A package is this program followed by the
+// exe-qt.qxe: the Qt player (packages start with parcelon/linux_player now). A package is this program followed by the
 // appended animation, files and texts and the 180-byte trailer; the player reads them from
 // the end of its own file and shows them.
 //   PACKAGE               plays the show

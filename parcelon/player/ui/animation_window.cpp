@@ -13,16 +13,25 @@
 namespace parcelon {
 namespace {
 
+constexpr int64_t kLogoFullMs = 1000;    // the logo is shown whole for the first second...
+constexpr int64_t kLogoFadeMs = 500;     // ...then fades out over half a second
 constexpr int64_t kMoveStepMs = 30;      // window moves while travelling, about 33 a second
 constexpr int64_t kFadeStepMs = 40;
+constexpr int kLogoMargin = 4;
+
 // The logo's place: the bottom-right corner, at most a third of the window each way.
 QRect LogoRect(QSize window, QSize logo) {
-  const ShowRect r = parcelon::LogoRect(ShowSize{window.width(), window.height()}, ShowSize{logo.width(), logo.height()});
-  return {r.left, r.top, r.width, r.height};
+  if (logo.isEmpty()) return {};
+  const QSize room(std::max(1, window.width() / 3), std::max(1, window.height() / 3));
+  const QSize size = logo.width() <= room.width() && logo.height() <= room.height()
+                         ? logo : logo.scaled(room, Qt::KeepAspectRatio);
+  return {window.width() - size.width() - kLogoMargin, window.height() - size.height() - kLogoMargin,
+          size.width(), size.height()};
 }
 
 }  // namespace
 
+int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : std::max<int>(1, int(t.loopCount)); }
 
 CAnimationWindow::CAnimationWindow(CAnimationFrames& frames, const PackageTrailer& trailer, QImage logo,
                                    const PlayerSeams& seams)
@@ -77,7 +86,9 @@ void CAnimationWindow::Tick() {
 
 double CAnimationWindow::LogoOpacity(int64_t now) const {
   if (m_logo.isNull()) return 0;
-  return parcelon::LogoOpacity(now - m_start);
+  const int64_t t = now - m_start;
+  if (t < kLogoFullMs) return 1;
+  return std::max(0.0, 1.0 - double(t - kLogoFullMs) / double(kLogoFadeMs));
 }
 
 void CAnimationWindow::Render(int64_t now) {

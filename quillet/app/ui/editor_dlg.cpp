@@ -171,7 +171,10 @@ bool CEditorDlg::OnInitDialog() {
   RefreshControls();
   m_ready = true;
   setMinimumSize(m_minSize);
-  if (!m_commandLinePath.isEmpty()) ShowFile(m_commandLinePath);
+  // The file named on the command line opens once the window is up, so that what the open
+  // has to say (a damaged file, a missing one) stands over the window it belongs to.
+  if (!m_commandLinePath.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { ShowFile(m_commandLinePath); }, Qt::QueuedConnection);
   UpdateTitle();
   m_previewing = false;
   return true;

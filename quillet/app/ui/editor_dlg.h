@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class CAGDoc;
 class CGifNode;
@@ -99,9 +100,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // editor_desktop.cpp: icon, keys, dropped files, Ctrl+wheel.
   void InstallDesktopHandling();
   void OpenDroppedFile(const QString& path);
-  // The closing question for a modified document; false when the user keeps it (Cancel, or
-  // with `stopOnFailedSave` a save of Yes that failed).
-  bool AskToSaveModified(bool stopOnFailedSave);
+  // Asks `question` about a modified document before it goes (closing, or another file
+  // replacing it); false when the user keeps it: Cancel, or a save of Yes that did not
+  // happen (the report's Abort, a failed write), so no edit is lost without a word.
+  bool AskToSaveModified(int question);
   void LayOut(const QSize& size);
 
   // Frames.
@@ -144,13 +146,15 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   bool OnPaletteCommand(int id, int code);
   bool ConfirmPaletteCommand();
   bool StartPaletteCommand();  // confirmation, then the snapshot
-  void ApplyPaletteChange(bool askRemap);
+  // `places`: where the command put each entry of the snapshot (palette::EntryPlaces).
+  void ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& places);
   void EndPaletteCommand();
   std::vector<int> SelectedEntries() const;
   void SetWorkingEntries(const palette::Entries& entries, int count);
   // The command's new palette goes to the window, then Applying a change (with the remap
-  // question) and the end of the command.
-  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection);
+  // question) and the end of the command. Entries stay in place unless `places` says otherwise.
+  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection,
+                         const std::optional<palette::EntryPlaces>& places = std::nullopt);
   void OnAddColors();
   void OnDeleteColors();
   void OnReplaceColor();

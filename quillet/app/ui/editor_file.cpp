@@ -53,10 +53,11 @@ void CEditorDlg::OnOpen() {
   QuilletSettings& s = Settings();
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
-  const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
+  // The open dialog's section is in the program's own manual.
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), s.helpFilePath, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
-  if (!path.isEmpty()) ShowFile(path);
+  if (path.isEmpty() || !AskToSaveModified(IDS_SAVE_BEFORE_OPEN)) return;
+  ShowFile(path);
 }
 
 void CEditorDlg::OnSaveAs() {
@@ -69,8 +70,7 @@ void CEditorDlg::OnSaveAs() {
 }
 
 void CEditorDlg::OnCancel() {
-  // The result of the save is not waited for: a failure is reported by the save itself.
-  if (!AskToSaveModified(false)) return;
+  if (!AskToSaveModified(IDS_SAVE_BEFORE_QUIT)) return;
   platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();
   if (m_doc) m_doc->DeleteContents();

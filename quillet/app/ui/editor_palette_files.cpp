@@ -19,7 +19,7 @@ void CEditorDlg::OnSavePalette() {
   if (k != 0 && k != m_paletteCount)
     selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   // The kind follows the name (a JASC .pal replaced stays JASC); any other name gets the RIFF palette.
@@ -36,7 +36,7 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(), QStringLiteral("pal"), path)) return;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const palette::PaletteFileRead file = palette::ReadAnyPaletteFile(path);
   if (!file.ok) {
     // The second line says what is wrong with the file, as a sentence of its own.

@@ -132,6 +132,8 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   ASSERT_NE(cropped, original);
   EXPECT_EQ(cropped->GetFrameRect(), QRect(3, 0, 36, 22));
   EXPECT_EQ(cropped->GetName(), "Crop of walk");
+  const QString listed = m_dialog.FrameList()->itemText(0);
+  EXPECT_TRUE(listed.endsWith(": Crop of walk")) << listed.toStdString() << ": the list names what a save writes";
   EXPECT_EQ(cropped->GetPixels()[0], 0);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0), cropped);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
@@ -141,6 +143,7 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0)->GetName(), "walk");
+  EXPECT_TRUE(m_dialog.FrameList()->itemText(0).endsWith(": walk"));
   EXPECT_EQ(m_dialog.ImageWindow()->FrameNode(), original);
   ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), cropped);

@@ -51,6 +51,7 @@ TEST_F(EditorFaultsTest, RelativePathsBecomeFullAndTheClosingSaveWritesTheUsersF
     QFile::remove(m_dir.filePath("saved.gif"));
     CEditorDlg dialog(via == Via::CommandLine ? QStringLiteral("anim.gif") : QString());
     ASSERT_TRUE(dialog.Create());
+    QCoreApplication::processEvents();  // a command-line file opens once the window is up
     if (via != Via::CommandLine) {
       ASSERT_TRUE(dialog.ShowFile(QStringLiteral("./anim.gif")));
     }
@@ -111,6 +112,18 @@ TEST_F(EditorFaultsTest, FileEndingEarlyOpensWithOneNoticeAndSavesWhole) {
   ASSERT_TRUE(again.OnOpenDocument(repaired));  // no box: the scripted seam would fail on one
   EXPECT_FALSE(again.OpenedCutShort());
   EXPECT_EQ(again.GetFrameCount(), 3);
+  // Named on the command line, the notice stands over the main window once it is up.
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "is damaged");
+  CEditorDlg started(cut);
+  ASSERT_TRUE(started.Create());
+  EXPECT_TRUE(started.isVisible());
+  EXPECT_TRUE(modal.Messages().empty()) << "no box before the window is up";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(modal.AllUsed());
+  ASSERT_EQ(modal.Messages().size(), 1u);
+  EXPECT_EQ(modal.Messages()[0].owner, &started);
+  EXPECT_EQ(started.FrameList()->count(), 3);
 }
 
 // Paths past the classic 260 characters open through the Open dialog and save through Save As.

@@ -3,7 +3,7 @@
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/placement.h"
-#include "parcelon/format/playback.h"
+#include "parcelon/show/playback.h"
 #include "tests/parcelon/player/player_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +110,8 @@ TEST(Placement, PositionCodesAndTravel) {
   uint32_t numbers[] = {1000, 7};
   int next = 0;
   EXPECT_EQ(PositionFor(kPositionRandom, area, window, [&] { return numbers[next++]; }), QPoint(10 + 1000 % 701, 20 + 7));
-  EXPECT_EQ(TravelPoint(QPoint(0, 100), QPoint(300, 0), 0.5), QPoint(150, 50));
-  EXPECT_EQ(TravelPoint(ShowPoint{0, 100}, ShowPoint{300, 0}, 2.0), (ShowPoint{300, 0}));
+  EXPECT_EQ(TravelPoint({0, 100}, {300, 0}, 0.5), QPoint(150, 50));
+  EXPECT_EQ(TravelPoint({0, 100}, {300, 0}, 2.0), QPoint(300, 0));
 }
 
 TEST(MessageLayout, TheTextBoxScalesWithThePicture) {

@@ -261,7 +261,7 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   EXPECT_TRUE(out.contains(QStringLiteral("message  \"Привет\"")));
   EXPECT_TRUE(out.contains("sound    none"));
 
-  // Played for real (offscreen, one pass, no message, no address): it shows the
+  // Played for real (on a virtual X display, no message, no address): it shows the
   // animation and ends by itself.
   job.styleIndex = 0;
   job.messageText.clear();
@@ -269,10 +269,7 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   t.loopCount = 1;
   ASSERT_TRUE(WritePackage(job, t));
   QProcess play;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  play.setProcessEnvironment(env);
-  play.start(job.outputPath, {});
+  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), job.outputPath});
   ASSERT_TRUE(play.waitForFinished(10000));
   EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
@@ -297,8 +294,8 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   job.target = PackageTarget::Windows;
   ASSERT_TRUE(WritePackage(job, t));
   EXPECT_TRUE(ReadBytes(job.outputPath).startsWith("MZ"));
-  play.start(bin + "exe.qxe", {QStringLiteral("--play"), job.outputPath});
-  ASSERT_TRUE(play.waitForFinished(10000));
+  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), bin + "exe.qxe", QStringLiteral("--play"), job.outputPath});
+  ASSERT_TRUE(play.waitForFinished(15000));
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
   run.start(bin + "exe.qxe", {QStringLiteral("--play"), job.outputPath, QStringLiteral("--describe")});
   ASSERT_TRUE(run.waitForFinished(10000));

@@ -226,7 +226,7 @@ struct WinePlayerTest : ::testing::Test {
     job.outputPath = pf.Path("show.exe");
     job.gifPath = pf.Put("anim.gif", StillGif());
     SetTrailerConstants(trailer);
-    trailer.loopCount = 1;
+    trailer.loopCount = 0;  // played once: the loop number counts the plays after the first
     trailer.defaultSize = 1;
     trailer.font = DefaultMessageFont(96);
     trailer.textColour = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures

@@ -1,4 +1,4 @@
-#include "parcelon/format/playback.h"
+#include "parcelon/show/playback.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "parcelon/format/address_rule.h"
+#include "parcelon/show/address_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ TEST(AddressRule, OnlyWebAndMailAddressesAreOpened) {
       {"http://example.org/\x1b]0;x\x07", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(parcelon::IsOpenableAddress(c.address), c.opened) << c.address;
-  EXPECT_EQ(parcelon::TrimmedAddress("\t https://example.org \n"), "https://example.org");
+  for (const auto& c : cases) EXPECT_EQ(parcelon::show::IsOpenableAddress(c.address), c.opened) << c.address;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Frame timing of the animation, with no timer of its own: the window asks it which frame is
+// Frame timing of the animation (both players), with no timer of its own: the window asks it which frame is
 // due at a moment and when the next one is, so the whole show can be stepped by a test clock.
 //
 // Delays follow what browsers do: a delay of 0 or 1 hundredth (which many files carry to
