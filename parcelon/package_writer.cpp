@@ -20,8 +20,6 @@
 namespace parcelon {
 namespace {
 
-OutputWritableCheck g_outputWritable = nullptr;
-
 constexpr qint64 kCopyChunk = 1 << 20;       // bytes per read while appending a file
 constexpr uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the trailer's size fields are 32-bit
 
@@ -149,7 +147,7 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   std::unique_ptr<Source> player = OpenSource(playerPath);
   // A read-only package stays as it is: copying the player over it would be refused too.
   const QFileInfo existing(job.outputPath);
-  const bool writable = g_outputWritable ? g_outputWritable(job.outputPath) : existing.isWritable();
+  const bool writable = job.outputWritable ? job.outputWritable(job.outputPath) : existing.isWritable();
   if (!player || (existing.exists() && !writable)) {
     Show(IDS_COPY_FAILED, IDS_CAPTION_ERROR, win::MB_OK);
     return false;
@@ -196,7 +194,5 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   }
   return true;
 }
-
-void SetOutputWritableCheck(OutputWritableCheck check) { g_outputWritable = check; }
 
 }  // namespace parcelon

@@ -29,6 +29,9 @@ struct PackageJob {
   QString stylePath;       // where that style's file is; empty: msgfiles/ of programFolder
   // Called when the user declines to cut old data off the template copy.
   std::function<void()> onDeclined;
+  // Whether an existing output may be replaced; empty: the file's access rights answer. The
+  // superuser's writes are never refused, so tests stand in the answer an ordinary user gets.
+  std::function<bool(const QString& path)> outputWritable;
 };
 
 // Style kind of a file name: 1 ".emf", 2 ".gif" (any case), 0 otherwise.
@@ -43,11 +46,5 @@ QString StyleFolder(const QString& programFolder);  // with a trailing separator
 // fields and the four file entries. TRUE on success.
 // `reason`: the system's reason when writing the package itself failed.
 bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason = nullptr);
-
-// Whether an existing output may be replaced; the file's access rights answer by default.
-// The superuser's writes are never refused, so tests stand in the answer an ordinary user
-// gets. nullptr: the default.
-using OutputWritableCheck = bool (*)(const QString& path);
-void SetOutputWritableCheck(OutputWritableCheck check);
 
 }  // namespace parcelon

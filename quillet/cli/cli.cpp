@@ -1,10 +1,8 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/dialogs/modal.h"
 #include "libs/settings/settings_store.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
-#include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -20,30 +18,9 @@ using namespace quillet;
 namespace cli {
 namespace {
 
-// Where this thread's messages go instead of the command's streams (CMessageCapture), and
-// how many it has shown: a batch opens files on several threads at once.
+// Where this thread's messages go instead of the command's streams (CMessageCapture): a
+// batch opens files on several threads at once.
 thread_local Io* t_messages = nullptr;
-thread_local int t_shown = 0;
-
-// Message boxes become one line each on the error stream; questions get their default.
-class CliModal : public platform::ModalUi {
- public:
-  explicit CliModal(Io& io) : m_io(io) {}
-  int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
-    PrintError(t_messages ? *t_messages : m_io, text.simplified());
-    ++t_shown;
-    return (style & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO : win::IDOK;
-  }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int Shown() const { return t_shown; }
-
- private:
-  Io& m_io;
-};
-
-CliModal* g_modal = nullptr;
 
 void PrintHelp(Io& io) {
   io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
@@ -66,22 +43,23 @@ void PrintError(Io& io, const QString& text) {
   io.err.flush();
 }
 
+void PrintFailure(Io& io, const Failure& failure) {
+  const FailureLines lines = FailureText(failure);
+  PrintError(t_messages ? *t_messages : io,
+             (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
+}
+
 CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages = &io; }
 CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  const int before = g_modal ? g_modal->Shown() : 0;
+  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+  const Outcome opened = doc.OnOpenDocument(path);
+  // The notice of a file that ends early is printed too, and the open stands.
+  for (const Failure& f : opened.messages) PrintFailure(io, f);
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
-  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
-  if (!doc.OnOpenDocument(path)) return false;
-  // The notice of a file that ends early is one line, and the open stands.
-  if (g_modal && g_modal->Shown() != before + (doc.OpenedCutShort() ? 1 : 0)) return false;
-  if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {platform::AbsolutePath(path)}));
-    return false;
-  }
-  return true;
+  return opened.ok && !doc.GetPathName().isEmpty();
 }
 
 QString OutputPath(const QString& arg) {
@@ -109,19 +87,12 @@ int Run(const QStringList& args, Io& io) {
   g_io = &io;
   platform::SetStoreProblemHandler(PrintStoreProblem);
   LoadSettings();
-  CliModal modal(io);
-  platform::ModalUi* previous = &platform::Modal();
-  platform::SetModalUi(&modal);
-  g_modal = &modal;
   struct Restore {
-    platform::ModalUi* previous;
     ~Restore() {
-      platform::SetModalUi(previous);
-      g_modal = nullptr;
       platform::SetStoreProblemHandler(nullptr);
       g_io = nullptr;
     }
-  } restore{previous};
+  } restore;
 
   if (args.isEmpty()) {
     PrintHelp(io);

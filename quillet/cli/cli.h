@@ -8,6 +8,7 @@
 #include <vector>
 
 class CAGDoc;
+struct Failure;
 
 namespace cli {
 
@@ -45,11 +46,14 @@ QString OutputPath(const QString& arg);
 // Prints "quillet-cli: <text>" as one line on the error stream.
 void PrintError(Io& io, const QString& text);
 
+// The box the editor would show as one PrintError line: its main text, then its second.
+void PrintFailure(Io& io, const Failure& failure);
+
 // Opens `path` as the editor does. On failure the editor's message has been printed (one
 // line) and the result is false.
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io);
-// While it lives, the editor's messages shown on the calling thread go to `io` instead of the
-// command's streams: each worker of a batch keeps the lines of its own file together.
+// While it lives, the failures printed on the calling thread (PrintFailure) go to `io` instead
+// of the command's streams: each worker of a batch keeps the lines of its own file together.
 class CMessageCapture {
  public:
   explicit CMessageCapture(Io& io);

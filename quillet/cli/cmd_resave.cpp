@@ -1,6 +1,5 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
 // save as the editor saves (quietly: no boxes, no clean-ups, no optimizer).
-#include "libs/common/error_slot.h"
 #include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
@@ -23,11 +22,16 @@ int RunResave(const ParsedArgs& args, Io& io) {
   if (args.Has("--no-comments")) options.saveComments = false;
   if (args.Has("--no-names")) options.writeNameExtension = false;
   doc.SetQuietSave(true);
-  common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out, options)) {
-    // The message and the system's reason, as the save recorded them.
-    const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+  const Outcome saved = doc.OnSaveDocument(out, options);
+  if (!saved) {
+    // One line: the message and the system's reason.
+    QString line = common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out});
+    if (!saved.messages.empty()) {
+      const Failure& f = saved.messages.front();
+      line = FailureText({.id = f.id, .args = f.args}).main;
+      if (!f.reason.isEmpty()) line += QLatin1Char(' ') + f.reason + QLatin1Char('.');
+    }
+    PrintError(io, line);
     return kExitFailed;
   }
   return kExitOk;

@@ -65,15 +65,12 @@ bool CAGDoc::InsertNode(int position, std::unique_ptr<CGifNode> node) {
   return true;
 }
 
-bool CAGDoc::AddImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                      int transparent, int delay, int disposal, bool userInput, int position, bool namedByPath,
-                      const QString& nameOrPath) {
+bool CAGDoc::AddImage(FrameSpec spec, int position) {
   std::unique_ptr<CGifNode> node(new (std::nothrow) CGifNode);
   if (!node) return false;
-  if (!node->MakeImage(width, height, std::move(pixels), std::clamp(left, 0, 2000), std::clamp(top, 0, 2000),
-                       interlaced, transparent, delay, disposal, userInput, nameOrPath, namedByPath)) {
-    return false;
-  }
+  spec.left = std::clamp(spec.left, 0, 2000);
+  spec.top = std::clamp(spec.top, 0, 2000);
+  if (!node->MakeImage(std::move(spec))) return false;
   return InsertNode(position, std::move(node));
 }
 

@@ -85,7 +85,8 @@ class CTableChooser {
                                 ? f.transparentIndex
                                 : -1;
     if (!f.hasEncoded) {  // as the writer would make it
-      EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, m_rule, &f.encoded);
+      EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
+                  m_rule, &f.encoded);
       f.hasEncoded = true;
     }
     const size_t tableNow = f.localTableFlag ? TableBytes(f.localCount) : 0;
@@ -117,8 +118,9 @@ class CTableChooser {
     m_pixels.resize(f.pixels.size());
     for (size_t i = 0; i < f.pixels.size(); ++i) m_pixels[i] = c.map[f.pixels[i]];
     EncodedImage image;
-    const size_t data = EncodeImageWithin(m_pixels.data(), nullptr, f.width, f.height, f.interlaced != 0, m_rule,
-                                          m_best - table - 1, &image);
+    const FrameIndices mapped{.pixels = m_pixels.data(), .width = f.width, .height = f.height,
+                              .interlaced = f.interlaced != 0};
+    const size_t data = EncodeImageWithin(mapped, m_rule, m_best - table - 1, &image);
     if (data == SIZE_MAX || table + data >= m_best) return;
     m_best = table + data;
     m_winner = &c;

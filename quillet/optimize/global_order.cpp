@@ -44,7 +44,8 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
     FrameRecord& f = frames[k];
     if (f.dropped || f.localTableFlag || f.pixels.empty()) continue;
     if (!f.hasEncoded) {  // as the writer would make it
-      EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, rule, &f.encoded);
+      EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
+                  rule, &f.encoded);
       f.hasEncoded = true;
     }
     FrameUse u;
@@ -88,8 +89,9 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
     }
     if (gifsa::MinCodeSizeFor(highest) != f.encoded.minCodeSize) {
       EncodedImage other;
-      const size_t bytes = EncodeImageWithin(pixels[u].data(), nullptr, f.width, f.height, f.interlaced != 0, rule,
-                                             after == SIZE_MAX ? SIZE_MAX : after - 1, &other);
+      const FrameIndices reordered{.pixels = pixels[u].data(), .width = f.width, .height = f.height,
+                                   .interlaced = f.interlaced != 0};
+      const size_t bytes = EncodeImageWithin(reordered, rule, after == SIZE_MAX ? SIZE_MAX : after - 1, &other);
       if (bytes < after) {
         after = bytes;
         image = std::move(other);

@@ -126,11 +126,12 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
                                     handle))
       return false;
     if (stable) {
+      const FrameColors colors{rgb.data(), mask.data(), f.left, f.top, f.width, f.height};
       if (ctx.presets.dither)
-        stability.KeepUnchanged(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
+        stability.KeepUnchanged(colors, mapped.data());
       else
-        stability.Adjust(rgb.data(), mask.data(), f.left, f.top, f.width, f.height, mapped.data());
-      stability.Shown(mapped.data(), rgb.data(), mask.data(), f.left, f.top, f.width, f.height, f.disposal);
+        stability.Adjust(colors, mapped.data());
+      stability.Shown(mapped.data(), colors, f.disposal);
     }
     std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
     f.localTableFlag = 0;

@@ -129,8 +129,8 @@ bool CRecordBuilder::Image(FrameRecord& f) {
       if (f.encoded.highestIndex >= r.localCount) return false;
       image = std::move(f.encoded);
     } else {
-      EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)},
-                  &image);
+      EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
+                  EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)}, &image);
     }
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());

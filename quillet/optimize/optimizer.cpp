@@ -177,7 +177,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
   doc.SetQuietSave(true);
-  const bool saved = doc.OnSaveDocument(target, options);
+  const bool saved = doc.OnSaveDocument(target, options).ok;
   doc.SetQuietSave(wasQuiet);
   uint32_t size = 0;
   if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);

@@ -244,8 +244,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
     const size_t limit = best.bytes == SIZE_MAX ? SIZE_MAX : best.bytes - std::min(cost, best.bytes);
     trial.pace.step = paceStep;
     const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin, QuickPace::kFrom};
-    const size_t bytes = EncodeImageWithin(px.data(), alt, width, height, interlaced, rule, limit, &trial.image,
-                                           paced ? pace : TrialPace{});
+    const FrameIndices frame{px.data(), alt, width, height, interlaced};
+    const size_t bytes = EncodeImageWithin(frame, rule, limit, &trial.image, paced ? pace : TrialPace{});
     if (bytes > limit || (best.bytes != SIZE_MAX && bytes + cost >= best.bytes)) return false;
     trial.bytes = bytes + cost;
     std::swap(best, trial);
@@ -266,7 +266,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   if (!rule.bothResets) {
     const uint8_t* alt = best.alternative.empty() ? nullptr : best.alternative.data();
     const TrialPace pace{&best.pace, nullptr, QuickPace::kMargin, QuickPace::kFrom};
-    TryOtherResets(chosen.data(), alt, width, height, interlaced, rule, &best.image, paced ? pace : TrialPace{});
+    TryOtherResets({chosen.data(), alt, width, height, interlaced}, rule, &best.image, paced ? pace : TrialPace{});
   }
   f.encoded = std::move(best.image);
   f.hasEncoded = true;

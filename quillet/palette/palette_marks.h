@@ -23,8 +23,8 @@ std::vector<int> UnusedEntries(const EntryUsage& usage, int count);
 // For each of entries 0..count-1: the first earlier entry with the same colour, else -1.
 std::vector<int> DuplicateOf(const std::vector<platform::PALETTEENTRY>& entries, int count);
 
-// "Index 5: #ff0000 (255, 0, 0)\n120 pixels in this frame, 480 in the 4 frames on this
-// palette" and, where it applies, "\nNot used by any frame" or "\nThe same color as index 2".
+// "Index 5: #ff0000 (255, 0, 0)\nPixels: 120 in this frame, 480 on this palette (frames
+// using it: 4)" (worded so that a count of 1 reads right) and, where it applies, "\nNot used by any frame" or "\nThe same color as index 2".
 QString UsageTipText(int index, const platform::PALETTEENTRY& colour, const EntryUsage& usage, int duplicateOf);
 
 }  // namespace palette

@@ -289,6 +289,14 @@ enum StringId {
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
+  // The second line of a refused open: why the reader refused the file.
+  IDS_OPEN_EMPTY_FILE = 23912,
+  IDS_OPEN_NOT_GIF = 23913,
+  IDS_OPEN_NO_FRAME = 23914,
+  IDS_OPEN_FRAME_TOO_LARGE = 23915,
+  IDS_OPEN_TOO_MANY_PIXELS = 23916,
+  // The second line of a refused save: a GIF without an image.
+  IDS_NO_FRAME_TO_SAVE = 23917,
   // The palette files other programs write, in the palette file dialogs.
   IDS_PALETTE_OPEN_FILTER = 23920,
   IDS_PALETTE_SAVE_FILTER = 23921,

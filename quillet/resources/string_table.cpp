@@ -72,7 +72,7 @@ const Entry kStrings[] = {
     {IDS_PALETTE_OPEN_FILTER,
      "All Palette Files|*.pal;*.gpl;*.act;*.hex;*.txt;*.gif|Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|"
      "Adobe Color Table (*.act)|*.act|Hex Color List (*.hex;*.txt)|*.hex;*.txt|GIF Image (*.gif)|*.gif|All Files (*.*)|*.*|"},
-    {IDS_PALETTE_TIP, "Index %1: %2 (%3, %4, %5)\n%6 pixels in this frame, %7 in the %8 frames on this palette"},
+    {IDS_PALETTE_TIP, "Index %1: %2 (%3, %4, %5)\nPixels: %6 in this frame, %7 on this palette (frames using it: %8)"},
     {IDS_PALETTE_TIP_UNUSED, "Not used by any frame"},
     {IDS_PALETTE_TIP_DUPLICATE, "The same color as index %1"},
     {IDS_MARK_UNUSED, "&Mark Unused and Duplicate Colors\tCtrl+M"},
@@ -154,6 +154,14 @@ const Entry kStrings[] = {
      "The file '%s' is damaged: it ends inside frame %d. The frames before it were opened, and %d of "
      "that frame's %d rows (the missing rows are left transparent, or in colour 0 when the frame has no "
      "transparent colour); saving writes a complete file."},
+    {IDS_OPEN_EMPTY_FILE, "The file is empty."},
+    {IDS_OPEN_NOT_GIF, "The file is not a GIF image."},
+    {IDS_OPEN_NO_FRAME, "The file is cut short after its header: no frame could be read."},
+    {IDS_OPEN_FRAME_TOO_LARGE, "Frame %d is %d x %d pixels; a frame may have at most %s pixels."},
+    {IDS_OPEN_TOO_MANY_PIXELS,
+     "Frame %d (%d x %d) brings the frames to %s pixels; this computer opens at most %s pixels (a sixteenth of "
+     "its memory)."},
+    {IDS_NO_FRAME_TO_SAVE, "The animation has no frame; a GIF without an image cannot be saved."},
     {IDS_REGISTRY_KEY, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {IDS_REGISTRY_PREFERENCES, "Preferences"},
     {IDS_REGISTRY_PATH_INFO, "PathInfo"},

@@ -121,6 +121,12 @@ TEST_F(CliTest, FileEndingEarlyIsOneLineAndResavesWhole) {
 
 TEST_F(CliTest, ErrorsAndUsage) {
   const QString text = Write("text.gif", "not a picture");
+  const QString headerOnly = Write("header.gif", Screen(4, 4, 2));
+  // Frames at the largest size a frame may have, more of them than any machine's share of
+  // memory holds: refused from their descriptors, before any pixel is read.
+  QByteArray huge = Screen(4, 4, 2);
+  for (int n = 0; n < 2048; ++n) huge += ImageHeader(16384, 16384) + char(2) + SubBlocks(Lzw({0, 0}, 2));
+  const QString tooLarge = Write("large.gif", Gif(huge));
   const QString out = m_dir.filePath("never.gif");
   struct Case {
     QStringList args;
@@ -134,6 +140,10 @@ TEST_F(CliTest, ErrorsAndUsage) {
       {{"info", m_gif, "extra"}, 2, "usage"},
       {{"info", m_dir.filePath("missing.gif")}, 1, "Cannot find the file"},
       {{"info", text}, 1, "Unable to open the file"},
+      {{"info", text}, 1, "'. The file is not a GIF image."},
+      {{"info", headerOnly}, 1, "cut short after its header"},
+      {{"info", tooLarge}, 1, "x 16384) brings the frames to"},
+      {{"resave", headerOnly, "-o", out}, 1, "cut short after its header"},
       {{"resave", m_gif}, 2, "usage"},
       {{"resave", m_gif, "-o"}, 2, "-o needs a value"},
       {{"resave", m_gif, "-o", out, "--bogus"}, 2, "unknown option '--bogus'"},

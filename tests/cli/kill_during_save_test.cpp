@@ -3,6 +3,7 @@
 #include "libs/imaging/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,16 @@ bool WriteBigGif(const QString& path) {
   for (int n = 0; n < 40; ++n) {
     std::vector<uint8_t> pixels(320 * 240);
     for (uint8_t& p : pixels) p = uint8_t(random.bounded(256));
-    if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
+    if (!doc.AddImage({.width = 320,
+                       .height = 240,
+                       .pixels = std::move(pixels),
+                       .delay = 5,
+                       .disposal = 1,
+                       .nameOrPath = "noise"}))
+      return false;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 struct KillCase {

@@ -16,7 +16,7 @@ class DocPaletteTest : public doctest::DocTest {
     const std::vector<uint8_t> px = {0, 1, 2, 3};
     ASSERT_TRUE(m_doc.AddHeader(4, 1, 4, 0, m_old));
     for (int i = 0; i < 4; ++i)
-      ASSERT_TRUE(m_doc.AddImage(4, 1, px, 0, 0, false, i < 2 ? 3 : -1, 0, 0, false, -1, false, QString()));
+      ASSERT_TRUE(m_doc.AddImage({.width = 4, .height = 1, .pixels = px, .transparent = i < 2 ? 3 : -1}));
     ASSERT_TRUE(m_doc.GetFrame(2)->SetLocalPalette(4, m_old));
     m_doc.RebuildPalette();
     m_doc.SetModifiedFlag(false);

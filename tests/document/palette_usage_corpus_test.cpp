@@ -3,6 +3,7 @@
 #include "quillet/document/palette_usage.h"
 #include "tests/document/doc_support.h"
 #include "tests/support/corpus.h"
+#include "tests/support/shown.h"
 
 using doctest::Slurped;
 
@@ -28,7 +29,7 @@ TEST_F(PaletteUsageCorpus, CountsMatchGiflib) {
     Slurped gif(path);
     ASSERT_TRUE(gif.gif);
     CAGDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
     ASSERT_EQ(doc.GetFrameCount(), gif.gif->ImageCount);
     const std::vector<document::PaletteUsage> all = document::AllPaletteUsages(doc);
     ASSERT_FALSE(all.empty());

@@ -6,6 +6,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class UndoListTest : public ::testing::Test {
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
     PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
-    return list.RecordStep(step);
+    return testsupport::Shown(list.RecordStep(step));
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(UndoListTest, RingKeepsTheNewest200Steps) {
   }
   EXPECT_EQ(undone, 200);
   EXPECT_EQ(frame.at(0, 0), 1) << "the state before step 2; step 1 was dropped";
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   int redone = 0;
   while (list.IsRedoAvailable()) {
     ASSERT_TRUE(list.Redo());
@@ -194,21 +195,19 @@ TEST_F(UndoListTest, CropStepOwnsTheReplacedNodeUntilItsSlotIsReused) {
 TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   testsupport::ScriptedModal modal;
   ASSERT_TRUE(Paint({0, 0, 2, 2}, 1));
-  const UndoFileFaults writes{true, false};
-  SetUndoFileFaults(&writes);
+  list.SetFileFaults({.failWrites = true});
   modal.ExpectMessage(1, "Unable to add this operation to the Undo list.");
   modal.ExpectMessage(1, "could not be written");  // without an owner window the second line comes apart
   EXPECT_FALSE(Paint({0, 0, 2, 2}, 2));
-  SetUndoFileFaults(nullptr);
+  list.SetFileFaults({});
   EXPECT_EQ(list.Top(), 1) << "no step added";
   EXPECT_EQ(frame.at(0, 0), 2) << "the edit itself stays";
 
-  const UndoFileFaults reads{false, true};
-  SetUndoFileFaults(&reads);
+  list.SetFileFaults({.failReads = true});
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1, "could not be read");
-  EXPECT_FALSE(list.Undo());
-  SetUndoFileFaults(nullptr);
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
+  list.SetFileFaults({});
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_EQ(list.Top(), 0) << "the position moved as the step was taken";
 }
@@ -220,7 +219,7 @@ TEST_F(UndoListTest, BlockThatNoLongerFitsTheFrameIsNotWritten) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1);
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   EXPECT_EQ(frame.pixels, std::vector<uint8_t>(16, 0));
 }
 
@@ -228,7 +227,14 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   CAGDoc doc;
   const platform::PALETTEENTRY black[2] = {};
   ASSERT_TRUE(doc.AddHeader(10, 10, 2, 0, black));
-  ASSERT_TRUE(doc.AddImage(2, 2, std::vector<uint8_t>(4, 0), 1, 2, false, -1, 50, 1, false, -1, false, "a"));
+  ASSERT_TRUE(doc.AddImage({.width = 2,
+                            .height = 2,
+                            .pixels = std::vector<uint8_t>(4, 0),
+                            .left = 1,
+                            .top = 2,
+                            .delay = 50,
+                            .disposal = 1,
+                            .nameOrPath = "a"}));
   CGifHdr& header = *doc.GetHeader();
   CGifNode& frame = *doc.GetFrame(0);
   int loops = 3;
@@ -278,10 +284,9 @@ namespace {
 class SmallStoreTest : public UndoListTest {
  protected:
   void SetUp() override {
-    SetUndoStoreLimit(kStore);
     UndoListTest::SetUp();
+    list.SetStoreLimit(kStore);
   }
-  void TearDown() override { SetUndoStoreLimit(0); }
   static constexpr int64_t kStore = 100;  // bytes: six 4 x 2 pen steps (16 bytes each)
 };
 }  // namespace
@@ -321,7 +326,7 @@ TEST_F(SmallStoreTest, TheOldestStepsMakeRoomForTheNewest) {
 // starts again after it, and smaller steps are recorded as before.
 TEST_F(SmallStoreTest, AStepLargerThanTheWholeStoreIsSaidOnce) {
   testsupport::ScriptedModal modal;
-  SetUndoStoreLimit(60);
+  list.SetStoreLimit(60);
   ASSERT_TRUE(Paint({0, 0, 4, 2}, 1));
   modal.ExpectMessage(1, "larger than the whole Undo list can hold");
   EXPECT_FALSE(Paint({0, 0, 8, 6}, 2));  // 96 bytes before and after

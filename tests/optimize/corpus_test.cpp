@@ -8,6 +8,7 @@
 #include "quillet/optimize/optimizer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/lzw_decode.h"
+#include "tests/support/shown.h"
 
 #include <QDir>
 #include <algorithm>
@@ -90,7 +91,7 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
     node->GetSize(w, h);
     const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
     optimise::EncodedImage image;
-    optimise::EncodeImage(px.data(), w, h, false, optimise::EncodeRule{}, &image);
+    optimise::EncodeImage({.pixels = px.data(), .width = w, .height = h}, optimise::EncodeRule{}, &image);
     EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
   }
 }
@@ -105,7 +106,7 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   int animated = 0, fitting = 0;
   for (const QString& path : files) {
     CAGDoc doc;
-    if (!doc.OnOpenDocument(path) || doc.GetFrameCount() < 2) continue;
+    if (!testsupport::Shown(doc.OnOpenDocument(path)) || doc.GetFrameCount() < 2) continue;
     ++animated;
     ExpectFramesRoundTrip(doc);
     const auto before = ShownDocument(doc);

@@ -7,6 +7,7 @@
 #include "quillet/document/gif_extensions.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings())));
+    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings()))));
   }
   void TearDown() override {
     platform::SetRegistryFile(QString());

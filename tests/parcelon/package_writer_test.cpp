@@ -308,11 +308,10 @@ TEST_F(WriterTest, ReadOnlyOutputIsLeftAlone) {
   QByteArray before("read-only package");
   const QString out = pf.Put("out.exe", before);
   QFile::setPermissions(out, QFileDevice::ReadOwner);
-  SetOutputWritableCheck(&OwnerMayWrite);
+  job.outputWritable = &OwnerMayWrite;
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, QStringLiteral("Copy file error"));
   EXPECT_FALSE(WritePackage(job, trailer));
-  SetOutputWritableCheck(nullptr);
   EXPECT_EQ(ReadBytes(out), before);
 }
 

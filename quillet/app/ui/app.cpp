@@ -41,7 +41,8 @@ int InitInstance(const QString& path) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   });
   platform::SetOutOfMemoryHook([](QWidget* owner) {
-    ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+    ReportError(owner,
+                {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   });
   LoadSettings();
   Settings().saveComments = true;

@@ -5,7 +5,8 @@
 // (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
 // undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
 // editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
-// editor_palette.cpp (the palette commands and how a palette change reaches the document).
+// editor_palette.cpp (the palette commands and how a palette change reaches the document);
+// editor_commands.cpp routes each command id to its handler.
 #include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
@@ -20,6 +21,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CAGDoc;
 class CGifNode;
@@ -91,6 +93,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The commands: which handler an id reaches, and on which notification (editor_commands.cpp).
+  struct CommandRoute;
+  static const std::vector<CommandRoute>& CommandRoutes();
+  void Optimise(int id);  // Optimize, the wizard or the presets, on the document shown
   void AttachChildren();
   void MakeImageLists();
   void OnOptions();

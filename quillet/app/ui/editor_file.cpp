@@ -19,7 +19,9 @@ bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
   const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
   doc->SetNewDocumentPalette(palette);
-  const bool opened = doc->OnOpenDocument(path);
+  const Outcome outcome = doc->OnOpenDocument(path);
+  const bool opened = outcome.ok;
+  ShowMessages(this, outcome);
   // A file that could not be made into nodes left a new document: keep the palette mode it used.
   if (doc->GetNewDocumentPalette().mode != palette.mode) Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
   // Not even an empty document could be made: the program's top level ends the process.

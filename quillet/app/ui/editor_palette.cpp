@@ -107,8 +107,9 @@ void CEditorDlg::ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& p
   const bool local = m_frame->GetLocalPalette() != nullptr;
   bool remap = false;
   if (askRemap)
-    remap = ReportError(this, local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED, IDS_REMAP_QUESTION, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) ==
-            win::IDYES;
+    remap = ReportError(this, {.id = local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED,
+                               .secondId = IDS_REMAP_QUESTION,
+                               .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   palette::Entries working = palette::EntriesOf(m_palette);
   const palette::Change change = palette::ComparePalettes(m_snapshot, m_snapshotCount, working, m_paletteCount);
   if (change == palette::Change::None) return;

@@ -17,7 +17,8 @@ void CEditorDlg::OnSavePalette() {
   const int k = int(selected.size());
   bool selectionOnly = false;
   if (k != 0 && k != m_paletteCount)
-    selectionOnly = ReportError(this, IDS_SAVE_SELECTED_COLORS, 0, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) == win::IDYES;
+    selectionOnly =
+        ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS, .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   QString path;
   if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
   const std::vector<uint8_t> block =
@@ -26,8 +27,8 @@ void CEditorDlg::OnSavePalette() {
   const palette::PaletteFileKind kind = palette::KindForSaving(path).value_or(palette::PaletteFileKind::Riff);
   QString reason;
   if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colourNames), &reason))
-    ReportError(this, IDS_CANNOT_SAVE_PALETTE, reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON), 0, 0, 0,
-                common::c32GetDLLErrInfo().id, true, {path, reason});
+    ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
+                       .detail = common::c32GetDLLErrInfo().id, .showCodes = true, .args = {path, reason}});
 }
 
 void CEditorDlg::OnLoadPalette() {
@@ -42,8 +43,8 @@ void CEditorDlg::OnLoadPalette() {
     // The second line says what is wrong with the file, as a sentence of its own.
     QString why = file.problem;
     if (!why.isEmpty()) why[0] = why[0].toUpper();
-    ReportError(this, IDS_INVALID_PALETTE_FILE, IDS_SYSTEM_REASON, win::MB_ICONEXCLAMATION | win::MB_OK, 0, 0, 0, false,
-                {path, why});
+    ReportError(this, {.id = IDS_INVALID_PALETTE_FILE, .secondId = IDS_SYSTEM_REASON,
+                       .style = win::MB_ICONEXCLAMATION | win::MB_OK, .args = {path, why}});
     return;
   }
   const int fileCount = int(file.data.colours.size());
@@ -54,7 +55,7 @@ void CEditorDlg::OnLoadPalette() {
     const int second = choice.withShortFileText ? choice.textId : 0;
     const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
                                                                        : win::MB_OK | win::MB_ICONEXCLAMATION;
-    const int answer = ReportError(this, main, second, style, 0, 0, 0, false, {path});
+    const int answer = ReportError(this, {.id = main, .secondId = second, .style = style, .args = {path}});
     if (choice.box == palette::LoadChoice::Question && answer != win::IDYES) mode = choice.ifNo;
   }
   if (mode == palette::LoadMode::Nothing) return;

@@ -14,6 +14,7 @@
 #include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -80,7 +81,7 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
   EXPECT_EQ(gcb.DelayTime, 40);
   EXPECT_EQ(gcb.DisposalMode, 2);
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(m_dir.filePath("props.gif")));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(m_dir.filePath("props.gif"))));
   EXPECT_EQ(GetPropertySnapshot(*reopened.GetHeader(), *reopened.GetFrame(0)), after);
 }
 

@@ -11,6 +11,7 @@
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return doc->OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc->OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 class EditorOptimiseTest : public EditorFileTest {

@@ -7,6 +7,7 @@
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/shown.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -340,14 +341,19 @@ class EditorDuplicateColoursTest : public EditorWindowTest {
     for (int n = 0; n < 3; ++n) {
       std::vector<uint8_t> pixels(size_t(kWidth * kHeight));
       for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i + (n == 1 ? 1 : 0)) % 4);
-      if (!doc.AddImage(kWidth, kHeight, pixels, 0, 0, false, transparent[n], 10, 1, false, -1, false,
-                        QStringLiteral("frame %1").arg(n)))
+      if (!doc.AddImage({.width = kWidth,
+                         .height = kHeight,
+                         .pixels = pixels,
+                         .transparent = transparent[n],
+                         .delay = 10,
+                         .disposal = 1,
+                         .nameOrPath = QStringLiteral("frame %1").arg(n)}))
         return false;
     }
     platform::PALETTEENTRY local[4] = {{255, 255, 255, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
     if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
     doc.SetQuietSave(true);
-    return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+    return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
   }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());

@@ -5,6 +5,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_palette_fixture.h"
 #include "tests/app/ui/editor_window_test.h"
+#include "tests/support/shown.h"
 
 #include <QImage>
 
@@ -26,11 +27,22 @@ bool WriteUsageFixture(const QString& path) {
   for (size_t i = 0; i < a.size(); ++i) a[i] = uint8_t(i % 3);
   for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(1 + i % 3);
   for (size_t i = 0; i < c.size(); ++i) c[i] = i % 2 ? 5 : 0;
-  return doc.AddImage(kWidth, kHeight, a, 0, 0, false, -1, 10, 1, false, -1, false, "A") &&
-         doc.AddImage(4, 3, b, 2, 1, false, 3, 10, 2, false, -1, false, "B") &&
-         doc.AddImage(kWidth, kHeight, c, 0, 0, false, -1, 10, 1, false, -1, false, "C") && [&] {
+  return doc.AddImage(
+             {.width = kWidth, .height = kHeight, .pixels = a, .delay = 10, .disposal = 1, .nameOrPath = "A"}) &&
+         doc.AddImage({.width = 4,
+                       .height = 3,
+                       .pixels = b,
+                       .left = 2,
+                       .top = 1,
+                       .transparent = 3,
+                       .delay = 10,
+                       .disposal = 2,
+                       .nameOrPath = "B"}) &&
+         doc.AddImage(
+             {.width = kWidth, .height = kHeight, .pixels = c, .delay = 10, .disposal = 1, .nameOrPath = "C"}) &&
+         [&] {
            doc.SetQuietSave(true);
-           return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+           return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
          }();
 }
 
@@ -60,10 +72,10 @@ TEST_F(EditorPaletteUsageTest, ToolTipCountsThePixelsOfTheFrameAndItsPalette) {
     int index;
     QStringList parts;
   } cases[] = {
-      {1, {"Index 1: #ff0000 (255, 0, 0)", "16 pixels in this frame, 20 in the 3 frames on this palette"}},
-      {0, {"16 pixels in this frame, 40 in the 3 frames"}},
-      {3, {"0 pixels in this frame, 4 in the 3 frames"}},
-      {4, {"Index 4: #ff0000", "0 pixels in this frame, 0 in", "Not used by any frame", "The same color as index 1"}},
+      {1, {"Index 1: #ff0000 (255, 0, 0)", "Pixels: 16 in this frame, 20 on this palette (frames using it: 3)"}},
+      {0, {"Pixels: 16 in this frame, 40 on this palette (frames using it: 3)"}},
+      {3, {"Pixels: 0 in this frame, 4 on this palette (frames using it: 3)"}},
+      {4, {"Index 4: #ff0000", "Pixels: 0 in this frame, 0 on", "Not used by any frame", "The same color as index 1"}},
       {7, {"Not used by any frame"}},
   };
   for (const auto& c : cases) {
@@ -76,8 +88,8 @@ TEST_F(EditorPaletteUsageTest, ToolTipCountsThePixelsOfTheFrameAndItsPalette) {
   // A pixel edit reaches the counts once the image window reports its undo step.
   m_dialog.CurrentFrame()->GetPixels()[0] = 7;
   m_dialog.Notify(IDC_IMAGE, QN_UNDO_CHANGED);
-  EXPECT_TRUE(w->TipText(7).contains("1 pixels in this frame, 1 in the 3 frames")) << w->TipText(7).toStdString();
-  EXPECT_TRUE(w->TipText(0).contains("15 pixels in this frame, 39 in")) << w->TipText(0).toStdString();
+  EXPECT_TRUE(w->TipText(7).contains("Pixels: 1 in this frame, 1 on this palette (frames using it: 3)")) << w->TipText(7).toStdString();
+  EXPECT_TRUE(w->TipText(0).contains("Pixels: 15 in this frame, 39 on")) << w->TipText(0).toStdString();
 }
 
 TEST_F(EditorPaletteUsageTest, MarksShowOnUnusedAndDuplicateEntriesOnly) {

@@ -12,6 +12,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   }
   EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), saved);
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(saved)));
   ASSERT_EQ(reopened.GetFrameCount(), 3);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 3], 0);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
@@ -299,10 +300,10 @@ TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
 // shown, it becomes the last entry, the document is modified, and a save keeps that.
 TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
   CAGDoc doc;
-  ASSERT_TRUE(doc.OnOpenDocument(m_file));
+  ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(m_file)));
   doc.GetFrame(1)->SetTransparentIndex(250);
   doc.SetQuietSave(true);
-  ASSERT_TRUE(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings())));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings()))));
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -322,7 +323,7 @@ TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
     dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
   }
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(saved)));
   EXPECT_EQ(reopened.GetFrame(1)->GetTransparentIndex(), last);
 }
 

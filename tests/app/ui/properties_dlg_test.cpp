@@ -29,7 +29,14 @@ class PropertiesDlgTest : public ::testing::Test {
     ASSERT_TRUE(m_header.Init(40, 30, 4, 2, colours));
     int loops = 12;
     m_header.SetLoopCount(loops);
-    ASSERT_TRUE(m_frame.MakeImage(10, 8, std::vector<uint8_t>(80), 3, 4, false, -1, 25, 3, false, "f", false));
+    ASSERT_TRUE(m_frame.MakeImage({.width = 10,
+                                   .height = 8,
+                                   .pixels = std::vector<uint8_t>(80),
+                                   .left = 3,
+                                   .top = 4,
+                                   .delay = 25,
+                                   .disposal = 3,
+                                   .nameOrPath = "f"}));
     m_dlg.Fill(m_header, m_frame);
     ASSERT_TRUE(m_dlg.Create());
   }
