@@ -41,7 +41,6 @@ uint32_t RandomNumber() {
 
 // Plays of the animation, counted as the Linux player counts them: the loop number is how
 // many times it is played again after the first; 0 for ever.
-int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : int(t.loopCount) + 1; }
 
 ShowPoint Point(show::IntPoint p) { return {p.x, p.y}; }
 
@@ -143,7 +142,7 @@ bool CShow::OpenAnimation(std::string* why) {
   m_canvas = std::make_unique<CCanvas>(size);
   std::vector<int> delays;
   for (const GifFrame& f : m_controls) delays.push_back(FrameDelayMs(f.delay));
-  m_playback = std::make_unique<CPlayback>(delays, PassesOf(m_layout.trailer));
+  m_playback = std::make_unique<CPlayback>(delays, PlaysOf(m_layout.trailer));
   return true;
 }
 
