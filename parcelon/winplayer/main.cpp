@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include <windows.h>
+#include <windows.h>  // before the other Win32 headers, which need its types
+
 #include <shellapi.h>
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include "parcelon/winplayer/text_out.h"
 
-#include <windows.h>
+#include <windows.h>  // before the other Win32 headers, which need its types
+
 #include <mmsystem.h>
 
 namespace parcelon::win {
