@@ -42,7 +42,7 @@ void Exercise(const QString& path, const parcelon::PackageLayout& layout) {
   }
   parcelon::IsOpenableUrl(QString::fromUtf8(parcelon::ReadBlock(path, layout.url)));
   parcelon::ReadBlock(path, layout.message);
-  parcelon::TextBoxRect(layout.trailer.constants, parcelon::MessageWindowSize(layout.trailer, {240, 240}));
+  parcelon::TextBoxRect(layout.trailer.constants, parcelon::MessageWindowSize(layout.trailer, parcelon::ShowSize{240, 240}));
 }
 
 }  // namespace

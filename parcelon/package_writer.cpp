@@ -8,6 +8,7 @@
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,14 +119,16 @@ uint32_t StyleKindOfName(const QString& name) {
   return 0;
 }
 
-QString TemplatePath(const QString& programFolder) { return programFolder + QStringLiteral("exe.qxe"); }
+QString TemplatePath(const QString& programFolder, PackageTarget target) {
+  return programFolder + (target == PackageTarget::Windows ? QStringLiteral("exe-win.qxe") : QStringLiteral("exe.qxe"));
+}
 QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
 QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
 
 bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason) {
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
-  const QString playerPath = TemplatePath(job.programFolder);
+  const QString playerPath = TemplatePath(job.programFolder, job.target);
   const QString stylePath =
       !styleKind ? QString() : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName : job.stylePath;
   const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
@@ -133,6 +136,12 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});
   if (!clash.isEmpty()) {
     Show(IDS_OUTPUT_IS_INPUT, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, clash);
+    return false;
+  }
+  if (!QFileInfo::exists(playerPath)) {
+    // Said by name: a Parcelon built without the cross compiler has no Windows player.
+    Show(job.target == PackageTarget::Windows ? IDS_WINDOWS_TEMPLATE_MISSING : IDS_LINUX_TEMPLATE_MISSING,
+         IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, QDir::toNativeSeparators(playerPath));
     return false;
   }
   std::unique_ptr<Source> player = OpenSource(playerPath);

@@ -11,8 +11,14 @@
 
 namespace parcelon {
 
+// What a package plays on: the player template it starts with. The Windows player
+// (exe-win.qxe, a Win32 program) runs on any Windows 10 or 11 as it is; the Linux player
+// (exe.qxe) on any x86-64 Linux desktop with X11.
+enum class PackageTarget { Windows, Linux };
+
 struct PackageJob {
-  QString programFolder;   // with a trailing separator; holds exe.qxe, logo.gif, msgfiles/
+  QString programFolder;   // with a trailing separator; holds exe.qxe, exe-win.qxe, logo.gif, msgfiles/
+  PackageTarget target = PackageTarget::Linux;
   QString outputPath;
   QString gifPath;
   QString soundPath;       // empty: no sound
@@ -31,7 +37,8 @@ struct PackageJob {
 // Style kind of a file name: 1 ".emf", 2 ".gif" (any case), 0 otherwise.
 uint32_t StyleKindOfName(const QString& name);
 
-QString TemplatePath(const QString& programFolder);
+// The player template for `target` in the program folder.
+QString TemplatePath(const QString& programFolder, PackageTarget target = PackageTarget::Linux);
 QString LogoPath(const QString& programFolder);
 QString StyleFolder(const QString& programFolder);  // with a trailing separator
 

@@ -141,6 +141,11 @@ bool CheckGifHeader(const uint8_t* data, size_t size) {
   return data && ReadHeader(in, screen, nullptr);
 }
 
+uint64_t CanvasPixels(const GifScreen& screen, const GifFrame& first) {
+  if (screen.screenWidth > 0 && screen.screenHeight > 0) return uint64_t(screen.screenWidth) * uint64_t(screen.screenHeight);
+  return uint64_t(first.image.left + first.image.width) * uint64_t(first.image.top + first.image.height);
+}
+
 uint64_t GifScreenPixels(const uint8_t* data, size_t size) {
   if (!data || size < 10 || std::memcmp(data, "GIF", 3) != 0) return 0;
   return uint64_t(data[6] | (data[7] << 8)) * uint64_t(data[8] | (data[9] << 8));
@@ -185,7 +190,7 @@ bool ReadGifFrames(const uint8_t* data, size_t size, GifPicture& out, const GifL
     }
     if (step == Step::LastFrame) break;
   }
-  return !out.frames.empty();
+  return !out.frames.empty() && CanvasPixels(out, out.frames.front()) <= limits.screenPixels;
 }
 
 }  // namespace parcelon

@@ -45,7 +45,7 @@ std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
   Entry(out, "logo", p.logo, "GIF");
   Entry(out, "sound", p.sound, SoundName(t.soundKind));
   if (t.infiniteLoop) out += "  loop     for ever\n";
-  else Line(out, "  loop     %u times\n", t.loopCount);
+  else Line(out, "  loop     %u more times (%u plays)\n", t.loopCount, t.loopCount + 1);
   Line(out, "  frames   first %s, last %s\n", PositionName(t.firstPosition), PositionName(t.lastPosition));
   Line(out, "  URL      %s", t.urlEnabled ? "opened" : "not opened");
   if (p.url.Present()) out += " \"" + TextOf(bytes, p.url) + "\"";

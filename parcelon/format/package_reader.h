@@ -23,6 +23,7 @@ struct PackageBytes {
 
 // The file at `path` as package bytes (its size when opened; the file stays open as long
 // as a copy of the result lives). Size 0 and no reader when it cannot be opened.
+// (package_file.cpp; the Windows player has its own, over the system's file calls.)
 PackageBytes OpenPackageFile(const std::filesystem::path& path);
 
 // Where one appended block lies in the file; size 0: not there.

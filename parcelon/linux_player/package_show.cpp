@@ -141,7 +141,6 @@ show::MessagePlan MakeMessage(const PackageBytes& bytes, const PackageLayout& la
 
 }  // namespace
 
-int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : int(t.loopCount) + 1; }
 
 std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes, const PackageLayout& layout,
                                            const std::function<void(const std::string&)>& report, std::string* why) {
@@ -153,7 +152,7 @@ std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const Packag
   show::ShowPlan plan;
   plan.frames = std::move(frames);
   const PackageTrailer& t = layout.trailer;
-  plan.passes = PassesOf(t);
+  plan.passes = PlaysOf(t);
   plan.firstPosition = t.firstPosition;
   plan.lastPosition = t.lastPosition;
   if (layout.logo.Present()) {

@@ -15,11 +15,6 @@ namespace parcelon::linuxplayer {
 // the canvas, 256 MiB a frame (one frame is held at a time).
 constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
 
-// Passes of the show for the trailer's loop options: 0 for ever; else the loop count is the
-// number of times the animation is played again after it has been played once (so 0 plays it
-// once, 1 twice), as "Циклить" (loop) with its count says and GIF looping counts.
-int PassesOf(const PackageTrailer& trailer);
-
 // The plan for the package in `path` laid out as `layout`; empty with the reason (one English
 // sentence) when its animation cannot be shown. `report` receives the lines about parts that
 // are left out (a damaged logo, a style that cannot be drawn).

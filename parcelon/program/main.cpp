@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
 
   parcelon::CPackagerDlg packager(start.exportMode, start.gifPath, platform::ProgramFolder());
   if (packager.DoModal() == win::IDOK) {
-    parcelon::CReadyDlg ready(packager.OutputPath());
+    parcelon::CReadyDlg ready(packager.OutputPath(), packager.Target(), platform::ProgramFolder());
     ready.DoModal();
     if (start.exportMode) parcelon::Authoring().Enable(true);
   }

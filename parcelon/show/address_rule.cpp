@@ -1,4 +1,4 @@
-#include "parcelon/show/show_seams.h"
+#include "parcelon/show/address_rule.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a show reaches outside itself, behind interfaces a test replaces: the clock, the
 // desktop's windows, the audio output and the address opener.
+#include "parcelon/show/address_rule.h"
 #include "parcelon/show/placement.h"
 #include "parcelon/show/raster_image.h"
 #include "parcelon/show/sample_source.h"
@@ -57,10 +58,5 @@ class IUrlOpener {
   virtual ~IUrlOpener() = default;
   virtual bool Open(const std::string& url) = 0;
 };
-
-// Only web and mail addresses are handed to the opener: "http" or "https" with a host, or
-// "mailto" with an address; no spaces or control characters. Anything else (file:, a
-// program's own schemes, a bare word) is shown to the user instead.
-bool IsOpenableAddress(const std::string& text);
 
 }  // namespace parcelon::show

@@ -123,6 +123,7 @@ void CPackagerDlg::OnOK() {
 
   PackageJob job;
   job.programFolder = m_programFolder;
+  job.target = Target();
   job.outputPath = m_outputPath;
   job.gifPath = m_gifPath;
   job.soundPath = m_soundPath;

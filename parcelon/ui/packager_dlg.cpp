@@ -136,6 +136,8 @@ void CPackagerDlg::InitControls() {
   EnableItem(IDC_LOOP_COUNT, true);
   CheckItem(IDC_URL_CHECK, false);
   EnableItem(IDC_URL, false);
+  // The output is a .exe and the person it is sent to most likely uses Windows.
+  CheckItem(IDC_TARGET_WINDOWS, true);
   CheckItem(IDC_CENTRE, false);
   EnableItem(IDC_FIRST_POSITION, true);
   EnableItem(IDC_LAST_POSITION, true);
@@ -181,6 +183,7 @@ QString CPackagerDlg::StylePath() const {
 void CPackagerDlg::UpdateSizeLabel() {
   SizeInputs in;
   in.programFolder = m_programFolder;
+  in.target = Target();
   in.gifPath = m_gifPath;
   in.soundPath = m_soundPath;
   in.stylePath = StylePath();
@@ -188,6 +191,10 @@ void CPackagerDlg::UpdateSizeLabel() {
   in.urlBytes = uint64_t(GetItemText(IDC_URL).toUtf8().size());
   in.messageBytes = uint64_t(GetItemText(IDC_MESSAGE).toUtf8().size());
   SetItemText(IDC_SIZE_LABEL, SizeLabelText(EstimatePackageSize(in)));
+}
+
+PackageTarget CPackagerDlg::Target() const {
+  return IsItemChecked(IDC_TARGET_LINUX) ? PackageTarget::Linux : PackageTarget::Windows;
 }
 
 bool CPackagerDlg::OnCommand(int id, int code) {
@@ -222,6 +229,10 @@ bool CPackagerDlg::OnCommand(int id, int code) {
       return true;
     case IDC_URL_CHECK:
       EnableItem(IDC_URL, IsItemChecked(IDC_URL_CHECK));
+      return true;
+    case IDC_TARGET_WINDOWS:
+    case IDC_TARGET_LINUX:
+      UpdateSizeLabel();  // the two players differ in size
       return true;
     case IDC_DEFAULT_SIZE:
     case IDC_MANUAL_SIZE:

@@ -21,13 +21,15 @@ namespace {
 using namespace parcelon;
 
 constexpr const char* kHelp =
-    "Usage: %s [--describe | --help]\n"
+    "Usage: %s [--describe | --help] [--play PACKAGE]\n"
     "Plays the animation packed into this program: the animation window travels from its first\n"
     "to its last position, with its sound; then the message, if there is one, and the web\n"
     "address. A click or Esc ends the animation early; a click, Enter or Esc closes the message.\n"
     "\n"
     "  --describe  print what the package holds and play nothing\n"
     "  --help      print this text\n"
+    "  --play PACKAGE  play (or with --describe, describe) the data appended to another\n"
+    "              package, such as one made for Windows\n"
     "\n"
     "The package's loop number is how many times the animation is played again after it has\n"
     "been played once: 0 plays it once, 1 twice, 65535 65536 times; \"loop for ever\" plays it\n"
@@ -60,7 +62,12 @@ std::string OwnFile(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string self = OwnFile(argv[0]);
+  std::string self;
+  // Parcelon's "Показать" shows a package made for Windows with this player: the appended data
+  // is the same whatever player is in front of it.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--play") == 0) self = argv[i + 1];
+  if (self.empty()) self = OwnFile(argv[0]);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--describe") == 0) {
       std::string out;

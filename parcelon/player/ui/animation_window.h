@@ -66,7 +66,4 @@ class CAnimationWindow : public QWidget {
   QTimer m_timer;
 };
 
-// Passes of the show: 0 for ever, else the loop count (at least one pass).
-int PassesOf(const PackageTrailer& trailer);
-
 }  // namespace parcelon

@@ -66,10 +66,14 @@ TEST_F(DialogTest, EnablingRulesFollowTheControls) {
 }
 
 TEST_F(DialogTest, SizeLabelCountsWhatIsTyped) {
-  // player 300 + logo 46 + trailer 180 = 526; a GIF of 473 makes 999.
+  // Linux player 300 + logo 46 + trailer 180 = 526; a GIF of 473 makes 999. The Windows
+  // player, chosen at first, is 100 bytes more.
   pf.Put("g.gif", QByteArray(473, 'g'));
   Open();
   Set(IDC_GIF_EDIT, pf.Path("g.gif"));
+  EXPECT_TRUE(dlg->IsItemChecked(IDC_TARGET_WINDOWS));
+  EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("1,099 Bytes"));
+  Click(IDC_TARGET_LINUX);
   EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("999 Bytes"));
   Set(IDC_URL, "x");  // counted although the URL box is unchecked
   EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("1,000 Bytes"));
@@ -174,7 +178,7 @@ TEST_F(DialogTest, BuildsWithTheOptionsChosen) {
          EXPECT_EQ(tr.urlEnabled, 0u);
          EXPECT_EQ(tr.urlLength, 19u);
          EXPECT_FALSE(out.contains("example.org"));
-         EXPECT_EQ(out.size(), t.pf.player.size() + ReadBytes(t.gif).size() + t.pf.logo.size() + 180);
+         EXPECT_EQ(out.size(), t.pf.windowsPlayer.size() + ReadBytes(t.gif).size() + t.pf.logo.size() + 180);
        }},
       {".WAV sound", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Put("s.WAV", "RIFFdata")); },
        [](DialogTest&, const PackageTrailer& tr, const QByteArray&) {
@@ -231,7 +235,7 @@ TEST_F(DialogTest, ExistingOutputIsAskedAbout) {
   modal.ExpectMessage(win::IDYES, QStringLiteral("already exists"));
   Click(win::IDOK);
   EXPECT_EQ(dlg->result(), win::IDOK);
-  EXPECT_TRUE(ReadBytes(pf.Path("out.exe")).startsWith(pf.player));
+  EXPECT_TRUE(ReadBytes(pf.Path("out.exe")).startsWith(pf.windowsPlayer));  // the default kind
 }
 
 TEST_F(DialogTest, FailedBuildLeavesNoNewFile) {
@@ -249,7 +253,7 @@ TEST_F(DialogTest, FailedBuildLeavesNoNewFile) {
 TEST_F(DialogTest, DecliningToCutOldDataFocusesTheOutput) {
   PackageTrailer old;
   SetTrailerMarker(old);
-  pf.Put("exe.qxe", pf.player + QByteArray(reinterpret_cast<const char*>(&old), 180));
+  pf.Put("exe-win.qxe", pf.windowsPlayer + QByteArray(reinterpret_cast<const char*>(&old), 180));
   Open();
   FillBasics();
   testsupport::ScriptedModal modal;

@@ -255,7 +255,7 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("GIF      %1 bytes").arg(QFileInfo(job.gifPath).size()))) << out.toStdString();
   EXPECT_TRUE(out.contains("style    " + QString::number(QFileInfo(bin + "msgfiles/scroll.emf").size()) + " bytes (metafile)"));
-  EXPECT_TRUE(out.contains("loop     3 times"));
+  EXPECT_TRUE(out.contains("loop     3 more times (4 plays)"));
   EXPECT_TRUE(out.contains("first random"));
   EXPECT_TRUE(out.contains("\"http://example.org\""));
   EXPECT_TRUE(out.contains(QStringLiteral("message  \"Привет\"")));
@@ -288,6 +288,22 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   ready.Item<QAbstractButton>(IDC_SHOW)->click();
   EXPECT_TRUE(ready.Started());
   EXPECT_EQ(ready.result(), IDC_SHOW);
+
+  // A package for Windows is shown here by the Linux player, which plays its appended data.
+  if (!QFileInfo::exists(bin + "exe-win.qxe")) GTEST_SKIP() << "exe-win.qxe is not built";
+  job.target = PackageTarget::Windows;
+  ASSERT_TRUE(WritePackage(job, t));
+  EXPECT_TRUE(ReadBytes(job.outputPath).startsWith("MZ"));
+  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), bin + "exe.qxe", QStringLiteral("--play"), job.outputPath});
+  ASSERT_TRUE(play.waitForFinished(15000));
+  EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
+  run.start(bin + "exe.qxe", {QStringLiteral("--play"), job.outputPath, QStringLiteral("--describe")});
+  ASSERT_TRUE(run.waitForFinished(10000));
+  EXPECT_TRUE(run.readAllStandardOutput().contains("loop     1 more times (2 plays)"));
+  const ShowCommand show = ShowCommandFor(job.outputPath, PackageTarget::Windows, bin);
+  EXPECT_EQ(show.program, bin + "exe.qxe");
+  EXPECT_EQ(show.arguments, QStringList({QStringLiteral("--play"), job.outputPath}));
+  EXPECT_EQ(ShowCommandFor(job.outputPath, PackageTarget::Linux, bin).program, job.outputPath);
 }
 
 }  // namespace
