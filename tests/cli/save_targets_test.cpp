@@ -129,6 +129,23 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
          EXPECT_TRUE(S_ISLNK(Stat(Path("links/b.gif"), false).st_mode));
          EXPECT_EQ(QDir(Path("links")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
        }},
+      {"link inside a linked folder", [&] {
+         // linkdir -> real/a, and real/a/out.gif -> ../b/t.gif means real/b/t.gif, as the
+         // kernel reads it; b/t.gif beside linkdir is another file that must stay as it is.
+         QDir().mkpath(Path("real/a"));
+         QDir().mkpath(Path("real/b"));
+         QDir().mkpath(Path("b"));
+         WriteAll(Path("real/b/t.gif"), old);
+         WriteAll(Path("b/t.gif"), "unrelated");
+         QFile::link("real/a", Path("linkdir"));
+         QFile::link("../b/t.gif", Path("real/a/out.gif"));
+         return Path("linkdir/out.gif");
+       }, {}, 0, "",
+       [&](const QString&) {
+         EXPECT_EQ(ReadAll(Path("real/b/t.gif")), m_expected);
+         EXPECT_EQ(ReadAll(Path("b/t.gif")), QByteArray("unrelated"));
+         EXPECT_EQ(QDir(Path("b")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+       }},
       {"dangling link", [&] { QFile::link("made.gif", Path("dangling.gif")); return Path("dangling.gif"); }, {}, 0, "",
        [&](const QString& out) {
          EXPECT_TRUE(S_ISLNK(Stat(out, false).st_mode));
