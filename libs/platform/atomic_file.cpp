@@ -57,6 +57,7 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::Fail(const QString& what, int err) {
   if (!m_failed) {
     m_failed = true;
+    m_sysError = err;
     m_error = err ? QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(err))) : what;
   }
   return false;

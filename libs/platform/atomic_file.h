@@ -39,8 +39,10 @@ class AtomicFile {
 
   bool Failed() const { return m_failed; }
   int64_t BytesWritten() const { return m_written; }
-  // Plain-language reason of the first failure ("No space left on device" ...).
+  // Plain-language reason of the first failure ("Write failed: No space left on device" ...).
   const QString& ErrorText() const { return m_error; }
+  // The system's error number of the first failure, 0 when it was none of the system's.
+  int SystemError() const { return m_sysError; }
   const QString& TargetPath() const { return m_target; }
 
  private:
@@ -65,6 +67,7 @@ class AtomicFile {
   bool m_committed = false;
   int64_t m_written = 0;
   QString m_error;
+  int m_sysError = 0;
 };
 
 // Convenience: the whole content in one call.

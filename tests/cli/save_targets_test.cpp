@@ -188,16 +188,34 @@ TEST_P(SaveTargets, OwnerAndGroupAreKept) {
   EXPECT_EQ(Stat(out).st_gid, 65534u);
 }
 
+// Whichever write fails (the last one at closing, or one while a frame's pixels go out of a
+// file bigger than the writer's buffer), the box's second line is the system's reason.
 TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
-  const QString out = Path("full.gif");
-  WriteAll(out, "old");
-  platform::AtomicFileFaults faults;
-  faults.failWriteAtByte = 10;
-  platform::SetAtomicFileFaults(&faults);
-  EXPECT_EQ(Run(out), 1);
-  platform::SetAtomicFileFaults(nullptr);
-  EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
-  EXPECT_EQ(ReadAll(out), QByteArray("old"));
+  std::vector<uint8_t> noise(256 * 256);
+  uint32_t seed = 1;
+  for (uint8_t& p : noise) p = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+  const QString big = Path("big.gif");
+  WriteAll(big, Gif(Screen(256, 256, 8) + Image({.w = 256, .h = 256, .pixels = noise, .mcs = 8})));
+  struct Case {
+    const char* name;
+    QString input;
+    bool toDevFull;  // else a fault makes the 11th byte fail
+  };
+  const Case cases[] = {{"small file, fault", m_in, false}, {"big file, fault", big, false},
+                        {"small file, /dev/full", m_in, true}, {"big file, /dev/full", big, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_in = c.input;
+    const QString out = c.toDevFull ? QStringLiteral("/dev/full") : Path("full.gif");
+    if (!c.toDevFull) WriteAll(out, "old");
+    platform::AtomicFileFaults faults;
+    faults.failWriteAtByte = 10;
+    if (!c.toDevFull) platform::SetAtomicFileFaults(&faults);
+    EXPECT_EQ(Run(out), 1);
+    platform::SetAtomicFileFaults(nullptr);
+    EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
+    if (!c.toDevFull) EXPECT_EQ(ReadAll(out), QByteArray("old"));
+  }
 }
 
 #ifdef QUILLET_CLI_PATH
