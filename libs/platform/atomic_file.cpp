@@ -95,6 +95,8 @@ bool AtomicFile::Open() {
   QString why;
   if (!ResolveSaveTarget(m_requested, m_where, &why)) return Fail(why, 0);
   m_target = m_where.path;
+  if (m_where.kind == TargetKind::kDirect && m_regularOnly)
+    return Fail(QStringLiteral("'%1' is not a regular file").arg(m_target), 0);
   if (m_where.kind == TargetKind::kDirect) {
     m_fd = m_where.standardOutput ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
                                   : ::open(Native(m_target).constData(), O_WRONLY | O_CLOEXEC);

@@ -30,6 +30,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   bool Open();                                  // resolves the target, creates the new file
+  // For files that are only ever regular files (settings, palettes): a device, FIFO or
+  // socket at the target is refused by Open, naming it, instead of being written directly.
+  void RequireRegularFile() { m_regularOnly = true; }
   // Mode for the file instead of the old file's (or 0666 less the umask for a new one);
   // call before Commit. Not applied to devices or to files rewritten in place.
   void SetMode(unsigned mode) { m_modeOverride = int(mode); }
@@ -60,6 +63,7 @@ class AtomicFile {
   QString m_target;     // fully resolved once opened
   SaveTarget m_where;
   int m_modeOverride = -1;
+  bool m_regularOnly = false;
   QString m_tempPath;   // named new file (empty while the file is still unnamed)
   bool m_unnamed = false;  // O_TMPFILE: nothing on disk to clean up if we are killed
   int m_fd = -1;

@@ -75,6 +75,7 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
   riff.Ascend();
   riff.Ascend();
   platform::AtomicFile file(path);
+  file.RequireRegularFile();
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
     if (reason) *reason = file.ErrorText();
