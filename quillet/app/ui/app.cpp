@@ -24,8 +24,10 @@ int InitInstance(const QString& path) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
-  // Undo files (fdu) and optimiser files (fdx) of earlier runs that were killed.
+  // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs
+  // that were killed.
   platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
+  platform::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
   platform::SetStoreProblemHandler([](const QString& message) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   });
