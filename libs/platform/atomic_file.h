@@ -14,11 +14,16 @@
 namespace platform {
 
 // Fault injection for tests: make the write that would pass byte `failWriteAtByte` fail
-// (after writing the bytes before it), or the fsync, or the rename.
+// (after writing the bytes before it), or the fsync, or the rename. While a file is copied
+// over a target in place: stop for `pauseMs` once `pauseInCopyAtByte` bytes are copied (a
+// slow disk, a process put aside), or end the process there as a kill would.
 struct AtomicFileFaults {
   int64_t failWriteAtByte = -1;
   bool failFsync = false;
   bool failRename = false;
+  int64_t pauseInCopyAtByte = -1;
+  int pauseMs = 0;
+  int64_t killInCopyAtByte = -1;
 };
 void SetAtomicFileFaults(const AtomicFileFaults* faults);  // nullptr: no faults
 
@@ -57,6 +62,7 @@ class AtomicFile {
   bool CommitDirect();
   bool CommitByRename();
   bool CommitInPlace();
+  bool LockTargetEntry(int& fd);
   void GiveOwnerAndMode();
 
   QString m_requested;  // as the caller named it
@@ -73,6 +79,19 @@ class AtomicFile {
   QString m_error;
   int m_sysError = 0;
 };
+
+// A file with other hard links is rewritten in place, from a complete copy of the new
+// content kept beside it as ".rewrite-<device>-<inode>" until the target is known complete.
+// A save killed during that copy leaves the target part old, part new: the next open of the
+// file (OpenRegularFile) or save over it finishes the copy from that file and removes it,
+// and says so through the notice handler, once. Nothing happens when there is nothing to
+// finish (one stat); a copy that is not ours is never used.
+void FinishInterruptedRewrite(const QString& path);
+
+// Told, in one sentence naming the file, when an interrupted rewrite was finished (or could
+// not be). The editor shows a box, the command line prints a line on standard error.
+using SaveNoticeHandler = void (*)(const QString& message);
+void SetSaveNoticeHandler(SaveNoticeHandler handler);
 
 // Convenience: the whole content in one call.
 bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error = nullptr);

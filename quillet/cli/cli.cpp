@@ -1,5 +1,6 @@
 #include "quillet/cli/cli.h"
 
+#include "libs/platform/atomic_file.h"
 #include "libs/platform/modal.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/save_target.h"
@@ -82,7 +83,8 @@ QString OutputPath(const QString& arg) {
 
 namespace {
 Io* g_io = nullptr;
-void PrintStoreProblem(const QString& message) {
+// The settings store's problems and the notice of a completed interrupted save: one line each.
+void PrintNotice(const QString& message) {
   if (g_io) PrintError(*g_io, message);
 }
 }  // namespace
@@ -92,7 +94,8 @@ int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::k
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   g_io = &io;
-  platform::SetStoreProblemHandler(PrintStoreProblem);
+  platform::SetStoreProblemHandler(PrintNotice);
+  platform::SetSaveNoticeHandler(PrintNotice);
   LoadSettings();
   CliModal modal(io);
   platform::ModalUi* previous = &platform::Modal();
@@ -104,6 +107,7 @@ int Run(const QStringList& args, Io& io) {
       platform::SetModalUi(previous);
       g_modal = nullptr;
       platform::SetStoreProblemHandler(nullptr);
+      platform::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }
   } restore{previous};

@@ -108,12 +108,20 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
       EXPECT_EQ(ReadAll(other), now) << "round " << round << ": the other name sees the same bytes";
       // Killed between naming the complete new file and removing it after the copy in
       // place: it waits beside the target, and it must be there when the target is partial.
-      const QStringList kept = QDir(work).entryList({".target.gif.*"}, QDir::Files | QDir::Hidden);
+      const QStringList kept = QDir(work).entryList({".rewrite-*"}, QDir::Files | QDir::Hidden);
       ASSERT_LE(kept.size(), 1) << "round " << round;
       if (now != oldBytes && now != newBytes) ASSERT_EQ(kept.size(), 1) << "round " << round;
       if (!kept.isEmpty()) {
         EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
-        left.removeAll(kept.front());
+        // The next open of the file completes the copy, and says so.
+        QProcess info;
+        info.setProcessEnvironment(env);
+        info.start(QUILLET_CLI_PATH, {"info", other});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        EXPECT_EQ(info.exitCode(), 0);
+        EXPECT_TRUE(info.readAllStandardError().contains("interrupted")) << "round " << round;
+        EXPECT_EQ(ReadAll(target), newBytes) << "round " << round;
+        left = QDir(work).entryList(QDir::Files | QDir::Hidden);
       }
     } else {
       EXPECT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";

@@ -2,6 +2,7 @@
 
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
+#include "libs/platform/atomic_file.h"
 #include "libs/platform/modal.h"
 #include "libs/platform/registry.h"
 #include "libs/platform/temp_files.h"
@@ -28,9 +29,11 @@ int InitInstance(const QString& path) {
   // that were killed.
   platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
   platform::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
-  platform::SetStoreProblemHandler([](const QString& message) {
+  const platform::StoreProblemHandler tell = [](const QString& message) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
-  });
+  };
+  platform::SetStoreProblemHandler(tell);
+  platform::SetSaveNoticeHandler(tell);
   platform::SetOutOfMemoryHook([](QWidget* owner) {
     ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
   });
