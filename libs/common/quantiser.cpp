@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace common {
 
@@ -181,7 +182,7 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
   if (colours < 1 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
   GlobalPalHandle context(new CGlobalPalContext);
   context->m_attr = liq_attr_create();
-  if (!context->m_attr) return 0;
+  if (!context->m_attr) throw std::bad_alloc();
   liq_set_max_colors(context->m_attr, colours);
   liq_set_speed(context->m_attr, kSpeed);
 
@@ -205,10 +206,11 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
 
   UseOneQuantiserThread();
   liq_histogram* histogram = liq_histogram_create(context->m_attr);
-  if (!histogram) return 0;
+  if (!histogram) throw std::bad_alloc();
   liq_error err = liq_histogram_add_colors(histogram, context->m_attr, entries.data(), int(entries.size()), 0);
   if (err == LIQ_OK) err = liq_histogram_quantize(histogram, context->m_attr, &context->m_result);
   liq_histogram_destroy(histogram);
+  if (err == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
   if (err != LIQ_OK || !context->m_result) return 0;
 
   context->m_palette = *liq_get_palette(context->m_result);
@@ -235,13 +237,14 @@ int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<ui
     rgba[i * 4 + 3] = 255;
   }
   liq_image* image = liq_image_create_rgba(context->m_attr, rgba.data(), width, height, 0);
-  if (!image) return 0;
+  if (!image) throw std::bad_alloc();  // the arguments are valid: only memory can fail it
   out->resize(pixels);
   liq_set_dithering_level(context->m_result, dither ? 1.0f : 0.0f);
   liq_error err = liq_write_remapped_image(context->m_result, image, out->data(), pixels);
   liq_image_destroy(image);
   if (err != LIQ_OK) {
     out->clear();
+    if (err == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
     return 0;
   }
   // The library may refine its palette while remapping; the frames of one run must all

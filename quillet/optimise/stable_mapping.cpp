@@ -24,19 +24,32 @@ int CStableMapping::Distance(const uint8_t* rgb, int index) const {
   return r * r + g * g + b * b;
 }
 
-void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
-                            uint8_t* indices) const {
-  // The slack is at most kErrorShare times the frame's mean error to the nearest entries:
-  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 4.8 dB of PSNR.
-  constexpr int kErrorShare = 2;
-  uint64_t error = 0, opaque = 0;
-  for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
+void CStableMapping::AddError(const uint8_t* rgb, const uint8_t* mask, size_t pixels, const uint8_t* indices,
+                              uint64_t& error, uint64_t& opaque) const {
+  for (size_t i = 0; i < pixels; ++i)
     if (mask[i]) {
       error += uint64_t(Distance(rgb + i * 3, indices[i]));
       ++opaque;
     }
-  if (opaque == 0) return;
-  const int slack = int(std::min<uint64_t>(uint64_t(m_slack), kErrorShare * error / opaque));
+}
+
+int CStableMapping::SlackFor(uint64_t error, uint64_t opaque) const {
+  // The slack is at most kErrorShare times the frame's mean error to the nearest entries:
+  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 4.8 dB of PSNR.
+  constexpr int kErrorShare = 2;
+  if (opaque == 0) return 0;
+  return int(std::min<uint64_t>(uint64_t(m_slack), kErrorShare * error / opaque));
+}
+
+void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
+                            uint8_t* indices) const {
+  uint64_t error = 0, opaque = 0;
+  AddError(rgb, mask, size_t(w) * size_t(h), indices, error, opaque);
+  Adjust(rgb, mask, left, top, w, h, indices, SlackFor(error, opaque));
+}
+
+void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
+                            uint8_t* indices, int slack) const {
   if (slack == 0) return;
   for (int row = 0; row < h; ++row) {
     const int y = top + row;

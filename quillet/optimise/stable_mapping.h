@@ -22,6 +22,14 @@ class CStableMapping {
   // Adjusts the nearest-entry indices of one frame at (left, top), size w × h; `rgb` its
   // colours, `mask[i]` 0 for its transparent pixels (left alone).
   void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
+  // The same in pieces, for a frame taken a band of rows at a time: the squared error of the
+  // nearest-entry indices of each band added up (AddError), the frame's slack from the sum
+  // (SlackFor), then each band adjusted with it (Adjust with the slack).
+  void AddError(const uint8_t* rgb, const uint8_t* mask, size_t pixels, const uint8_t* indices, uint64_t& error,
+                uint64_t& opaque) const;
+  int SlackFor(uint64_t error, uint64_t opaque) const;
+  void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices,
+              int slack) const;
   // For a dithered frame: every pixel whose colour is exactly the colour shown at its place
   // takes the index shown there.
   void KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
