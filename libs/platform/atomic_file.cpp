@@ -391,8 +391,10 @@ bool AtomicFile::CommitInPlace() {
   }
   // A copy left by a killed save of this file is replaced in one step by ours, which is as
   // complete: there is always one complete new content on disk until the target is.
+  // Named in one step where it can be, so that a kill leaves no other name behind.
   const QString copy = RewriteCopyPath(QFileInfo(m_target).absolutePath(), st);
-  if ((m_unnamed && !NameUnnamedFile()) || ::rename(Native(m_tempPath).constData(), Native(copy).constData()) != 0) {
+  const bool named = m_unnamed && LinkUnnamedFile(copy, false);
+  if (!named && ((m_unnamed && !NameUnnamedFile()) || ::rename(Native(m_tempPath).constData(), Native(copy).constData()) != 0)) {
     const int err = errno;
     ::close(out);
     return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), err);
