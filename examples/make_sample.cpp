@@ -1,6 +1,6 @@
 // Writes the sample animation: a ball bouncing over a striped floor, 16 colours, 12 frames
 // of 8/100 s, looping for ever. Usage: make_sample OUT.gif
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 

@@ -37,17 +37,13 @@ cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGIF_INCLUDE_DIR="$giflib/include" -DGIF_LIBRARY="$giflib/libgif.a" >/dev/null
 cmake --build "$out/build" -j"${JOBS:-4}" >/dev/null
 ls "$out/build/fuzz"
-# The player's reading of whole packages (seeds: fuzz/make_player_seeds.py OUT_FOLDER).
+# The player's reading of whole packages (seeds: fuzz/make_player_seeds.py OUT_FOLDER). Its
+# library is part of the widget build, which this build leaves out, so it is built here.
 p="$root/parcelon/player"
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(pkg-config --cflags Qt6Core Qt6Gui) "$here/fuzz_player_package.cpp" \
   "$p/package_reader.cpp" "$p/animation_frames.cpp" "$p/frame_composer.cpp" "$p/playback.cpp" "$p/message_layout.cpp" "$p/wave_sound.cpp" \
-  "$p/url_rule.cpp" "$root/parcelon/package_trailer.cpp" "$root/parcelon/gif_decoder.cpp" "$root/parcelon/gif_lzw.cpp" \
-  "$root/parcelon/dib.cpp" "$root/libs/platform/cpalette.cpp" "$root/libs/platform/read_file.cpp" \
+  "$p/url_rule.cpp" "$root"/parcelon/format/*.cpp "$root/parcelon/gif_decoder.cpp" \
+  "$root/parcelon/dib.cpp" "$root/libs/imaging/cpalette.cpp" "$root"/libs/files/*.cpp \
   $(pkg-config --libs Qt6Core Qt6Gui) -o "$out/fuzz_player_package"
 echo "built $out/fuzz_player_package"
-# Our LZW compressor against giflib's decoder (seeds: any bytes):
-#   fuzz/out/fuzz_lzw_roundtrip -max_len=20000 fuzz/lzw-corpus
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" \
-  "$here/fuzz_lzw_roundtrip.cpp" "$root/libs/gifcodec/lzw_encoder.cpp" -lgif -o "$out/fuzz_lzw_roundtrip"
-echo "built $out/fuzz_lzw_roundtrip"

@@ -5,8 +5,8 @@
 // timing. Any difference, or a failed run on a valid document, aborts.
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/optimizer.h"
 
 #include <QTemporaryDir>
 

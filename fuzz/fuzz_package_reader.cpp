@@ -1,7 +1,8 @@
 // libFuzzer entry for reading a package back as the player does: the trailer at the end,
 // the sizes it claims, the message and URL texts. Any bytes in: never a crash, a read
 // outside the package, memory beyond the shown-text bound, or a control character printed.
-#include "parcelon/package_reader.h"
+#include "parcelon/format/package_description.h"
+#include "parcelon/format/printable_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bytes.size = size;
   bytes.readAt = [data, size](uint64_t offset, uint32_t length, char* out) {
     if (offset > size || length > size - offset) return false;
-    if (length > parcelon::kMaxShownText && length != parcelon::kTrailerSize) std::abort();
+    if (length > parcelon::kMaxTextBytes && length != parcelon::kTrailerSize) std::abort();
     std::memcpy(out, data + offset, length);
     return true;
   };

@@ -2,7 +2,7 @@
 // target: whatever is accepted must serialise to a store that reads back to the same
 // serialisation, so nothing that was read (known or kept verbatim) is lost or changed by
 // a save.
-#include "libs/platform/registry_store.h"
+#include "libs/settings/registry_store.h"
 
 #include <cstddef>
 #include <cstdint>

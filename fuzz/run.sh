@@ -18,10 +18,10 @@ limits="-max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=20"
 runs=""
 [ -n "$RUNS" ] && runs="-runs=$RUNS"
 
-# The player's and the compressor's targets are built beside the others, not by CMake.
+# The player's target is built beside the others, not by CMake (see build.sh).
 binary() {
   case $1 in
-    player_package | lzw_roundtrip) echo "$out/fuzz_$1" ;;
+    player_package) echo "$out/fuzz_$1" ;;
     *) echo "$bin/fuzz_$1" ;;
   esac
 }
@@ -32,7 +32,6 @@ seed_kind() {
     settings_store) echo settings ;;
     package_reader) echo package ;;
     player_package) echo player ;;
-    lzw_roundtrip) echo bytes ;;
     *) echo gif ;;
   esac
 }
@@ -43,7 +42,6 @@ for t in $targets; do
   mkdir -p "$corpus" "$out/artifacts/$t" "$out/logs" "$out/seeds/$t"
   case $(seed_kind "$t") in
     player) python3 "$here/make_player_seeds.py" "$out/seeds/$t" ;;
-    bytes) python3 "$here/make_seeds.py" "$out/seeds/$t" gif ;;  # any bytes will do
     *) python3 "$here/make_seeds.py" "$out/seeds/$t" "$(seed_kind "$t")" ;;
   esac
   seeds="$out/seeds/$t"

@@ -2,7 +2,7 @@
 // Packed device-independent bitmaps as the style preview draws them: a 40-byte
 // BITMAPINFOHEADER, the colour table as RGBQUAD (blue, green, red, 0), then the rows
 // bottom-up, each padded to a multiple of 4 bytes.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "parcelon/package_writer.h"
 
 #include "parcelon/parcelon_strings.h"
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/read_file.h"
+#include "libs/files/atomic_file.h"
+#include "libs/dialogs/modal.h"
+#include "libs/files/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"

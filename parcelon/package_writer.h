@@ -3,7 +3,7 @@
 // logo, the sound, the URL and the message, then the trailer. The package is written to a
 // new file beside the output and put in place only when it is complete, so a failed build
 // never leaves a partial package and never damages a file that was there.
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The packager's options and the checks behind its dialog, free of widgets.
 #include "libs/platform/paths.h"
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 
 #include <QString>
 #include <cstdint>

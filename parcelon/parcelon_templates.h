@@ -1,6 +1,6 @@
 #pragma once
 // Dialog templates of Parcelon: 101 the packager, 113 the "ready" box.
-#include "libs/platform/dialog_template.h"
+#include "libs/dialogs/dialog_template.h"
 
 namespace parcelon {
 

@@ -2,7 +2,7 @@
 
 #include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_strings.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"

@@ -1,6 +1,6 @@
 // Dragging a crop handle: one mouse move on a 1000 × 1000 frame at zoom 1, with the repaint
 // of what the rectangle's move damaged. Linked into bench_image.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/image/ui/crop_view.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "libs/imaging/buffers.h"
 #include "libs/imaging/magic_wand.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"

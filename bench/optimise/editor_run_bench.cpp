@@ -5,7 +5,7 @@
 //   bench_editor_run FILE [--runs N] [--old-pump]
 #include "quillet/base/helpers.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 #include "quillet/optimise/ui/progress_dlg.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // gif_psnr REFERENCE TEST: mean PSNR (dB) of TEST's composited frames against REFERENCE's,
 // both flattened over black; "99" stands for identical.
-#include "quillet/optimise/composite.h"
+#include "quillet/optimize/composite.h"
 
 #include <QCoreApplication>
 #include <cstdio>

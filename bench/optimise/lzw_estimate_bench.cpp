@@ -1,5 +1,5 @@
 // Throughput of the LZW size estimate on the kinds of frames the optimiser meets.
-#include "quillet/optimise/lzw_estimate.h"
+#include "quillet/optimize/lzw_estimate.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // skipped without it), whose frames have palettes of their own. The key alternates
 // between red and green, so every press changes the palette and moves pixels in every frame
 // on it. Run with QT_QPA_PLATFORM=offscreen.
-#include "libs/platform/modal.h"
-#include "libs/platform/registry.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/modal.h"
+#include "libs/settings/settings_store.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"

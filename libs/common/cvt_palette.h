@@ -13,7 +13,7 @@
 // smooth != 0 orders the entries by brightness (dark to light, stable), which gives
 // palettes that read as a gradient in the palette window.
 // flag is accepted for compatibility and has no effect.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <memory>
 

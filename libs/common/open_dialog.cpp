@@ -1,6 +1,6 @@
 #include "libs/common/open_dialog.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 // Memory: what the quantiser holds grows with the colours counted and the pixels it is
 // handed at once (callers hand large frames over in bands of rows). When memory runs out,
 // in the library or here, both calls throw std::bad_alloc, so that callers can say so.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "libs/common/styled_box.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 
 namespace common {
 

@@ -4,7 +4,7 @@
 #include "libs/gifcodec/ani_gif_state.h"
 #include "libs/gifcodec/interlace.h"
 
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 #include <gif_lib.h>
 

@@ -3,7 +3,7 @@
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/ani_gif_state.h"
 #include "libs/gifcodec/interlace.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 
 #include <gif_lib.h>
 

@@ -10,12 +10,6 @@ struct ChunkList {
   std::vector<GifRecord> records;
 };
 
-namespace {
-int g_appendFailAfter = -1;  // -1: appends never fail on purpose
-}
-
-void SetChunkAppendFailAfter(int n) { g_appendFailAfter = n; }
-
 size_t RecordSize(int32_t kind) {
   switch (kind) {
     case kKindScreen: return sizeof(ScreenRecord);
@@ -37,8 +31,6 @@ void ChunkDestroy(ChunkList* list) { delete list; }
 
 bool ChunkAppend(ChunkList* list, const void* record, size_t size) {
   if (!list || !record || size < sizeof(int32_t) || size > sizeof(GifRecord)) return false;
-  if (g_appendFailAfter == 0) return false;
-  if (g_appendFailAfter > 0) --g_appendFailAfter;
   GifRecord copy;
   std::memset(static_cast<void*>(&copy), 0, sizeof(copy));
   std::memcpy(&copy, record, size);

@@ -116,7 +116,4 @@ bool ChunkAppend(ChunkList* list, const void* record, size_t size);
 int ChunkCount(const ChunkList* list);
 GifRecord* ChunkGet(ChunkList* list, int index);
 
-// Test seam: the next `n` appends succeed, the one after fails (-1: never fail).
-void SetChunkAppendFailAfter(int n);
-
 }  // namespace gifsa

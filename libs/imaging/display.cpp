@@ -1,6 +1,6 @@
 #include "libs/imaging/display.h"
 
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QImage>
 #include <QPainter>

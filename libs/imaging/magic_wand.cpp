@@ -1,7 +1,7 @@
 #include "libs/imaging/magic_wand.h"
 
 #include "libs/imaging/buffers.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <algorithm>
 #include <array>

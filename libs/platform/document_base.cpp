@@ -2,8 +2,6 @@
 
 #include "libs/platform/paths.h"
 
-#include <QFileInfo>
-
 namespace platform {
 
 bool CDocument::OnNewDocument() {
@@ -19,7 +17,5 @@ void CDocument::SetPathName(const QString& path, bool) {
   m_pathName = AbsolutePath(path);
   UpdateTitle();
 }
-
-QString CDocument::GetTitle() const { return m_pathName.isEmpty() ? QString() : QFileInfo(m_pathName).fileName(); }
 
 }  // namespace platform

@@ -27,8 +27,6 @@ class CDocument {
   // path is stored absolute (against the current folder at the time it is set).
   void SetPathName(const QString& path, bool addToRecent = true);
   void ClearPathName() { m_pathName.clear(); }
-  // The file-name part of the path name (empty without one).
-  QString GetTitle() const;
 
   // The main window refreshes its title through this (called by UpdateTitle).
   void SetTitleChangedHandler(std::function<void()> handler) { m_titleChanged = std::move(handler); }

@@ -5,8 +5,6 @@
 
 namespace platform {
 
-bool PathFits(const QString& path) { return path.toUtf8().size() < kPathMaxBytes; }
-
 QString AbsolutePath(const QString& path) {
   if (path.isEmpty()) return path;
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -8,8 +8,6 @@ namespace platform {
 // The longest path the file system takes, in bytes of its UTF-8 form with the terminating
 // NUL (Linux PATH_MAX). Paths are never cut to the classic 260-character limit.
 constexpr int kPathMaxBytes = 4096;
-// True when `path` fits that limit.
-bool PathFits(const QString& path);
 
 // `path` made absolute against the current folder, with "." and ".." steps and doubled
 // separators removed; empty stays empty. A document path is kept in this form from the

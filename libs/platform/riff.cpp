@@ -1,6 +1,6 @@
 #include "libs/platform/riff.h"
 
-#include "libs/platform/read_file.h"
+#include "libs/files/read_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@ bool CAnimationFrames::Open(QByteArray bytes, const GifLimits& limits) {
   for (GifFrame frame; m_reader.Next(frame, false);) m_controls.push_back(frame);
   m_reader.Rewind();
   if (m_controls.empty()) return false;
-  const DecodedGif& screen = m_reader.Screen();
+  const GifScreen& screen = m_reader.Screen();
   m_canvas = CanvasSizeOf({screen.screenWidth, screen.screenHeight}, m_controls.front());
   return !m_canvas.isEmpty();
 }

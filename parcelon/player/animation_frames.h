@@ -2,7 +2,7 @@
 // The animation's frames for the player, decoded one at a time as they are shown: opening
 // reads only each frame's control values (delays for the schedule, the frame count), so the
 // first frame is on screen without waiting for the rest, and one frame's pixels are held.
-#include "parcelon/gif_decoder.h"
+#include "parcelon/format/gif_frames.h"
 
 #include <QByteArray>
 #include <QSize>

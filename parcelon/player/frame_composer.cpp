@@ -17,12 +17,12 @@ QSize CanvasSizeOf(QSize screen, const GifFrame& first) {
   return {first.image.left + first.image.width, first.image.top + first.image.height};
 }
 
-QSize CanvasSizeOf(const DecodedGif& gif) {
+QSize CanvasSizeOf(const GifPicture& gif) {
   if (gif.frames.empty()) return {};
   return CanvasSizeOf({gif.screenWidth, gif.screenHeight}, gif.frames.front());
 }
 
-QImage FirstFrameImage(const DecodedGif& gif) {
+QImage FirstFrameImage(const GifPicture& gif) {
   if (gif.frames.empty()) return {};
   CFrameComposer composer(CanvasSizeOf(gif));
   composer.ShowFrame(0, gif.frames.front());

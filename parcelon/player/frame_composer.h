@@ -7,7 +7,7 @@
 //   before it was drawn, 0, 1 and 5..7 leave it;
 // - a frame's transparent index leaves the canvas as it is; an index beyond the frame's
 //   table draws black; parts of a frame outside the canvas are clipped.
-#include "parcelon/gif_decoder.h"
+#include "parcelon/format/gif_frames.h"
 
 #include <QImage>
 
@@ -36,9 +36,9 @@ class CFrameComposer {
 
 // The canvas size: the logical screen, or the first frame's extent when the screen is 0.
 QSize CanvasSizeOf(QSize screen, const GifFrame& first);
-QSize CanvasSizeOf(const DecodedGif& gif);
+QSize CanvasSizeOf(const GifPicture& gif);
 
 // The first frame of a GIF as a browser shows it (the logo, still pictures).
-QImage FirstFrameImage(const DecodedGif& gif);
+QImage FirstFrameImage(const GifPicture& gif);
 
 }  // namespace parcelon

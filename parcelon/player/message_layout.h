@@ -3,7 +3,7 @@
 // text box — left, top, right, bottom — in a 240 × 240 design space laid over the style
 // picture; the box scales with the picture to whatever size the window has, so the text
 // keeps the same margins (1/12 of each side) on a small or a large message box.
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 
 #include <QRect>
 #include <QSize>

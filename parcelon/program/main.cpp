@@ -6,7 +6,7 @@
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/ready_dlg.h"
 #include "libs/platform/system.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>

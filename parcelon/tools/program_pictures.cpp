@@ -1,7 +1,7 @@
 #include "parcelon/tools/program_pictures.h"
 
 #include "parcelon/tools/emf_writer.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 
 #include <QDir>
 

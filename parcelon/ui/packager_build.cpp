@@ -5,7 +5,7 @@
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/ui/packager_dlg.h"
 #include "libs/common/format_text.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
 #include "libs/platform/win_types.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Dialog 101: the packager. Options start at their defaults every time; OK validates them
 // in a fixed order and builds the package.
-#include "parcelon/package_trailer.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "parcelon/format/package_trailer.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/style_drawing.h"
 #include "libs/common/format_text.h"
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/modal.h"
+#include "libs/files/atomic_file.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog 113: the package is ready; "Показать" starts it.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 namespace parcelon {
 

@@ -30,8 +30,6 @@ void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, ui
 // The first frame of a decoded GIF into the fitted rectangle, pixels with the transparent
 // index leaving what is below; clipped to the fitted rectangle.
 void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif& gif);
-// Plays an Enhanced Metafile into `rect`; false when it cannot be converted or rendered.
-bool DrawEnhancedMetafile(QPainter& painter, const QRect& rect, const QByteArray& emf);
 
 // Raised: outer top-left highlight, inner light; outer bottom-right dark shadow, inner shadow.
 void DrawRaisedBorder(QPainter& painter, const QRect& rect, const QPalette& colours);

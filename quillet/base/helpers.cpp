@@ -1,10 +1,10 @@
 #include "quillet/base/helpers.h"
 
 #include "libs/common/open_dialog.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "libs/platform/win_types.h"
 #include "quillet/resources/string_table.h"
 

@@ -39,7 +39,6 @@ int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& f
 
 // Title with the zoom in parentheses: cut at the first "(" (or add a space), then
 // "(%dX)" or, for reductions, "(1/%dX)".
-// SetZoomTitle(window, zoom) applies it to a window's title (quillet/app/ui/zoom_title.h).
 QString ZoomTitle(const QString& title, int zoom);
 
 // Image-view coordinate scaling: zoom 1 unchanged, n > 1 multiplies, -n divides (toward 0).

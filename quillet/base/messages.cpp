@@ -3,7 +3,7 @@
 #include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
 #include "libs/common/styled_box.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"

@@ -3,7 +3,7 @@
 #include "libs/platform/paths.h"
 
 #include "libs/common/path_helpers.h"
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 #include "libs/platform/system.h"
 #include "quillet/base/helpers.h"
 #include "quillet/resources/quillet_ids.h"

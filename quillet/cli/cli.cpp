@@ -1,9 +1,9 @@
 #include "quillet/cli/cli.h"
 
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/registry.h"
-#include "libs/platform/save_target.h"
+#include "libs/files/atomic_file.h"
+#include "libs/dialogs/modal.h"
+#include "libs/settings/settings_store.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"

@@ -9,16 +9,16 @@
 #include "quillet/cli/optimize_command.h"
 
 #include "libs/common/error_slot.h"
-#include "libs/platform/atomic_file.h"
-#include "libs/platform/save_target.h"
+#include "libs/files/atomic_file.h"
+#include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/optimise/composite.h"
-#include "quillet/optimise/optimizer.h"
-#include "quillet/optimise/result_figures.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/optimizer.h"
+#include "quillet/optimize/result_figures.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // 1..n the nodes in file order. "Frame" n means the n-th image node counted from 0 among the
 // image nodes only; comment nodes are skipped by every frame count.
 #include "libs/gifcodec/gif_records.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/document_base.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"

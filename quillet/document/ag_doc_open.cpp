@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 using namespace quillet;
 
@@ -24,6 +26,16 @@ using platform::PALETTEENTRY;
 namespace {
 
 void* ZeroBlock(int64_t bytes) { return bytes > 0 ? std::calloc(size_t(bytes), 1) : nullptr; }
+
+// A record's buffer taken over from the record (its pointer cleared there), freed on every
+// way out of the taker.
+struct FreeBlock {
+  void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+std::unique_ptr<T, FreeBlock> TakeBlock(T*& field) {
+  return std::unique_ptr<T, FreeBlock>(std::exchange(field, nullptr));
+}
 
 void FreeBuffers(GifRecord& r, bool all) {
   switch (r.kind) {
@@ -209,9 +221,7 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
   }
   const size_t size = size_t(r.width) * size_t(r.height);
   std::vector<uint8_t> pixels;
-  if (r.pixels) pixels.assign(r.pixels, r.pixels + size);
-  std::free(r.pixels);  // adopted: the node holds its own copy now
-  r.pixels = nullptr;
+  if (const auto taken = TakeBlock(r.pixels)) pixels.assign(taken.get(), taken.get() + size);  // the node's own copy
   if (!Step() || !m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
                       disposal, userInput, -1, false, QString())) {
     return 2;
@@ -225,9 +235,7 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
 
 int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
   std::optional<std::string> text;
-  if (r.text) text.emplace(r.text, size_t(r.length));
-  std::free(r.text);
-  r.text = nullptr;
+  if (const auto taken = TakeBlock(r.text)) text.emplace(taken.get(), size_t(r.length));
   bool personal = false;
   if (text && !m_personalFound) {
     const size_t mark = text->find('\x01');

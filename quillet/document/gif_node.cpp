@@ -105,14 +105,6 @@ void CGifNode::SetOffset(int left, int top) {
   m_image->top = top;
 }
 
-void CGifNode::SetInterlaced(bool on) {
-  if (m_image) m_image->interlaced = on;
-}
-
-void CGifNode::SetUserInput(bool on) {
-  if (m_image) m_image->userInput = on;
-}
-
 const QString* CGifNode::GetSourcePath() const {
   return (m_image && m_image->sourcePath) ? &*m_image->sourcePath : nullptr;
 }
@@ -142,10 +134,6 @@ bool CGifNode::SetLocalPalette(int count, const PALETTEENTRY* entries) {
   block.count = uint16_t(std::max(count, 2));
   if (entries) std::copy_n(entries, count, block.entries);
   return true;
-}
-
-void CGifNode::RemoveLocalPalette() {
-  if (m_image) m_image->localPalette.reset();
 }
 
 void CGifNode::MarkUsedIndices(uint8_t marks[256]) const {

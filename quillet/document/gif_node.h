@@ -69,8 +69,6 @@ class CGifNode {
   void SetDelay(int delay);        // clamped to 0..65535
   void SetDisposal(int method);    // 0..3, anything else 0
   void SetOffset(int left, int top);
-  void SetInterlaced(bool on);
-  void SetUserInput(bool on);
 
   const QString* GetSourcePath() const;  // null: none (or a comment node)
   void SetSourcePath(std::optional<QString> path);
@@ -81,7 +79,6 @@ class CGifNode {
   std::unique_ptr<platform::CPalette> MakeLocalPaletteHandle() const;
   // Count word max(count, 2); `count` entries copied. False for a comment node.
   bool SetLocalPalette(int count, const platform::PALETTEENTRY* entries);
-  void RemoveLocalPalette();
 
   // marks[256]: 0 unused, 1 used by an opaque pixel, 2 the transparent index when a pixel has it.
   void MarkUsedIndices(uint8_t marks[256]) const;

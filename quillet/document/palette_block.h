@@ -1,7 +1,7 @@
 #pragma once
 // A palette in LOGPALETTE layout: version 0x300, entry count, 256 four-byte entries
 // (red, green, blue, flags; flags 0). Unused entries are zero (black).
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <cstdint>
 

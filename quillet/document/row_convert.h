@@ -1,6 +1,6 @@
 #pragma once
 // Row converters shared by the frame drawing and the image view.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "quillet/image/tool_line.h"
 
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/palette/palette_edit.h"
 
 #include <algorithm>

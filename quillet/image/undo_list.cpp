@@ -1,7 +1,7 @@
 #include "quillet/image/undo_list.h"
 
 #include "libs/common/common_strings.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/resources/quillet_ids.h"

@@ -1,9 +1,9 @@
 #include "quillet/optimise/optimisation_run.h"
 
 #include "libs/platform/system.h"
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/base/helpers.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // second editor or another try afterwards, and the temporary file removed on every way out.
 // The windows come in through IRunSteps, so the order of things is tested headless.
 #include "quillet/document/save_options.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QString>
 #include <QStringList>

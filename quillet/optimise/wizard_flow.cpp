@@ -32,16 +32,6 @@ int NextPageOf(int page, const OptimizationPresets& presets) {
   }
 }
 
-int BackPageOf(int page, const OptimizationPresets& presets) {
-  switch (page) {
-    case IDD_OW_CLRS:
-    case IDD_OW_CLRS2: return IDD_OW_SPAL;
-    case IDD_OW_OPTION: return presets.globalPalette == 1 ? IDD_OW_CLRS : IDD_OW_CLRS2;
-    case IDD_OW_DONE: return IDD_OW_OPTION;
-    default: return -1;
-  }
-}
-
 int ColourLimit(const CAGDoc& doc) {
   // The block's own count, not the header's colour count: that is what the palette holds.
   const PaletteBlock* global = doc.GetHeader() ? doc.GetHeader()->GetPalette() : nullptr;

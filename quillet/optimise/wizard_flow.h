@@ -2,7 +2,7 @@
 // The Optimization Wizard without its widgets: which page follows which, the buttons each
 // page offers, the colour limit of a document, the colours page's number check, the
 // summary and the nothing-to-optimise rule.
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +19,8 @@ struct WizardButtons {
 // The buttons of a page (a quillet::IDD_OW_ number); on the first page `withPresets` is the
 // "Optimize with presets" box: checked offers Finish alone, else Next alone.
 WizardButtons ButtonsOf(int page, bool withPresets);
-// The page Next leads to, and the one Back returns to; -1 for none.
+// The page Next leads to; -1 for none.
 int NextPageOf(int page, const OptimizationPresets& presets);
-int BackPageOf(int page, const OptimizationPresets& presets);
 
 // The largest sensible palette for `doc`: the global palette block's entries plus every
 // frame's local palette entries, at most 256.

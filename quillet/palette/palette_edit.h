@@ -3,7 +3,7 @@
 // pixels from an old palette to a new one, deleting and adding entries, and the choices and
 // results of loading a palette file. A palette here is always 256 entries; `count` of them
 // are in use and the rest are storage (shown again when entries are added).
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "libs/common/common_strings.h"
 #include "libs/common/error_slot.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/riff.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // RIFF palette files: form "PAL ", one "data" chunk holding a LOGPALETTE (version, count,
 // count four-byte entries). A file this editor writes is 24 + 4 × count bytes.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QByteArray>
 #include <QString>

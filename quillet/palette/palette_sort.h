@@ -1,7 +1,7 @@
 #pragma once
 // Sort by and Gradient: both rewrite the colours of the selected entries as a group and put
 // the results back at the selected indices in ascending order.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <vector>
 

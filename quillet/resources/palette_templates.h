@@ -1,7 +1,7 @@
 #pragma once
 // Templates of the palette commands' dialogs: the confirmation before a change that cannot be
 // undone, Add, Sort by and Gradient.
-#include "libs/platform/dialog_template.h"
+#include "libs/dialogs/dialog_template.h"
 
 namespace templates {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's dialog templates: controls with ids, kinds, texts and rectangles in dialog
 // units. Dialogs build themselves from these tables.
-#include "libs/platform/dialog_template.h"
+#include "libs/dialogs/dialog_template.h"
 
 namespace templates {
 

@@ -1,6 +1,6 @@
 #include "quillet/base/settings.h"
 
-#include "libs/platform/registry.h"
+#include "libs/settings/registry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"

@@ -1,6 +1,6 @@
 // A save killed at any moment leaves the old file or the complete new one, byte for byte,
 // and nothing else in the folder.
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
@@ -102,7 +102,7 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(oldBytes);
     f.close();
-    if (c.hardLinked) ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0);
+    if (c.hardLinked) { ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0); }
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QUILLET_CLI_PATH, args(target));
@@ -118,7 +118,7 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
       // place: it waits beside the target, and it must be there when the target is partial.
       const QStringList kept = QDir(work).entryList({".rewrite-*"}, QDir::Files | QDir::Hidden);
       ASSERT_LE(kept.size(), 1) << "round " << round;
-      if (now != oldBytes && now != newBytes) ASSERT_EQ(kept.size(), 1) << "round " << round;
+      if (now != oldBytes && now != newBytes) { ASSERT_EQ(kept.size(), 1) << "round " << round; }
       if (!kept.isEmpty()) {
         EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
         // The next open of the file completes the copy, and says so.

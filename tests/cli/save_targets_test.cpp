@@ -1,7 +1,7 @@
 // What a save does to the target the user named, for every command that writes one: links
 // are followed to the end, devices and FIFOs are written directly, folders and read-only
 // files are refused with the reason (unless --force), hard links and owners are kept.
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "quillet/cli/cli.h"
 #include "tests/support/gif_builder.h"
 
@@ -156,7 +156,7 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
     SCOPED_TRACE(c.name);
     const QString out = c.make();
     EXPECT_EQ(Run(out, c.extra), c.code) << m_err.toStdString();
-    if (*c.message) EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+    if (*c.message) { EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString(); }
     c.check(out);
   }
 }
@@ -214,7 +214,9 @@ TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
     EXPECT_EQ(Run(out), 1);
     platform::SetAtomicFileFaults(nullptr);
     EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
-    if (!c.toDevFull) EXPECT_EQ(ReadAll(out), QByteArray("old"));
+    if (!c.toDevFull) {
+      EXPECT_EQ(ReadAll(out), QByteArray("old"));
+    }
   }
 }
 

@@ -1,7 +1,7 @@
 // Every dialog of both programs, shown with the fonts the desktop gives it: no text is wider
 // than its control. A new dialog is one more row in the table.
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/ready_dlg.h"
@@ -73,7 +73,7 @@ std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
 // The fixture file as a document, for the dialogs that show one; read once.
 CAGDoc& FixtureDoc(const QString& folder) {
   static CAGDoc doc;
-  if (!doc.GetHeader()) EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif"));
+  if (!doc.GetHeader()) { EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif")); }
   return doc;
 }
 

@@ -1,5 +1,5 @@
 #include "libs/common/error_slot.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "quillet/document/compatibility.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"

@@ -1,4 +1,4 @@
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "tests/gifcodec/codec_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "quillet/image/edit_tools.h"
 
 #include "libs/imaging/buffers.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/image/tool_line.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"

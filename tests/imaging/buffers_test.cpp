@@ -1,6 +1,6 @@
 #include "libs/imaging/buffers.h"
 #include "libs/imaging/magic_wand.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <gtest/gtest.h>
 

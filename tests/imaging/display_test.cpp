@@ -1,6 +1,6 @@
 #include "libs/imaging/display.h"
 #include "libs/imaging/display_queue.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The wizard's rules and the order of an optimisation run, without windows.
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/optimise/optimisation_run.h"
 #include "quillet/optimise/wizard_flow.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "libs/common/error_slot.h"
 #include "libs/common/common_strings.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "quillet/palette/palette_file.h"
 
 #include <gtest/gtest.h>

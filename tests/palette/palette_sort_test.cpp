@@ -28,7 +28,7 @@ TEST(GradientRamp, EndsStepsAndRemainder) {
   for (const Case& c : cases) {
     const auto ramp = palette::GradientRamp({uint8_t(c.from), 0, 0, 0}, {uint8_t(c.to), 0, 0, 0}, c.n);
     ASSERT_EQ(int(ramp.size()), c.n);
-    if (!c.expected.empty()) EXPECT_EQ(Reds(ramp), c.expected) << c.from << ".." << c.to << " over " << c.n;
+    if (!c.expected.empty()) { EXPECT_EQ(Reds(ramp), c.expected) << c.from << ".." << c.to << " over " << c.n; }
     EXPECT_EQ(ramp.front().peRed, c.from);
     EXPECT_EQ(ramp.back().peRed, c.to);
     for (size_t i = 1; i < ramp.size(); ++i)

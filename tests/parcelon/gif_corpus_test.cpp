@@ -84,9 +84,10 @@ TEST(GifCorpus, MalformedFilesNeverCrash) {
   DecodeEach(files);
 }
 
-// Inputs the fuzzer once found troublesome, kept as they were found.
+// The decoder fuzz target's kept inputs (tests/fuzz/decode_gif/, which its replay also runs):
+// beyond not crashing, whatever the decoder accepts of them holds together.
 TEST(GifFuzzFindings, StayFixed) {
-  const QString folder = QStringLiteral(PARCELON_FIXTURES "/fuzz");
+  const QString folder = QStringLiteral(DECODER_FUZZ_INPUTS);
   QStringList files;
   for (const QString& name : QDir(folder).entryList(QDir::Files)) files << folder + QLatin1Char('/') + name;
   if (files.isEmpty()) GTEST_SKIP() << "no fuzz findings kept";

@@ -231,6 +231,32 @@ TEST(GifDecoder, LimitsStopTheListBeforeAllocating) {
                                GifLimits{63, 1 << 20}));  // one frame above the frame limit
 }
 
+// The logical screen is a player's canvas: one beyond the budget is refused whole, by the
+// one-at-a-time reader as by the whole decode, however small its frames are.
+TEST(GifDecoder, AScreenBeyondThePixelBudgetIsRefused) {
+  const struct {
+    const char* name;
+    int width, height;
+    uint64_t screenPixels;
+    bool read;
+  } cases[] = {
+      {"65535 x 65535, default budget", 65535, 65535, kMaxFramePixels, false},
+      {"65535 x 65535, a player's 16 Mpixels", 65535, 65535, uint64_t(1) << 24, false},
+      {"2048 x 2048 at the default budget", 2048, 2048, kMaxFramePixels, true},
+      {"one pixel over", 2049, 2048, kMaxFramePixels, false},
+  };
+  for (const auto& c : cases) {
+    const QByteArray file = Screen(c.width, c.height, 2) + Image(4, 4, Ramp(16, 4)) + ";";
+    const auto* data = reinterpret_cast<const uint8_t*>(file.constData());
+    EXPECT_EQ(GifScreenPixels(data, size_t(file.size())), uint64_t(c.width) * uint64_t(c.height)) << c.name;
+    const GifLimits limits{kMaxFramePixels, kMaxDecodedBytes, c.screenPixels};
+    GifPicture picture;
+    EXPECT_EQ(ReadGifFrames(data, size_t(file.size()), picture, limits), c.read) << c.name;
+    CGifFrameReader reader;
+    EXPECT_EQ(reader.Open(data, size_t(file.size()), limits), c.read) << c.name;
+  }
+}
+
 TEST(PaletteFromDib, HeadersOfEveryKind) {
   auto info = [](uint16_t bits, uint32_t used, int tableBytes, int rows) {
     std::vector<uint8_t> d(40 + size_t(tableBytes) + size_t(rows), 0);

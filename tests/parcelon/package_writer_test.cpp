@@ -2,7 +2,7 @@
 #include "parcelon/parcelon_strings.h"
 #include "tests/parcelon/package_files.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/win_types.h"
 
 #include <gtest/gtest.h>

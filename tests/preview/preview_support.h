@@ -61,7 +61,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
         for (int x = (y & 1); x < f.rect.width(); x += 2) pixels[size_t(y * f.rect.width() + x)] = uint8_t(f.transparent);
     ASSERT_TRUE(doc.AddImage(f.rect.width(), f.rect.height(), std::move(pixels), f.rect.left(), f.rect.top(),
                              f.interlaced, f.transparent, f.delay, f.disposal, false, -1, false, QStringLiteral("f")));
-    if (f.local) ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal));
+    if (f.local) { ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal)); }
   }
   doc.SetQuietSave(true);
   ASSERT_TRUE(doc.OnSaveDocument(path, DocSaveOptions{}));

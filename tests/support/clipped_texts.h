@@ -26,9 +26,11 @@ struct ClippedText {
 
 inline std::string Describe(const std::vector<ClippedText>& clipped) {
   std::string s;
-  for (const ClippedText& c : clipped)
-    s += "\"" + c.text.toStdString() + "\" needs " + std::to_string(c.needed) + " px, has " +
-         std::to_string(c.available) + "\n";
+  for (const ClippedText& c : clipped) {
+    s += '"';
+    s += c.text.toStdString();
+    s += "\" needs " + std::to_string(c.needed) + " px, has " + std::to_string(c.available) + "\n";
+  }
   return s;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Records the help addresses the program opens instead of starting a browser; installed for
 // its lifetime.
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 
 #include <QFile>
 #include <QUrl>

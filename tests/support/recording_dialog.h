@@ -1,6 +1,6 @@
 #pragma once
 // A host dialog for custom controls that records every (id, code) its children report.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <utility>
 #include <vector>

@@ -6,7 +6,7 @@
 //   modal.ExpectMessage(win::IDYES, "has not been saved");
 //   modal.ExpectFile("/tmp/out.gif");
 //   modal.ExpectDialog([](QWidget& d) { ...drive d, then end it... });
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 
 #include <QString>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "libs/common/ui/picture_button_base.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 
 #include <QMouseEvent>

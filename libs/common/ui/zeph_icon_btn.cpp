@@ -1,7 +1,7 @@
 #include "libs/common/ui/zeph_icon_btn.h"
 
 #include "libs/common/ui/paint_helpers.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QPainter>
 #include <QRegularExpression>

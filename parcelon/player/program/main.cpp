@@ -3,12 +3,13 @@
 // the end of its own file and shows them.
 //   PACKAGE               plays the show
 //   PACKAGE --describe    prints what the package holds
-#include "parcelon/player/package_description.h"
+#include "parcelon/format/package_description.h"
+#include "parcelon/player/package_reader.h"
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/desktop_seams.h"
 #include "parcelon/player/ui/player_show.h"
-#include "libs/platform/modal.h"
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>
@@ -29,17 +30,13 @@ QString OwnFile() {
   return QFileInfo::exists(proc) ? proc : QCoreApplication::applicationFilePath();
 }
 
-constexpr int kDamaged = 2;  // exit code of a package that cannot be shown
+constexpr int kDamaged = parcelon::kExitDamaged;  // exit code of a package that cannot be shown
 
 int Describe(const QString& self) {
-  QString why;
-  const std::optional<parcelon::PackageLayout> layout = parcelon::ReadPackageLayout(self, &why);
-  if (!layout) {
-    std::printf("%s\n", why.toLocal8Bit().constData());
-    return kDamaged;
-  }
-  std::fputs(parcelon::DescribePackage(self, *layout).c_str(), stdout);
-  return 0;
+  std::string text;
+  const int code = parcelon::DescribePackage(parcelon::OpenPackageFile(self), text);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return code;
 }
 
 }  // namespace

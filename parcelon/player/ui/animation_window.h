@@ -4,7 +4,7 @@
 // window with a compositor, window mask without), travelling from the first to the last
 // position over one pass. A click or Esc ends it early.
 #include "parcelon/player/animation_frames.h"
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/playback.h"
 #include "parcelon/player/player_seams.h"

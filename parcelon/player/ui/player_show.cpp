@@ -1,12 +1,13 @@
 #include "parcelon/player/ui/player_show.h"
 
-#include "parcelon/message_font.h"
+#include "parcelon/format/printable_text.h"
+#include "parcelon/picture/message_font.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/message_window.h"
 #include "parcelon/player/ui/style_picture.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/win_types.h"
 
 #include <cstdio>
@@ -14,7 +15,9 @@
 namespace parcelon {
 
 void ReportToStderr(const QString& text) {
-  std::fprintf(stderr, "Parcelon player: %s\n", text.toLocal8Bit().constData());
+  // Texts from the package (the address) may hold terminal controls: printed made safe.
+  const QByteArray bytes = text.toUtf8();
+  std::fprintf(stderr, "Parcelon player: %s\n", PrintableText(bytes.constData(), size_t(bytes.size())).c_str());
   std::fflush(stderr);
 }
 
@@ -29,6 +32,12 @@ bool CPlayerShow::Begin(const QRect& area, QString* why) {
   std::optional<PackageLayout> layout = ReadPackageLayout(m_path, why);
   if (!layout) return false;
   m_layout = *layout;
+  if (!StyleFitsBudget()) {
+    // A style picture's own size is the message box's: one beyond the budget would take
+    // gigabytes later, when the box is drawn; the package is refused before anything shows.
+    if (why) *why = QStringLiteral("The message box picture in the package is damaged.");
+    return false;
+  }
   if (!m_frames.Open(ReadBlock(m_path, m_layout.gif), kAnimationLimits)) {
     if (why) *why = QStringLiteral("The animation in the package is damaged.");
     return false;
@@ -40,11 +49,18 @@ bool CPlayerShow::Begin(const QRect& area, QString* why) {
   return true;
 }
 
+bool CPlayerShow::StyleFitsBudget() const {
+  if (!m_layout.style.Present() || m_layout.trailer.styleKind != kKindGif) return true;
+  constexpr uint32_t kHeader = 10;  // signature, version, screen width and height
+  const QByteArray head = ReadBlock(m_path, {m_layout.style.offset, std::min(m_layout.style.size, kHeader)});
+  return GifScreenPixels(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size())) <= kMaxFramePixels;
+}
+
 QImage CPlayerShow::LoadLogo() {
   if (!m_layout.logo.Present()) return {};
   const QByteArray bytes = ReadBlock(m_path, m_layout.logo);
-  DecodedGif logo;
-  if (!DecodeGifBuffer(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), logo)) {
+  GifPicture logo;
+  if (!ReadGifFrames(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), logo)) {
     ReportToStderr(QStringLiteral("the logo is damaged and is left out."));
     return {};
   }

@@ -40,6 +40,7 @@ class CPlayerShow : public QObject {
   void OpenAddress();
   void End();
   QImage LoadLogo();
+  bool StyleFitsBudget() const;
 
   QString m_path;
   PlayerSeams m_seams;
@@ -52,8 +53,9 @@ class CPlayerShow : public QObject {
 };
 
 // Limits for the animation itself, larger than a style picture's: 16 Mpixels and 256 MiB a
-// frame (one frame is held at a time).
-constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20};
+// frame (one frame is held at a time), and a logical screen (the canvas, held twice while
+// a frame restores the previous one) of 16 Mpixels.
+constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
 
 // "Parcelon player: " + text on stderr, one line.
 void ReportToStderr(const QString& text);

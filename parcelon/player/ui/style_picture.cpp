@@ -1,8 +1,9 @@
 #include "parcelon/player/ui/style_picture.h"
 
-#include "parcelon/gif_decoder.h"
-#include "parcelon/package_trailer.h"
-#include "parcelon/ui/style_drawing.h"
+#include "parcelon/format/gif_frames.h"
+#include "parcelon/format/package_trailer.h"
+#include "parcelon/picture/metafile.h"
+#include "parcelon/player/frame_composer.h"
 
 #include <QPainter>
 
@@ -39,7 +40,7 @@ QImage RenderStylePicture(const QByteArray& bytes, uint32_t kind, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   const QRect all(QPoint(0, 0), size);
-  DecodedGif gif;
+  GifPicture gif;
   bool drawn = false;
   {
     QPainter p(&image);
@@ -47,8 +48,10 @@ QImage RenderStylePicture(const QByteArray& bytes, uint32_t kind, QSize size) {
     if (kind == kKindEmf) {
       drawn = DrawEnhancedMetafile(p, all, bytes);
     } else if (kind == kKindGif &&
-               DecodeGifBuffer(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), gif)) {
-      DrawGifFirstFrame(p, all, gif);
+               ReadGifFrames(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), gif)) {
+      // The first frame as a browser shows it, stretched colour on colour to the window.
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      p.drawImage(all, FirstFrameImage(gif));
       drawn = true;
     }
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The Save As dialog: a save-file dialog with the extra check box quillet::IDC_SAVE_COMMENT "Save comment",
 // shown through the modal seam.
-#include "libs/platform/dialog_template.h"
-#include "libs/platform/modal.h"
+#include "libs/dialogs/dialog_template.h"
+#include "libs/dialogs/modal.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "quillet/app/ui/dlg_compat_report.h"
 
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The Compatibility Report (template 273): one button per problem found before a save,
 // packed from the top; Continue goes on with the save, Abort and Esc stop it.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/compatibility.h"
 
 const platform::DialogTemplate& CompatReportTemplate();

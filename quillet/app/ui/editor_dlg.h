@@ -6,8 +6,8 @@
 // undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
 // editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
 // editor_palette.cpp (the palette commands and how a palette change reaches the document).
-#include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"

@@ -1,7 +1,7 @@
 // Opening, saving and closing the document.
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"

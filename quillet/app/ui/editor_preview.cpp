@@ -1,6 +1,6 @@
 #include "quillet/app/ui/editor_preview.h"
 
-#include "libs/platform/temp_files.h"
+#include "libs/files/temp_files.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"

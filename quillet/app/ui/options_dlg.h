@@ -1,6 +1,6 @@
 #pragma once
 // Options: whether palette operations that cannot be undone ask first.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 class COptionsDlg : public platform::CDialogBase {
   Q_OBJECT

@@ -2,8 +2,8 @@
 // File Properties (template 134, the main window's): the logical screen, the background colour and the looping
 // of the header, the size, offset, delay and removal method of the current frame. The
 // looping, the delay and the removal method can be changed.
-#include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/property_snapshot.h"
 
 #include <QString>

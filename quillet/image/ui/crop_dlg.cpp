@@ -1,6 +1,6 @@
 #include "quillet/image/ui/crop_dlg.h"
 
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"

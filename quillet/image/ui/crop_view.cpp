@@ -1,6 +1,6 @@
 #include "quillet/image/ui/crop_view.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/helpers.h"
 #include "quillet/resources/quillet_ids.h"
 

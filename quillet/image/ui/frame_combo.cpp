@@ -1,6 +1,6 @@
 #include "quillet/image/ui/frame_combo.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 
 #include <QAbstractItemView>

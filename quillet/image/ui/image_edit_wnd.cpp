@@ -1,6 +1,6 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

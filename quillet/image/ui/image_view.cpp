@@ -2,9 +2,9 @@
 
 #include "libs/imaging/display.h"
 #include "libs/imaging/row_scaling.h"
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/system.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
@@ -76,7 +76,6 @@ ZRect CImageView::FrameRect() const {
 
 ZRect CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
 
-ZPoint CImageView::GetZoomedImageSize() const { return ZoomedSize(m_width, m_height, m_zoom); }
 
 void CImageView::ZoomIn() {
   if (!m_pixels) return;

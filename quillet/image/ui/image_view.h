@@ -56,8 +56,6 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
   ZRect FrameRect() const;
   // That rectangle in window (viewport) coordinates.
   virtual ZRect GetFrameWindowRect() const;
-  // Zoomed size of the view's own pixel array.
-  virtual ZPoint GetZoomedImageSize() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #include "quillet/image/ui/picture_area.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "quillet/optimise/ui/optimise_entry.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"

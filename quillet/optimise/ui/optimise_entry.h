@@ -2,7 +2,7 @@
 // The editor's ways into the optimiser: the wizard, the stored presets, and the run with
 // its progress and result dialogs that both start.
 #include "quillet/optimise/optimisation_run.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "quillet/optimize/optimization_presets.h"
 
 class CAGDoc;
 class QWidget;

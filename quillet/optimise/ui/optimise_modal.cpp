@@ -1,6 +1,6 @@
 #include "quillet/optimise/ui/optimise_modal.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 namespace optimise {
 

@@ -1,7 +1,7 @@
 #include "quillet/optimise/ui/ow_sheet.h"
 
 #include "libs/common/ui/move_window.h"
-#include "libs/platform/ui/win_help.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/ui/ow_pages.h"

@@ -2,8 +2,8 @@
 // The Optimization Wizard: a sheet of five pages collecting the six choices of a run. The
 // page flow, the colours check and the summary are the plain rules of wizard_flow.h; the
 // pages here only show and read controls.
-#include "libs/platform/ui/dialog_base.h"
-#include "quillet/optimise/optimization_presets.h"
+#include "libs/dialogs/ui/dialog_base.h"
+#include "quillet/optimize/optimization_presets.h"
 
 #include <QPixmap>
 #include <QWizard>

@@ -4,7 +4,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
-#include "quillet/optimise/optimizer.h"
+#include "quillet/optimize/optimizer.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "quillet/resources/templates.h"

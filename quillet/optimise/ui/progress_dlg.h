@@ -1,11 +1,11 @@
 #pragma once
 // The progress dialog of an optimisation: runs the engine once it is up, shows each stage's
 // text and bar, and lets Esc abort. While it exists it is the engine's progress slot.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/save_options.h"
 #include "quillet/optimise/optimisation_run.h"
-#include "quillet/optimise/optimization_presets.h"
-#include "quillet/optimise/progress_slot.h"
+#include "quillet/optimize/optimization_presets.h"
+#include "quillet/optimize/progress_slot.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result of an optimisation: sizes and download times before and after, and what to do
 // with the optimised file (save a copy, preview it, try other choices, or drop it).
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <cstdint>
 

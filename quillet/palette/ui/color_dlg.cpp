@@ -1,6 +1,6 @@
 #include "quillet/palette/ui/color_dlg.h"
 
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "libs/platform/win_types.h"
 
 int CColorDlg::DoModal() {

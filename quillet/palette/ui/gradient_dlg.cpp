@@ -1,6 +1,6 @@
 #include "quillet/palette/ui/gradient_dlg.h"
 
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/win_types.h"
 #include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"

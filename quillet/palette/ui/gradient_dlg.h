@@ -1,6 +1,6 @@
 #pragma once
 // Gradient: the From and To colours of the ramp, each a swatch the user clicks to choose it.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 #include <cstdint>
 

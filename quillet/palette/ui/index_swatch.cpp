@@ -1,6 +1,6 @@
 #include "quillet/palette/ui/index_swatch.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/quillet_ids.h"
 

@@ -2,7 +2,7 @@
 // A small field showing one entry of the working palette. It works as a toggle: pressing it
 // starts the pick mode in which the next index chosen becomes this swatch's index; it tells
 // its dialog with notification 1 (pressed) and 0 (released).
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QWidget>
 

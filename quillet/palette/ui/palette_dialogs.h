@@ -1,7 +1,7 @@
 #pragma once
 // The small dialogs of the palette commands: the confirmation before a change that cannot be
 // undone (140), Add (208) and Sort by (260). Gradient has its own file.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 
 // "Undoing this Palette operation is not supported": OK goes on, Cancel abandons.
 class CConfirmPaletteDlg : public platform::CDialogBase {

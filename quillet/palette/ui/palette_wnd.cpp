@@ -1,8 +1,8 @@
 #include "quillet/palette/ui/palette_wnd.h"
 
 #include "libs/common/ui/paint_helpers.h"
-#include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/quillet_ids.h"

@@ -5,7 +5,7 @@
 // Playing is a loop inside the Play command that waits for each frame's due time in the
 // event loop, so Stop, Enter, Esc, the close box, the keys and the scroll bars go on working;
 // they reach the loop only through the playing flag.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/preview/preview_file.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "quillet/preview/ui/preview_view.h"
 
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/preview/preview_file.h"

@@ -2,8 +2,8 @@
 // usable afterwards (skipped without QUILLET_CORPUS).
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/platform/modal.h"
-#include "libs/platform/registry.h"
+#include "libs/dialogs/modal.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

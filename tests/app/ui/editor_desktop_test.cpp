@@ -195,8 +195,8 @@ TEST_F(EditorDesktopTest, DroppedFileOpensAfterTheClosingQuestion) {
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
     EXPECT_EQ(QFile::exists(m_file), c.saved);
-    if (!c.opens) EXPECT_TRUE(m_dialog.Document()->IsModified());
-    if (!QFile::exists(m_file)) ASSERT_TRUE(WriteEditorFixture(m_file));
+    if (!c.opens) { EXPECT_TRUE(m_dialog.Document()->IsModified()); }
+    if (!QFile::exists(m_file)) { ASSERT_TRUE(WriteEditorFixture(m_file)); }
   }
 }
 

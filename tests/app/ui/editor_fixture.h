@@ -1,8 +1,8 @@
 #pragma once
 // A small animation written with the editor's own document: an 8 x 6 screen (by default) with a 4-colour
 // global palette; frames 1 and 2 use it, frame 3 has an 8-colour local palette.
-#include "libs/platform/cpalette.h"
-#include "libs/platform/registry.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/quillet_ids.h"

@@ -3,11 +3,11 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
-#include "quillet/optimise/composite.h"
+#include "quillet/optimize/composite.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
 

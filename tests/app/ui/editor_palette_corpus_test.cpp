@@ -1,7 +1,7 @@
 // Delete, Add, Sort by and Gradient, each with remap, on every real corpus file whose first
 // frame uses the global palette; the saved result must decode (giflib) to pixels that index
 // existing entries and to the colours the editor showed (skipped without QUILLET_CORPUS).
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "quillet/base/settings.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/resources/string_table.h"

@@ -3,8 +3,8 @@
 // blue] shared by frames A (pixel i = i % 4) and B (pixel i = (i + 1) % 4, transparent index 3),
 // and a frame C with a local palette of its own. Helpers press the real buttons, click palette
 // cells and compare what the editor shows with what a saved file holds.
-#include "libs/platform/cpalette.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"

@@ -3,7 +3,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/common/ui/picture_button_base.h"
-#include "libs/platform/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/system.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"

@@ -2,7 +2,7 @@
 // with its Undo and Redo buttons.
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/platform/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"

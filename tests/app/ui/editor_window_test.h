@@ -1,7 +1,7 @@
 #pragma once
 // The fixtures the editor's window tests derive from: a folder of the test's own holding its
 // settings and the animation it starts from, and, for most, the main window showing that file.
-#include "libs/platform/modal.h"
+#include "libs/dialogs/modal.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "tests/app/ui/editor_fixture.h"

@@ -1,4 +1,4 @@
-#include "libs/platform/ui/spin_control.h"
+#include "libs/dialogs/ui/spin_control.h"
 #include "libs/platform/win_types.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"

@@ -3,7 +3,7 @@
 #include "libs/imaging/display_queue.h"
 #include "libs/platform/system.h"
 #include "quillet/image/tile_scratch.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"

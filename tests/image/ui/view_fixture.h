@@ -1,6 +1,6 @@
 #pragma once
 // An edit window on a small document inside a dialog that records the notifications.
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/resources/quillet_ids.h"

@@ -1,7 +1,7 @@
 // An optimisation run through its dialogs: saving the result (and opening it in a second
 // editor), and Esc in the middle of a long run.
 #include "libs/common/error_slot.h"
-#include "libs/platform/registry.h"
+#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimise/ui/optimise_entry.h"
@@ -10,7 +10,7 @@
 #include "quillet/preview/ui/preview_entry.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
 

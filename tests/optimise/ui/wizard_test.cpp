@@ -1,13 +1,13 @@
 // The Optimization Wizard through its real sheet: page jumps, buttons, the colours check,
 // nothing to optimise, and Finish with the stored presets.
-#include "libs/platform/registry.h"
-#include "libs/platform/ui/spin_control.h"
+#include "libs/settings/settings_store.h"
+#include "libs/dialogs/ui/spin_control.h"
 #include "libs/platform/win_types.h"
 #include "quillet/optimise/ui/optimise_entry.h"
 #include "quillet/optimise/wizard_flow.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
-#include "tests/optimise/engine_fixture.h"
+#include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
 #include "tests/support/scripted_modal.h"
 

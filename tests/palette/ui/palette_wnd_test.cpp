@@ -1,4 +1,4 @@
-#include "libs/platform/cpalette.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/support/recording_dialog.h"

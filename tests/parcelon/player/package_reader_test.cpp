@@ -1,6 +1,6 @@
 // Reading packages made by the packager's writer, damaged trailers, the sound, the font and
 // the address rule.
-#include "parcelon/message_font.h"
+#include "parcelon/picture/message_font.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/player/package_reader.h"
 #include "parcelon/player/player_seams.h"
@@ -72,7 +72,7 @@ TEST(PackageReader, DamagedTrailersAreRefused) {
   SetTrailerMarker(good);
   SetTrailerConstants(good);
   good.gifPresent = 1, good.gifKind = kKindGif, good.gifSize = 500;
-  QString why;
+  std::string why;
   ASSERT_TRUE(LayoutOfPackage(good, file, &why));
   struct Row {
     const char* name;
@@ -102,7 +102,7 @@ TEST(PackageReader, DamagedTrailersAreRefused) {
     row.damage(t);
     why.clear();
     EXPECT_FALSE(LayoutOfPackage(t, row.fileSize, &why)) << row.name;
-    EXPECT_FALSE(why.isEmpty()) << row.name;
+    EXPECT_FALSE(why.empty()) << row.name;
   }
 }
 

@@ -51,8 +51,8 @@ TEST(Playback, StepsAreCountedAndALateTimerRestartsTheSchedule) {
 TEST(FrameComposer, FramesAreComposedAsBrowsersDo) {
   for (int thirdDisposal : {3, 4}) {  // 4 is read as "restore previous" like 3
     const QByteArray bytes = parceltest::FourFrameGif(thirdDisposal);
-    DecodedGif gif;
-    ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), gif));
+    GifPicture gif;
+    ASSERT_TRUE(ReadGifFrames(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), gif));
     CFrameComposer composer(CanvasSizeOf(gif));
     ASSERT_EQ(composer.CanvasSize(), QSize(4, 2));
     for (int pass = 0; pass < 2; ++pass)  // a new pass starts from a clear canvas
@@ -67,9 +67,9 @@ TEST(FrameComposer, FramesOutsideTheScreenAreClippedAndAZeroScreenTakesTheFirstF
   using namespace parceltest;
   const QByteArray outside = Screen(2, 2, 2) + PlacedImage(1, 1, 3, 3, std::vector<int>(9, 2)) + ";";
   const QByteArray noScreen = Screen(0, 0, 2) + PlacedImage(1, 0, 2, 3, std::vector<int>(6, 3)) + ";";
-  DecodedGif a, b;
-  ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(outside.constData()), size_t(outside.size()), a));
-  ASSERT_TRUE(DecodeGifBuffer(reinterpret_cast<const uint8_t*>(noScreen.constData()), size_t(noScreen.size()), b));
+  GifPicture a, b;
+  ASSERT_TRUE(ReadGifFrames(reinterpret_cast<const uint8_t*>(outside.constData()), size_t(outside.size()), a));
+  ASSERT_TRUE(ReadGifFrames(reinterpret_cast<const uint8_t*>(noScreen.constData()), size_t(noScreen.size()), b));
   const QImage ca = FirstFrameImage(a), cb = FirstFrameImage(b);
   EXPECT_EQ(ca.pixel(1, 1), TableColour(2));
   EXPECT_EQ(ca.pixel(0, 0), 0u);

@@ -1,6 +1,6 @@
 // Packages built by the packager's writer, played in-process on the offscreen platform with
 // a test clock, a recording audio output and a recording URL opener.
-#include "parcelon/message_font.h"
+#include "parcelon/picture/message_font.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/ui/animation_window.h"
@@ -316,7 +316,18 @@ TEST_F(ShowTest, DamagedPackagesAreRefusedWithAReason) {
   const QByteArray trailerBytes = good.right(180);
   QByteArray garbageGif = good;
   garbageGif.replace(pf.player.size(), 6, "NOTGIF");
+  // A 65535 × 65535 logical screen: a canvas of 16 GiB, refused before anything is held.
+  QByteArray hugeScreen = good;
+  hugeScreen.replace(pf.player.size() + 6, 4, QByteArray(4, char(0xFF)));
+  Options styled;
+  styled.style = "box.gif";
+  QByteArray hugeStyle = parceltest::ReadBytes(Build(styled));
+  const qsizetype styleAt = pf.player.size() + parceltest::FourFrameGif().size();
+  ASSERT_EQ(hugeStyle.mid(styleAt, 3), "GIF");
+  hugeStyle.replace(styleAt + 6, 4, QByteArray(4, char(0xFF)));
   const std::pair<const char*, QByteArray> rows[] = {
+      {"animation screen 65535 x 65535", hugeScreen},
+      {"style screen 65535 x 65535", hugeStyle},
       {"trailer cut", good.chopped(1)},
       {"middle cut out", good.left(pf.player.size() + 10) + trailerBytes},
       {"only a trailer", trailerBytes},

@@ -1,6 +1,6 @@
 #pragma once
 // A packager dialog on a program folder of its own, driven like a user would.
-#include "parcelon/package_trailer.h"
+#include "parcelon/format/package_trailer.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/tools/program_pictures.h"

@@ -1,12 +1,13 @@
 #include "parcelon/dib.h"
 #include "parcelon/gif_decoder.h"
+#include "parcelon/picture/metafile.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
 #include "parcelon/ui/ready_dlg.h"
 #include "parcelon/ui/style_drawing.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/platform/atomic_file.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/win_types.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/imaging/display_queue.h"
-#include "libs/platform/ui/dialog_base.h"
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/preview/preview_screen.h"
 #include "quillet/preview/ui/preview_view.h"

@@ -3,7 +3,7 @@
 //   quillet_grab FILE.gif OPENED.png EDITING.png
 // The file is shown as it is named: copy it to a neutral folder first (the README's are taken
 // from /home/user/Pictures).
-#include "libs/platform/ui/qt_modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"
 #include "quillet/image/ui/image_edit_wnd.h"

@@ -1,0 +1,45 @@
+#include "libs/dialogs/ui/win_help.h"
+
+#include "libs/dialogs/modal.h"
+#include "libs/platform/win_types.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+HelpOpener& Opener() {
+  static HelpOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+QUrl HelpAddress(const QString& page, int context) {
+  QUrl url = QUrl::fromLocalFile(page);
+  url.setFragment(QStringLiteral("context-%1").arg(context));
+  return url;
+}
+
+HelpOpener SetHelpOpener(HelpOpener opener) {
+  HelpOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
+bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context) {
+  if (command == HELP_QUIT) return true;  // the browser keeps its own windows
+  QString page = HelpPageFor(helpFile);
+  if (page.isEmpty()) {
+    Modal().MessageBox(owner,
+                       QStringLiteral("No help is installed for this program (%1 was not found).")
+                           .arg(QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html")),
+                       QStringLiteral("Help"), win::MB_ICONASTERISK);
+    return false;
+  }
+  const QUrl url = HelpAddress(page, context);
+  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+}
+
+}  // namespace platform

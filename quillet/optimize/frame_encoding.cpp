@@ -1,0 +1,127 @@
+#include "quillet/optimize/frame_encoding.h"
+
+#include "libs/gifcodec/interlace.h"
+#include "libs/gifcodec/lzw_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace optimise {
+
+namespace {
+
+// The rows in the order the file stores them.
+const uint8_t* FileOrder(const uint8_t* pixels, int width, int height, bool interlaced, std::vector<uint8_t>& scratch) {
+  if (!interlaced) return pixels;
+  scratch.resize(size_t(width) * size_t(height));
+  uint8_t* to = scratch.data();
+  gifsa::ForEachFileRow(height, true, [&](int y) {
+    std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width));
+    to += width;
+    return true;
+  });
+  return scratch.data();
+}
+
+// The highest index a stream of `px` (or, where given, `alternative`) may write.
+int HighestIndex(const uint8_t* px, const uint8_t* alternative, size_t count) {
+  int highest = count ? *std::max_element(px, px + count) : 0;
+  if (alternative && count) highest = std::max<int>(highest, *std::max_element(alternative, alternative + count));
+  return highest;
+}
+
+// The adaptive and frozen dictionaries, each within the size of the best so far (and, with
+// `pace`, keeping up with it); a smaller one replaces `best` (and, with `out`, its data).
+// The adaptive rule writes the frozen one's stream until its first clear code: without one,
+// the frozen stream is the same, not tried.
+void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std::vector<uint8_t>* out,
+                 size_t giveUpAbove, size_t* best, const TrialPace& pace = {}) {
+  gifsa::LzwPace leader, mine;
+  if (pace.keepUpWith) leader = *pace.keepUpWith;
+  mine.step = leader.step;
+  options.keepUpWith = pace.keepUpWith ? &leader : nullptr;
+  options.progress = pace.keepUpWith ? &mine : nullptr;
+  options.paceMargin = pace.margin;
+  options.paceFrom = pace.from;
+  std::vector<uint8_t> other;
+  for (gifsa::LzwReset reset : {gifsa::LzwReset::kAdaptive, gifsa::LzwReset::kFrozen}) {
+    options.reset = reset;
+    options.giveUpAbove = std::min(*best, giveUpAbove);
+    other.clear();
+    int clears = 0;
+    const size_t bytes = gifsa::LzwCompress(px, count, options, out ? &other : nullptr, &clears);
+    if (bytes < *best) {
+      *best = bytes;
+      if (out) out->swap(other);
+      leader.bits.swap(mine.bits);
+    }
+    if (clears == 0) break;
+  }
+}
+
+gifsa::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* alternative, size_t giveUpAbove) {
+  gifsa::LzwOptions options;
+  options.alternative = alternative;
+  options.minCodeSize = gifsa::MinCodeSizeFor(highest);
+  options.reset = rule.compatible ? gifsa::LzwReset::kEager : gifsa::LzwReset::kWhenFull;
+  options.giveUpAbove = giveUpAbove;
+  options.lookahead = rule.lookahead;
+  return options;
+}
+
+// The first rule, then (when the dictionary filled and the rule allows) the frozen and
+// adaptive ones, keeping the smallest; with `out` its data is left there. A stream given up
+// on before its first clear code would be given up on by the other rules too: they write
+// the same codes until then.
+size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, EncodedImage* out, size_t giveUpAbove = SIZE_MAX,
+                const uint8_t* alternative = nullptr, const TrialPace& pace = {}) {
+  const int highest = HighestIndex(px, alternative, count);
+  gifsa::LzwOptions options = FirstRule(rule, highest, alternative, giveUpAbove);
+  options.keepUpWith = pace.keepUpWith;
+  options.progress = pace.progress;
+  options.paceMargin = pace.margin;
+  options.paceFrom = pace.from;
+  std::vector<uint8_t>* data = out ? &out->data : nullptr;
+  int clears = 0;
+  if (data) data->clear();
+  size_t best = gifsa::LzwCompress(px, count, options, data, &clears);
+  if (out) {
+    out->minCodeSize = options.minCodeSize;
+    out->highestIndex = highest;
+    out->dictionaryFilled = clears > 0;
+  }
+  if (rule.compatible || !rule.bothResets || clears == 0 || best == SIZE_MAX) return best;
+  OtherResets(px, count, options, data, giveUpAbove, &best);
+  return best;
+}
+
+}  // namespace
+
+void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
+                 EncodedImage* out, const uint8_t* alternative) {
+  EncodeImageWithin(pixels, alternative, width, height, interlaced, rule, SIZE_MAX, out);
+}
+
+size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                         const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out, const TrialPace& pace) {
+  std::vector<uint8_t> scratch, scratchAlternative;
+  const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+  const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
+  const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
+  const size_t bytes = Smallest(px, count, rule, out, giveUpAbove, alt, pace);
+  return bytes == SIZE_MAX ? SIZE_MAX : gifsa::LzwFileBytes(bytes);
+}
+
+size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
+                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
+  size_t best = image->data.size();
+  if (rule.compatible || !image->dictionaryFilled) return gifsa::LzwFileBytes(best);
+  std::vector<uint8_t> scratch, scratchAlternative;
+  const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+  const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
+  const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
+  OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best, pace);
+  return gifsa::LzwFileBytes(best);
+}
+
+}  // namespace optimise

@@ -1,0 +1,63 @@
+#pragma once
+// The optimiser's working copy of one frame, laid out after the codec's image record, and
+// the final palette that becomes the written file's global palette.
+#include "libs/imaging/cpalette.h"
+#include "quillet/optimize/frame_encoding.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace optimise {
+
+using platform::PALETTEENTRY;
+
+struct FrameRecord {
+  int left = 0, top = 0;      // offset inside the logical screen, pixels
+  int width = 0, height = 0;  // pixels; stride is always the width
+  int interlaced = 0;
+  int graphicControl = 1;     // always written
+  int transparencyFlag = 0;   // 1 when transparentIndex is in force
+  int userInput = 0;
+  int disposal = 0;           // 0 none, 1 keep, 2 to background, 3 to previous
+  int delay = 0;              // hundredths of a second
+  int transparentIndex = -1;  // -1 = none
+  int encoderWord = 4;
+  int localTableFlag = 0;     // 1 = the frame keeps its own palette in `palette`
+  int localCount = 0;         // entries in use of the frame's palette (local or global)
+  std::array<PALETTEENTRY, 256> palette{};  // zero-filled: entries past the count are black
+  std::vector<uint8_t> pixels;              // width × height indices, rows packed
+  // With hasEncoded, the image data as it will be written, made while choosing the pixels
+  // (the smallest of the streams tried); otherwise the writer makes it from `pixels`.
+  EncodedImage encoded;
+  bool hasEncoded = false;
+  bool dropped = false;       // pixels released; the frame is not written
+
+  void Drop() {
+    pixels.clear();
+    pixels.shrink_to_fit();
+    encoded = EncodedImage{};
+    hasEncoded = false;
+    dropped = true;
+  }
+};
+
+struct FinalPalette {
+  int version = 0x300;
+  int count = 0;                            // entries in use, 0..256
+  std::array<PALETTEENTRY, 256> entries{};  // zero-filled: entries past the count are black
+
+  void Clear() {
+    version = 0;
+    count = 0;
+    entries.fill(PALETTEENTRY{});
+  }
+};
+
+// The 4-byte colour of `index` in frame `f`: its own palette with the local table flag,
+// else the final palette.
+inline const PALETTEENTRY& FrameColour(const FrameRecord& f, const FinalPalette& pal, int index) {
+  return f.localTableFlag ? f.palette[size_t(index)] : pal.entries[size_t(index)];
+}
+
+}  // namespace optimise

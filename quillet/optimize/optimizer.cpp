@@ -1,0 +1,185 @@
+#include "quillet/optimize/optimizer.h"
+
+#include "libs/files/temp_files.h"
+#include "libs/platform/wait_cursor.h"
+#include "quillet/base/messages.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimize/optimized_writer.h"
+#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/progress_slot.h"
+#include "quillet/optimize/redundant_pixels.h"
+#include "quillet/resources/quillet_ids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <unistd.h>
+
+using namespace quillet;
+
+namespace optimise {
+
+namespace {
+
+
+bool BuildFrameRecords(COptimiserContext& ctx) {
+  const int count = ctx.doc.GetFrameCount();
+  const int globalCount = ctx.doc.GetHeader()->ColorCount();
+  ctx.frames.resize(size_t(count));
+  for (int n = 0; n < count; ++n) {
+    const CGifNode* node = ctx.doc.GetFrame(n);
+    ctx.nodes.push_back(node);
+    FrameRecord& f = ctx.frames[size_t(n)];
+    node->GetOffset(f.left, f.top);
+    node->GetSize(f.width, f.height);
+    f.interlaced = node->IsInterlaced() ? 1 : 0;
+    f.transparencyFlag = node->GetTransparentIndex() != -1 ? 1 : 0;
+    f.userInput = node->GetUserInput() ? 1 : 0;
+    f.disposal = node->GetDisposal();
+    f.delay = node->GetDelay();
+    f.transparentIndex = node->GetTransparentIndex();
+    const PaletteBlock* local = node->GetLocalPalette();
+    f.localTableFlag = local ? 1 : 0;
+    f.localCount = local ? local->count : globalCount;
+    if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimiser1)) return false;
+    ctx.maxWidth = std::max(ctx.maxWidth, f.width);
+    ctx.maxHeight = std::max(ctx.maxHeight, f.height);
+    if (local) ++ctx.localFrames;
+  }
+  return true;
+}
+
+void TakeSourcePalette(COptimiserContext& ctx) {
+  const CGifHdr& hdr = *ctx.doc.GetHeader();
+  ctx.sourceCount = hdr.GetColors(0, hdr.ColorCount(), ctx.source.data());
+  ctx.finalPalette = FinalPalette{};
+  // The editor's rule puts the background colour first even when no pixel uses it; the
+  // compact form lets only used colours in (viewers clear to transparent, not to it).
+  if (ctx.options.compactPalette) return;
+  ctx.finalPalette.count = 1;
+  ctx.finalPalette.entries[0] = ctx.source[size_t(hdr.Background())];
+}
+
+bool PaletteStage(COptimiserContext& ctx) {
+  bool ok;
+  if (ctx.presets.globalPalette == 1) {
+    BeginStage(IDS_STAGE_GLOBAL_PALETTE, 80);
+    ok = BuildGlobalOptimizedPalette(ctx);
+  } else if (ctx.presets.analyzeColors == 1) {
+    BeginStage(IDS_STAGE_REMOVING_UNUSED_COLORS, 80);
+    ok = AnalyzeColors(ctx);
+  } else {
+    BeginStage(IDS_STAGE_ANALYZING, 40);
+    ok = CopyFramesUnchanged(ctx);
+  }
+  if (ok) CompleteStage();
+  return ok;
+}
+
+bool RedundantStage(COptimiserContext& ctx) {
+  if (ctx.presets.removeRedundant == 1 && ctx.frames.size() >= 2) {
+    BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 80);
+    std::vector<uint8_t> needed;
+    if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimiser2)) return false;
+    if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run, ctx.options)) return false;
+    CompleteStage();
+  }
+  BeginStage(IDS_STAGE_COLLECTING_FINAL, 40);
+  return true;
+}
+
+}  // namespace
+
+const PALETTEENTRY* DocumentColours(const COptimiserContext& ctx, const CGifNode& node) {
+  const PaletteBlock* local = node.GetLocalPalette();
+  return local ? local->entries : ctx.source.data();
+}
+
+bool CopyFramesUnchanged(COptimiserContext& ctx) {
+  ctx.finalPalette.count = ctx.sourceCount;
+  ctx.finalPalette.entries = ctx.source;
+  for (size_t n = 0; n < ctx.nodes.size(); ++n) {
+    if (StepOrAbort()) return false;
+    const CGifNode& node = *ctx.nodes[n];
+    FrameRecord& f = ctx.frames[n];
+    std::copy_n(node.GetPixels(), f.pixels.size(), f.pixels.begin());
+    // Files may use indices (often the transparent one) past their colour table; the
+    // written table grows to hold them, with black entries, so every pixel stays writable.
+    const int used = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end()) + 1;
+    if (const PaletteBlock* local = node.GetLocalPalette()) {
+      std::copy_n(local->entries, 256, f.palette.begin());
+      f.localCount = std::max(f.localCount, used);
+    } else {
+      ctx.finalPalette.count = std::max(ctx.finalPalette.count, used);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+              const PersonalCommentOption& personal, const OptimiserOptions& options, QByteArray* memory) {
+  platform::CWaitCursor wait;  // for the whole run; nothing shows without a window
+  COptimiserContext ctx(doc, presets, personal, options);
+  BeginStage(IDS_STAGE_ANALYZING, 40);
+  if (StepOrAbort()) return false;
+  if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
+    ctx.run.RecordError(IDS_NO_FRAME_TO_OPTIMIZE, errloc::kLocOptimiser1);
+    return false;
+  }
+  ctx.presets.colors = std::clamp(ctx.presets.colors, 2, 256);  // stored presets may hold anything
+  if (!BuildFrameRecords(ctx)) return false;
+  TakeSourcePalette(ctx);
+  CompleteStage();
+  if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  if (!WriteOptimizedGif(ctx, path, memory)) return false;
+  CompleteStage();
+  return true;
+}
+
+}  // namespace
+
+bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+                    const PersonalCommentOption& personal, const OptimiserOptions& options) {
+  return Optimize(doc, presets, path, personal, options, nullptr);
+}
+
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
+                      QByteArray& out, const OptimiserOptions& options) {
+  return Optimize(doc, presets, QString(), personal, options, &out);
+}
+
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {
+  if (!doc.IsModified() && !doc.GetPathName().isEmpty()) {
+    QFileInfo info(doc.GetPathName());
+    return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
+  }
+  const QString folder = platform::GetTempPath();
+  if (folder.isEmpty()) return 0;
+  // The measuring file keeps its name, but in a folder of its own made for this call: a
+  // fixed name in the shared temporary folder could be a planted link to another file.
+  QTemporaryDir privateFolder(folder + QStringLiteral("fdo-XXXXXX"));
+  if (!privateFolder.isValid()) return 0;
+  privateFolder.setAutoRemove(deleteAfter);
+  // Held while it is used: an editor starting meanwhile must not take it for the left-over
+  // of a run that was killed (those it removes).
+  const int hold = platform::HoldTempFolder(privateFolder.path());
+  const QString target = privateFolder.filePath(QStringLiteral("~fdopti.89a"));
+  const bool wasModified = doc.IsModified();
+  const bool wasQuiet = doc.IsQuietSave();
+  doc.SetQuietSave(true);
+  const bool saved = doc.OnSaveDocument(target, options);
+  doc.SetQuietSave(wasQuiet);
+  uint32_t size = 0;
+  if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);
+  if (wasModified) doc.SetModifiedFlag(true);
+  if (deleteAfter) QFile::remove(target);
+  if (hold >= 0) ::close(hold);
+  return size;
+}
+
+}  // namespace optimise

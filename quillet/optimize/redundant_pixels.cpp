@@ -1,0 +1,518 @@
+#include "quillet/optimize/redundant_pixels.h"
+
+#include "quillet/base/messages.h"
+#include "quillet/document/gif_extensions.h"
+#include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/lzw_estimate.h"
+#include "quillet/optimize/progress_slot.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace optimise {
+
+namespace {
+
+constexpr int kMaxDelay = 65535;  // the 16-bit delay field, 1/100 s
+
+bool HasTransparency(const FrameRecord& f) { return f.transparencyFlag && f.transparentIndex >= 0; }
+
+// Packs a 4-byte colour for lookups.
+uint32_t Key(const PALETTEENTRY& e) {
+  return uint32_t(e.peRed) | uint32_t(e.peGreen) << 8 | uint32_t(e.peBlue) << 16 | uint32_t(e.peFlags) << 24;
+}
+
+// The packed colour of every index of frame `f`, for loops over its pixels.
+std::array<uint32_t, 256> FrameKeys(const FrameRecord& f, const FinalPalette& palette) {
+  std::array<uint32_t, 256> keys;
+  for (int i = 0; i < 256; ++i) keys[size_t(i)] = Key(FrameColour(f, palette, i));
+  return keys;
+}
+
+// The frame's transparent index, or -1 (no pixel matches it).
+int TransparentOf(const FrameRecord& f) { return HasTransparency(f) ? f.transparentIndex : -1; }
+
+// What the earlier frames, in their state at that moment, leave visible at each point: the
+// latest frame that drew an opaque pixel there, unless a frame cleared to background came
+// after it. Frames restored to previous and dropped frames leave nothing. Kept up to date
+// frame by frame, it answers for each pixel what a search back through the frames would.
+class CShownColours {
+ public:
+  // `exactClears`: a frame cleared to background clears its own rectangle only (what a
+  // viewer does), not the whole screen (the editor's rule, which looks no further back).
+  bool Init(const std::vector<FrameRecord>& frames, COptimiserRun& run, bool exactClears) {
+    m_exactClears = exactClears;
+    for (const FrameRecord& f : frames) {
+      m_width = std::max(m_width, f.left + f.width);
+      m_height = std::max(m_height, f.top + f.height);
+    }
+    const size_t area = size_t(std::max(m_width, 0)) * size_t(std::max(m_height, 0));
+    // The colour map takes four bytes a pixel: it is held to the same budget.
+    if (!run.Allocate(m_shown, area * sizeof(uint32_t) > COptimiserRun::kMaxBufferBytes ? SIZE_MAX : area,
+                      errloc::kLocOptimiser2))
+      return false;
+    try {
+      m_colours.resize(area);
+    } catch (const std::bad_alloc&) {
+      run.RecordNoMemory(errloc::kLocOptimiser2);
+      return false;
+    }
+    return true;
+  }
+
+  void Apply(const FrameRecord& f, const FinalPalette& palette) {
+    if (f.dropped || f.disposal == 3) return;
+    if (f.disposal == 2 && m_exactClears) {
+      for (int row = std::max(f.top, 0); row < std::min(f.top + f.height, m_height); ++row) {
+        uint8_t* line = m_shown.data() + size_t(row) * size_t(m_width);
+        std::fill(line + std::max(f.left, 0), line + std::min(f.left + f.width, m_width), uint8_t(0));
+      }
+      return;
+    }
+    if (f.disposal == 2) {
+      std::fill(m_shown.begin(), m_shown.end(), uint8_t(0));
+      return;
+    }
+    const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
+    const int transparent = TransparentOf(f);
+    for (int row = 0; row < f.height; ++row) {
+      const size_t at = size_t(f.top + row) * size_t(m_width) + size_t(f.left);
+      const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
+      uint32_t* colours = m_colours.data() + at;
+      uint8_t* shown = m_shown.data() + at;
+      for (int col = 0; col < f.width; ++col) {
+        if (px[col] == transparent) continue;
+        colours[col] = keys[px[col]];
+        shown[col] = 1;
+      }
+    }
+  }
+
+  // Row y from column x on: the packed colour shown at each point, and whether one is.
+  const uint32_t* Colours(int x, int y) const { return m_colours.data() + size_t(y) * size_t(m_width) + size_t(x); }
+  const uint8_t* Shown(int x, int y) const { return m_shown.data() + size_t(y) * size_t(m_width) + size_t(x); }
+
+ private:
+  int m_width = 0, m_height = 0;
+  bool m_exactClears = false;
+  std::vector<uint32_t> m_colours;  // packed (Key)
+  std::vector<uint8_t> m_shown;     // 1 where m_colours holds a shown colour
+};
+
+struct FrameMarks {
+  std::array<uint8_t, 256> stillNeeded{};  // indices used by needed pixels
+  bool anyRedundant = false;
+  int firstRedundant = -1;  // offset of the first redundant pixel, -1 none
+};
+
+FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const FinalPalette& palette, uint8_t* map) {
+  FrameMarks marks;
+  const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
+  const int transparent = TransparentOf(f);
+  std::array<uint8_t, 257> used{};  // by index, and a last entry the other pixels write to
+  for (int row = 0; row < f.height; ++row) {
+    const size_t rowStart = size_t(row) * size_t(f.width);
+    const uint8_t* px = f.pixels.data() + rowStart;
+    const uint32_t* colours = shown.Colours(f.left, f.top + row);
+    const uint8_t* showing = shown.Shown(f.left, f.top + row);
+    uint8_t* needed = map + rowStart;
+    // Without branches: which pixels change follows the picture, not a pattern.
+    uint8_t rowRedundant = 0;
+    for (int col = 0; col < f.width; ++col) {
+      const int index = px[col];
+      const uint8_t drawn = index != transparent;
+      const uint8_t same = showing[col] & uint8_t(colours[col] == keys[size_t(index)]);
+      needed[col] = drawn & uint8_t(!same);
+      used[needed[col] ? size_t(index) : 256] = 1;  // a plain store: no chain through memory
+      rowRedundant |= drawn & same;
+    }
+    if (rowRedundant && !marks.anyRedundant) {
+      marks.anyRedundant = true;
+      for (int col = 0; col < f.width && marks.firstRedundant < 0; ++col)
+        if (!needed[col] && px[col] != transparent) marks.firstRedundant = int(rowStart) + col;
+    }
+  }
+  std::copy_n(used.begin(), 256, marks.stillNeeded.begin());
+  return marks;
+}
+
+// The nearest earlier frame that is written, or -1.
+int NearestKept(const std::vector<FrameRecord>& frames, size_t k) {
+  for (size_t j = k; j-- > 0;)
+    if (!frames[j].dropped) return int(j);
+  return -1;
+}
+
+// Dropping frame k shows the nearest kept frame for k's time too. That frame must look
+// then as frame k would have: not so when it is disposed of (2, 3) before frame k is drawn.
+bool CanDrop(const std::vector<FrameRecord>& frames, size_t k) {
+  const int j = NearestKept(frames, k);
+  if (j < 0) return false;
+  const FrameRecord& kept = frames[size_t(j)];
+  return kept.disposal != 2 && kept.disposal != 3 && kept.delay + frames[k].delay <= kMaxDelay;
+}
+
+// The index the not-needed pixels take: the frame's own transparent index, else the first
+// index no needed pixel uses, else one appended past the palette; -1 when the palette is full.
+int ChooseTransparentIndex(const FrameRecord& f, const FinalPalette& palette, const FrameMarks& marks,
+                           bool* appended) {
+  *appended = false;
+  if (HasTransparency(f)) return f.transparentIndex;
+  const int size = f.localTableFlag ? f.localCount : palette.count;
+  for (int i = 0; i < size && i < 256; ++i)
+    if (!marks.stillNeeded[size_t(i)]) return i;
+  if (size < 256) {
+    *appended = true;
+    return size;
+  }
+  return -1;
+}
+
+// Run lengths (pixels, in file order) below which made-transparent pixels go back to their
+// own index: an isolated transparent pixel breaks the runs around it.
+// By effort 1, 2, 3.
+const std::vector<int> kRunLengths[] = {{8}, {4, 16}, {2, 4, 8, 16, 32}};
+
+// A pixel of A differs from B exactly where it was made transparent.
+void KeepShortRuns(std::vector<uint8_t>& c, const std::vector<uint8_t>& b, int minRun) {
+  const size_t n = c.size();
+  size_t start = 0;
+  while (start < n) {
+    // The next pixel that differs, eight at a time; then where the differing run ends.
+    while (start + 8 <= n && std::memcmp(c.data() + start, b.data() + start, 8) == 0) start += 8;
+    while (start < n && c[start] == b[start]) ++start;
+    if (start >= n) break;
+    size_t end = start;
+    while (end < n && c[end] != b[end]) ++end;
+    if (end - start < size_t(minRun))
+      std::copy(b.begin() + ptrdiff_t(start), b.begin() + ptrdiff_t(end), c.begin() + ptrdiff_t(start));
+    start = end;
+  }
+}
+
+// The other index each pixel of a candidate may be written as and look the same: where A
+// and B differ a pixel holds one of two indices, the transparent one or B's, and may take
+// the other; elsewhere its own. `flip` is their exclusive or there, 0 elsewhere.
+void Alternatives(const std::vector<uint8_t>& candidate, const std::vector<uint8_t>& flip, std::vector<uint8_t>& out) {
+  out.resize(candidate.size());
+  for (size_t i = 0; i < candidate.size(); ++i) out[i] = candidate[i] ^ flip[i];
+}
+
+// One candidate as it would be written, and what its choice costs in the file.
+struct Trial {
+  std::vector<uint8_t> alternative;  // empty: none
+  EncodedImage image;
+  gifsa::LzwPace pace;
+  size_t bytes = SIZE_MAX;  // in the file, with the table cost; SIZE_MAX: not made
+};
+
+// Of A (every unchanged pixel transparent), B (none) and A with only the long runs of
+// unchanged pixels transparent, the one our encoder writes in the fewest bytes, each
+// written with the other form of every pixel A and B differ in open to the encoder (B only
+// when the frame keeps its own transparency). An appended transparent entry that makes the
+// table double counts 3 bytes per new entry. The winner's stream is kept in f.encoded, so
+// it is not made twice. Returns 'A' or 'B'; a winning run candidate is left in `a`.
+char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                       int transparentIndex, bool appended,
+                       const FinalPalette& palette, const OptimiserOptions& options) {
+  const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
+  const bool interlaced = f.interlaced != 0;
+  size_t tableCost = 0;
+  if (appended) {
+    const int size = f.localTableFlag ? f.localCount : palette.count;
+    tableCost = size_t(3 * (gifext::RoundTableSize(size + 1) - gifext::RoundTableSize(size)));
+  }
+  const bool open = transparentIndex >= 0;
+  std::vector<uint8_t> flip(open ? b.size() : 0);
+  const uint8_t transparent = uint8_t(std::max(transparentIndex, 0));
+  // Where A and B differ either looks the same (a mask, not a branch: it follows the picture).
+  for (size_t i = 0; i < flip.size(); ++i) flip[i] = uint8_t(-uint8_t(a[i] != b[i])) & uint8_t(transparent ^ b[i]);
+  const bool paced = options.effort < 3;  // see QuickPace
+  const size_t paceStep = QuickPace::Step(a.size());
+  Trial best, trial;
+  // Makes `px` within the best so far; true when it is the new best (left in `best`).
+  auto attempt = [&](const std::vector<uint8_t>& px, bool withAlternatives, size_t cost) {
+    if (withAlternatives && open) Alternatives(px, flip, trial.alternative);
+    else trial.alternative.clear();
+    const uint8_t* alt = trial.alternative.empty() ? nullptr : trial.alternative.data();
+    const size_t limit = best.bytes == SIZE_MAX ? SIZE_MAX : best.bytes - std::min(cost, best.bytes);
+    trial.pace.step = paceStep;
+    const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin, QuickPace::kFrom};
+    const size_t bytes = EncodeImageWithin(px.data(), alt, width, height, interlaced, rule, limit, &trial.image,
+                                           paced ? pace : TrialPace{});
+    if (bytes > limit || (best.bytes != SIZE_MAX && bytes + cost >= best.bytes)) return false;
+    trial.bytes = bytes + cost;
+    std::swap(best, trial);
+    return true;
+  };
+  attempt(a, true, tableCost);
+  const bool takeB = attempt(b, HasTransparency(f), 0);
+  std::vector<uint8_t> bestRuns;
+  for (int run : kRunLengths[std::clamp(options.effort, 1, 3) - 1]) {
+    std::vector<uint8_t> c = a;
+    KeepShortRuns(c, b, run);
+    if (c == a || c == b) continue;
+    if (attempt(c, true, tableCost)) bestRuns.swap(c);
+  }
+  const bool runsWin = !bestRuns.empty();
+  if (runsWin) a.swap(bestRuns);
+  const std::vector<uint8_t>& chosen = takeB && !runsWin ? b : a;
+  if (!rule.bothResets) {
+    const uint8_t* alt = best.alternative.empty() ? nullptr : best.alternative.data();
+    const TrialPace pace{&best.pace, nullptr, QuickPace::kMargin, QuickPace::kFrom};
+    TryOtherResets(chosen.data(), alt, width, height, interlaced, rule, &best.image, paced ? pace : TrialPace{});
+  }
+  f.encoded = std::move(best.image);
+  f.hasEncoded = true;
+  return takeB && !runsWin ? 'B' : 'A';
+}
+
+// 4-byte colour -> the lowest palette index holding it, for up to 256 colours.
+class CColourIndex {
+ public:
+  void Add(uint32_t key, int index) {
+    size_t at = Slot(key);
+    while (m_index[at] >= 0 && m_key[at] != key) at = (at + 1) & (kSlots - 1);
+    m_key[at] = key;
+    m_index[at] = int16_t(index);
+  }
+  int Find(uint32_t key) const {
+    for (size_t at = Slot(key); m_index[at] >= 0; at = (at + 1) & (kSlots - 1))
+      if (m_key[at] == key) return m_index[at];
+    return -1;
+  }
+
+ private:
+  // Sixteen times the 256 colours: a colour not there (the usual question) mostly meets a
+  // free slot at once.
+  static constexpr int kSlotBits = 12;
+  static constexpr size_t kSlots = size_t(1) << kSlotBits;
+  static size_t Slot(uint32_t key) {
+    key ^= key >> 16;  // the flags and blue byte must move the slot too
+    return (key * 2654435761u) >> (32 - kSlotBits);
+  }
+  std::array<uint32_t, kSlots> m_key{};
+  std::array<int16_t, kSlots> m_index = MakeEmpty();
+  static std::array<int16_t, kSlots> MakeEmpty() {
+    std::array<int16_t, kSlots> a;
+    a.fill(-1);
+    return a;
+  }
+};
+
+// Candidate B as the picture shows it: a transparent pixel over a shown colour that the
+// frame's palette holds becomes that colour's index, which the viewer shows the same.
+void FillShownColours(const FrameRecord& f, const FinalPalette& palette, const NeededBox& box, const CShownColours& shown,
+                      int width, std::vector<uint8_t>& b) {
+  if (!HasTransparency(f)) return;
+  const int size = std::min(256, f.localTableFlag ? f.localCount : palette.count);
+  CColourIndex indexOf;  // filled from the top: the lowest index of a colour wins
+  for (int i = size; i-- > 0;)
+    if (i != f.transparentIndex) indexOf.Add(Key(FrameColour(f, palette, i)), i);
+  const uint8_t transparent = uint8_t(f.transparentIndex);
+  // Every pixel takes the same steps, without branches that would follow the picture; most
+  // colours shown are not in the palette, and a sparse table answers that at the first slot.
+  const int height = int(b.size() / size_t(width));
+  for (int row = 0; row < height; ++row) {
+    uint8_t* px = b.data() + size_t(row) * size_t(width);
+    const uint32_t* colours = shown.Colours(f.left + box.left, f.top + box.top + row);
+    const uint8_t* showing = shown.Shown(f.left + box.left, f.top + box.top + row);
+    for (int col = 0; col < width; ++col) {
+      const int index = indexOf.Find(colours[col]);
+      const bool take = (px[col] == transparent) & (showing[col] != 0) & (index >= 0);
+      px[col] = take ? uint8_t(index) : px[col];
+    }
+  }
+}
+
+bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const NeededBox& box,
+               const FrameMarks& marks, const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
+  const int oldWidth = f.width;
+  const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  std::vector<uint8_t> a, b;
+  const size_t size = size_t(width) * size_t(height);
+  if (!run.Allocate(a, size, errloc::kLocOptimiser2) || !run.Allocate(b, size, errloc::kLocOptimiser2))
+    return false;
+
+  bool appended = false;
+  const int transparent = ChooseTransparentIndex(f, palette, marks, &appended);
+  bool aTookTransparent = false;
+  for (int row = 0; row < height; ++row) {
+    const size_t from = size_t(box.top + row) * size_t(oldWidth) + size_t(box.left);
+    const uint8_t* px = f.pixels.data() + from;
+    const uint8_t* needed = map + from;
+    uint8_t* toA = a.data() + size_t(row) * size_t(width);
+    std::copy_n(px, width, b.data() + size_t(row) * size_t(width));
+    if (transparent < 0) {
+      std::copy_n(px, width, toA);
+      continue;
+    }
+    // Without branches: which pixels are needed follows the picture, not a pattern.
+    uint8_t anyUnneeded = 0;
+    for (int col = 0; col < width; ++col) {
+      const uint8_t keep = uint8_t(-uint8_t(needed[col] != 0));
+      toA[col] = uint8_t((px[col] & keep) | (uint8_t(transparent) & ~keep));
+      anyUnneeded |= uint8_t(~keep);
+    }
+    aTookTransparent = aTookTransparent || anyUnneeded;
+  }
+  bool takeB = false;
+  if (options.sizeDriven) FillShownColours(f, palette, box, shown, width, b);
+  if (options.sizeDriven && (aTookTransparent || a != b)) {
+    const int transparentIndex = transparent >= 0 ? transparent : f.transparentIndex;
+    takeB = SmallestCandidate(f, width, height, a, b, transparentIndex, appended, palette, options) == 'B';
+  } else if (aTookTransparent) {
+    size_t sizeA = 0, sizeB = 0;
+    takeB = EstimateLzwSize(a.data(), width, height, &sizeA) && EstimateLzwSize(b.data(), width, height, &sizeB) &&
+            sizeB < sizeA;
+  }
+  f.left += box.left;
+  f.top += box.top;
+  f.width = width;
+  f.height = height;
+  f.pixels = takeB ? std::move(b) : std::move(a);
+  if (!takeB && aTookTransparent && !HasTransparency(f)) {
+    f.transparencyFlag = 1;
+    f.transparentIndex = transparent;
+    if (appended) {
+      ++f.localCount;
+      if (!f.localTableFlag) ++palette.count;  // the new entry stays black
+    }
+  }
+  return true;
+}
+
+// The box of a frame cleared to background after it is shown: its needed pixels and every
+// point under it where something is shown now (the clearing must reach those), except where
+// the next frame draws an opaque pixel: the screen between the two is never seen, and there
+// the next frame's own pixel is what shows. Not so when the next frame is restored to
+// previous: that would bring back the uncleared point. False when there is no such point.
+bool ClearingBounds(const FrameRecord& f, const FrameRecord* next, const CShownColours& shown, uint8_t* map,
+                    NeededBox* box) {
+  std::vector<uint8_t> reach(map, map + size_t(f.width) * size_t(f.height));
+  if (next && (next->disposal == 3 || next->dropped)) next = nullptr;
+  const int nextTransparent = next ? TransparentOf(*next) : -1;
+  for (int row = 0; row < f.height; ++row) {
+    const uint8_t* showing = shown.Shown(f.left, f.top + row);
+    uint8_t* line = reach.data() + size_t(row) * size_t(f.width);
+    for (int col = 0; col < f.width; ++col) line[col] |= showing[col];
+    // The part of this row the next frame covers: its opaque pixels need no clearing.
+    const int y = f.top + row - (next ? next->top : 0);
+    if (!next || y < 0 || y >= next->height) continue;
+    const int from = std::max(f.left, next->left), to = std::min(f.left + f.width, next->left + next->width);
+    const uint8_t* drawn = next->pixels.data() + size_t(y) * size_t(next->width);
+    const uint8_t* needed = map + size_t(row) * size_t(f.width);
+    for (int x = from; x < to; ++x)
+      if (drawn[x - next->left] != nextTransparent && !needed[x - f.left]) line[x - f.left] = 0;
+  }
+  return FindNeededBounds(reach.data(), f.width, f.height, box);
+}
+
+// One frame: mark, then drop, crop or leave it. False after an allocation failure.
+bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette, std::vector<uint8_t>& neededMap,
+                     const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
+  FrameRecord& f = frames[k];
+  if (f.dropped || f.width <= 0 || f.height <= 0) return true;
+  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
+  uint8_t* map = neededMap.data();
+  const FrameMarks marks = MarkNeeded(f, shown, palette, map);
+
+  NeededBox box;
+  if (f.disposal == 2 && options.sizeDriven) {
+    // Its rectangle must still cover what it clears: every point showing something now.
+    const FrameRecord* next = k + 1 < frames.size() ? &frames[k + 1] : nullptr;
+    if (!ClearingBounds(f, next, shown, map, &box)) return true;  // draws and clears nothing
+  } else if (f.disposal == 2) {
+    // Disposal clears the frame's whole rectangle: a smaller one would leave the rest of
+    // it showing, so such a frame keeps its rectangle (or, with nothing to show, stays).
+    if (!marks.anyRedundant) return true;
+    box = NeededBox{0, 0, f.width - 1, f.height - 1};
+  } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
+    // Every pixel transparent: left as it is by the editor's rules; it shows nothing new.
+    if (!marks.anyRedundant && !options.sizeDriven) return true;
+    if (CanDrop(frames, k)) {
+      frames[size_t(NearestKept(frames, k))].delay += f.delay;
+      f.Drop();
+      return true;
+    }
+    if (!marks.anyRedundant) return true;
+    // Kept for its display time, as one pixel that shows what is already there.
+    const int at = marks.firstRedundant;
+    box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
+  }
+  return CropFrame(f, palette, map, box, marks, shown, run, options);
+}
+
+// A frame cleared to background (2) or restored (3) before the next one is drawn looks the
+// same as one left in place (1) when the next frame covers its whole rectangle with opaque
+// pixels: nothing of the disposal is ever seen. Left in place, it lets the next frame keep
+// only what changes. Not when the next frame is itself restored to previous: it would bring
+// back the screen before it was drawn, which now holds this frame instead of what its own
+// disposal left.
+void SettleHiddenDisposals(std::vector<FrameRecord>& frames) {
+  for (size_t j = 0; j + 1 < frames.size(); ++j) {
+    FrameRecord& f = frames[j];
+    const FrameRecord& next = frames[j + 1];
+    if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) continue;
+    const bool covers = next.left <= f.left && next.top <= f.top && next.left + next.width >= f.left + f.width &&
+                        next.top + next.height >= f.top + f.height;
+    const bool opaque = !HasTransparency(next) ||
+                        std::find(next.pixels.begin(), next.pixels.end(), uint8_t(next.transparentIndex)) == next.pixels.end();
+    if (covers && opaque) f.disposal = 1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first and last non-zero cells of a row of the map, eight cells at a time across the
+// zeros; false when there is none.
+bool RowSpan(const uint8_t* row, int width, int* first, int* last) {
+  int x = 0;
+  uint64_t word = 0;
+  while (x + 8 <= width && (std::memcpy(&word, row + x, 8), word == 0)) x += 8;
+  while (x < width && !row[x]) ++x;
+  if (x >= width) return false;
+  *first = x;
+  int end = width;
+  while (end - 8 > x && (std::memcpy(&word, row + end - 8, 8), word == 0)) end -= 8;
+  while (!row[end - 1]) --end;
+  *last = end - 1;
+  return true;
+}
+
+}  // namespace
+
+bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box) {
+  int top = -1, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(map + size_t(y) * size_t(width), width, &first, &last)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return false;
+  *box = NeededBox{left, top, right, bottom};
+  return true;
+}
+
+bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
+                           COptimiserRun& run, const OptimiserOptions& options) {
+  if (frames.size() < 2) return true;
+  if (options.sizeDriven) SettleHiddenDisposals(frames);
+  CShownColours shown;
+  if (!shown.Init(frames, run, options.sizeDriven)) return false;
+  shown.Apply(frames[0], palette);
+  for (size_t k = 1; k < frames.size(); ++k) {
+    if (StepOrAbort()) return false;
+    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+    shown.Apply(frames[k], palette);
+  }
+  return true;
+}
+
+}  // namespace optimise

@@ -1,0 +1,52 @@
+#pragma once
+// Mapping frames to the global palette so that what does not really change keeps its index:
+// a pixel takes the index already shown at its place, or else its left neighbour's, when
+// that entry is within a small colour error of the nearest one. Unchanged indices turn
+// transparent and runs grow, so the frames compress smaller for a bounded loss. Dithered
+// frames keep the dither already shown wherever their colours have not changed at all: a
+// fresh dither of a static area around a change differs pixel by pixel, for nothing.
+#include "libs/imaging/cpalette.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace optimise {
+
+class CStableMapping {
+ public:
+  // `screenWidth` × `screenHeight`: the area all frames lie in. `slack`: the squared RGB
+  // distance a kept index may lie beyond the nearest entry's; for each frame no more than
+  // twice its mean squared distance to the nearest entries.
+  CStableMapping(const platform::PALETTEENTRY* palette, int count, int screenWidth, int screenHeight, int slack);
+
+  // Adjusts the nearest-entry indices of one frame at (left, top), size w × h; `rgb` its
+  // colours, `mask[i]` 0 for its transparent pixels (left alone).
+  void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
+  // The same in pieces, for a frame taken a band of rows at a time: the squared error of the
+  // nearest-entry indices of each band added up (AddError), the frame's slack from the sum
+  // (SlackFor), then each band adjusted with it (Adjust with the slack).
+  void AddError(const uint8_t* rgb, const uint8_t* mask, size_t pixels, const uint8_t* indices, uint64_t& error,
+                uint64_t& opaque) const;
+  int SlackFor(uint64_t error, uint64_t opaque) const;
+  void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices,
+              int slack) const;
+  // For a dithered frame: every pixel whose colour is exactly the colour shown at its place
+  // takes the index shown there.
+  void KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
+  // Records what the frame leaves shown for the next one (disposal 0/1 keep, 2 clears, 3
+  // leaves what was there before).
+  void Shown(const uint8_t* indices, const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
+             int disposal);
+
+ private:
+  int Distance(const uint8_t* rgb, int index) const;
+
+  const platform::PALETTEENTRY* m_palette;
+  int m_count;
+  int m_width, m_height;
+  int m_slack;
+  std::vector<int16_t> m_shown;     // index shown at each screen point, -1 none
+  std::vector<int32_t> m_shownRgb;  // the colour it stands for (0xRRGGBB), -1 none
+};
+
+}  // namespace optimise

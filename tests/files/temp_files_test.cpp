@@ -1,0 +1,85 @@
+#include "libs/files/temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+TEST(TempFiles, NamesAreUniqueNewFilesWithThePrefix) {
+  QTemporaryDir dir;
+  QString a = platform::GetTempFileName(dir.path(), "fdxyz");
+  QString b = platform::GetTempFileName(dir.path(), "fdx");
+  ASSERT_FALSE(a.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(QFileInfo(a).fileName().startsWith("fdx"));
+  EXPECT_TRUE(QFileInfo(a).exists());
+  EXPECT_EQ(QFileInfo(a).size(), 0);
+  EXPECT_EQ(QFileInfo(a).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+  EXPECT_TRUE(platform::GetTempFileName("/nonexistent-dir-q", "fdx").isEmpty());
+  EXPECT_TRUE(platform::GetTempPath().endsWith('/'));
+}
+
+TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
+  QTemporaryDir dir;
+  const QString stale = platform::GetTempFileName(dir.path(), "fdu");
+  const QString staleOptimiser = platform::GetTempFileName(dir.path(), "fdx");
+  const QString held = platform::GetTempFileName(dir.path(), "fdu");
+  const QString otherPrefix = platform::GetTempFileName(dir.path(), "abc");
+  const QString otherUser = platform::GetTempFileName(dir.path(), "fdx");
+  const QString link = dir.filePath("fduLINKED.tmp");
+  ASSERT_TRUE(QFile::link(otherPrefix, link));
+  // A separate open file holds its own lock, as another running editor would.
+  const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR);
+  ASSERT_TRUE(platform::HoldTempFile(fd));
+  const bool root = ::geteuid() == 0;
+  if (root) { ASSERT_EQ(::chown(QFile::encodeName(otherUser).constData(), 65534, 65534), 0); }
+
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdu", "fdx"}), root ? 2 : 3);
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_FALSE(QFileInfo::exists(staleOptimiser));
+  EXPECT_TRUE(QFileInfo::exists(held));
+  EXPECT_TRUE(QFileInfo::exists(otherPrefix));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  if (root) { EXPECT_TRUE(QFileInfo::exists(otherUser)); }
+  ::close(fd);
+}
+
+// Measuring folders of a killed editor go at the next start; one a running editor holds, and
+// anything that only looks like one, stays.
+TEST(TempFiles, OnlyLeftOverFoldersThatNoRunningProgramHoldsAreRemoved) {
+  QTemporaryDir dir;
+  auto make = [&](const QString& name, bool withFile) {
+    EXPECT_TRUE(QDir().mkpath(dir.filePath(name)));
+    if (withFile) {
+      QFile f(dir.filePath(name + "/~fdopti.89a"));
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("measured");
+    }
+    return dir.filePath(name);
+  };
+  const QString stale = make("fdo-AbCdEf", true);
+  const QString staleEmpty = make("fdo-GhIjKl", false);
+  const QString held = make("fdo-HeLd01", true);
+  const QString nested = make("fdo-NeSt01", true);
+  make("fdo-NeSt01/inner", false);
+  const QString other = make("fdo-AbCdEfG", true);
+  const QString target = make("elsewhere", true);
+  ASSERT_TRUE(QFile::link(target, dir.filePath("fdo-LiNk01")));
+  const int hold = platform::HoldTempFolder(held);
+  ASSERT_GE(hold, 0);
+
+  EXPECT_EQ(platform::RemoveStaleTempFolders(dir.path(), "fdo-"), 2);
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_FALSE(QFileInfo::exists(staleEmpty));
+  EXPECT_TRUE(QFileInfo::exists(held + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo::exists(nested + "/inner"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo::exists(target + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("fdo-LiNk01")).isSymLink());
+  ::close(hold);
+}

@@ -1,0 +1,116 @@
+// Every animated file of the corpus, optimised with each preset: the lossless ones must
+// show exactly what the document shows, the lossy ones the same timeline and a mean PSNR
+// of the shown images of at least 30 dB.
+#include "engine_fixture.h"
+#include "quillet/base/settings.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/optimizer.h"
+#include "tests/support/corpus.h"
+#include "tests/support/lzw_decode.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace testopt;
+
+namespace {
+
+// The moments (hundredths of a second from the start) at which each image appears, and
+// the end of the last.
+std::vector<int> Moments(const std::vector<optimise::ShownImage>& images) {
+  std::vector<int> out{0};
+  for (const auto& image : images) out.push_back(out.back() + image.delay);
+  return out;
+}
+
+// A lossy copy keeps the timeline: the same length, and every image of the copy appears at
+// a moment an image of the input appears (neighbours that became equal may have merged).
+void ExpectSameTimeline(const std::vector<optimise::ShownImage>& before, const std::vector<optimise::ShownImage>& after) {
+  const std::vector<int> in = Moments(before), out = Moments(after);
+  EXPECT_EQ(in.back(), out.back()) << "total delay";
+  for (int moment : out) EXPECT_TRUE(std::binary_search(in.begin(), in.end(), moment)) << "image at " << moment;
+}
+
+uint32_t BackgroundColour(const CAGDoc& doc) {
+  platform::PALETTEENTRY e{};
+  doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
+  return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+}
+
+
+struct Preset {
+  const char* name;
+  OptimizationPresets presets;
+  bool lossless;
+  double floorDb;  // lossy: the least mean PSNR of the shown images
+  optimise::OptimiserOptions options = {};
+};
+
+const Preset kPresets[] = {
+    {"analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0},
+    {"redundant", {0, 64, 0, 0, 1, 0}, true, 0},
+    {"analyze", {0, 64, 0, 1, 0, 0}, true, 0},
+    {"plain", {0, 64, 0, 0, 0, 1}, true, 0},
+    {"global64", {1, 64, 0, 1, 1, 0}, false, 30.0},
+    // Dithering spreads each pixel's error over its neighbours: smoother to the eye, a little
+    // lower by PSNR (the corpus's photographic frames come to just under 30 dB).
+    {"global256+dither", {1, 256, 1, 1, 1, 0}, false, 28.0},
+    // quillet-cli's defaults: own encoder, choices by real size.
+    {"smallest analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0, optimise::OptimiserOptions::Smallest()},
+    {"smallest global64", {1, 64, 0, 1, 1, 0}, false, 30.0, optimise::OptimiserOptions::Smallest()},
+};
+
+// Every frame of the document, through our encoder and giflib's decoder, comes back as
+// the same indices.
+void ExpectFramesRoundTrip(const CAGDoc& doc) {
+  for (int n = 0; n < doc.GetFrameCount(); ++n) {
+    const CGifNode* node = doc.GetFrame(n);
+    int w = 0, h = 0;
+    node->GetSize(w, h);
+    const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
+    optimise::EncodedImage image;
+    optimise::EncodeImage(px.data(), w, h, false, optimise::EncodeRule{}, &image);
+    EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
+  }
+}
+
+}  // namespace
+
+TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
+  ResetSettingsToDefaults();
+  QTemporaryDir tmp;
+  int animated = 0;
+  for (const QString& path : files) {
+    CAGDoc doc;
+    if (!doc.OnOpenDocument(path) || doc.GetFrameCount() < 2) continue;
+    ++animated;
+    ExpectFramesRoundTrip(doc);
+    const auto before = ShownDocument(doc);
+    for (const Preset& p : kPresets) {
+      SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
+      const QString out = tmp.filePath(QStringLiteral("out.gif"));
+      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
+      const auto after = ShownFile(out);
+      if (!p.lossless) {
+        ASSERT_FALSE(after.empty());
+        ExpectSameTimeline(before, after);
+        optimise::CompositeInput written;
+        ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
+        EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, BackgroundColour(doc)),
+                  p.floorDb);
+        continue;
+      }
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
+        EXPECT_TRUE(before[i].pixels == after[i].pixels) << "image " << i;
+      }
+    }
+  }
+  EXPECT_GT(animated, 0);
+}

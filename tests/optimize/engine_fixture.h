@@ -1,0 +1,83 @@
+#pragma once
+// Documents made in code for the optimiser's tests, and reading back what it wrote.
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimize/composite.h"
+
+#include <gif_lib.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testopt {
+
+using platform::PALETTEENTRY;
+
+inline std::vector<PALETTEENTRY> DistinctColours(int count, int seed = 0) {
+  std::vector<PALETTEENTRY> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back(PALETTEENTRY{uint8_t(i * 37 + seed), uint8_t(i * 11 + seed * 3), uint8_t(255 - i), 0});
+  return out;
+}
+
+// A document with a screen of w × h and `colours` distinct global colours.
+inline std::unique_ptr<CAGDoc> MakeDoc(int w, int h, int colours, int background = 0) {
+  auto doc = std::make_unique<CAGDoc>();
+  const auto entries = DistinctColours(colours);
+  doc->AddHeader(w, h, colours, background, entries.data());
+  return doc;
+}
+
+inline void AddFrame(CAGDoc& doc, int w, int h, std::vector<uint8_t> pixels, int transparent = -1, int disposal = 1,
+                     int delay = 10, int left = 0, int top = 0) {
+  doc.AddImage(w, h, std::move(pixels), left, top, false, transparent, delay, disposal, false, -1, false, QString());
+}
+
+struct GifCloser {
+  void operator()(GifFileType* g) const {
+    int err = 0;
+    DGifCloseFile(g, &err);
+  }
+};
+using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+
+inline GifPtr ReadBack(const QString& path) {
+  int err = 0;
+  GifPtr gif(DGifOpenFileName(path.toLocal8Bit().constData(), &err));
+  if (gif && DGifSlurp(gif.get()) != GIF_OK) gif.reset();
+  return gif;
+}
+
+// Extension blocks of one kind, anywhere in the file, as byte strings.
+inline std::vector<std::string> Extensions(const GifFileType* gif, int function) {
+  std::vector<std::string> out;
+  auto collect = [&](const ExtensionBlock* blocks, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (blocks[i].Function != function) continue;
+      std::string data(reinterpret_cast<const char*>(blocks[i].Bytes), size_t(blocks[i].ByteCount));
+      // Continuation blocks of the same extension follow with function 0.
+      for (int j = i + 1; j < count && blocks[j].Function == CONTINUE_EXT_FUNC_CODE; ++j)
+        data.append(reinterpret_cast<const char*>(blocks[j].Bytes), size_t(blocks[j].ByteCount));
+      out.push_back(data);
+    }
+  };
+  for (int i = 0; i < gif->ImageCount; ++i)
+    collect(gif->SavedImages[i].ExtensionBlocks, gif->SavedImages[i].ExtensionBlockCount);
+  collect(gif->ExtensionBlocks, gif->ExtensionBlockCount);
+  return out;
+}
+
+// What a viewer shows of a document, composited like a browser.
+inline std::vector<optimise::ShownImage> ShownDocument(const CAGDoc& doc) {
+  return optimise::MergeTimeline(optimise::CompositeFrames(optimise::CompositeInputFromDocument(doc)));
+}
+
+inline std::vector<optimise::ShownImage> ShownFile(const QString& path) {
+  optimise::CompositeInput in;
+  QString error;
+  if (!optimise::LoadCompositeInput(path, &in, &error)) return {};
+  return optimise::MergeTimeline(optimise::CompositeFrames(in));
+}
+
+}  // namespace testopt
