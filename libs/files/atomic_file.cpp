@@ -3,6 +3,7 @@
 #include "libs/files/temp_files.h"
 
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -108,6 +109,31 @@ bool CopyOver(int from, int to, int64_t size, int& err) {
 void Tell(const QString& message) {
   if (g_notice) g_notice(message);
 }
+
+// Every rewrite in place under way is recorded in the user's state folder, as a link named
+// like its copy to the file being rewritten, so that a start-up can complete the ones a
+// killed save left wherever they are. Best effort: the next open or save of the file
+// completes it all the same.
+QString PendingRewritesFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty() || QDir::isRelativePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
+  return state + QStringLiteral("/quillet/rewrites");
+}
+
+QString PendingRewriteRecord(const struct stat& st) {
+  return PendingRewritesFolder() + QStringLiteral("/%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+void RecordPendingRewrite(const struct stat& st, const QString& target) {
+  const QString folder = PendingRewritesFolder();
+  if (!QDir().mkpath(folder)) return;
+  ::chmod(Native(folder).constData(), 0700);
+  const QByteArray record = Native(PendingRewriteRecord(st));
+  ::unlink(record.constData());
+  (void)::symlink(Native(target).constData(), record.constData());
+}
+
+void ForgetPendingRewrite(const struct stat& st) { ::unlink(Native(PendingRewriteRecord(st)).constData()); }
 }  // namespace
 
 void SetSaveNoticeHandler(SaveNoticeHandler handler) { g_notice = handler; }
@@ -140,6 +166,7 @@ void FinishInterruptedRewrite(const QString& path) {
   if (ok) {
     ::unlink(Native(copy).constData());
     FsyncFolder(copy);
+    ForgetPendingRewrite(st);
     told.remove(copy);
     Tell(QStringLiteral("The last save of '%1' was interrupted; it has now been completed from the new content kept "
                         "beside it.")
@@ -149,6 +176,22 @@ void FinishInterruptedRewrite(const QString& path) {
     Tell(QStringLiteral("The last save of '%1' was interrupted and could not be completed (%2); its new content is "
                         "kept in '%3'.")
              .arg(target, QString::fromLocal8Bit(std::strerror(err)), copy));
+  }
+}
+
+void FinishInterruptedRewrites() {
+  const QDir folder(PendingRewritesFolder());
+  for (const QString& name : folder.entryList(QDir::System | QDir::Files | QDir::Hidden)) {
+    const QString record = folder.filePath(name);
+    const QString target = QFile::symLinkTarget(record);
+    if (target.isEmpty()) continue;  // not one of our records
+    FinishInterruptedRewrite(target);
+    // Kept while its copy still waits (it could not be completed yet); gone with the file,
+    // or once the file is another one.
+    struct stat st {};
+    const bool waiting = ::stat(Native(target).constData(), &st) == 0 && PendingRewriteRecord(st) == record &&
+                         ::access(Native(RewriteCopyPath(QFileInfo(target).absolutePath(), st)).constData(), F_OK) == 0;
+    if (!waiting) ::unlink(Native(record).constData());
   }
 }
 
@@ -401,6 +444,7 @@ bool AtomicFile::CommitInPlace() {
   }
   m_tempPath = copy;
   FsyncFolder(m_target);
+  RecordPendingRewrite(st, m_target);
   // Room first, where the file system can promise it: a full disk then fails before a byte
   // of the target has changed.
   if (::posix_fallocate(out, 0, m_written) == ENOSPC) {
@@ -418,6 +462,7 @@ bool AtomicFile::CommitInPlace() {
   }
   // Removed while the lock is still ours: an open waiting for it must not find the copy.
   ::unlink(Native(m_tempPath).constData());
+  ForgetPendingRewrite(st);
   m_tempPath.clear();
   ::close(out);
   ::close(m_fd);

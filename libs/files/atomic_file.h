@@ -87,6 +87,10 @@ class AtomicFile {
 // and says so through the notice handler, once. Nothing happens when there is nothing to
 // finish (one stat); a copy that is not ours is never used.
 void FinishInterruptedRewrite(const QString& path);
+// The same at a program's start for every rewrite a killed save left, wherever the file is:
+// each rewrite under way is recorded in the user's state folder
+// ($XDG_STATE_HOME/quillet/rewrites, else ~/.local/state/quillet/rewrites) until it is done.
+void FinishInterruptedRewrites();
 
 // Told, in one sentence naming the file, when an interrupted rewrite was finished (or could
 // not be). The editor shows a box, the command line prints a line on standard error.

@@ -96,6 +96,7 @@ int Run(const QStringList& args, Io& io) {
   g_io = &io;
   platform::SetStoreProblemHandler(PrintNotice);
   platform::SetSaveNoticeHandler(PrintNotice);
+  platform::FinishInterruptedRewrites();
   LoadSettings();
   CliModal modal(io);
   platform::ModalUi* previous = &platform::Modal();

@@ -67,6 +67,7 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
   const QString reference = dir.filePath("reference.gif");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  env.insert("XDG_STATE_HOME", dir.filePath("state"));
   env.insert("TMPDIR", dir.filePath("tmp"));  // an optimiser's temporary files would show here
   ASSERT_TRUE(QDir().mkpath(dir.filePath("tmp")));
 
@@ -172,6 +173,7 @@ TEST(SavesAtOnce, TwoSavesOfOneHardLinkedFileLeaveOneOfThemWhole) {
   ASSERT_TRUE(WriteBigGif(second, 2));  // as long to save: the two copies meet
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  env.insert("XDG_STATE_HOME", dir.filePath("state"));
   auto start = [&](QProcess& p, const QString& in, const QString& out) {
     p.setProcessEnvironment(env);
     p.start(QUILLET_CLI_PATH, {"resave", in, "-o", out});

@@ -45,6 +45,7 @@ class SaveTargets : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    qputenv("XDG_STATE_HOME", m_dir.filePath("state").toUtf8());
     m_in = m_dir.filePath("in.gif");
     WriteAll(m_in, Gif(Screen(6, 4, 2) + Gce(10) + Image({.w = 6, .h = 4}) + Gce(10) + Image({.w = 2, .h = 2, .x = 1})));
     // What the command writes to a plain new file: the bytes every other kind must get.

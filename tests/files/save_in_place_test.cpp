@@ -1,6 +1,7 @@
 // A target with other hard links is rewritten in place. Two saves of it at once, from two
 // processes, leave one complete content, never a mix of both; a save killed during the copy
-// is finished at the next open or save of the target, which says so once.
+// is finished at the next open or save of the target, or at the next start, which says so
+// once.
 #include "libs/files/atomic_file.h"
 #include "libs/files/read_file.h"
 
@@ -50,7 +51,8 @@ bool EndedWell(pid_t child) {
 }
 
 TEST(SaveInPlace, TwoSavesAtOnceLeaveOneCompleteContent) {
-  QTemporaryDir dir;
+  QTemporaryDir dir, state;
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());  // the records of rewrites under way
   const QString target = dir.filePath("t.gif");
   const QString other = dir.filePath("other-name.gif");
   ASSERT_TRUE(platform::WriteFileAtomically(target, "old", 3));
@@ -74,18 +76,21 @@ TEST(SaveInPlace, TwoSavesAtOnceLeaveOneCompleteContent) {
     EXPECT_EQ(ReadAll(other), now);
   }
   EXPECT_EQ(mixed, 0) << "of 200 rounds";
+  qunsetenv("XDG_STATE_HOME");
 }
 
 QStringList g_notices;
 void Notice(const QString& message) { g_notices << message; }
 
-TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenOrSave) {
+TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
   QTemporaryDir dir;
   const QString target = dir.filePath("t.gif");
   const QString other = dir.filePath("other-name.gif");
   const QByteArray oldBytes(kContentBytes, 'o');
   QByteArray newBytes(kContentBytes, 'n');
   for (int i = 0; i < kContentBytes; i += 4096) newBytes[i] = char(i / 4096);
+  QTemporaryDir state;  // where rewrites under way are recorded, for the start-up
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());
   platform::SetSaveNoticeHandler(Notice);
   QRandomGenerator random(23);
   int mixedAfterKill = 0;
@@ -108,25 +113,30 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenOrSave) {
     mixedAfterKill += ReadAll(other) != oldBytes && ReadAll(other) != newBytes;
 
     g_notices.clear();
-    // Every other round the next open finishes it, else the next save, through either name.
-    const bool byOpen = round % 2 == 0;
-    const QString name = round % 4 == 0 ? target : other;
-    if (byOpen) {
+    // The next open finishes it, or the next save, through either name, or the next start.
+    const enum { kOpen, kSave, kStart } by = round % 3 == 0 ? kOpen : round % 3 == 1 ? kSave : kStart;
+    const QString name = round % 2 == 0 ? target : other;
+    if (by == kOpen) {
       const platform::FileRead read = platform::ReadRegularFile(name, 2 * kContentBytes);
       ASSERT_TRUE(read.Ok());
       EXPECT_EQ(read.bytes, newBytes);
-    } else {
+    } else if (by == kSave) {
       ASSERT_TRUE(platform::WriteFileAtomically(name, "next", 4));
+    } else {
+      platform::FinishInterruptedRewrites();
     }
-    EXPECT_EQ(ReadAll(other), byOpen ? newBytes : QByteArray("next"));
+    EXPECT_EQ(ReadAll(other), by == kSave ? QByteArray("next") : newBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a copy was left beside the target";
+    EXPECT_TRUE(QDir(state.filePath("quillet/rewrites")).isEmpty()) << "a record of the rewrite was left";
     ASSERT_EQ(g_notices.size(), 1);
-    EXPECT_TRUE(g_notices[0].contains(name) && g_notices[0].contains("interrupted")) << g_notices[0].toStdString();
+    EXPECT_TRUE(g_notices[0].contains(by == kStart ? target : name) && g_notices[0].contains("interrupted"))
+        << g_notices[0].toStdString();
     // Said once: nothing is left to finish.
     EXPECT_TRUE(platform::ReadRegularFile(target, 2 * kContentBytes).Ok());
     EXPECT_EQ(g_notices.size(), 1);
   }
   platform::SetSaveNoticeHandler(nullptr);
+  qunsetenv("XDG_STATE_HOME");
   EXPECT_GT(mixedAfterKill, 150) << "the kills should land inside the copy";
 }
 

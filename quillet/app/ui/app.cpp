@@ -34,6 +34,7 @@ int InitInstance(const QString& path) {
   };
   platform::SetStoreProblemHandler(tell);
   platform::SetSaveNoticeHandler(tell);
+  platform::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   platform::SetOutOfMemoryHook([](QWidget* owner) {
     ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
   });
