@@ -73,7 +73,7 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
       {"escape sequences", "\x1b]0;title\x07\x1b[2J", "?]0;title??[2J"},
       {"C1 controls in UTF-8", "a\xc2\x9b" "31mb", "a?31mb"},
       {"Cyrillic kept", "Привет", "Привет"},
-      {"invalid UTF-8", "\xff\xc3(", "??("},
+      {"invalid UTF-8", "\xff\xc3(", "?\?("},
       {"newline and tab", "a\nb\tc\x7f", "a?b?c?"},
       {"NUL", std::string("a\0b", 3), "a?b"},
   };
