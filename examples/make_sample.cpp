@@ -62,8 +62,12 @@ int main(int argc, char** argv) {
   if (!doc.AddHeader(kWidth, kHeight, 16, 0, palette.data())) return 1;
   doc.GetHeader()->SetInfiniteLoop(true);
   for (int n = 0; n < kFrames; ++n) {
-    if (!doc.AddImage(kWidth, kHeight, Frame(n), 0, 0, false, -1, 8, 1, false, -1, false,
-                      QStringLiteral("Bounce %1").arg(n + 1)))
+    if (!doc.AddImage({.width = kWidth,
+                       .height = kHeight,
+                       .pixels = Frame(n),
+                       .delay = 8,
+                       .disposal = 1,
+                       .nameOrPath = QStringLiteral("Bounce %1").arg(n + 1)}))
       return 1;
   }
   doc.SetQuietSave(true);

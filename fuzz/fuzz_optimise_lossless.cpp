@@ -78,8 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int delay = in.Next();
     std::vector<uint8_t> pixels(size_t(w) * h);
     for (uint8_t& p : pixels) p = uint8_t(in.Next() % colours);
-    if (!doc.AddImage(w, h, std::move(pixels), left, top, false, transparent, delay, disposal, false, -1, false,
-                      QString()))
+    if (!doc.AddImage({.width = w,
+                       .height = h,
+                       .pixels = std::move(pixels),
+                       .left = left,
+                       .top = top,
+                       .transparent = transparent,
+                       .delay = delay,
+                       .disposal = disposal}))
       return 0;
   }
   const auto before = Shown(optimise::CompositeInputFromDocument(doc));

@@ -2,7 +2,7 @@
 // the sizes it claims, the message and URL texts. Any bytes in: never a crash, a read
 // outside the package, memory beyond the shown-text bound, or a control character printed.
 #include "parcelon/format/package_description.h"
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : text)
     if ((unsigned char)c < 0x20 && c != '\n') std::abort();
   // The same text filter on the raw bytes.
-  const std::string shown = parcelon::PrintableText(reinterpret_cast<const char*>(data), size);
+  const std::string shown = text::PrintableText(reinterpret_cast<const char*>(data), size);
   for (size_t i = 0; i < shown.size(); ++i)
     if ((unsigned char)shown[i] < 0x20 || shown[i] == 0x7F) std::abort();
   return 0;

@@ -11,4 +11,6 @@ set(QUILLET_FUZZ_TARGETS
   package_reader:parcelon_format
   optimise_lossless:quillet_optimize
   lzw_roundtrip:gifcodec
-  player_package:parcelon_player)
+  player_package:parcelon_player
+  emf_renderer:parcelon_show
+  midi_synth:parcelon_show)

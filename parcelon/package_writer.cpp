@@ -8,6 +8,7 @@
 #include "libs/platform/win_types.h"
 #include "libs/common/format_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,8 +19,6 @@
 
 namespace parcelon {
 namespace {
-
-OutputWritableCheck g_outputWritable = nullptr;
 
 constexpr qint64 kCopyChunk = 1 << 20;       // bytes per read while appending a file
 constexpr uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the trailer's size fields are 32-bit
@@ -120,15 +119,18 @@ uint32_t StyleKindOfName(const QString& name) {
   return 0;
 }
 
-QString TemplatePath(const QString& programFolder) { return programFolder + QStringLiteral("exe.qxe"); }
+QString TemplatePath(const QString& programFolder, PackageTarget target) {
+  return programFolder + (target == PackageTarget::Windows ? QStringLiteral("exe-win.qxe") : QStringLiteral("exe.qxe"));
+}
 QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
 QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
 
 bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason) {
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
-  const QString playerPath = TemplatePath(job.programFolder);
-  const QString stylePath = styleKind ? StyleFolder(job.programFolder) + job.styleName : QString();
+  const QString playerPath = TemplatePath(job.programFolder, job.target);
+  const QString stylePath =
+      !styleKind ? QString() : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName : job.stylePath;
   const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
 
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});
@@ -136,10 +138,16 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
     Show(IDS_OUTPUT_IS_INPUT, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, clash);
     return false;
   }
+  if (!QFileInfo::exists(playerPath)) {
+    // Said by name: a Parcelon built without the cross compiler has no Windows player.
+    Show(job.target == PackageTarget::Windows ? IDS_WINDOWS_TEMPLATE_MISSING : IDS_LINUX_TEMPLATE_MISSING,
+         IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, QDir::toNativeSeparators(playerPath));
+    return false;
+  }
   std::unique_ptr<Source> player = OpenSource(playerPath);
   // A read-only package stays as it is: copying the player over it would be refused too.
   const QFileInfo existing(job.outputPath);
-  const bool writable = g_outputWritable ? g_outputWritable(job.outputPath) : existing.isWritable();
+  const bool writable = job.outputWritable ? job.outputWritable(job.outputPath) : existing.isWritable();
   if (!player || (existing.exists() && !writable)) {
     Show(IDS_COPY_FAILED, IDS_CAPTION_ERROR, win::MB_OK);
     return false;
@@ -186,7 +194,5 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   }
   return true;
 }
-
-void SetOutputWritableCheck(OutputWritableCheck check) { g_outputWritable = check; }
 
 }  // namespace parcelon

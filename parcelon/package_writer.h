@@ -11,8 +11,14 @@
 
 namespace parcelon {
 
+// What a package plays on: the player template it starts with. The Windows player
+// (exe-win.qxe, a Win32 program) runs on any Windows 10 or 11 as it is; the Linux player
+// (exe.qxe) on any x86-64 Linux desktop with X11.
+enum class PackageTarget { Windows, Linux };
+
 struct PackageJob {
-  QString programFolder;   // with a trailing separator; holds exe.qxe, logo.gif, msgfiles/
+  QString programFolder;   // with a trailing separator; holds exe.qxe, exe-win.qxe, logo.gif, msgfiles/
+  PackageTarget target = PackageTarget::Linux;
   QString outputPath;
   QString gifPath;
   QString soundPath;       // empty: no sound
@@ -20,14 +26,19 @@ struct PackageJob {
   QByteArray messageText;  // bytes as appended (UTF-8)
   int styleIndex = 0;      // 0: no style ("(None)")
   QString styleName;       // file name inside msgfiles/ when styleIndex != 0
+  QString stylePath;       // where that style's file is; empty: msgfiles/ of programFolder
   // Called when the user declines to cut old data off the template copy.
   std::function<void()> onDeclined;
+  // Whether an existing output may be replaced; empty: the file's access rights answer. The
+  // superuser's writes are never refused, so tests stand in the answer an ordinary user gets.
+  std::function<bool(const QString& path)> outputWritable;
 };
 
 // Style kind of a file name: 1 ".emf", 2 ".gif" (any case), 0 otherwise.
 uint32_t StyleKindOfName(const QString& name);
 
-QString TemplatePath(const QString& programFolder);
+// The player template for `target` in the program folder.
+QString TemplatePath(const QString& programFolder, PackageTarget target = PackageTarget::Linux);
 QString LogoPath(const QString& programFolder);
 QString StyleFolder(const QString& programFolder);  // with a trailing separator
 
@@ -35,11 +46,5 @@ QString StyleFolder(const QString& programFolder);  // with a trailing separator
 // fields and the four file entries. TRUE on success.
 // `reason`: the system's reason when writing the package itself failed.
 bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason = nullptr);
-
-// Whether an existing output may be replaced; the file's access rights answer by default.
-// The superuser's writes are never refused, so tests stand in the answer an ordinary user
-// gets. nullptr: the default.
-using OutputWritableCheck = bool (*)(const QString& path);
-void SetOutputWritableCheck(OutputWritableCheck check);
 
 }  // namespace parcelon

@@ -74,7 +74,7 @@ QString ResolveTypedPath(const QString& typed, const QString& startFolder, bool 
 }
 
 uint64_t EstimatePackageSize(const SizeInputs& in) {
-  uint64_t total = SizeOf(TemplatePath(in.programFolder)) + SizeOf(in.gifPath) + SizeOf(in.soundPath) + kTrailerSize;
+  uint64_t total = SizeOf(TemplatePath(in.programFolder, in.target)) + SizeOf(in.gifPath) + SizeOf(in.soundPath) + kTrailerSize;
   if (in.standalone) total += SizeOf(LogoPath(in.programFolder));
   total += in.urlBytes + in.messageBytes;
   if (!in.stylePath.isEmpty()) total += SizeOf(in.stylePath);

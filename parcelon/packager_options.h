@@ -2,6 +2,7 @@
 // The packager's options and the checks behind its dialog, free of widgets.
 #include "libs/platform/paths.h"
 #include "parcelon/format/package_trailer.h"
+#include "parcelon/package_writer.h"
 
 #include <QString>
 #include <cstdint>
@@ -40,6 +41,7 @@ QString FindFile(const QString& path, const QString& programFolder);
 // What goes into the size label.
 struct SizeInputs {
   QString programFolder;
+  PackageTarget target = PackageTarget::Linux;  // whose player template is counted
   QString gifPath, soundPath, stylePath;  // stylePath empty: no style chosen
   bool standalone = true;                 // the logo is counted
   uint64_t urlBytes = 0, messageBytes = 0;

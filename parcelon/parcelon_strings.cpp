@@ -48,6 +48,11 @@ const std::map<int, const char*>& Table() {
        "The player template carries appended data whose recorded sizes do not fit the file. "
        "Nothing was changed."},
       {IDS_OUTPUT_IS_INPUT, "The output file cannot be one of the files that go into it:\n%s"},
+      {IDS_GIF_NOT_PACKABLE, "Анимацию %s нельзя упаковать:\n%s."},
+      {IDS_WINDOWS_TEMPLATE_MISSING,
+       "The Windows player is missing, so a package for Windows cannot be built:\n%s\n"
+       "Build Parcelon with the mingw-w64 cross compiler, or choose Linux."},
+      {IDS_LINUX_TEMPLATE_MISSING, "The Linux player is missing, so a package for Linux cannot be built:\n%s"},
   };
   return table;
 }

@@ -41,6 +41,9 @@ enum StringId {
   // Our own additions: refusals that protect the user's files.
   IDS_OLD_DATA_DAMAGED = 45,
   IDS_OUTPUT_IS_INPUT = 46,
+  IDS_GIF_NOT_PACKABLE = 47,
+  IDS_WINDOWS_TEMPLATE_MISSING = 48,
+  IDS_LINUX_TEMPLATE_MISSING = 49,
 };
 
 void InstallParcelonStrings();

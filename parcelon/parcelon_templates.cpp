@@ -49,6 +49,10 @@ const platform::DialogTemplate& PackagerTemplate() {
           {1, ControlKind::DefPushButton, "OK", 173, 229, 58, 14},
           {2, ControlKind::PushButton, "Отмена", 234, 229, 58, 14},
           {IDC_HELP, ControlKind::PushButton, "Помощь", 295, 229, 58, 14},
+          // Our own addition, in the room left of the buttons: the player the package starts with.
+          {IDC_TARGET_LABEL, ControlKind::Label, "Для системы:", 7, 215, 52, 8},
+          {IDC_TARGET_WINDOWS, ControlKind::AutoRadio, "Windows", 60, 214, 50, 10},
+          {IDC_TARGET_LINUX, ControlKind::AutoRadio, "Linux", 112, 214, 50, 10},
       }};
   return t;
 }

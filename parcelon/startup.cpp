@@ -32,4 +32,18 @@ StartupDecision DecideStartup(const QString& commandLine) {
   return d;
 }
 
+bool IsHelpRequest(const QStringList& args) {
+  return args.size() == 1 && (args.front() == QLatin1String("--help") || args.front() == QLatin1String("-h"));
+}
+
+QString UsageText() {
+  return QStringLiteral(
+      "Использование: parcelon [ФАЙЛ.gif]\n"
+      "               parcelon --help\n"
+      "\n"
+      "Parcelon собирает из анимации GIF, звука (.wav или .mid) и сообщения программу, которая\n"
+      "сама показывает анимацию. ФАЙЛ.gif, если он указан, открывается как анимация.\n"
+      "Справка: Parcelon.html рядом с программой (кнопка «Помощь» или F1 в окне).\n");
+}
+
 }  // namespace parcelon

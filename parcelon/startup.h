@@ -2,6 +2,7 @@
 // How Parcelon starts: a command-line GIF path, and export mode when the authoring program's
 // window exists as well.
 #include <QString>
+#include <QStringList>
 
 namespace parcelon {
 
@@ -12,5 +13,10 @@ struct StartupDecision {
 };
 
 StartupDecision DecideStartup(const QString& commandLine);
+
+// `parcelon --help` (or -h) alone: the usage goes to standard output and the program ends
+// with 0, before any window or box, as quillet-cli does.
+bool IsHelpRequest(const QStringList& args);
+QString UsageText();
 
 }  // namespace parcelon

@@ -3,6 +3,7 @@
 #include "parcelon/package_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,24 @@ QStringList ListStyleFiles(const QString& folder) {
   for (const QString& name : all)
     if (StyleKindOfName(name) != 0) names << name;
   return names;
+}
+
+QString UserStyleFolder() {
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  if (data.isEmpty() || QDir::isRelativePath(data)) data = QDir::homePath() + QStringLiteral("/.local/share");
+  return data + QStringLiteral("/parcelon/msgfiles/");
+}
+
+QStringList ListStyles(const QString& programFolder) {
+  QStringList names = ListStyleFiles(StyleFolder(programFolder));
+  for (const QString& name : ListStyleFiles(UserStyleFolder()))
+    if (!names.contains(name)) names << name;
+  return names;
+}
+
+QString StyleFilePath(const QString& programFolder, const QString& name) {
+  const QString own = UserStyleFolder() + name;
+  return QFileInfo::exists(own) ? own : StyleFolder(programFolder) + name;
 }
 
 QSize PreviewBoxSize(bool defaultSize, const QString& widthText, const QString& heightText) {

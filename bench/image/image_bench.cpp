@@ -34,7 +34,7 @@ void Repaint(benchmark::State& state) {
   doc.AddHeader(1024, 1024, 256, 0, colours.data());
   std::vector<uint8_t> px(1024 * 1024);
   for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i % 1024) ^ (i / 1024));
-  doc.AddImage(1024, 1024, px, 0, 0, false, -1, 0, 0, false, -1, false, QStringLiteral("f"));
+  doc.AddImage({.width = 1024, .height = 1024, .pixels = px, .nameOrPath = QStringLiteral("f")});
   platform::CPalette palette;
   palette.CreatePalette(colours);
   CImageEditWnd wnd;
@@ -64,6 +64,7 @@ struct NullView : IToolView {
   void BandChanged() override {}
   void Notify(int) override {}
   void MarkModified() override {}
+  void ShowFailure(const Failure&) override {}
 };
 
 struct Canvas : IUndoCanvas {

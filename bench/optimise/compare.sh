@@ -6,18 +6,27 @@
 # per file and in total; times are the best of 3 runs over the whole set (wall clock: on a
 # busy machine they are noisy). Also the engine's peak memory on the largest file.
 # quillet runs without its own PSNR report (--no-psnr); PSNR is measured for both by gif_psnr.
-# Usage: bench/optimise/compare.sh [BUILD_DIR [DEVSET_DIR]]   (QUILLET_CORPUS or ./corpus)
+# Usage: bench/optimise/compare.sh [BUILD_DIR [DEVSET_DIR [REALWORLD_DIR]]]   (QUILLET_CORPUS or ./corpus)
+# Sets: corpus, devset (synthetic) and realworld (the third folder's files), each with the
+# total and the geometric mean of the per-file ratios.
 # Extra quillet options (e.g. --effort 3) can be given in QUILLET_OPTS.
 set -eu
 BUILD=${1:-build}
 DEVSET=${2:-/tmp/devset}
+REALWORLD=${3:-}
 CORPUS=${QUILLET_CORPUS:-corpus}
 QOPTS=${QUILLET_OPTS:-}
 . "$(dirname "$0")/inputs.sh"
 COUNT=$(wc -l <"$WORK/files")
 
 now() { date +%s.%N; }
-key() { echo "$1" | sed 's|.*/real/|corpus/|; s|.*/|&|' | tr '/' '_'; }
+key() {
+  case $1 in
+    "$DEVSET"/*) echo "devset_$(basename "$1")" ;;
+    "${REALWORLD:-/nonexistent}"/*) echo "realworld_$(basename "$1")" ;;
+    *) echo "corpus_$(basename "$1")" ;;
+  esac
+}
 
 # run NAME COMMAND...: COMMAND gets IN and OUT appended, over every file, 3 times; prints
 # the best total seconds.
@@ -61,16 +70,18 @@ done <"$WORK/files" | tee "$WORK/table"
 
 # Totals by set: corpus files, development files, all.
 awk -v tql="$T_QL" -v tgs="$T_GS" -v tq6="$T_Q64" -v tg6="$T_G64" '
-  { set = ($1 ~ /^corpus_/) ? "corpus" : "devset";
+  { set = $1; sub(/_.*/, "", set);
     in_[set]+=$2; ql[set]+=$4; gl[set]+=$5; q6[set]+=$8; g6[set]+=$9;
+    if ($4 > 0 && $5 > 0) { lq[set]+=log($4/$5); nq[set]++ }
+    if ($8 > 0 && $9 > 0) { l6[set]+=log($8/$9); n6[set]++ }
     if ($11 != "-" && $12 != "-" && ($11 < 99 || $12 < 99)) { qp[set]+=$11; gp[set]+=$12; np[set]++ } }
   END {
-    printf "\n%-8s %12s | %12s %12s %6s | %12s %12s %6s | mean PSNR (changed files) q / g\n", "set", "input", "lossless q", "gifsicle", "ratio", "64 q", "64 g", "ratio"
-    split("corpus devset", order, " ");
-    for (i = 1; i <= 2; i++) { s = order[i]; if (!(s in in_)) continue;
-      printf "%-8s %12d | %12d %12d %6.4f | %12d %12d %6.4f | %.2f / %.2f dB (%d files)\n", s, in_[s], ql[s], gl[s], ql[s]/gl[s], q6[s], g6[s], q6[s]/g6[s], np[s] ? qp[s]/np[s] : 0, np[s] ? gp[s]/np[s] : 0, np[s];
-      TI+=in_[s]; TQ+=ql[s]; TG+=gl[s]; T6+=q6[s]; TG6+=g6[s]; TQP+=qp[s]; TGP+=gp[s]; TN+=np[s] }
-    printf "%-8s %12d | %12d %12d %6.4f | %12d %12d %6.4f | %.2f / %.2f dB (%d files)\n", "all", TI, TQ, TG, TQ/TG, T6, TG6, T6/TG6, TN ? TQP/TN : 0, TN ? TGP/TN : 0, TN;
+    printf "\n%-9s %12s | %12s %12s %6s %6s | %12s %12s %6s %6s | mean PSNR (changed files) q / g\n", "set", "input", "lossless q", "gifsicle", "ratio", "geo", "64 q", "64 g", "ratio", "geo"
+    split("corpus devset realworld", order, " ");
+    for (i = 1; i <= 3; i++) { s = order[i]; if (!(s in in_)) continue;
+      printf "%-9s %12d | %12d %12d %6.4f %6.4f | %12d %12d %6.4f %6.4f | %.2f / %.2f dB (%d files)\n", s, in_[s], ql[s], gl[s], ql[s]/gl[s], exp(lq[s]/nq[s]), q6[s], g6[s], q6[s]/g6[s], exp(l6[s]/n6[s]), np[s] ? qp[s]/np[s] : 0, np[s] ? gp[s]/np[s] : 0, np[s];
+      TI+=in_[s]; TQ+=ql[s]; TG+=gl[s]; T6+=q6[s]; TG6+=g6[s]; TQP+=qp[s]; TGP+=gp[s]; TN+=np[s]; LQ+=lq[s]; NQ+=nq[s]; L6+=l6[s]; N6+=n6[s] }
+    printf "%-9s %12d | %12d %12d %6.4f %6.4f | %12d %12d %6.4f %6.4f | %.2f / %.2f dB (%d files)\n", "all", TI, TQ, TG, TQ/TG, exp(LQ/NQ), T6, TG6, T6/TG6, exp(L6/N6), TN ? TQP/TN : 0, TN ? TGP/TN : 0, TN;
     printf "\ntime, best of 3 (s): lossless quillet %.2f, gifsicle -O3 %.2f (%.2fx); 64 colours quillet %.2f, gifsicle %.2f (%.2fx)\n", tql, tgs, tql/tgs, tq6, tg6, tq6/tg6 }' "$WORK/table"
 printf '%d files\n' "$COUNT"
 

@@ -1,7 +1,8 @@
-# Shared by compare.sh and dither.sh (sourced, with BUILD, DEVSET and CORPUS set): checks the
-# tools, makes the work folder WORK (removed on exit) and lists the inputs in $WORK/files,
-# one path a line: the rows of the corpus's real/ table with 2 or more frames, then the
-# development set.
+# Shared by compare.sh and dither.sh (sourced, with BUILD, DEVSET and CORPUS set, REALWORLD
+# optional): checks the tools, makes the work folder WORK (removed on exit) and lists the
+# inputs in $WORK/files, one path a line: the rows of the corpus's real/ table with 2 or
+# more frames, the development set, then the animations of the folder REALWORLD (small
+# real-world files gathered outside the project, such as the spinners Debian packages ship).
 CLI=$BUILD/bin/quillet-cli
 PSNR=$BUILD/bin/gif_psnr
 for tool in "$CLI" "$PSNR"; do
@@ -20,3 +21,4 @@ else
   : >"$WORK/files"
 fi
 [ -d "$DEVSET" ] && ls "$DEVSET"/*.gif >>"$WORK/files" 2>/dev/null || true
+[ -n "${REALWORLD:-}" ] && [ -d "$REALWORLD" ] && ls "$REALWORLD"/*.gif >>"$WORK/files" 2>/dev/null || true

@@ -5,7 +5,7 @@
 set -eu
 DIR=${1:-/tmp/devset}
 mkdir -p "$DIR"
-command -v ffmpeg >/dev/null || { echo "make_devset.sh: ffmpeg missing" >&2; exit 1; }
+command -v ffmpeg >/dev/null && /usr/bin/python3 -c "import PIL" 2>/dev/null || { echo "make_devset.sh: needs ffmpeg and python3-pil (apt-get install ffmpeg python3-pil)" >&2; exit 1; }
 command -v convert >/dev/null || { echo "make_devset.sh: convert (ImageMagick) missing" >&2; exit 1; }
 PY=/usr/bin/python3
 

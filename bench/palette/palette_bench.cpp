@@ -57,7 +57,12 @@ QString WriteFrames(const QString& name, int width, int height, int frames) {
   std::vector<uint8_t> px(size_t(width * height));
   for (int f = 0; f < frames; ++f) {
     for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i % size_t(width)) ^ (i / size_t(width)) ^ size_t(f));
-    doc.AddImage(width, height, px, 0, 0, false, -1, 4, 1, false, -1, false, QStringLiteral("f%1").arg(f));
+    doc.AddImage({.width = width,
+                  .height = height,
+                  .pixels = px,
+                  .delay = 4,
+                  .disposal = 1,
+                  .nameOrPath = QStringLiteral("f%1").arg(f)});
   }
   doc.SetQuietSave(true);
   return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())) ? path : QString();

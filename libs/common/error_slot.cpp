@@ -2,7 +2,9 @@
 
 namespace common {
 namespace {
-DllErrorInfo g_slot;
+// One slot per thread: quillet-cli optimises a batch's files on several threads at once,
+// and each failure's reason belongs to the file of its own thread.
+thread_local DllErrorInfo g_slot;
 }
 
 void c32SetDLLErrInfo(const QString& text, int id, int flag, int module, int location, int detail) {

@@ -18,6 +18,10 @@ int zephFileGetOpenFileName(OpenFileRequest& r) {
   request.defaultExtension = r.defaultExtension;
   request.flags = r.flags;
   request.initialPath = QDir::currentPath();
+  if (r.help) {
+    request.helpFile = r.help->helpFile;
+    request.helpContext = r.help->helpContext;
+  }
   auto chosen = platform::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty() || chosen->path.toUtf8().size() >= int64_t(r.maxFile)) return 0;
   if (r.fileBuffer) *r.fileBuffer = chosen->path;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace common {
 
@@ -123,6 +122,104 @@ void MapNearest(const platform::CPalette& palette, const uint8_t* rgb, size_t pi
   }
 }
 
+// The nearest entry by squared RGB distance, the lowest index on ties (as the palette's own
+// lookup), found among the entries sorted by green: the search stops on each side once the
+// green difference alone is beyond the best distance. Dithered colours are nearly all
+// different, so a cache of looked-up colours would not help; this visits a few entries.
+class CNearestColour {
+ public:
+  explicit CNearestColour(const platform::CPalette& palette) {
+    const auto& entries = palette.Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+      m_sorted.push_back(Entry{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, int(i)});
+    std::sort(m_sorted.begin(), m_sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.g != b.g ? a.g < b.g : a.index < b.index; });
+  }
+
+  int Find(int r, int g, int b) const {
+    if (m_sorted.empty()) return 0;
+    const auto start = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
+                                        [](const Entry& e, int green) { return e.g < green; });
+    int best = -1, bestDistance = 0;
+    auto consider = [&](const Entry& e) {
+      const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+      const int d = dr * dr + dg * dg + db * db;
+      if (best < 0 || d < bestDistance || (d == bestDistance && e.index < best)) {
+        best = e.index;
+        bestDistance = d;
+      }
+    };
+    for (auto it = start; it != m_sorted.end() && (best < 0 || (it->g - g) * (it->g - g) <= bestDistance); ++it)
+      consider(*it);
+    for (auto it = start; it != m_sorted.begin();) {
+      --it;
+      if (best >= 0 && (it->g - g) * (it->g - g) > bestDistance) break;
+      consider(*it);
+    }
+    return best;
+  }
+
+ private:
+  struct Entry {
+    int r, g, b, index;
+  };
+  std::vector<Entry> m_sorted;
+};
+
+// Floyd–Steinberg over the opaque pixels only, in serpentine order: a masked (transparent)
+// pixel neither passes its own error on nor takes any, and the share that would reach it is
+// dropped; it is mapped to its nearest entry (the caller replaces it anyway). A frame whose
+// opaque colours are all in the palette has no error anywhere and maps exactly as without
+// dither.
+void DitherFloydSteinberg(const platform::CPalette& palette, const uint8_t* rgb, const uint8_t* mask, int width,
+                          int height, std::vector<uint8_t>& out) {
+  const CNearestColour nearest(palette);
+  const auto& entries = palette.Entries();
+  const size_t w = size_t(width);
+  out.resize(w * size_t(height));
+  // Errors in sixteenths, for this row and the next, with a spare column at each end.
+  std::vector<int> current((w + 2) * 3, 0), below((w + 2) * 3, 0);
+  auto opaque = [&](size_t i) { return !mask || mask[i] != 0; };
+  for (int y = 0; y < height; ++y) {
+    const bool forward = (y % 2) == 0;
+    const int step = forward ? 1 : -1;
+    std::fill(below.begin(), below.end(), 0);
+    for (int n = 0; n < width; ++n) {
+      const int x = forward ? n : width - 1 - n;
+      const size_t i = size_t(y) * w + size_t(x);
+      const uint8_t* p = rgb + i * 3;
+      if (!opaque(i)) {
+        out[i] = uint8_t(nearest.Find(p[0], p[1], p[2]));
+        continue;
+      }
+      int* err = &current[(size_t(x) + 1) * 3];
+      int value[3];
+      for (int c = 0; c < 3; ++c) value[c] = std::clamp(p[c] + (err[c] >= 0 ? err[c] + 8 : err[c] - 8) / 16, 0, 255);
+      const int index = nearest.Find(value[0], value[1], value[2]);
+      out[i] = uint8_t(index);
+      const platform::PALETTEENTRY& e = entries[size_t(index)];
+      const int diff[3] = {value[0] - e.peRed, value[1] - e.peGreen, value[2] - e.peBlue};
+      if (diff[0] == 0 && diff[1] == 0 && diff[2] == 0) continue;
+      const int ahead = x + step;
+      const bool aheadIn = ahead >= 0 && ahead < width;
+      const size_t rowBelow = size_t(y + 1) * w;
+      const bool hasBelow = y + 1 < height;
+      // 7/16 ahead, 3/16 below behind, 5/16 below, 1/16 below ahead; only to opaque pixels.
+      auto give = [&](std::vector<int>& row, int column, int share) {
+        int* to = &row[(size_t(column) + 1) * 3];
+        for (int c = 0; c < 3; ++c) to[c] += diff[c] * share;
+      };
+      if (aheadIn && opaque(size_t(y) * w + size_t(ahead))) give(current, ahead, 7);
+      if (!hasBelow) continue;
+      const int behind = x - step;
+      if (behind >= 0 && behind < width && opaque(rowBelow + size_t(behind))) give(below, behind, 3);
+      if (opaque(rowBelow + size_t(x))) give(below, x, 5);
+      if (aheadIn && opaque(rowBelow + size_t(ahead))) give(below, ahead, 1);
+    }
+    current.swap(below);
+  }
+}
+
 // libimagequant runs its quantisation in OpenMP regions whose worker threads spin between
 // regions; on a busy machine they cost more than they bring (the largest corpus animation:
 // 8.7 s with them, 5.0 s without). The library links the OpenMP runtime itself, so its
@@ -182,7 +279,7 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
   if (colours < 1 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
   GlobalPalHandle context(new CGlobalPalContext);
   context->m_attr = liq_attr_create();
-  if (!context->m_attr) throw std::bad_alloc();
+  if (!context->m_attr) return 0;
   liq_set_max_colors(context->m_attr, colours);
   liq_set_speed(context->m_attr, kSpeed);
 
@@ -206,19 +303,18 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
 
   UseOneQuantiserThread();
   liq_histogram* histogram = liq_histogram_create(context->m_attr);
-  if (!histogram) throw std::bad_alloc();
+  if (!histogram) return 0;
   liq_error err = liq_histogram_add_colors(histogram, context->m_attr, entries.data(), int(entries.size()), 0);
   if (err == LIQ_OK) err = liq_histogram_quantize(histogram, context->m_attr, &context->m_result);
   liq_histogram_destroy(histogram);
-  if (err == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
   if (err != LIQ_OK || !context->m_result) return 0;
 
   context->m_palette = *liq_get_palette(context->m_result);
   return Finish(std::move(context), outPalette, outContext);
 }
 
-int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<uint8_t>* out, int dither, int,
-                       const GlobalPalHandle& context) {
+int cvt32ToI8GlobalPal(const uint8_t* rgb, const uint8_t* mask, int width, int height, std::vector<uint8_t>* out,
+                       int dither, int, const GlobalPalHandle& context) {
   if (!out) return 0;
   out->clear();
   if (!context || !rgb || width <= 0 || height <= 0) return 0;
@@ -231,29 +327,7 @@ int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<ui
     MapNearest(context->m_entries, rgb, pixels, *out);
     return 1;
   }
-  std::vector<uint8_t> rgba(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    std::memcpy(&rgba[i * 4], rgb + i * 3, 3);
-    rgba[i * 4 + 3] = 255;
-  }
-  liq_image* image = liq_image_create_rgba(context->m_attr, rgba.data(), width, height, 0);
-  if (!image) throw std::bad_alloc();  // the arguments are valid: only memory can fail it
-  out->resize(pixels);
-  liq_set_dithering_level(context->m_result, dither ? 1.0f : 0.0f);
-  liq_error err = liq_write_remapped_image(context->m_result, image, out->data(), pixels);
-  liq_image_destroy(image);
-  if (err != LIQ_OK) {
-    out->clear();
-    if (err == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
-    return 0;
-  }
-  // The library may refine its palette while remapping; the frames of one run must all
-  // index the palette the caller was given, so such a frame is mapped by nearest colour.
-  const liq_palette* now = liq_get_palette(context->m_result);
-  if (now->count != context->m_palette.count ||
-      std::memcmp(now->entries, context->m_palette.entries, sizeof(liq_color) * now->count) != 0) {
-    for (size_t i = 0; i < pixels; ++i) (*out)[i] = uint8_t(NearestIndex(context->m_entries, rgb + i * 3));
-  }
+  DitherFloydSteinberg(context->m_entries, rgb, mask, width, height, *out);
   return 1;
 }
 

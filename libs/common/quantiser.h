@@ -1,6 +1,7 @@
 #pragma once
 // The global palette quantiser: one palette computed from every frame of an animation
-// together, then each frame mapped to it. Built on libimagequant.
+// together, then each frame mapped to it. The palette comes from libimagequant; the mapping
+// (nearest colour, or our own Floyd–Steinberg that leaves transparent pixels out) is ours.
 //
 //   cvt32BeginGlobalPal pulls the frames through a supplier and builds the palette;
 //   cvt32ToI8GlobalPal maps one frame (3 bytes per pixel) to 8-bit indices of it;
@@ -43,10 +44,13 @@ int cvt32BeginGlobalPal(int reserved0, int colours, int reserved1, int reserved2
 
 // Maps width × height pixels (3 bytes each) to indices of the context's palette, with
 // Floyd–Steinberg dithering when `dither` is non-zero and nearest colours otherwise.
-// Every index is below the palette's entry count. `variant` is kept for callers (2).
+// `mask` (one byte a pixel, 0 = transparent; null = all opaque) keeps the transparent pixels
+// out of the dither: their error reaches no visible neighbour. Colours already in the
+// palette map to it exactly, with dither or without. Every index is below the palette's
+// entry count. `variant` is kept for callers (2).
 // Returns 1 on success, 0 on failure (out is then left empty).
-int cvt32ToI8GlobalPal(const uint8_t* rgb, int width, int height, std::vector<uint8_t>* out, int dither,
-                       int variant, const GlobalPalHandle& context);
+int cvt32ToI8GlobalPal(const uint8_t* rgb, const uint8_t* mask, int width, int height, std::vector<uint8_t>* out,
+                       int dither, int variant, const GlobalPalHandle& context);
 
 // Ends the context; the handle is empty afterwards.
 void cvt32EndGlobalPal(GlobalPalHandle& context);

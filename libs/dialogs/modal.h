@@ -24,6 +24,9 @@ struct FileDialogRequest {
   // An extra check box some save dialogs carry ("Save comment"); empty: none.
   QString checkBoxText;
   bool checkBoxState = false;
+  // F1 in the dialog opens this help file at this section (WinHelp); empty: no help.
+  QString helpFile;
+  int helpContext = 0;
 };
 
 struct FileDialogResult {

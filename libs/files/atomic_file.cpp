@@ -63,12 +63,17 @@ void FsyncFolder(const QString& path) {
 }
 
 // The exclusive lock every save of a file takes before it changes what the name holds (an
-// flock: per open file, released by the kernel however the process ends). A second save
-// waits for the first; false with EWOULDBLOCK when it has not ended after kLockWaitMs.
+// open file description lock: per open file, released by the kernel however the process
+// ends, and apart from the flock that holds a temporary file, which may be the very target).
+// `fd` must be open for writing. A second save waits for the first; false with EWOULDBLOCK
+// when it has not ended after kLockWaitMs.
 bool LockExclusive(int fd) {
   for (int waited = 0;; waited += 5) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
     if (waited >= kLockWaitMs) return errno = EWOULDBLOCK, false;
     ::usleep(5000);
   }
@@ -368,10 +373,10 @@ void AtomicFile::GiveOwnerAndMode() {
 bool AtomicFile::LockTargetEntry(int& fd) {
   fd = -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int lock = ::open(Native(m_target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (lock < 0 && errno == EACCES) lock = ::open(Native(m_target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    // Nothing there to lock, or a file we may not even read (replaced only when forced).
-    if (lock < 0) return errno == ENOENT || errno == EACCES ? true : Fail(QStringLiteral("Cannot open %1").arg(m_target), errno);
+    const int lock = ::open(Native(m_target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Nothing there to lock, or a file we may not open for writing (read-only, replaced only
+    // when forced; a program that is running): it is replaced as ever, without the lock.
+    if (lock < 0) return true;
     if (!LockExclusive(lock)) {
       const int err = errno;
       ::close(lock);
@@ -411,6 +416,7 @@ bool AtomicFile::CommitByRename() {
       return Fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
     m_tempPath.clear();
   }
+  PassHoldTo(m_fd);  // a held temporary file replaced stays held
   ::close(m_fd);
   m_fd = -1;
   FsyncFolder(m_target);

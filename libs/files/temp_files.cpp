@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -33,6 +35,73 @@ QString GetTempFileName(const QString& folder, const QString& prefix) {
 }
 
 bool HoldTempFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+namespace {
+
+// The held files of this process, for the hand-over of a replaced one.
+std::mutex g_heldMutex;
+std::set<HeldTempFile*>& HeldFiles() {
+  static std::set<HeldTempFile*> files;
+  return files;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when `path` names the file open as `fd`.
+bool NamesFile(const QString& path, int fd) {
+  struct stat named {}, open {};
+  return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+}  // namespace
+
+HeldTempFile::HeldTempFile(const QString& folder, const QString& prefix) {
+  QString base = folder.isEmpty() ? QStringLiteral(".") : folder;
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  // A sweep of another process may open and remove the new file in the instant between its
+  // making and its hold; then the name is made anew.
+  for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
+    QByteArray pattern = QFile::encodeName(base + prefix.left(3) + QStringLiteral("XXXXXX.tmp"));
+    const int fd = mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0) return;
+    const QString path = QFile::decodeName(pattern);
+    if (HoldTempFile(fd) && NamesFile(path, fd)) {
+      m_fd = fd;
+      m_path = path;
+    } else {
+      ::close(fd);
+    }
+  }
+  if (m_fd < 0) return;
+  const std::lock_guard<std::mutex> lock(g_heldMutex);
+  HeldFiles().insert(this);
+}
+
+HeldTempFile::~HeldTempFile() { Remove(); }
+
+void HeldTempFile::Remove() {
+  if (m_fd < 0) return;
+  {
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    HeldFiles().erase(this);
+  }
+  if (NamesFile(m_path, m_fd)) ::unlink(QFile::encodeName(m_path).constData());
+  ::close(m_fd);
+  m_fd = -1;
+}
+
+void PassHoldTo(int fd) {
+  const std::lock_guard<std::mutex> lock(g_heldMutex);
+  for (HeldTempFile* held : HeldFiles()) {
+    if (!NamesFile(held->m_path, fd)) continue;
+    // A second descriptor of the writer's open file keeps the writer's hold when it closes.
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) return;
+    ::close(held->m_fd);
+    held->m_fd = kept;
+    return;
+  }
+}
 
 int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes) {
   QStringList patterns;

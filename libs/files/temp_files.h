@@ -15,6 +15,31 @@ QString GetTempPath();
 // used, as the classic call does) with mode 0600 and returns its path; empty on failure.
 QString GetTempFileName(const QString& folder, const QString& prefix);
 
+// A new temporary file (named and made as GetTempFileName does) held (HoldTempFile) from the
+// moment it has its name until this object goes, which removes it: an editor started
+// meanwhile never takes it for a left-over. A save that replaces it (AtomicFile puts a new
+// file under its name) hands the new file's hold on, so the content stays held too.
+class HeldTempFile {
+ public:
+  HeldTempFile(const QString& folder, const QString& prefix);
+  ~HeldTempFile();  // Remove()
+  HeldTempFile(const HeldTempFile&) = delete;
+  HeldTempFile& operator=(const HeldTempFile&) = delete;
+
+  const QString& Path() const { return m_path; }  // empty when no file could be made
+  // Removes the file now (when its name still names what this object holds) and lets go.
+  void Remove();
+
+ private:
+  friend void PassHoldTo(int fd);
+  QString m_path;
+  int m_fd = -1;
+};
+
+// Called by a writer that has just put the new file `fd` under a name: a HeldTempFile of
+// this process whose name that is now holds the new file.
+void PassHoldTo(int fd);
+
 // Marks an open temporary file as in use by this process (an exclusive flock, released by
 // the kernel when the process ends, however it ends). False when another process holds it.
 bool HoldTempFile(int fd);

@@ -29,6 +29,8 @@ struct AniGifContext {
   ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
                                        // action 4: the records to write
   QByteArray* memoryOut = nullptr;     // action 4: set = write the file into this, not to path
+  // The pixels all frames of a read may hold together (TotalPixelBudget() unless set).
+  int64_t totalPixelBudget = 0;
 };
 
 enum AniGifActionCode : int32_t {
@@ -74,10 +76,37 @@ struct GifCutShort {
 // What the last open or read of this context kept of a file that ends early.
 GifCutShort AniGifCutShort(const AniGifContext& ctx);
 
+// Why the last open or read of this context failed, in terms a message can name: the reader
+// knows whether a file is no GIF at all, holds no image, or is larger than may be held.
+enum class GifReadProblem {
+  kNone,
+  kEmpty,             // the file has no bytes
+  kNotGif,            // no GIF signature
+  kNoImage,           // the file ends before its first frame could be read: nothing to show
+  kFrameTooLarge,     // one frame above kMaxFramePixels (frame, width, height, limit)
+  kTooManyPixels,     // the frames up to `frame` hold more than the budget (pixels, limit)
+  kUnreadable,        // the system refused the read (no access, not a regular file, too large): AniGifErrorText
+  kOther,             // any other damage, or the system's refusal: AniGifErrorText says it
+};
+struct GifReadFailure {
+  GifReadProblem problem = GifReadProblem::kNone;
+  int frame = -1;  // from 0
+  int width = 0, height = 0;
+  int64_t pixels = 0;  // the pixels counted when the budget ran out
+  int64_t limit = 0;
+};
+GifReadFailure AniGifFailure(const AniGifContext& ctx);
+
+// A file that holds no image record cannot be written: few readers accept such a GIF.
+bool HasImageRecord(const ChunkList* list);
+
 // Pixel budgets checked on the image descriptors before any pixel buffer exists: a frame
 // descriptor can claim 65535 × 65535 pixels in a few bytes.
 constexpr int64_t kMaxFramePixels = int64_t(1) << 28;  // 268 M pixels (16384 × 16384)
-constexpr int64_t kMaxTotalPixels = int64_t(1) << 30;  // 1 GiB of 8-bit pixels per file
+// All frames of one file together: a sixteenth of the machine's physical memory (the editor
+// holds a pixel in its document, in the read, in the preview's copy, and the optimiser up to
+// a dozen bytes more), never less than one largest frame; 1 GiB when the size is unknown.
+int64_t TotalPixelBudget();
 // Files are read whole into memory; anything bigger is refused.
 constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace gifsa {
@@ -64,8 +65,9 @@ class Walker {
   bool Run();
 
  private:
-  bool Fail(const QString& why) {
+  bool Fail(const QString& why, GifReadFailure failure = {GifReadProblem::kOther}) {
     m_state.error = why;
+    m_state.failure = failure;
     return false;
   }
   // A giflib failure; when it came from the end of the bytes the walk can end there.
@@ -90,6 +92,7 @@ class Walker {
   GifPtr m_gif;
   PendingControl m_control;
   int64_t m_totalPixels = 0;
+  int64_t m_budget = m_ctx.totalPixelBudget > 0 ? m_ctx.totalPixelBudget : TotalPixelBudget();
   bool m_cut = false;  // the last failure was the file ending early
   int m_frames = 0;    // image records delivered
   GifCutShort m_cutShort;
@@ -108,10 +111,15 @@ bool Walker::Deliver(GifRecord& record) {
 
 bool Walker::Run() {
   m_state.readPos = 0;
+  m_state.failure = GifReadFailure{};
   int err = 0;
   m_gif.reset(DGifOpen(&m_state, ReadFromMemory, &err));
   if (!m_gif) {
-    return Fail(err == D_GIF_ERR_NOT_GIF_FILE ? QStringLiteral("not a GIF file") : GiflibText(err));
+    if (m_state.bytes.isEmpty()) return Fail(QStringLiteral("the file is empty"), {GifReadProblem::kEmpty});
+    if (err == D_GIF_ERR_NOT_GIF_FILE) return Fail(QStringLiteral("not a GIF file"), {GifReadProblem::kNotGif});
+    // The signature is there but the bytes end inside the screen or its colour table.
+    if (m_state.ranOut) return Fail(GiflibText(err), {GifReadProblem::kNoImage});
+    return Fail(GiflibText(err));
   }
   m_state.ranOut = false;
   m_state.cutShort = GifCutShort{};
@@ -140,6 +148,12 @@ bool Walker::Run() {
 // as the trailer would end it (a partial extension or image descriptor is dropped).
 bool Walker::EndCutShort() {
   if (!m_cut) return false;
+  // Nothing of any frame decoded (the end came before the first image, or before its first
+  // row): there is no picture to keep, and opening would give a file without an image.
+  const bool noRows = m_callback && m_cutShort.cutFrame == 0 && m_cutShort.keptRows == 0;
+  if (m_frames == 0 || (m_frames == 1 && noRows)) {
+    return Fail(QStringLiteral("the file ends before its first frame"), {GifReadProblem::kNoImage});
+  }
   m_cutShort.cut = true;
   m_cutShort.completeFrames = m_frames - (m_cutShort.cutFrame >= 0 ? 1 : 0);
   GifRecord record;
@@ -174,8 +188,13 @@ bool Walker::Image() {
   if (d.Width <= 0 || d.Height <= 0) return Fail(QStringLiteral("an image has no pixels"));
   const int64_t pixels = int64_t(d.Width) * d.Height;
   m_totalPixels += pixels;
-  if (pixels > kMaxFramePixels || m_totalPixels > kMaxTotalPixels) {
-    return Fail(QStringLiteral("the images are too large"));
+  if (pixels > kMaxFramePixels) {
+    return Fail(QStringLiteral("the images are too large"),
+                {GifReadProblem::kFrameTooLarge, m_frames, d.Width, d.Height, pixels, kMaxFramePixels});
+  }
+  if (m_totalPixels > m_budget) {
+    return Fail(QStringLiteral("the images are too large"),
+                {GifReadProblem::kTooManyPixels, m_frames, d.Width, d.Height, m_totalPixels, m_budget});
   }
   GifRecord record;
   record.image = ImageRecord{};
@@ -339,6 +358,15 @@ void ResetContext(AniGifContext& ctx) {
 
 }  // namespace
 
+int64_t TotalPixelBudget() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return int64_t(1) << 30;
+  return std::max<int64_t>(int64_t(pages) * pageSize / 16, kMaxFramePixels);
+}
+
+GifReadFailure AniGifFailure(const AniGifContext& ctx) { return ctx.state ? ctx.state->failure : GifReadFailure{}; }
+
 int AniGifOpen(AniGifContext& ctx, const char* path) {
   ResetContext(ctx);
   if (!path) return ctx.state->error = QStringLiteral("no file name"), 0;
@@ -347,7 +375,10 @@ int AniGifOpen(AniGifContext& ctx, const char* path) {
     ctx.path[sizeof(ctx.path) - 1] = 0;
   }
   platform::FileRead read = platform::ReadRegularFile(QString::fromUtf8(ctx.path), kMaxFileBytes);
-  if (!read.Ok()) return ctx.state->error = read.ErrorText(), 0;
+  if (!read.Ok()) {
+    ctx.state->failure = {GifReadProblem::kUnreadable};
+    return ctx.state->error = read.ErrorText(), 0;
+  }
   return ScanBytes(ctx, std::move(read.bytes));
 }
 

@@ -14,6 +14,7 @@ struct AniGifState {
   bool ranOut = false;  // giflib asked for bytes past the end of the file
   GifCutShort cutShort;  // what the last walk kept of a file that ends early
   QString error;      // reason of the last failure, plain words
+  GifReadFailure failure;  // the same, for a message
 };
 
 }  // namespace gifsa

@@ -92,6 +92,7 @@ class Writer {
 bool Writer::Run() {
   const int count = ChunkCount(m_ctx.list);
   if (count == 0 || ChunkGet(m_ctx.list, 0)->kind != kKindScreen) return Fail(QStringLiteral("nothing to write"));
+  if (!HasImageRecord(m_ctx.list)) return Fail(QStringLiteral("the animation has no frame"));
   platform::AtomicFile file(QString::fromUtf8(m_ctx.path));
   Sink sink;
   if (m_ctx.memoryOut) {
@@ -229,6 +230,13 @@ bool Writer::CodeData(const ImageRecord& r) {
 }
 
 }  // namespace
+
+bool HasImageRecord(const ChunkList* list) {
+  auto* records = const_cast<ChunkList*>(list);  // read only; the list interface has no const access
+  for (int i = 0; i < ChunkCount(list); ++i)
+    if (ChunkGet(records, i)->kind == kKindImage) return true;
+  return false;
+}
 
 int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user) {
   if (!ctx.state) ctx.state = std::make_unique<AniGifState>();

@@ -71,6 +71,251 @@ class CBitSink {
   int m_used = 0;
 };
 
+// When the dictionary starts afresh: the reset rule, kept apart from the coding. While the
+// dictionary grows, a rule may clear it instead of making the next entry; once it is full
+// (kFrozen, kAdaptive), kAdaptive watches how many pixels each stretch of codes covers and
+// clears when a stretch falls clearly behind the best one since the dictionary filled.
+class CResetPolicy {
+ public:
+  explicit CResetPolicy(LzwReset rule)
+      : m_adaptive(rule == LzwReset::kAdaptive),
+        m_freezes(rule == LzwReset::kFrozen || rule == LzwReset::kAdaptive),
+        m_clearAt(rule == LzwReset::kEager ? kWhenFullLast - kEagerMargin : kWhenFullLast) {}
+
+  // Whether a clear code is written instead of the entry `nextCode` of a growing dictionary.
+  bool ClearsInsteadOf(int nextCode) const { return !m_freezes && nextCode >= m_clearAt; }
+  // The dictionary filled with the code that ends before pixel i.
+  void Filled(size_t i) {
+    m_stretchStart = i;
+    m_stretchCodes = 0;
+  }
+  // A code of the full dictionary ended before pixel i: whether a clear code is due now.
+  bool ClearsWhenFull(size_t i) {
+    if (!m_adaptive || ++m_stretchCodes != kAdaptiveWindow) return false;
+    const size_t covered = i - m_stretchStart;
+    m_stretchStart = i;
+    m_stretchCodes = 0;
+    m_bestStretch = std::max(m_bestStretch, covered);
+    if (covered * kAdaptiveLoss >= m_bestStretch * (kAdaptiveLoss - 1)) return false;
+    m_bestStretch = 0;
+    return true;
+  }
+
+ private:
+  bool m_adaptive, m_freezes;
+  int m_clearAt;
+  // kAdaptive: pixels covered by the current stretch of codes, and the best stretch.
+  size_t m_stretchStart = 0, m_bestStretch = 0;
+  int m_stretchCodes = 0;
+};
+
+// One stream: the codes of `count` pixels, the dictionary a decoder builds from them, and
+// the marks of its pace. Run() writes the whole stream once.
+class CLzwEncoder {
+ public:
+  CLzwEncoder(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out)
+      : m_pixels(pixels),
+        m_count(count),
+        m_options(options),
+        m_alternative(options.alternative),
+        m_minSize(std::clamp(options.minCodeSize, 2, 8)),
+        m_clearCode(1 << m_minSize),
+        m_firstFree(m_clearCode + 2),
+        m_startWidth(m_minSize + 1),
+        m_policy(options.reset),
+        m_dict(Dictionary()),
+        m_sink(out),
+        m_ahead(options.keepUpWith) {
+    m_dict.Clear();
+    m_giveUpBits = options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8
+                       ? std::numeric_limits<uint64_t>::max()
+                       : uint64_t(options.giveUpAbove) * 8 + 8;
+    // Pace marks: every `step` pixels, when the stream keeps or follows one.
+    m_step = options.progress ? options.progress->step : m_ahead ? m_ahead->step : 0;
+    if (options.progress) options.progress->bits.clear();
+    m_nextMark = m_step ? m_step : std::numeric_limits<size_t>::max();
+    m_width = m_startWidth;
+    m_nextCode = m_firstFree;
+  }
+
+  size_t Run(int* clears) {
+    m_sink.Put(m_clearCode, m_width);
+    if (m_count > 0 && m_pixels) {
+      if (const int why = CodePixels()) return Stop(why, clears);
+    }
+    if (m_options.endCode) m_sink.Put(m_clearCode + 1, m_width);
+    if (clears) *clears = m_cleared;
+    return m_sink.Finish();
+  }
+
+ private:
+  enum { kGoOn, kGaveUp, kBehind };  // why a stream stops
+
+  static CDictionary& Dictionary() {
+    thread_local std::unique_ptr<CDictionary> dictionary;  // kept between streams
+    if (!dictionary) dictionary = std::make_unique<CDictionary>();
+    return *dictionary;
+  }
+
+  // Each string's codes, one per length, three of them: a chain of entries only goes to
+  // higher codes, so none is longer than the code range.
+  static int* Chains() {
+    thread_local std::unique_ptr<int[]> chains;
+    if (!chains) chains = std::make_unique<int[]>(3 * (kCodeLimit + 1));
+    return chains.get();
+  }
+
+  size_t Stop(int why, int* clears) {
+    if (clears) *clears = m_cleared;
+    return why == kGaveUp ? m_sink.Finish() : std::numeric_limits<size_t>::max();
+  }
+
+  void Clear() {
+    m_sink.Put(m_clearCode, m_width);
+    ++m_cleared;
+    m_dict.Clear();
+    m_width = m_startWidth;
+    m_nextCode = m_firstFree;
+  }
+
+  // Writes `code` for the string that ends before pixel i, and makes the entry a decoder makes
+  // for it while the dictionary grows: `key` (the code and pixel i), at `slot`. Returns kGoOn,
+  // or why the stream stops.
+  int Emit(int code, size_t i, uint32_t key, size_t slot) {
+    m_sink.Put(code, m_width);
+    if (m_sink.Bits() > m_giveUpBits) return kGaveUp;
+    while (i >= m_nextMark) {
+      const uint64_t bits = m_sink.Bits();
+      if (m_options.progress) m_options.progress->bits.push_back(bits);
+      if (m_ahead && m_mark >= m_options.paceFrom && m_mark < m_ahead->bits.size() &&
+          bits * 1000 > m_ahead->bits[m_mark] * uint64_t(1000 + m_options.paceMargin))
+        return kBehind;
+      ++m_mark;
+      m_nextMark += m_step;
+    }
+    if (m_nextCode >= kCodeLimit) {
+      if (m_policy.ClearsWhenFull(i)) Clear();
+    } else {
+      if (m_nextCode >= (1 << m_width) && m_width < kMaxWidth) ++m_width;
+      if (m_policy.ClearsInsteadOf(m_nextCode)) {
+        Clear();
+      } else {
+        m_dict.Add(slot, key, m_nextCode);
+        if (++m_nextCode == kCodeLimit) m_policy.Filled(i);
+      }
+    }
+    return kGoOn;
+  }
+
+  // The code of the string `last` followed by pixel k (or by its alternative), or -1.
+  int Follow(int last, size_t k, size_t* slot) const {
+    const int code = m_dict.Find((uint32_t(last) << 8) | m_pixels[k], slot);
+    if (code >= 0 || !m_alternative || m_alternative[k] == m_pixels[k]) return code;
+    size_t unused = 0;
+    return m_dict.Find((uint32_t(last) << 8) | m_alternative[k], &unused);
+  }
+
+  // Goes on with the string of `length` pixels at q (codes[length - 1] its code) while the
+  // dictionary holds the next pixel, or its alternative, after it.
+  size_t Extend(size_t q, size_t length, int* codes) const {
+    int code = codes[length - 1];
+    for (size_t k = q + length; k < m_count; ++k) {
+      size_t unused = 0;
+      const int next = Follow(code, k, &unused);
+      if (next < 0) break;
+      codes[length++] = code = next;
+    }
+    return length;
+  }
+
+  // Every pixel's codes, the last one included; kGoOn, or why the stream stopped.
+  int CodePixels() {
+    const size_t shorter = size_t(std::max(m_options.lookahead, 0));
+    int last = m_pixels[0];  // the code of the string being matched
+    size_t p = 0;            // where it starts
+    for (;;) {
+      // The longest strings while the dictionary grows, or all along without lookahead.
+      size_t i = p + 1;
+      last = m_pixels[p];
+      for (; i < m_count; ++i) {
+        size_t slot = 0;
+        const uint32_t key = (uint32_t(last) << 8) | m_pixels[i];
+        const int code = Follow(last, i, &slot);
+        if (code >= 0) {
+          last = code;
+          continue;
+        }
+        if (const int why = Emit(last, i, key, slot)) return why;
+        last = m_pixels[i];
+        if (shorter && m_nextCode >= kCodeLimit) break;
+      }
+      p = i;
+      if (i >= m_count) break;
+      bool regrows = false;
+      if (const int why = CodeFullDictionary(shorter, p, last, regrows)) return why;
+      if (!regrows) break;
+    }
+    m_sink.Put(last, m_width);
+    // The decoder makes an entry for the last code too; the end code must fit its width.
+    if (m_nextCode < kCodeLimit && m_nextCode >= (1 << m_width) && m_width < kMaxWidth) ++m_width;
+    return kGoOn;
+  }
+
+  // The dictionary is full (frozen, or adaptive until its next clear): a shorter string makes
+  // no entry there, so one is written when the code after it reaches further. While the
+  // dictionary grows, a shorter string would make an entry it already holds (itself and the
+  // next pixel), wasting a code and the longer entry: that loses more than the better cut
+  // gains. Codes from pixel p on until the end (`last` the code left to write) or until an
+  // adaptive clear (`regrows`, p where the growing dictionary takes over again).
+  int CodeFullDictionary(size_t shorter, size_t& p, int& last, bool& regrows) {
+    int* here = Chains();                     // the string at p
+    int* after = here + (kCodeLimit + 1);     // the longest after it
+    int* scratch = after + (kCodeLimit + 1);  // one after a shorter string
+    here[0] = m_pixels[p];
+    size_t length = Extend(p, 1, here);
+    while (p + length < m_count) {
+      const size_t q = p + length;
+      after[0] = m_pixels[q];
+      const size_t afterLength = Extend(q, 1, after);
+      size_t take = length, reach = length + afterLength;
+      for (size_t l = length - 1; l >= 1 && l + shorter >= length; --l) {
+        scratch[0] = m_pixels[p + l];
+        const size_t m = Extend(p + l, 1, scratch);
+        if (l + m > reach) reach = l + m, take = l;
+      }
+      const int clearedBefore = m_cleared;
+      if (const int why = Emit(here[take - 1], p + take, 0, 0)) return why;
+      p += take;
+      if (m_cleared != clearedBefore) {
+        regrows = true;
+        return kGoOn;
+      }
+      if (take == length) {
+        std::swap(here, after);
+        length = afterLength;
+      } else {
+        here[0] = m_pixels[p];
+        length = Extend(p, 1, here);
+      }
+    }
+    last = here[length - 1];
+    return kGoOn;
+  }
+
+  const uint8_t* m_pixels;
+  size_t m_count;
+  const LzwOptions& m_options;
+  const uint8_t* m_alternative;
+  int m_minSize, m_clearCode, m_firstFree, m_startWidth;
+  CResetPolicy m_policy;
+  CDictionary& m_dict;
+  CBitSink m_sink;
+  uint64_t m_giveUpBits = 0;
+  const LzwPace* m_ahead;
+  size_t m_step = 0, m_nextMark = 0, m_mark = 0;
+  int m_width = 0, m_nextCode = 0, m_cleared = 0;
+};
+
 }  // namespace
 
 int MinCodeSizeFor(int highestIndex) {
@@ -81,182 +326,46 @@ int MinCodeSizeFor(int highestIndex) {
 
 size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out,
                    int* clears) {
-  int cleared = 0;
-  const int minSize = std::clamp(options.minCodeSize, 2, 8);
-  const int clearCode = 1 << minSize;
-  const int endCode = clearCode + 1;
-  const int firstFree = clearCode + 2;
-  const int startWidth = minSize + 1;
-  const int clearAt = options.reset == LzwReset::kEager ? kWhenFullLast - kEagerMargin : kWhenFullLast;
-  const bool freezes = options.reset == LzwReset::kFrozen || options.reset == LzwReset::kAdaptive;
-  thread_local std::unique_ptr<CDictionary> dictionary;  // kept between calls
-  if (!dictionary) dictionary = std::make_unique<CDictionary>();
-  CDictionary& dict = *dictionary;
-  dict.Clear();
+  return CLzwEncoder(pixels, count, options, out).Run(clears);
+}
 
+bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,
+                     bool* used) {
+  const int minSize = std::clamp(minCodeSize, 2, 8);
+  const int clearCode = 1 << minSize, endCode = clearCode + 1;
   CBitSink sink(out);
-  const uint64_t giveUpBits = options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8
-                                  ? std::numeric_limits<uint64_t>::max()
-                                  : uint64_t(options.giveUpAbove) * 8 + 8;
-  // Pace marks: every `step` pixels, when the stream keeps or follows one.
-  const LzwPace* ahead = options.keepUpWith;
-  const size_t step = options.progress ? options.progress->step : ahead ? ahead->step : 0;
-  if (options.progress) options.progress->bits.clear();
-  size_t nextMark = step ? step : std::numeric_limits<size_t>::max();
-  size_t mark = 0;
-  int width = startWidth;
-  int nextCode = firstFree;
-    // kAdaptive: pixels covered by the current stretch of codes, and the best stretch.
-  size_t stretchStart = 0, bestStretch = 0;
-  int stretchCodes = 0;
-  sink.Put(clearCode, width);
-
-  // Writes `code` for the string that ends before pixel i, and makes the entry a decoder makes
-  // for it while the dictionary grows: `key` (the code and pixel i), at `slot`. Returns kGoOn,
-  // or why the stream stops.
-  enum { kGoOn, kGaveUp, kBehind };
-  auto emit = [&](int code, size_t i, uint32_t key, size_t slot) -> int {
-    sink.Put(code, width);
-    if (sink.Bits() > giveUpBits) return kGaveUp;
-    while (i >= nextMark) {
-      const uint64_t bits = sink.Bits();
-      if (options.progress) options.progress->bits.push_back(bits);
-      if (ahead && mark >= options.paceFrom && mark < ahead->bits.size() &&
-          bits * 1000 > ahead->bits[mark] * uint64_t(1000 + options.paceMargin))
-        return kBehind;
-      ++mark;
-      nextMark += step;
+  uint32_t acc = 0;
+  int held = 0;
+  size_t at = 0;
+  // The widths follow the encoder's rule: one entry a code while the dictionary grows, a
+  // wider code once the next entry needs it, all afresh after a clear code.
+  int width = minSize + 1, nextCode = clearCode + 2;
+  for (;;) {
+    while (held < width) {
+      if (at >= in.size()) return false;
+      acc |= uint32_t(in[at++]) << held;
+      held += 8;
     }
-    if (nextCode >= kCodeLimit && options.reset == LzwReset::kAdaptive && ++stretchCodes == kAdaptiveWindow) {
-      const size_t covered = i - stretchStart;
-      stretchStart = i;
-      stretchCodes = 0;
-      bestStretch = std::max(bestStretch, covered);
-      if (covered * kAdaptiveLoss < bestStretch * (kAdaptiveLoss - 1)) {
-        sink.Put(clearCode, width);
-        ++cleared;
-        dict.Clear();
-        width = startWidth;
-        nextCode = firstFree;
-        bestStretch = 0;
-      }
+    const int code = int(acc & ((1u << width) - 1));
+    acc >>= width;
+    held -= width;
+    if (code < clearCode) {
+      if (used) used[code] = true;
+      sink.Put(map ? map[code] : code, width);
+    } else {
+      sink.Put(code, width);
+    }
+    if (code == endCode) break;
+    if (code == clearCode) {
+      width = minSize + 1;
+      nextCode = clearCode + 2;
     } else if (nextCode < kCodeLimit) {
       if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
-      if (!freezes && nextCode >= clearAt) {
-        sink.Put(clearCode, width);
-        ++cleared;
-        dict.Clear();
-        width = startWidth;
-        nextCode = firstFree;
-      } else {
-        dict.Add(slot, key, nextCode);
-        if (++nextCode == kCodeLimit) stretchStart = i, stretchCodes = 0;
-      }
+      ++nextCode;
     }
-    return kGoOn;
-  };
-  auto stop = [&](int why) {
-    if (clears) *clears = cleared;
-    return why == kGaveUp ? sink.Finish() : std::numeric_limits<size_t>::max();
-  };
-
-  if (count > 0 && pixels) {
-    const size_t shorter = size_t(std::max(options.lookahead, 0));
-    const uint8_t* alternative = options.alternative;
-    // Each string's codes, one per length: a chain of entries only goes to higher codes, so
-    // none is longer than the code range.
-    thread_local std::unique_ptr<int[]> chains;
-    if (shorter && !chains) chains = std::make_unique<int[]>(3 * (kCodeLimit + 1));
-    // Goes on with the string of `length` pixels at q (codes[length - 1] its code) while the
-    // dictionary holds the next pixel, or its alternative, after it.
-    auto extend = [&](size_t q, size_t length, int* codes) {
-      int code = codes[length - 1];
-      for (size_t k = q + length; k < count; ++k) {
-        size_t unused = 0;
-        int next = dict.Find((uint32_t(code) << 8) | pixels[k], &unused);
-        if (next < 0 && alternative && alternative[k] != pixels[k])
-          next = dict.Find((uint32_t(code) << 8) | alternative[k], &unused);
-        if (next < 0) break;
-        codes[length++] = code = next;
-      }
-      return length;
-    };
-    int last = pixels[0];  // the code of the string being matched
-    size_t p = 0;          // where it starts
-    for (;;) {
-      // The longest strings while the dictionary grows, or all along without lookahead.
-      size_t i = p + 1;
-      last = pixels[p];
-      for (; i < count; ++i) {
-        const uint32_t key = (uint32_t(last) << 8) | pixels[i];
-        size_t slot = 0;
-        const int code = dict.Find(key, &slot);
-        if (code >= 0) {
-          last = code;
-          continue;
-        }
-        if (alternative && alternative[i] != pixels[i]) {
-          size_t unused = 0;
-          const int other = dict.Find((uint32_t(last) << 8) | alternative[i], &unused);
-          if (other >= 0) {
-            last = other;
-            continue;
-          }
-        }
-        if (const int why = emit(last, i, key, slot)) return stop(why);
-        last = pixels[i];
-        if (shorter && nextCode >= kCodeLimit) break;
-      }
-      p = i;
-      if (i >= count) break;
-      // The dictionary is full (frozen, or adaptive until its next clear): a shorter string
-      // makes no entry there, so one is written when the code after it reaches further. While
-      // the dictionary grows, a shorter string would make an entry it already holds (itself and
-      // the next pixel), wasting a code and the longer entry: that loses more than the better
-      // cut gains.
-      int* here = chains.get();                 // the string at p
-      int* after = here + (kCodeLimit + 1);     // the longest after it
-      int* scratch = after + (kCodeLimit + 1);  // one after a shorter string
-      here[0] = pixels[p];
-      size_t length = extend(p, 1, here);
-      bool regrows = false;
-      while (p + length < count) {
-        const size_t q = p + length;
-        after[0] = pixels[q];
-        const size_t afterLength = extend(q, 1, after);
-        size_t take = length, reach = length + afterLength;
-        for (size_t l = length - 1; l >= 1 && l + shorter >= length; --l) {
-          scratch[0] = pixels[p + l];
-          const size_t m = extend(p + l, 1, scratch);
-          if (l + m > reach) reach = l + m, take = l;
-        }
-        const int clearedBefore = cleared;
-        if (const int why = emit(here[take - 1], p + take, 0, 0)) return stop(why);
-        p += take;
-        if (cleared != clearedBefore) {
-          regrows = true;
-          break;
-        }
-        if (take == length) {
-          std::swap(here, after);
-          length = afterLength;
-        } else {
-          here[0] = pixels[p];
-          length = extend(p, 1, here);
-        }
-      }
-      if (!regrows) {
-        last = here[length - 1];
-        break;
-      }
-    }
-    sink.Put(last, width);
-    // The decoder makes an entry for the last code too; the end code must fit its width.
-    if (nextCode < kCodeLimit && nextCode >= (1 << width) && width < kMaxWidth) ++width;
   }
-  if (options.endCode) sink.Put(endCode, width);
-  if (clears) *clears = cleared;
-  return sink.Finish();
+  sink.Finish();
+  return true;
 }
 
 }  // namespace gifsa

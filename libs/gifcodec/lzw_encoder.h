@@ -63,6 +63,14 @@ int MinCodeSizeFor(int highestIndex);
 size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out,
                    int* clears = nullptr);
 
+// Rewrites a stream LzwCompress wrote (with its end code) so that every pixel index i reads
+// map[i]: only the codes that stand for single indices change, and each keeps its width, so
+// the size stays. Every index the stream holds must map below 1 << minCodeSize. `used`, when
+// given, receives which indices the stream holds (with `out` null: only that). False when the
+// stream ends before its end code.
+bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,
+                     bool* used = nullptr);
+
 // Bytes the stream takes inside a file: the code size byte, the data cut into sub-blocks of
 // at most 255 bytes with a length byte each, and the zero-length terminator.
 inline size_t LzwFileBytes(size_t dataBytes) { return 1 + dataBytes + (dataBytes + 254) / 255 + 1; }

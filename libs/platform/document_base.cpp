@@ -4,14 +4,11 @@
 
 namespace platform {
 
-bool CDocument::OnNewDocument() {
+void CDocument::OnNewDocument() {
   DeleteContents();
   m_modified = false;
   m_pathName.clear();
-  return true;
 }
-
-bool CDocument::OnOpenDocument(const QString&) { return false; }
 
 void CDocument::SetPathName(const QString& path, bool) {
   m_pathName = AbsolutePath(path);

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's document object, as much of it as the programs use: the modified flag,
-// the path name, and the open/new/delete-contents overrides (a save takes options, so each
-// document declares its own).
+// the path name, and the new-document reset and delete-contents override (an open and a save
+// hand back what went wrong in the document's own terms, so each document declares them).
 #include <QString>
 #include <functional>
 
@@ -14,9 +14,8 @@ class CDocument {
   CDocument(const CDocument&) = delete;
   CDocument& operator=(const CDocument&) = delete;
 
-  // Base behaviour: DeleteContents, modified flag cleared, path name emptied.
-  virtual bool OnNewDocument();
-  virtual bool OnOpenDocument(const QString& path);
+  // Base behaviour of a new document: DeleteContents, modified flag cleared, path name emptied.
+  void OnNewDocument();
   virtual void DeleteContents() {}
 
   bool IsModified() const { return m_modified; }

@@ -1,9 +1,11 @@
 #include "libs/platform/wait_cursor.h"
 
+#include <atomic>
+
 namespace platform {
 namespace {
 WaitCursorHooks g_hooks;
-int g_depth = 0;
+std::atomic<int> g_depth{0};  // runs on worker threads (quillet-cli's batches) count too
 }  // namespace
 
 void SetWaitCursorHooks(WaitCursorHooks hooks) { g_hooks = hooks; }

@@ -98,6 +98,7 @@ Step ReadImage(ByteReader& in, const GifScreen& gif, GifFrame& frame, uint64_t f
 
   bool used[256] = {};
   LzwResult result = DecodeLzw(in, minCodeSize, {image.pixels.data(), w, h, image.interlaced, used});
+  frame.complete = result == LzwResult::Complete;
   image.coloursInUse = 256;
   while (image.coloursInUse > 0 && !used[image.coloursInUse - 1]) --image.coloursInUse;
   return result == LzwResult::EndOfFile ? Step::LastFrame : Step::Frame;
@@ -138,6 +139,11 @@ bool CheckGifHeader(const uint8_t* data, size_t size) {
   ByteReader in{data, size, 0};
   Screen screen;
   return data && ReadHeader(in, screen, nullptr);
+}
+
+uint64_t CanvasPixels(const GifScreen& screen, const GifFrame& first) {
+  if (screen.screenWidth > 0 && screen.screenHeight > 0) return uint64_t(screen.screenWidth) * uint64_t(screen.screenHeight);
+  return uint64_t(first.image.left + first.image.width) * uint64_t(first.image.top + first.image.height);
 }
 
 uint64_t GifScreenPixels(const uint8_t* data, size_t size) {
@@ -184,7 +190,7 @@ bool ReadGifFrames(const uint8_t* data, size_t size, GifPicture& out, const GifL
     }
     if (step == Step::LastFrame) break;
   }
-  return !out.frames.empty();
+  return !out.frames.empty() && CanvasPixels(out, out.frames.front()) <= limits.screenPixels;
 }
 
 }  // namespace parcelon

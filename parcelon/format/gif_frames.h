@@ -45,6 +45,9 @@ struct GifImage {
 
 struct GifFrame {
   GifImage image;
+  // False when the image data was read with pixels and did not decode whole (it ended
+  // early, held a bad code, or the file ended in it); the pixels read so far are kept.
+  bool complete = true;
   bool transparent = false;
   uint16_t delay = 0;  // hundredths of a second
   bool userInput = false;
@@ -80,8 +83,13 @@ bool CheckGifHeader(const uint8_t* data, size_t size);
 // GIF signature.
 uint64_t GifScreenPixels(const uint8_t* data, size_t size);
 
+// Pixels of the canvas a player composes on: the logical screen, or the first frame's
+// extent (its offset included) when the screen is given as 0.
+uint64_t CanvasPixels(const GifScreen& screen, const GifFrame& first);
+
 // Every frame within the limits into `out` (the budget counts all frames together); false
-// when the bytes are not a GIF, its screen is over the budget, or no frame was decoded.
+// when the bytes are not a GIF, its canvas is over the screen budget, or no frame was
+// decoded.
 bool ReadGifFrames(const uint8_t* data, size_t size, GifPicture& out, const GifLimits& limits = {});
 
 // Frames one at a time, in file order, for a player that shows a frame as it decodes it and

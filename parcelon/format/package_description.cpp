@@ -1,6 +1,6 @@
 #include "parcelon/format/package_description.h"
 
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
 #include <cstdio>
 
@@ -31,7 +31,7 @@ void Entry(std::string& out, const char* what, const BlockPlace& place, const ch
 // it becomes '?' and the rest of the output still follows).
 std::string TextOf(const PackageBytes& bytes, const BlockPlace& place) {
   const std::string text = ReadBlock(bytes, place);
-  return PrintableText(text);
+  return text::PrintableText(text);
 }
 
 }  // namespace
@@ -45,14 +45,14 @@ std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
   Entry(out, "logo", p.logo, "GIF");
   Entry(out, "sound", p.sound, SoundName(t.soundKind));
   if (t.infiniteLoop) out += "  loop     for ever\n";
-  else Line(out, "  loop     %u times\n", t.loopCount);
+  else Line(out, "  loop     %u more times (%u plays)\n", t.loopCount, t.loopCount + 1);
   Line(out, "  frames   first %s, last %s\n", PositionName(t.firstPosition), PositionName(t.lastPosition));
   Line(out, "  URL      %s", t.urlEnabled ? "opened" : "not opened");
   if (p.url.Present()) out += " \"" + TextOf(bytes, p.url) + "\"";
   out += "\n";
   if (!p.message.Present()) return out + "  message  none\n";
   out += "  message  \"" + TextOf(bytes, p.message) + "\"\n";
-  const std::string face = PrintableText(t.font.lfFaceName, FaceNameLength(t.font));
+  const std::string face = text::PrintableText(t.font.lfFaceName, FaceNameLength(t.font));
   Line(out, "  font     %s, height %d, colour #%02X%02X%02X\n", face.c_str(), t.font.lfHeight, t.textColour & 0xFF,
        (t.textColour >> 8) & 0xFF, (t.textColour >> 16) & 0xFF);
   if (t.defaultSize) out += "  box      default size\n";

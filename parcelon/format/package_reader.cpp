@@ -1,8 +1,6 @@
 #include "parcelon/format/package_reader.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <memory>
 
 namespace parcelon {
 namespace {
@@ -68,20 +66,6 @@ std::optional<PackageLayout> LayoutOfPackage(const PackageTrailer& t, uint64_t f
   take(layout.message, t.messageLength);
   if (!t.messagePresent) layout.message.size = 0;
   return layout;
-}
-
-PackageBytes OpenPackageFile(const std::filesystem::path& path) {
-  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
-  PackageBytes bytes;
-  if (!*file || !file->seekg(0, std::ios::end)) return bytes;
-  const std::streamoff size = file->tellg();
-  if (size < 0) return bytes;
-  bytes.size = uint64_t(size);
-  bytes.readAt = [file](uint64_t offset, uint32_t length, char* out) {
-    file->clear();
-    return bool(file->seekg(std::streamoff(offset))) && bool(file->read(out, std::streamsize(length)));
-  };
-  return bytes;
 }
 
 std::optional<PackageLayout> ReadPackageLayout(const PackageBytes& bytes, std::string* why) {

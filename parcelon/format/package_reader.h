@@ -3,6 +3,7 @@
 // the appended blocks. Nothing is trusted: every size is checked against the file, every
 // code against the values our writer produces, before a byte of a block is read. Both
 // players (Linux and Windows) read packages through this one reader.
+#include "parcelon/format/gif_frames.h"
 #include "parcelon/format/package_trailer.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct PackageBytes {
 
 // The file at `path` as package bytes (its size when opened; the file stays open as long
 // as a copy of the result lives). Size 0 and no reader when it cannot be opened.
+// (package_file.cpp; the Windows player has its own, over the system's file calls.)
 PackageBytes OpenPackageFile(const std::filesystem::path& path);
 
 // Where one appended block lies in the file; size 0: not there.
@@ -46,6 +48,12 @@ constexpr uint32_t kMaxStyleBytes = 16u << 20;
 constexpr uint32_t kMaxLogoBytes = 1u << 20;
 constexpr uint32_t kMaxMidiBytes = 16u << 20;
 constexpr uint32_t kMaxTextBytes = 4096;
+
+// Limits for the animation itself, larger than a style picture's: 16 Mpixels and 256 MiB a
+// frame (one frame is held at a time), and a logical screen (the canvas, held twice while
+// a frame restores the previous one) of 16 Mpixels. The players read the animation with
+// them, and the packager checks an animation with them before it packs it.
+constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
 
 // The layout of a package of `fileSize` bytes whose last 180 bytes are `trailer`, or the
 // reason it is not a package we can show (English, one sentence).

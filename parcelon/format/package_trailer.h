@@ -89,4 +89,10 @@ uint64_t AppendedBytes(const PackageTrailer& trailer);
 // least one byte of player in front of it.
 bool TrailerFits(const PackageTrailer& trailer, uint64_t fileSize);
 
+// How many times a player plays the animation: 0 for ever; otherwise the loop number counts the
+// plays after the first ("Циклить" allows 0, which plays it once, as a GIF's own loop count does).
+inline int PlaysOf(const PackageTrailer& trailer) {
+  return trailer.infiniteLoop ? 0 : int(trailer.loopCount) + 1;
+}
+
 }  // namespace parcelon

@@ -1,7 +1,7 @@
 #include "parcelon/player/animation_frames.h"
 
 #include "parcelon/player/frame_composer.h"
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 
 namespace parcelon {
 

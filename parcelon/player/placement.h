@@ -1,12 +1,8 @@
 #pragma once
-// Where the animation window goes. Position codes: 0 centre, 1 top left, 2 left, 3 bottom
-// left, 4 top, 5 bottom, 6 top right, 7 right, 8 bottom right, 9 random. The window sits
-// inside the screen's available area (without panels); one larger than the area keeps its
-// top-left corner in the area.
-//
-// The travel rule: the window starts at the first-frame position and moves in a straight
-// line, at an even speed, to the last-frame position over exactly one pass of the animation
-// (the sum of its frame delays); later passes, and a show of one pass, end there.
+// Where the animation window goes (the rule is parcelon/format/show_geometry.h), in Qt's
+// types.
+#include "parcelon/format/show_geometry.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>

@@ -11,10 +11,19 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  QStringList given;
+  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  if (parcelon::IsHelpRequest(given)) {
+    // No window and no display needed: a terminal asked.
+    std::fputs(parcelon::UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setWindowIcon(parcelon::ParcelonIcon());  // every window and box of the program
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Parcelon"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.parcelon"));
   platform::InstallQtPlatform();
   parcelon::InstallParcelonStrings();
 
@@ -26,7 +35,7 @@ int main(int argc, char** argv) {
 
   parcelon::CPackagerDlg packager(start.exportMode, start.gifPath, platform::ProgramFolder());
   if (packager.DoModal() == win::IDOK) {
-    parcelon::CReadyDlg ready(packager.OutputPath());
+    parcelon::CReadyDlg ready(packager.OutputPath(), packager.Target(), platform::ProgramFolder());
     ready.DoModal();
     if (start.exportMode) parcelon::Authoring().Enable(true);
   }

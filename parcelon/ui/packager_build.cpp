@@ -1,4 +1,5 @@
 // The build procedure of the packager: checks in a fixed order, then the package writer.
+#include "parcelon/animation_check.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
 #include "parcelon/parcelon_strings.h"
@@ -16,10 +17,11 @@
 
 namespace parcelon {
 
-void CPackagerDlg::Refuse(int editId, int textId, int captionId) {
+void CPackagerDlg::Refuse(int editId, int textId, int captionId) { Refuse(editId, platform::LoadString(textId), captionId); }
+
+void CPackagerDlg::Refuse(int editId, const QString& text, int captionId) {
   platform::MessageBeep(win::MB_OK);
-  platform::Modal().MessageBox(this, platform::LoadString(textId), platform::LoadString(captionId),
-                               win::MB_OK | win::MB_ICONEXCLAMATION);
+  platform::Modal().MessageBox(this, text, platform::LoadString(captionId), win::MB_OK | win::MB_ICONEXCLAMATION);
   if (auto* edit = Item<QLineEdit>(editId)) {
     edit->selectAll();
     edit->setFocus();
@@ -27,12 +29,19 @@ void CPackagerDlg::Refuse(int editId, int textId, int captionId) {
 }
 
 bool CPackagerDlg::ValidateGif() {
-  if (m_export) return true;  // the authoring program handed us its own file
-  const QString path = GetItemText(IDC_GIF_EDIT);
-  const QString found = FindFile(path, m_programFolder);
-  if (found.isEmpty()) return Refuse(IDC_GIF_EDIT, IDS_GIF_MISSING, IDS_CAPTION_NOT_EXIST), false;
-  if (!EndsWithNoCase(path, ".gif")) return Refuse(IDC_GIF_EDIT, IDS_BAD_GIF_TYPE, IDS_CAPTION_ACCESS), false;
-  m_gifPath = found;
+  if (!m_export) {  // in export mode the authoring program handed us its own file
+    const QString path = GetItemText(IDC_GIF_EDIT);
+    const QString found = FindFile(path, m_programFolder);
+    if (found.isEmpty()) return Refuse(IDC_GIF_EDIT, IDS_GIF_MISSING, IDS_CAPTION_NOT_EXIST), false;
+    if (!EndsWithNoCase(path, ".gif")) return Refuse(IDC_GIF_EDIT, IDS_BAD_GIF_TYPE, IDS_CAPTION_ACCESS), false;
+    m_gifPath = found;
+  }
+  // The animation is copied as it is and decoded only by the player: a file it cannot show
+  // is refused here rather than packed into a program that reports damage.
+  if (const QString problem = PackedGifProblem(m_gifPath); !problem.isEmpty()) {
+    const QString text = common::FormatText(platform::LoadString(IDS_GIF_NOT_PACKABLE), {m_gifPath, problem});
+    return Refuse(IDC_GIF_EDIT, text, IDS_CAPTION_ACCESS), false;
+  }
   return true;
 }
 
@@ -114,6 +123,7 @@ void CPackagerDlg::OnOK() {
 
   PackageJob job;
   job.programFolder = m_programFolder;
+  job.target = Target();
   job.outputPath = m_outputPath;
   job.gifPath = m_gifPath;
   job.soundPath = m_soundPath;
@@ -121,6 +131,7 @@ void CPackagerDlg::OnOK() {
   job.messageText = message.toUtf8();
   job.styleIndex = m_styleIndex;
   job.styleName = m_styleName;
+  job.stylePath = StylePath();
   job.onDeclined = [this] {
     auto* edit = Item<QLineEdit>(IDC_OUTPUT_EDIT);
     edit->setFocus();

@@ -107,7 +107,9 @@ bool CPackagerDlg::FillStyleList() {
   QSignalBlocker block(list);
   list->clear();
   list->addItem(platform::LoadString(IDS_NO_STYLE));
-  if (QDir::setCurrent(StyleFolder(m_programFolder))) list->addItems(ListStyleFiles(QDir::currentPath()));
+  // The user's imported styles are listed even when the program has no style folder.
+  QDir::setCurrent(StyleFolder(m_programFolder));
+  list->addItems(ListStyles(m_programFolder));
   list->setCurrentRow(0);
   return true;
 }
@@ -134,6 +136,8 @@ void CPackagerDlg::InitControls() {
   EnableItem(IDC_LOOP_COUNT, true);
   CheckItem(IDC_URL_CHECK, false);
   EnableItem(IDC_URL, false);
+  // The output is a .exe and the person it is sent to most likely uses Windows.
+  CheckItem(IDC_TARGET_WINDOWS, true);
   CheckItem(IDC_CENTRE, false);
   EnableItem(IDC_FIRST_POSITION, true);
   EnableItem(IDC_LAST_POSITION, true);
@@ -173,12 +177,13 @@ void CPackagerDlg::RedrawStyleAreas() {
 }
 
 QString CPackagerDlg::StylePath() const {
-  return m_styleIndex ? StyleFolder(m_programFolder) + m_styleName : QString();
+  return m_styleIndex ? StyleFilePath(m_programFolder, m_styleName) : QString();
 }
 
 void CPackagerDlg::UpdateSizeLabel() {
   SizeInputs in;
   in.programFolder = m_programFolder;
+  in.target = Target();
   in.gifPath = m_gifPath;
   in.soundPath = m_soundPath;
   in.stylePath = StylePath();
@@ -186,6 +191,10 @@ void CPackagerDlg::UpdateSizeLabel() {
   in.urlBytes = uint64_t(GetItemText(IDC_URL).toUtf8().size());
   in.messageBytes = uint64_t(GetItemText(IDC_MESSAGE).toUtf8().size());
   SetItemText(IDC_SIZE_LABEL, SizeLabelText(EstimatePackageSize(in)));
+}
+
+PackageTarget CPackagerDlg::Target() const {
+  return IsItemChecked(IDC_TARGET_LINUX) ? PackageTarget::Linux : PackageTarget::Windows;
 }
 
 bool CPackagerDlg::OnCommand(int id, int code) {
@@ -220,6 +229,10 @@ bool CPackagerDlg::OnCommand(int id, int code) {
       return true;
     case IDC_URL_CHECK:
       EnableItem(IDC_URL, IsItemChecked(IDC_URL_CHECK));
+      return true;
+    case IDC_TARGET_WINDOWS:
+    case IDC_TARGET_LINUX:
+      UpdateSizeLabel();  // the two players differ in size
       return true;
     case IDC_DEFAULT_SIZE:
     case IDC_MANUAL_SIZE:

@@ -2,6 +2,7 @@
 // Dialog 101: the packager. Options start at their defaults every time; OK validates them
 // in a fixed order and builds the package.
 #include "parcelon/format/package_trailer.h"
+#include "parcelon/package_writer.h"
 #include "libs/dialogs/ui/dialog_base.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ class CPackagerDlg : public platform::CDialogBase {
   uint32_t FirstPosition() const { return m_firstPosition; }
   uint32_t LastPosition() const { return m_lastPosition; }
   uint32_t SoundKind() const { return m_soundKind; }
+  // What the package plays on, from the "Windows"/"Linux" choice.
+  PackageTarget Target() const;
 
  protected:
   bool OnInitDialog() override;
@@ -61,6 +64,7 @@ class CPackagerDlg : public platform::CDialogBase {
   bool ReadNumber(int editId, int low, int high, uint32_t& value);
   bool FillTrailer(PackageTrailer& trailer);
   void Refuse(int editId, int textId, int captionId);
+  void Refuse(int editId, const QString& text, int captionId);
   int ShowMessage(const QString& text, unsigned style);
   QString Caption() const;
 

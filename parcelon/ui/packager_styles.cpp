@@ -14,6 +14,7 @@
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -60,9 +61,12 @@ void CPackagerDlg::ImportStyle() {
     return;
   }
   const QString name = QFileInfo(source).fileName();
-  const QString target = StyleFolder(m_programFolder) + name;
+  // Into the user's own folder: the program's folder is not the user's to write once the
+  // program is installed. A name the list already has (the user's or the program's) is
+  // replaced for this user, so it is asked like an existing file.
+  const QString target = UserStyleFolder() + name;
   auto* list = Item<QListWidget>(IDC_STYLE_LIST);
-  if (QFileInfo::exists(target)) {
+  if (QFileInfo::exists(target) || ListStyles(m_programFolder).contains(name)) {
     const QString question = common::FormatText(platform::LoadString(IDS_FILE_EXISTS), {name});
     if (ShowMessage(question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return;
     // The list's own prefix search (case-insensitive, from the top) names the entry to drop.
@@ -79,7 +83,7 @@ void CPackagerDlg::ImportStyle() {
       }
     }
   }
-  if (!CopyStyleFile(source, target)) {
+  if (!QDir().mkpath(UserStyleFolder()) || !CopyStyleFile(source, target)) {
     ShowMessage(common::FormatText(platform::LoadString(IDS_STYLE_COPY_FAILED), {source, target}), win::MB_OK);
     return;
   }

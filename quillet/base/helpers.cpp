@@ -6,6 +6,8 @@
 #include "libs/platform/system.h"
 #include "libs/files/temp_files.h"
 #include "libs/platform/win_types.h"
+#include "quillet/base/settings.h"
+#include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 
 #include <QCoreApplication>
@@ -115,6 +117,31 @@ bool FileExists(const QString& path, uint32_t* size) {
   return exists;
 }
 
+int HelpContextOfDialog(int templateId) {
+  using namespace quillet;
+  switch (templateId) {
+    case IDD_MAIN_EDITOR: return HID_MAIN_EDITOR;
+    case IDD_SAVE_AS: return HID_SAVE_AS;
+    case IDD_PROPERTIES: return HID_PROPERTIES;
+    case IDD_CONFIRM_PALETTE:
+    case IDD_ADD_COLORS:
+    case IDD_SORT_BY:
+    case IDD_GRADIENT: return HID_PALETTE_COMMANDS;
+    case IDD_OPTIONS: return HID_OPTIONS;
+    case IDD_CROP: return HID_CROP;
+    case IDD_OPTIMIZE_PROGRESS:
+    case IDD_OPTIMIZE_RESULT:
+    case IDD_OW_SPAL:
+    case IDD_OW_CLRS:
+    case IDD_OW_CLRS2:
+    case IDD_OW_OPTION:
+    case IDD_OW_DONE: return HID_OPTIMIZATION_WIZARD;
+    case IDD_PREVIEW: return HID_PREVIEW;
+    case IDD_COMPAT_REPORT: return HID_COMPATIBILITY;
+    default: return 0;
+  }
+}
+
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt, const QString& helpFile,
                         int helpContext) {
   QString filter = QuilletString(filterId);
@@ -134,7 +161,7 @@ QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString
 }
 
 int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& defExt,
-               QString& fileBuffer) {
+               QString& fileBuffer, int helpContext) {
   platform::FileDialogRequest request;
   request.owner = owner;
   request.save = save;
@@ -144,6 +171,10 @@ int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& f
   request.filter = pairs;
   request.defaultExtension = defExt;
   request.initialPath = fileBuffer;
+  if (helpContext != 0) {
+    request.helpFile = Settings().helpFilePath;
+    request.helpContext = helpContext;
+  }
   request.flags = win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT | win::OFN_SHAREAWARE |
                   (save ? win::OFN_NOREADONLYRETURN : (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST));
   auto chosen = platform::Modal().FileDialog(request);

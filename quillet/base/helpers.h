@@ -27,15 +27,20 @@ bool FileExists(const QString& path, uint32_t* size = nullptr);
 // folder), else the current folder.
 QString TemporaryFolder(const QString& saveDir);
 
+// The manual's section (help context) of each of the editor's own dialogs, by template id;
+// 0 for a template without one.
+int HelpContextOfDialog(int templateId);
+
 // The open dialog for GIF files: filter and title are string ids (title 0: none).
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt,
                         const QString& helpFile, int helpContext);
 
 // The standard open or save dialog for other files. `filter` ends with its separator
 // character, which separates the pairs. `fileBuffer` holds the initial and the chosen name.
-// In save mode the chosen name's extension is turned into lower case. 1 on OK, else 0.
+// In save mode the chosen name's extension is turned into lower case. F1 opens the program's
+// manual at `helpContext` (0: no help). 1 on OK, else 0.
 int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& defExt,
-               QString& fileBuffer);
+               QString& fileBuffer, int helpContext = 0);
 
 // Title with the zoom in parentheses: cut at the first "(" (or add a space), then
 // "(%dX)" or, for reductions, "(1/%dX)".

@@ -37,27 +37,50 @@ QString LoadMessageText(int id, bool* found) {
   return ok ? text : QString();
 }
 
-int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
-                bool showCodes, std::initializer_list<MsgArg> args) {
-  return ReportError(owner, {id, secondId, style, module, location, detail, showCodes, std::vector<MsgArg>(args)});
+namespace {
+
+// The box a failure shows: the system's reason becomes the second text "%s." after the
+// arguments of the main text.
+ErrorReport ReportOf(const Failure& f) {
+  ErrorReport report{.id = f.id, .secondId = f.secondId, .module = f.module, .location = f.location,
+                     .detail = f.detail, .showCodes = f.showCodes, .args = f.args};
+  if (!f.reason.isEmpty() && f.secondId == 0) {
+    report.secondId = IDS_SYSTEM_REASON;
+    report.args.push_back(f.reason);
+  }
+  return report;
 }
+
+// One pass over both texts: the main text takes the arguments first.
+FailureLines LinesOf(const ErrorReport& report) {
+  common::MsgArgs all(report.args);
+  size_t used = 0;
+  FailureLines lines;
+  lines.main = common::FormatText(QuilletString(report.id).left(kMainTextLimit), all, &used);
+  if (report.secondId) lines.second = common::FormatText(LoadSecondText(report.secondId), all.subspan(used));
+  return lines;
+}
+
+}  // namespace
+
+void ShowFailure(QWidget* owner, const Failure& failure) { ReportError(owner, ReportOf(failure)); }
+
+void ShowMessages(QWidget* owner, const Outcome& outcome) {
+  for (const Failure& f : outcome.messages) ShowFailure(owner, f);
+}
+
+FailureLines FailureText(const Failure& failure) { return LinesOf(ReportOf(failure)); }
 
 int ReportError(QWidget* owner, const ErrorReport& report) {
   const int id = report.id;
-  const int secondId = report.secondId;
   unsigned style = report.style;
   if (!owner) owner = MainWindow();
   platform::CArrowCursor cursor;  // the user must answer the box, even in a long step
   if (style == 0) style = win::MB_ICONEXCLAMATION;
 
-  QString mainFormat = QuilletString(id).left(kMainTextLimit);
-  QString secondFormat = secondId ? LoadSecondText(secondId) : QString();
-
-  // One pass over both texts: the main text takes the arguments first.
-  common::MsgArgs all(report.args);
-  size_t used = 0;
-  QString mainText = common::FormatText(mainFormat, all, &used);
-  QString secondText = secondId ? common::FormatText(secondFormat, all.subspan(used)) : QString();
+  const FailureLines lines = LinesOf(report);
+  const QString& mainText = lines.main;
+  const QString& secondText = lines.second;
 
   common::ErrorBoxRecord record;
   record.owner = owner;

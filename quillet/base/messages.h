@@ -5,6 +5,7 @@
 // common strings of the shared library. The main text consumes the caller's arguments
 // first, the second text the ones after it.
 #include "libs/common/format_text.h"
+#include "quillet/base/failure.h"
 
 #include <QString>
 #include <initializer_list>
@@ -31,9 +32,18 @@ struct ErrorReport {
 // Shows the box and returns the button pressed (win::IDOK, IDYES, IDNO, IDCANCEL); owner
 // null: the main window.
 int ReportError(QWidget* owner, const ErrorReport& report);
-// The positional form of the shared library's interface.
-int ReportError(QWidget* owner, int id, int secondId, unsigned style, int module, int location, int detail,
-                bool showCodes, std::initializer_list<MsgArg> args = {});
+// Shows a failure an operation handed back (an exclamation box with OK); the system's
+// reason, when there is one and no second text was named, is the second line.
+void ShowFailure(QWidget* owner, const Failure& failure);
+// Each message of an outcome, in order.
+void ShowMessages(QWidget* owner, const Outcome& outcome);
+
+// The texts a failure's box shows: the main line and the second line (empty when none).
+struct FailureLines {
+  QString main;
+  QString second;
+};
+FailureLines FailureText(const Failure& failure);
 
 // Records an error in the shared error slot without showing anything.
 void SetErrorInfo(int id, int module, int location, int detail, std::initializer_list<MsgArg> args = {});

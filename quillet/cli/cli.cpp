@@ -1,11 +1,9 @@
 #include "quillet/cli/cli.h"
 
 #include "libs/files/atomic_file.h"
-#include "libs/dialogs/modal.h"
 #include "libs/settings/settings_store.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
-#include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -21,26 +19,9 @@ using namespace quillet;
 namespace cli {
 namespace {
 
-// Message boxes become one line each on the error stream; questions get their default.
-class CliModal : public platform::ModalUi {
- public:
-  explicit CliModal(Io& io) : m_io(io) {}
-  int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
-    PrintError(m_io, text.simplified());
-    ++m_shown;
-    return (style & win::MB_TYPEMASK) == win::MB_YESNO ? win::IDNO : win::IDOK;
-  }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
-  std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
-  int Shown() const { return m_shown; }
-
- private:
-  Io& m_io;
-  int m_shown = 0;
-};
-
-CliModal* g_modal = nullptr;
+// Where this thread's messages go instead of the command's streams (CMessageCapture): a
+// batch opens files on several threads at once.
+thread_local Io* t_messages = nullptr;
 
 void PrintHelp(Io& io) {
   io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
@@ -52,6 +33,7 @@ void PrintHelp(Io& io) {
 
 void PrintCommandHelp(const Command& c, Io& io) {
   io.out << "Usage: quillet-cli " << c.name << (*c.usage ? " " : "") << c.usage << "\n\n" << c.summary << "\n";
+  if (!c.options.empty()) io.out << "\nOptions:\n" << OptionHelp(c.options);
   io.out.flush();
 }
 
@@ -62,19 +44,23 @@ void PrintError(Io& io, const QString& text) {
   io.err.flush();
 }
 
+void PrintFailure(Io& io, const Failure& failure) {
+  const FailureLines lines = FailureText(failure);
+  PrintError(t_messages ? *t_messages : io,
+             (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
+}
+
+CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages = &io; }
+CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
+
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  const int before = g_modal ? g_modal->Shown() : 0;
+  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+  const Outcome opened = doc.OnOpenDocument(path);
+  // The notice of a file that ends early is printed too, and the open stands.
+  for (const Failure& f : opened.messages) PrintFailure(io, f);
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
-  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
-  if (!doc.OnOpenDocument(path)) return false;
-  // The notice of a file that ends early is one line, and the open stands.
-  if (g_modal && g_modal->Shown() != before + (doc.OpenedCutShort() ? 1 : 0)) return false;
-  if (!g_modal && doc.GetPathName().isEmpty()) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_OPEN), {platform::AbsolutePath(path)}));
-    return false;
-  }
-  return true;
+  return opened.ok && !doc.GetPathName().isEmpty();
 }
 
 QString OutputPath(const QString& arg) {
@@ -89,6 +75,13 @@ void PrintNotice(const QString& message) {
 }
 }  // namespace
 
+int UsageError(Io& io, const char* name) {
+  for (const Command& c : Commands()) {
+    if (qstrcmp(c.name, name) == 0) PrintError(io, QStringLiteral("usage: quillet-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)));
+  }
+  return kExitUsage;
+}
+
 int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::kExitNoDefaultDocument : kExitFailed; }
 
 int Run(const QStringList& args, Io& io) {
@@ -98,20 +91,13 @@ int Run(const QStringList& args, Io& io) {
   platform::SetSaveNoticeHandler(PrintNotice);
   platform::FinishInterruptedRewrites();
   LoadSettings();
-  CliModal modal(io);
-  platform::ModalUi* previous = &platform::Modal();
-  platform::SetModalUi(&modal);
-  g_modal = &modal;
   struct Restore {
-    platform::ModalUi* previous;
     ~Restore() {
-      platform::SetModalUi(previous);
-      g_modal = nullptr;
       platform::SetStoreProblemHandler(nullptr);
       platform::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }
-  } restore{previous};
+  } restore;
 
   if (args.isEmpty()) {
     PrintHelp(io);
@@ -129,18 +115,24 @@ int Run(const QStringList& args, Io& io) {
   }
   for (const Command& c : Commands()) {
     if (first != QLatin1String(c.name)) continue;
-    QStringList rest = args.mid(1);
+    const QStringList rest = args.mid(1);
     if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
       PrintCommandHelp(c, io);
       return kExitOk;
     }
+    ParsedArgs parsed;
+    QString error;
+    if (!ParseArgs(rest, c.options, parsed, &error)) {
+      PrintError(io, error + QStringLiteral(" (see quillet-cli %1 --help)").arg(QLatin1String(c.name)));
+      return kExitUsage;
+    }
     // --force: read-only outputs are replaced too, as cp -f would.
-    platform::SetForceReadOnlyTargets(rest.removeAll(QStringLiteral("--force")) > 0);
+    platform::SetForceReadOnlyTargets(parsed.Has("--force"));
     struct Unforce {
       ~Unforce() { platform::SetForceReadOnlyTargets(false); }
     } unforce;
     try {
-      return c.run(rest, io);
+      return c.run(parsed, io);
     } catch (const std::bad_alloc&) {
       // Whatever was being written is discarded by its owner while unwinding.
       PrintError(io, QStringLiteral("not enough memory for this file"));

@@ -7,11 +7,8 @@
 
 namespace cli {
 
-int RunHelp(const QStringList& args, Io& io) {
-  if (!args.isEmpty()) {
-    PrintError(io, QStringLiteral("usage: quillet-cli help"));
-    return kExitUsage;
-  }
+int RunHelp(const ParsedArgs& args, Io& io) {
+  if (!args.Positional().isEmpty()) return UsageError(io, "help");
   // The manual is the editor's help page, installed beside the programs.
   const QString page = platform::HelpPageFor(Settings().helpFilePath);
   if (page.isEmpty()) {

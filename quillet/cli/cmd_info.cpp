@@ -1,5 +1,8 @@
-// quillet-cli info FILE [--json]: the file as the document sees it.
+// quillet-cli info FILE [--json]: the file as the document sees it. Every text from the file
+// (comments, names, paths) can carry terminal escapes: the text form prints them through the
+// terminal filter, the JSON form escapes what JSON leaves raw.
 #include "libs/platform/paths.h"
+#include "libs/platform/printable_text.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
 
@@ -16,6 +19,9 @@ QString CommentText(const CGifNode& node) {
   const char* text = node.GetCommentText();
   return text ? QString::fromUtf8(text) : QString();
 }
+
+// The one way a text from the file reaches the text form.
+QString Shown(const QString& text) { return platform::PrintableText(text); }
 
 QJsonObject NodeJson(const CGifNode& node, int index) {
   QJsonObject o{{"index", index}, {"name", node.GetName()}};
@@ -62,8 +68,11 @@ void PrintText(const CAGDoc& doc, QTextStream& out) {
   const CGifHdr& h = *doc.GetHeader();
   out << "screen " << h.Width() << "x" << h.Height() << ", global colors " << h.ColorCount() << ", background "
       << h.Background() << ", loop ";
+  // A count of 0 is how a file without a looping block reads: it plays once.
   if (h.IsInfiniteLoop()) {
     out << "infinite";
+  } else if (h.LoopCount() == 0) {
+    out << "none";
   } else {
     out << h.LoopCount();
   }
@@ -71,43 +80,28 @@ void PrintText(const CAGDoc& doc, QTextStream& out) {
   for (int i = 1; i <= doc.GetNodeCount(); ++i) {
     const CGifNode& node = *doc.GetNode(i);
     const QJsonObject o = NodeJson(node, i);
-    out << i << " " << o["kind"].toString() << " \"" << node.GetName() << "\"";
+    out << i << " " << o["kind"].toString() << " \"" << Shown(node.GetName()) << "\"";
     if (node.IsComment()) {
-      out << " text \"" << Shortened(CommentText(node)) << "\"\n";
+      out << " text \"" << Shown(Shortened(CommentText(node))) << "\"\n";
       continue;
     }
     out << " " << o["width"].toInt() << "x" << o["height"].toInt() << " at " << o["left"].toInt() << ","
         << o["top"].toInt() << " delay " << o["delay"].toInt() << " disposal " << o["disposal"].toInt()
         << " transparent " << o["transparent"].toInt() << " local " << o["localColors"].toInt() << " interlaced "
         << int(node.IsInterlaced()) << " user-input " << int(node.GetUserInput());
-    if (const QString* path = node.GetSourcePath()) out << " source \"" << *path << "\"";
+    if (const QString* path = node.GetSourcePath()) out << " source \"" << Shown(*path) << "\"";
     out << "\n";
   }
 }
 
 }  // namespace
 
-int RunInfo(const QStringList& args, Io& io) {
-  QString path;
-  bool json = false;
-  for (const QString& a : args) {
-    if (a == QLatin1String("--json")) {
-      json = true;
-    } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
-      PrintError(io, QStringLiteral("usage: quillet-cli info FILE [--json]"));
-      return kExitUsage;
-    } else {
-      path = a;
-    }
-  }
-  if (path.isEmpty()) {
-    PrintError(io, QStringLiteral("usage: quillet-cli info FILE [--json]"));
-    return kExitUsage;
-  }
+int RunInfo(const ParsedArgs& args, Io& io) {
+  if (args.Positional().size() != 1) return UsageError(io, "info");
   CAGDoc doc;
-  if (!OpenDocument(doc, platform::AbsolutePath(path), io)) return OpenFailureExit(doc);
-  if (json) {
-    io.out << QJsonDocument(DocumentJson(doc)).toJson(QJsonDocument::Indented);
+  if (!OpenDocument(doc, platform::AbsolutePath(args.Positional().front()), io)) return OpenFailureExit(doc);
+  if (args.Has("--json")) {
+    io.out << platform::TerminalSafeJson(QJsonDocument(DocumentJson(doc)).toJson(QJsonDocument::Indented));
   } else {
     PrintText(doc, io.out);
   }

@@ -1,6 +1,5 @@
 // quillet-cli resave FILE -o OUT [--no-comments] [--no-names]: open as the editor opens,
-// save as the editor saves (quietly: no boxes, no clean-ups, no optimiser).
-#include "libs/common/error_slot.h"
+// save as the editor saves (quietly: no boxes, no clean-ups, no optimizer).
 #include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
@@ -11,46 +10,28 @@
 using namespace quillet;
 
 namespace cli {
-namespace {
-const char kUsage[] = "usage: quillet-cli resave FILE -o OUT|- [--no-comments] [--no-names] [--force]";
-}  // namespace
 
-int RunResave(const QStringList& args, Io& io) {
-  QString in, out;
-  bool comments = true, names = true;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      out = OutputPath(args[++i]);
-    } else if (a == QLatin1String("--no-comments")) {
-      comments = false;
-    } else if (a == QLatin1String("--no-names")) {
-      names = false;
-    } else if (!a.startsWith(QLatin1Char('-')) && in.isEmpty()) {
-      in = a;
-    } else {
-      PrintError(io, QString::fromLatin1(kUsage));
-      return kExitUsage;
-    }
-  }
-  if (in.isEmpty() || out.isEmpty()) {
-    PrintError(io, QString::fromLatin1(kUsage));
-    return kExitUsage;
-  }
+int RunResave(const ParsedArgs& args, Io& io) {
+  if (args.Positional().size() != 1 || !args.Has("-o")) return UsageError(io, "resave");
   // Messages name the files in full, whatever folder the command ran in.
-  in = platform::AbsolutePath(in);
-  out = platform::AbsolutePath(out);
+  const QString in = platform::AbsolutePath(args.Positional().front());
+  const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   DocSaveOptions options = SaveOptionsFrom(Settings());
-  if (!comments) options.saveComments = false;
-  if (!names) options.writeNameExtension = false;
+  if (args.Has("--no-comments")) options.saveComments = false;
+  if (args.Has("--no-names")) options.writeNameExtension = false;
   doc.SetQuietSave(true);
-  common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out, options)) {
-    // The message and the system's reason, as the save recorded them.
-    const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+  const Outcome saved = doc.OnSaveDocument(out, options);
+  if (!saved) {
+    // One line: the message and the system's reason.
+    QString line = common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out});
+    if (!saved.messages.empty()) {
+      const Failure& f = saved.messages.front();
+      line = FailureText({.id = f.id, .args = f.args}).main;
+      if (!f.reason.isEmpty()) line += QLatin1Char(' ') + f.reason + QLatin1Char('.');
+    }
+    PrintError(io, line);
     return kExitFailed;
   }
   return kExitOk;

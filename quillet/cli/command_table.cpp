@@ -1,18 +1,63 @@
 #include "quillet/cli/cli.h"
-#include "quillet/cli/optimize_command.h"
 
 namespace cli {
 
-int RunInfo(const QStringList& args, Io& io);
-int RunResave(const QStringList& args, Io& io);
-int RunHelp(const QStringList& args, Io& io);
+int RunInfo(const ParsedArgs& args, Io& io);
+int RunResave(const ParsedArgs& args, Io& io);
+int RunOptimize(const ParsedArgs& args, Io& io);
+int RunPalette(const ParsedArgs& args, Io& io);
+int RunHelp(const ParsedArgs& args, Io& io);
+
+namespace {
+
+const Option kForce{"--force", nullptr, "replace OUT even when it is read-only (as cp -f does)"};
+
+}  // namespace
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> kCommands = {
-      {"info", "FILE [--json]", "describe FILE as the editor sees it", RunInfo},
-      {"resave", "FILE -o OUT|- [--no-comments] [--no-names] [--force]", "open FILE and save it as the editor does", RunResave},
-      {"optimize", OptimizeUsage(), "write an optimised copy of IN and report the saving", RunOptimize},
-      {"help", "", "show where the user's manual is", RunHelp},
+      {"info", "FILE [--json]", "describe FILE as the editor sees it",
+       {{"--json", nullptr, "print the description as JSON"}},
+       RunInfo},
+      {"resave", "FILE -o OUT|- [OPTIONS]", "open FILE and save it as the editor does",
+       {{"-o", "OUT|-", "where to write (- is standard output); required"},
+        {"--no-comments", nullptr, "leave the comment blocks out"},
+        {"--no-names", nullptr, "leave the frames' names out"},
+        kForce},
+       RunResave},
+      {"optimize", "IN -o OUT|- [OPTIONS] | FILE... --out-dir DIR|--in-place [OPTIONS]",
+       "write an optimized copy of IN and report the saving",
+       {{"-o", "OUT|-", "where to write (- is standard output; the figures then go to standard error)"},
+        {"--out-dir", "DIR", "optimize every FILE into DIR under its own name, one line per file and a total"},
+        {"--in-place", nullptr, "replace every FILE by its optimized copy when that is smaller (atomically)"},
+        {"--jobs", "N", "with --out-dir or --in-place: files done at once (default: one per processor)"},
+        {"--colors", "N", "a global optimized palette of N colors (2..256)"},
+        {"--dither", nullptr, "dither the frames to the global optimized palette"},
+        {"--no-global-palette", nullptr, "keep the frames' own colors (no global optimized palette)"},
+        {"--no-analyze", nullptr, "do not remove unused colors or merge palettes"},
+        {"--keep-redundant", nullptr, "keep pixels that repeat the frame before"},
+        {"--keep-comments", nullptr, "keep the comment blocks"},
+        {"--presets", nullptr, "start from the editor's stored presets instead of the defaults"},
+        {"--allow-larger", nullptr, "write OUT even when it is larger than IN"},
+        {"--personal-comment", nullptr, "add the editor's personal comment"},
+        {"--no-personal-comment", nullptr, "no personal comment (the default; kept for older scripts)"},
+        {"--no-psnr", nullptr, "skip measuring the mean PSNR (faster)"},
+        {"--editor-rules", nullptr, "write exactly what the editor's wizard writes"},
+        {"--compatible", nullptr, "keep the LZW dictionary from filling, for decoders that mishandle it"},
+        {"--effort", "1|2|3", "how hard to search for smaller frames (default 2)"},
+        {"--slack", "N", "squared color distance a kept index may be off by (0..195075)"},
+        {"--json", nullptr, "print the figures as JSON"},
+        kForce},
+       RunOptimize},
+      {"palette", "IN --export FILE | --usage [--json]", "write IN's palette as a palette file, or show which entries its frames use",
+       {{"--export", "FILE", "write the palette to FILE: .gpl (GIMP), .pal (RIFF), .act (Adobe), .hex (RRGGBB lines)"},
+        {"--frame", "N", "with --export: the palette frame N is shown through (default: the global palette)"},
+        {"--jasc", nullptr, "with --export: write a .pal as a JASC palette instead of RIFF"},
+        {"--usage", nullptr, "for every palette: the frames it serves and each entry's index, color and pixels"},
+        {"--json", nullptr, "with --usage: as JSON, with the pixels of each frame"},
+        kForce},
+       RunPalette},
+      {"help", "", "show where the user's manual is", {}, RunHelp},
   };
   return kCommands;
 }

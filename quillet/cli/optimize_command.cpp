@@ -6,7 +6,10 @@
 // entry); --editor-rules writes exactly what the editor's wizard writes. --compatible keeps
 // the dictionary away from full for decoders that mishandle it; --effort 3 searches harder.
 // The editor's personal comment is added only with --personal-comment.
-#include "quillet/cli/optimize_command.h"
+// Several files at once: `optimize FILE... --out-dir DIR` or `--in-place` (each result kept
+// only when smaller), on --jobs threads, one line per file and a total.
+#include "quillet/cli/cli.h"
+#include "quillet/cli/optimize_batch.h"
 
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
@@ -21,8 +24,13 @@
 #include "quillet/optimize/result_figures.h"
 #include "quillet/resources/quillet_ids.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 
 using namespace quillet;
 
@@ -30,13 +38,12 @@ namespace cli {
 
 namespace {
 
-const char kArguments[] =
-    "IN -o OUT|- [--colors N] [--dither] [--no-global-palette] [--no-analyze] [--keep-redundant] "
-    "[--keep-comments] [--presets] [--allow-larger] [--personal-comment] [--no-psnr] [--editor-rules] "
-    "[--compatible] [--effort 1|2|3] [--slack N] [--force]";
 struct Options {
-  QString in, out;
-  bool presets = false, allowLarger = false, personalComment = false, psnr = true;
+  QStringList inputs;
+  QString out, outDir;
+  bool inPlace = false;
+  int jobs = 0;  // 0: one per processor
+  bool presets = false, allowLarger = false, personalComment = false, psnr = true, json = false;
   bool editorRules = false, compatible = false;
   int effort = 2;
   int slack = -1;  // -1: the default
@@ -44,72 +51,55 @@ struct Options {
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
 
-bool Parse(const QStringList& args, Options& o, QString* error) {
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-o") && i + 1 < args.size()) {
-      o.out = OutputPath(args[++i]);
-    } else if (a == QLatin1String("--colors") && i + 1 < args.size()) {
-      bool ok = false;
-      o.colors = args[++i].toInt(&ok);
-      if (!ok || o.colors < 2 || o.colors > 256) {
-        *error = QStringLiteral("--colors takes a number from 2 to 256, not '%1'").arg(args[i]);
-        return false;
-      }
-      o.globalPalette = 1;
-    } else if (a == QLatin1String("--dither")) {
-      o.dither = 1;
-    } else if (a == QLatin1String("--no-global-palette")) {
-      o.globalPalette = 0;
-    } else if (a == QLatin1String("--no-analyze")) {
-      o.analyze = 0;
-    } else if (a == QLatin1String("--keep-redundant")) {
-      o.redundant = 0;
-    } else if (a == QLatin1String("--keep-comments")) {
-      o.comments = 1;
-    } else if (a == QLatin1String("--presets")) {
-      o.presets = true;
-    } else if (a == QLatin1String("--allow-larger")) {
-      o.allowLarger = true;
-    } else if (a == QLatin1String("--personal-comment")) {
-      o.personalComment = true;
-    } else if (a == QLatin1String("--no-personal-comment")) {
-      o.personalComment = false;  // the default; kept for older scripts
-    } else if (a == QLatin1String("--editor-rules")) {
-      o.editorRules = true;
-    } else if (a == QLatin1String("--compatible")) {
-      o.compatible = true;
-    } else if (a == QLatin1String("--slack") && i + 1 < args.size()) {
-      bool ok = false;
-      o.slack = args[++i].toInt(&ok);
-      if (!ok || o.slack < 0 || o.slack > 3 * 255 * 255) {
-        *error = QStringLiteral("--slack takes a squared colour distance from 0 to 195075, not '%1'").arg(args[i]);
-        return false;
-      }
-    } else if (a == QLatin1String("--effort") && i + 1 < args.size()) {
-      bool ok = false;
-      o.effort = args[++i].toInt(&ok);
-      if (!ok || o.effort < 1 || o.effort > 3) {
-        *error = QStringLiteral("--effort takes 1, 2 or 3, not '%1'").arg(args[i]);
-        return false;
-      }
-    } else if (a == QLatin1String("--no-psnr")) {
-      o.psnr = false;
-    } else if (!a.startsWith(QLatin1Char('-')) && o.in.isEmpty()) {
-      o.in = a;
-    } else {
-      *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
+bool Parse(const ParsedArgs& args, Options& o, QString* error) {
+  o.inPlace = args.Has("--in-place");
+  const bool batch = o.inPlace || args.Has("--out-dir");
+  if (batch && (args.Has("-o") || (o.inPlace && args.Has("--out-dir")))) {
+    *error = QStringLiteral("-o, --out-dir and --in-place exclude each other");
+    return false;
+  }
+  if (!batch && args.Positional().size() > 1) {
+    *error = QStringLiteral("several files are written with --out-dir DIR or --in-place");
+    return false;
+  }
+  if (args.Positional().isEmpty() || (!batch && !args.Has("-o"))) {
+    *error = QStringLiteral("usage: quillet-cli optimize IN -o OUT|- [OPTIONS] (see quillet-cli optimize --help)");
+    return false;
+  }
+  if (batch && args.Has("--json")) {
+    *error = QStringLiteral("--json prints the figures of one file; a batch prints one line per file");
+    return false;
+  }
+  o.inputs = args.Positional();
+  if (args.Has("-o")) o.out = OutputPath(args.Value("-o"));
+  if (!NumberOption(args, "--colors", 2, 256, o.colors, error) || !NumberOption(args, "--effort", 1, 3, o.effort, error) ||
+      !NumberOption(args, "--slack", 0, 3 * 255 * 255, o.slack, error) ||
+      !NumberOption(args, "--jobs", 1, 1024, o.jobs, error))
+    return false;
+  if (args.Has("--colors")) o.globalPalette = 1;
+  if (args.Has("--dither")) o.dither = 1;
+  if (args.Has("--no-global-palette")) o.globalPalette = 0;
+  if (args.Has("--no-analyze")) o.analyze = 0;
+  if (args.Has("--keep-redundant")) o.redundant = 0;
+  if (args.Has("--keep-comments")) o.comments = 1;
+  o.presets = args.Has("--presets");
+  o.allowLarger = args.Has("--allow-larger");
+  o.personalComment = args.Has("--personal-comment");  // --no-personal-comment: the default
+  o.editorRules = args.Has("--editor-rules");
+  o.compatible = args.Has("--compatible");
+  o.psnr = !args.Has("--no-psnr");
+  o.json = args.Has("--json");
+  // Messages name the files in full, whatever folder the command ran in.
+  for (QString& in : o.inputs) in = platform::AbsolutePath(in);
+  if (!o.out.isEmpty()) o.out = platform::AbsolutePath(o.out);
+  if (args.Has("--out-dir")) {
+    o.outDir = platform::AbsolutePath(args.Value("--out-dir"));
+    if (!QFileInfo(o.outDir).isDir()) {
+      *error = QStringLiteral("--out-dir '%1' is not a folder").arg(o.outDir);
       return false;
     }
   }
-  if (o.in.isEmpty() || o.out.isEmpty()) {
-    *error = QStringLiteral("usage: quillet-cli optimize ") + QString::fromLatin1(kArguments);
-    return false;
-  }
-  // Messages name the files in full, whatever folder the command ran in.
-  o.in = platform::AbsolutePath(o.in);
-  o.out = platform::AbsolutePath(o.out);
-  if (o.colors > 0 && o.globalPalette == 0) {
+  if (args.Has("--colors") && args.Has("--no-global-palette")) {
     *error = QStringLiteral("--colors and --no-global-palette exclude each other");
     return false;
   }
@@ -139,13 +129,38 @@ optimise::OptimiserOptions MakeEngineOptions(const Options& o) {
   return e;
 }
 
-QString MeanPsnrText(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
+// The mean PSNR as a number (-1 when not measured) and as the text form prints it.
+struct PsnrResult {
+  double value = -1;
+  QString text;
+};
+
+PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return LoadMessageText(IDS_NOT_AVAILABLE);
+  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
-  if (psnr == optimise::kTooLarge) return LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)");
-  if (psnr < 0) return LoadMessageText(IDS_NOT_AVAILABLE);
-  return psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2);
+  if (psnr == optimise::kTooLarge)
+    return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
+  if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  return {psnr, psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2)};
+}
+
+void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const optimise::ResultFigures& f, double psnr,
+                      const QString& psnrText) {
+  QJsonObject o{{"bytesBefore", qint64(before)},
+                {"bytesAfter", qint64(after)},
+                {"bytesSaved", qint64(before) - qint64(after)},
+                {"secondsBefore", optimise::DownloadSeconds(before)},
+                {"secondsAfter", optimise::DownloadSeconds(after)},
+                {"percentage", f.percentage},
+                {"larger", f.larger}};
+  // A number when it was measured; "identical" as the text form says it, else null.
+  if (psnr >= 99.0) o["psnr"] = QStringLiteral("identical");
+  else if (psnr >= 0) o["psnr"] = psnr;
+  else o["psnr"] = QJsonValue::Null;
+  if (psnr < 0 && !psnrText.isEmpty()) o["psnrNote"] = psnrText;
+  to << QJsonDocument(o).toJson(QJsonDocument::Indented);
+  to.flush();
 }
 
 void PrintFigures(QTextStream& to, const optimise::ResultFigures& f, const QString& psnr) {
@@ -164,54 +179,161 @@ uint32_t BackgroundColour(const CAGDoc& doc) {
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
 }
 
+// One file optimised in memory, before anything is written.
+struct Optimized {
+  QByteArray bytes;
+  uint32_t before = 0, after = 0;
+  optimise::ResultFigures figures;
+  PsnrResult psnr;
+};
+
+// Opens and optimises `in`; false with the message printed on io.err.
+bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
+  CAGDoc doc;
+  if (!OpenDocument(doc, in, io)) return false;
+  common::c32ClearDLLErrInfo();
+  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
+    const QString reason = common::c32GetDLLErrInfo().text;
+    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    return false;
+  }
+  r->before = optimise::MeasureDocumentSize(doc, true, saveOptions);
+  r->after = uint32_t(r->bytes.size());
+  r->figures = optimise::ComputeResultFigures(r->before, r->after);
+  // The PSNR decodes the result and composites both animations: batch runs can skip it.
+  r->psnr = o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColour(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  return true;
+}
+
+bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
+  QString error;
+  if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
+  PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  return false;
+}
+
+// The editor's settings add the personal comment to every file it writes; a batch run
+// adds no bytes the user did not ask for.
+DocSaveOptions MakeSaveOptions(const Options& o) {
+  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+  if (!o.personalComment) saveOptions.personal.write = false;
+  return saveOptions;
+}
+
+int RunOne(const Options& o, Io& io) {
+  const QString& in = o.inputs.front();
+  // The optimised file stays in memory until it is kept: a run that fails or is killed
+  // leaves nothing behind in the temporary folder.
+  Optimized r;
+  if (!OptimizeFile(o, in, MakeSaveOptions(o), io, &r)) return kExitFailed;
+  // With the file on standard output the figures go to the error stream.
+  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
+  QTextStream& figuresTo = toStdout ? io.err : io.out;
+  if (o.json) PrintFiguresJson(figuresTo, r.before, r.after, r.figures, r.psnr.value, o.psnr ? r.psnr.text : QString());
+  else PrintFigures(figuresTo, r.figures, r.psnr.text);
+  if (r.figures.larger && !o.allowLarger) {
+    PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
+                                  "(--allow-larger writes it anyway)")
+                       .arg(in, o.out));
+    return kExitFailed;
+  }
+  return WriteResult(o.out, r.bytes, io) ? kExitOk : kExitFailed;
+}
+
+// The message lines a file's work printed, as one line after its name.
+QString Messages(const QString& printed) {
+  QString text = printed.simplified();
+  text.replace(QStringLiteral("quillet-cli: "), QString());
+  return text;
+}
+
+// One file of a batch, on a worker thread: its messages are kept for its own line.
+BatchItem BatchFile(const Options& o, const QString& in, const QString& out, const DocSaveOptions& saveOptions) {
+  QString printed;
+  QTextStream stream(&printed);
+  Io local{stream, stream};
+  CMessageCapture capture(local);
+  BatchItem item;
+  item.failed = true;
+  Optimized r;
+  auto failed = [&] {
+    stream.flush();
+    item.line = in + QStringLiteral(": failed: ") + Messages(printed);
+    return item;
+  };
+  if (!OptimizeFile(o, in, saveOptions, local, &r)) return failed();
+  const QString sizes = ThousandsText(r.before) + QStringLiteral(" -> ") + ThousandsText(r.after) + QStringLiteral(" bytes");
+  const QString psnr = o.psnr ? QStringLiteral(", PSNR ") + r.psnr.text : QString();
+  if (o.inPlace && r.after >= r.before) {
+    // Nothing to gain: the file stays as it is, and so does the total.
+    item.failed = false;
+    item.before = item.after = r.before;
+    item.line = in + QStringLiteral(": ") + sizes + QStringLiteral(", kept as it is (not smaller)");
+    return item;
+  }
+  if (!o.inPlace && r.figures.larger && !o.allowLarger) {
+    PrintError(local, QStringLiteral("the optimised file is larger (%1); '%2' was not written (--allow-larger writes it "
+                                     "anyway)")
+                          .arg(sizes, out));
+    return failed();
+  }
+  if (!WriteResult(out, r.bytes, local)) return failed();
+  item.failed = false;
+  item.before = r.before;
+  item.after = r.after;
+  item.line = in + (o.inPlace ? QString() : QStringLiteral(" -> ") + out) + QStringLiteral(": ") + sizes + psnr;
+  return item;
+}
+
+int RunBatch(const Options& o, Io& io) {
+  // Each output's path, decided before any work starts; two inputs of one name would
+  // write the same file in the output folder: the later ones fail instead.
+  QStringList outputs;
+  QStringList clashes;
+  for (const QString& in : o.inputs) {
+    QString out = o.inPlace ? in : QDir(o.outDir).filePath(QFileInfo(in).fileName());
+    clashes << (outputs.contains(out) ? out : QString());
+    outputs << out;
+  }
+  const DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
+  const auto work = [&](int i) {
+    if (!clashes[i].isEmpty()) {
+      BatchItem item;
+      item.failed = true;
+      item.line = o.inputs[i] + QStringLiteral(": failed: an earlier file of this batch is written as '%1'").arg(clashes[i]);
+      return item;
+    }
+    return BatchFile(o, o.inputs[i], outputs[i], saveOptions);
+  };
+  // The largest files start first, so that no thread is left with a large one at the end.
+  std::vector<int> bySize(size_t(o.inputs.size()));
+  std::vector<qint64> sizes;
+  for (const QString& in : o.inputs) sizes.push_back(QFileInfo(in).size());
+  for (size_t i = 0; i < bySize.size(); ++i) bySize[i] = int(i);
+  std::stable_sort(bySize.begin(), bySize.end(), [&](int a, int b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
+  const std::vector<BatchItem> items =
+      RunInParallel(int(o.inputs.size()), o.jobs > 0 ? o.jobs : DefaultJobs(), work, io, bySize);
+  io.out << BatchTotalLine(items) << "\n";
+  io.out.flush();
+  const bool anyFailed = std::any_of(items.begin(), items.end(), [](const BatchItem& item) { return item.failed; });
+  return anyFailed ? kExitFailed : kExitOk;
+}
+
 }  // namespace
 
-const char* OptimizeUsage() { return kArguments; }
-
-int RunOptimize(const QStringList& args, Io& io) {
+int RunOptimize(const ParsedArgs& args, Io& io) {
   Options o;
   QString error;
   if (!Parse(args, o, &error)) {
     PrintError(io, error);
     return kExitUsage;
   }
-  CAGDoc doc;
-  if (!OpenDocument(doc, o.in, io)) return OpenFailureExit(doc);
-  // The editor's settings add the personal comment to every file it writes; a batch run
-  // adds no bytes the user did not ask for.
-  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
-  if (!o.personalComment) saveOptions.personal.write = false;
-
-  // The optimised file stays in memory until it is kept: a run that fails or is killed
-  // leaves nothing behind in the temporary folder.
-  QByteArray bytes;
-  common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, bytes, MakeEngineOptions(o))) {
-    const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
-                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
-    return kExitFailed;
-  }
-  const uint32_t before = optimise::MeasureDocumentSize(doc, true, saveOptions);
-  const uint32_t after = uint32_t(bytes.size());
-  const optimise::ResultFigures figures = optimise::ComputeResultFigures(before, after);
-  // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  const QString psnr = o.psnr ? MeanPsnrText(doc, bytes, BackgroundColour(doc)) : LoadMessageText(IDS_NOT_AVAILABLE);
-  // With the file on standard output the figures go to the error stream.
-  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
-  PrintFigures(toStdout ? io.err : io.out, figures, psnr);
-
-  if (figures.larger && !o.allowLarger) {
-    PrintError(io, QStringLiteral("the optimised file is larger than '%1'; '%2' was not written "
-                                  "(--allow-larger writes it anyway)")
-                       .arg(o.in, o.out));
-    return kExitFailed;
-  }
-  if (!platform::WriteFileAtomically(o.out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {o.out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
-    return kExitFailed;
-  }
-  return kExitOk;
+  // Dithering maps the frames to the global optimized palette; without one there is nothing
+  // to dither to.
+  if (o.dither == 1 && MakePresets(o).globalPalette == 0)
+    PrintError(io, QStringLiteral("--dither has no effect without a global optimized palette (--no-global-palette)"));
+  return o.inPlace || !o.outDir.isEmpty() ? RunBatch(o, io) : RunOne(o, io);
 }
 
 }  // namespace cli

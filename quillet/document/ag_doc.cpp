@@ -65,15 +65,12 @@ bool CAGDoc::InsertNode(int position, std::unique_ptr<CGifNode> node) {
   return true;
 }
 
-bool CAGDoc::AddImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                      int transparent, int delay, int disposal, bool userInput, int position, bool namedByPath,
-                      const QString& nameOrPath) {
+bool CAGDoc::AddImage(FrameSpec spec, int position) {
   std::unique_ptr<CGifNode> node(new (std::nothrow) CGifNode);
   if (!node) return false;
-  if (!node->MakeImage(width, height, std::move(pixels), std::clamp(left, 0, 2000), std::clamp(top, 0, 2000),
-                       interlaced, transparent, delay, disposal, userInput, nameOrPath, namedByPath)) {
-    return false;
-  }
+  spec.left = std::clamp(spec.left, 0, 2000);
+  spec.top = std::clamp(spec.top, 0, 2000);
+  if (!node->MakeImage(std::move(spec))) return false;
   return InsertNode(position, std::move(node));
 }
 
@@ -118,18 +115,21 @@ palette::Entries EntriesOf(int count, const PALETTEENTRY* entries) {
   return out;
 }
 
-// A frame on a palette whose pixels moved by `map`. With remap its transparent index moves with
-// its pixels (the transparent areas stay transparent); otherwise an index at or behind the new
-// count no longer names an entry and transparency goes off.
-void FollowTransparency(CGifNode* node, const palette::IndexMap& map, int oldCount, int count, bool remap) {
+// A frame on a palette whose pixels move: its own map, and its transparent index to where
+// the map put its transparent entry.
+void RemapFrame(CGifNode* node, const palette::Entries& before, int oldCount, const palette::Entries& after, int count,
+                bool remap, const palette::EntryPlaces& places) {
+  std::vector<uint8_t>& pixels = node->ImageRecord()->pixels;
   const int t = node->GetTransparentIndex();
-  if (remap && t >= 0 && t < oldCount) node->SetTransparentIndex(map[size_t(t)]);
-  else if (t >= count) node->SetTransparentIndex(-1);
+  const palette::FrameMap frame =
+      palette::BuildFrameMap(before, oldCount, after, count, remap, places, t, pixels.data(), pixels.size());
+  palette::ApplyIndexMap(pixels.data(), pixels.size(), frame.map);
+  if (t >= 0) node->SetTransparentIndex(frame.transparent);
 }
 }  // namespace
 
 void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* entries, const PaletteBlock* oldPalette,
-                               bool remap) {
+                               bool remap, const palette::EntryPlaces& places) {
   CGifNode* frame = GetFrame(frameIndex);
   if (!frame) return;
   const int oldCount = oldPalette ? oldPalette->count : 0;
@@ -141,11 +141,10 @@ void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* en
   SetModifiedFlag();
   if (!palette::PixelsMove(change, remap, oldCount, count)) return;
   palette::FillStorageWithFirst(after, count);
-  // The frame's pixels were remapped by the edit window with this same map.
-  FollowTransparency(frame, palette::BuildIndexMap(before, oldCount, after, count, remap), oldCount, count, remap);
+  RemapFrame(frame, before, oldCount, after, count, remap, places);
 }
 
-void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, int currentFrame) {
+void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, const palette::EntryPlaces& places) {
   if (!m_header || !m_header->GetPalette()) return;
   const int oldCount = m_header->ColorCount();
   const palette::Entries before = EntriesOf(oldCount, m_header->GetPalette()->entries);
@@ -156,16 +155,8 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
   SetModifiedFlag();
   if (!palette::PixelsMove(change, remap, oldCount, count)) return;
   palette::FillStorageWithFirst(after, count);
-  const palette::IndexMap map = palette::BuildIndexMap(before, oldCount, after, count, remap);
-  const CGifNode* current = GetFrame(currentFrame);
-  for (auto& node : m_nodes) {
-    if (!node->IsImage() || node->GetLocalPalette()) continue;
-    FollowTransparency(node.get(), map, oldCount, count, remap);
-    // The current frame's pixels were remapped by the edit window with this same map.
-    if (node.get() == current) continue;
-    std::vector<uint8_t>& pixels = node->ImageRecord()->pixels;
-    palette::ApplyIndexMap(pixels.data(), pixels.size(), map);
-  }
+  for (auto& node : m_nodes)
+    if (node->IsImage() && !node->GetLocalPalette()) RemapFrame(node.get(), before, oldCount, after, count, remap, places);
 }
 
 int CAGDoc::ApplyTransparentIndexToAll(int index) {

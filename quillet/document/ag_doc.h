@@ -2,21 +2,21 @@
 // The editor's one document: the animated GIF as a block list. List index 0 is the header,
 // 1..n the nodes in file order. "Frame" n means the n-th image node counted from 0 among the
 // image nodes only; comment nodes are skipped by every frame count.
+#include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/gif_records.h"
 #include "libs/imaging/cpalette.h"
 #include "libs/platform/document_base.h"
+#include "quillet/base/failure.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/document/save_options.h"
+#include "quillet/palette/palette_edit.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace gifsa {
-struct GifCutShort;
-}
 #include <vector>
 
 class CAGDoc : public platform::CDocument {
@@ -36,9 +36,7 @@ class CAGDoc : public platform::CDocument {
 
   bool AddHeader(int width, int height, int count, int background, const platform::PALETTEENTRY* entries);
   // left/top clamped to 0..2000; position -1 or past the end appends.
-  bool AddImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                int transparent, int delay, int disposal, bool userInput, int position, bool namedByPath,
-                const QString& nameOrPath);
+  bool AddImage(FrameSpec spec, int position = -1);
   bool AddComment(std::optional<std::string> text, int position, bool personal);
   void RemoveNode(int index);
   // Puts `node` at `index` and hands back the node that was there (the caller keeps it).
@@ -51,33 +49,38 @@ class CAGDoc : public platform::CDocument {
   void RebuildPalette();
   const platform::CPalette* GetDocPalette() const { return m_palette.get(); }
   void SetGlobalColors(int count, const platform::PALETTEENTRY* entries);
-  // Frame `frame` (the one the main window shows) receives a new local palette; its pixels
-  // were remapped by the caller.
+  // A palette command's result. Frame `frame` receives a new local palette, or the global
+  // palette changes; when the pixels move (the palette changed and remap was asked for, or
+  // it shrank) every frame on that palette is remapped with a map of its own
+  // (palette::BuildFrameMap), so no pixel changes between transparent and opaque and the
+  // transparent index goes where its entry went. `places`: where the command put each entry.
   void ApplyLocalPalette(int frame, int count, const platform::PALETTEENTRY* entries, const PaletteBlock* oldPalette,
-                         bool remap);
-  // The global palette changes; frames on it other than `currentFrame` (remapped by the
-  // caller; -1 none) are remapped.
-  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap, int currentFrame);
+                         bool remap, const palette::EntryPlaces& places);
+  void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap,
+                          const palette::EntryPlaces& places);
   // Every frame takes `index` (0..255) as its transparent index, except the frames with a
   // local palette, where the index would mean another colour: they keep theirs. Returns how
   // many were kept. -1 switches transparency off in every frame. Marks the document modified.
   int ApplyTransparentIndexToAll(int index);
 
-  // CDocument. A new document that cannot get its default header (no memory) reports it and
-  // returns false; so does an open that falls back on a new document and cannot make one.
-  // The document is then unusable (CannotContinue) and the program ends with
-  // kExitNoDefaultDocument, which only the program's top level does.
-  bool OnNewDocument() override;
-  bool OnOpenDocument(const QString& path) override;
+  // A new document that cannot get its default header (no memory) fails; so does an open
+  // that falls back on a new document and cannot make one. The document is then unusable
+  // (CannotContinue) and the program ends with kExitNoDefaultDocument, which only the
+  // program's top level does. An open fails (the document unchanged) for a missing or
+  // unreadable file; a file whose blocks cannot all be made into nodes leaves a new document
+  // and a message, and succeeds; a file that ends early opens with a notice.
+  Outcome OnNewDocument();
+  Outcome OnOpenDocument(const QString& path);
   void DeleteContents() override;
   bool CannotContinue() const { return m_cannotContinue; }
-  // The last open read a file that ends early: what decoded was kept and the user told once
-  // (IDS_FILE_ENDS_EARLY or IDS_FILE_ENDS_IN_FRAME). A save writes a complete file.
+  // The last open read a file that ends early: what decoded was kept, and the open's notice
+  // says so (IDS_FILE_ENDS_EARLY or IDS_FILE_ENDS_IN_FRAME). A save writes a complete file.
   bool OpenedCutShort() const { return m_openedCutShort; }
   static constexpr int kExitNoDefaultDocument = 4444;
 
-  // Writes the document to `path` with the caller's options; messages unless quiet.
-  bool OnSaveDocument(const QString& path, const DocSaveOptions& options);
+  // Writes the document to `path` with the caller's options. A quiet save skips the clean-ups
+  // and the confirmation; a failure is handed back either way, for the caller to show or not.
+  Outcome OnSaveDocument(const QString& path, const DocSaveOptions& options);
 
   // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
@@ -94,6 +97,12 @@ class CAGDoc : public platform::CDocument {
   // Test seam: make the n-th allocation of this document's open node building fail (header,
   // node, local palette; 0: the first; -1: none). Counted per open.
   void SetOpenAllocFailAt(int n) { m_openAllocFailAt = n; }
+  // The pixels an open may hold in all frames together; 0 (the default): a share of the
+  // machine's memory, gifsa::TotalPixelBudget().
+  void SetPixelBudget(int64_t pixels) { m_pixelBudget = pixels; }
+  // Test seam: CropFrame cannot make the new node for this document.
+  void SetCropAllocFail(bool fail) { m_cropAllocFail = fail; }
+  bool CropAllocFails() const { return m_cropAllocFail; }
 
  private:
   friend class CDocOpen;
@@ -106,15 +115,22 @@ class CAGDoc : public platform::CDocument {
   NewDocumentPalette m_newPalette;
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
+  int64_t m_pixelBudget = 0;
+  bool m_cropAllocFail = false;
   std::unique_ptr<platform::CPalette> m_palette;
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n
 };
 
-// Reads a file into a block-record list whose buffers are ours (plain heap blocks); null on
-// failure (message quillet::IDS_CANNOT_OPEN when showErrors). Release with FreeRecords / FreeRecordsFrom.
-// A file that ends early reads as far as it decodes; `cutShort` (when given) says what was kept.
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort = nullptr);
+// A file read into a block-record list whose buffers are ours (plain heap blocks). Release
+// the list with FreeRecords / FreeRecordsFrom.
+struct GifFileRead {
+  gifsa::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
+  Failure failure;                   // quillet::IDS_CANNOT_OPEN with the reader's codes
+  gifsa::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
+};
+// `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
 void FreeRecords(gifsa::ChunkList* list);

@@ -2,6 +2,7 @@
 // zero-filled heap blocks, the records become nodes, the editor's extensions become the
 // loop count, the node names and the personal comment.
 #include "libs/common/cvt_palette.h"
+#include "libs/common/format_thousands.h"
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/wait_cursor.h"
@@ -137,10 +138,44 @@ void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
 // nodes copy them and clear the pointers), so they are left alone here.
 void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
 
-gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCutShort* cutShort) {
+namespace {
+
+QString Thousands(int64_t n) {
+  QString digits = QString::number(n);
+  FormatThousands(digits);
+  return digits;
+}
+
+// The second line of a refused file: the reader's reason in the user's terms (none for damage
+// the reader cannot name).
+void AddCause(Failure& failure, const gifsa::GifReadFailure& why, const QString& reason) {
+  using gifsa::GifReadProblem;
+  switch (why.problem) {
+    case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
+    case GifReadProblem::kNotGif: failure.secondId = IDS_OPEN_NOT_GIF; break;
+    case GifReadProblem::kNoImage: failure.secondId = IDS_OPEN_NO_FRAME; break;
+    case GifReadProblem::kFrameTooLarge:
+      failure.secondId = IDS_OPEN_FRAME_TOO_LARGE;
+      failure.args.insert(failure.args.end(), {why.frame + 1, why.width, why.height, Thousands(why.limit)});
+      break;
+    case GifReadProblem::kTooManyPixels:
+      failure.secondId = IDS_OPEN_TOO_MANY_PIXELS;
+      failure.args.insert(failure.args.end(),
+                          {why.frame + 1, why.width, why.height, Thousands(why.pixels), Thousands(why.limit)});
+      break;
+    case GifReadProblem::kUnreadable: failure.reason = reason; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   gifsa::AniGifContext ctx;
+  ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
   int detail = 0;
+  GifFileRead read;
   gifsa::ChunkList* own = nullptr;
   if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
@@ -153,15 +188,16 @@ gifsa::ChunkList* ReadGifFile(const QString& path, bool showErrors, gifsa::GifCu
     own = nullptr;
     detail = 3;
   }
-  if (cutShort) *cutShort = own ? gifsa::AniGifCutShort(ctx) : gifsa::GifCutShort{};
+  if (own) read.cutShort = gifsa::AniGifCutShort(ctx);
   gifsa::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
-  if (detail && showErrors) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead,
-                               .location = errloc::kLocPreviewRead, .detail = detail, .showCodes = true,
-                               .args = {path}});
+  read.list = own;
+  if (detail) {
+    read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
+                    .detail = detail, .showCodes = true, .args = {path}};
+    AddCause(read.failure, gifsa::AniGifFailure(ctx), gifsa::AniGifErrorText(ctx));
   }
-  return own;
+  return read;
 }
 
 namespace {
@@ -222,8 +258,16 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
   const size_t size = size_t(r.width) * size_t(r.height);
   std::vector<uint8_t> pixels;
   if (const auto taken = TakeBlock(r.pixels)) pixels.assign(taken.get(), taken.get() + size);  // the node's own copy
-  if (!Step() || !m_doc.AddImage(r.width, r.height, std::move(pixels), r.left, r.top, r.interlaced != 0, transparent, delay,
-                      disposal, userInput, -1, false, QString())) {
+  if (!Step() || !m_doc.AddImage({.width = r.width,
+                                  .height = r.height,
+                                  .pixels = std::move(pixels),
+                                  .left = r.left,
+                                  .top = r.top,
+                                  .interlaced = r.interlaced != 0,
+                                  .transparent = transparent,
+                                  .delay = delay,
+                                  .disposal = disposal,
+                                  .userInput = userInput})) {
     return 2;
   }
   if (r.localTableFlag) {
@@ -264,35 +308,32 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
-void ReportCutShort(const QString& path, const gifsa::GifCutShort& cut) {
-  if (cut.cutFrame >= 0) {
-    ReportError(MainWindow(),
-                {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}});
-  } else {
-    ReportError(MainWindow(), {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}});
-  }
+Failure CutShortNotice(const QString& path, const gifsa::GifCutShort& cut) {
+  if (cut.cutFrame >= 0) return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
+  return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
 }
 
 }  // namespace
 
-bool CAGDoc::OnOpenDocument(const QString& given) {
+Outcome CAGDoc::OnOpenDocument(const QString& given) {
   platform::CWaitCursor wait;
   // Kept absolute from here on: the document's path, its title and every message name the
   // file itself, and a later change of the current folder cannot move where a save goes.
   const QString path = platform::AbsolutePath(given);
   if (!FileExists(path)) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .detail = 31, .args = {path}});
-    return false;
+    return Outcome::Failed({.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                            .detail = 31, .args = {path}});
   }
   m_openedCutShort = false;
-  gifsa::GifCutShort cut;
-  gifsa::ChunkList* list = ReadGifFile(path, false, &cut);
+  GifFileRead read = ReadGifFile(path, m_pixelBudget);
+  gifsa::ChunkList* list = read.list;
   if (!list) {
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .showCodes = true, .args = {path}});
-    return false;
+    // The document's own codes, with the reader's cause as the second line.
+    return Outcome::Failed({.id = IDS_CANNOT_OPEN, .secondId = read.failure.secondId, .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args,
+                            .reason = read.failure.reason});
   }
+  const gifsa::GifCutShort& cut = read.cutShort;
   DeleteContents();
   CDocOpenBuilder builder(*this, m_openAllocFailAt);
   int detail = 0;
@@ -300,10 +341,11 @@ bool CAGDoc::OnOpenDocument(const QString& given) {
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
     SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
-    ReportError(MainWindow(), {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                               .detail = detail, .showCodes = true, .args = {path}});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
-    return OnNewDocument();
+    // The user is told, and keeps working on a new document.
+    Outcome outcome{true, {{.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
+                            .detail = detail, .showCodes = true, .args = {path}}}};
+    return outcome.Then(OnNewDocument());
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
   FreeRecords(list);
@@ -312,22 +354,22 @@ bool CAGDoc::OnOpenDocument(const QString& given) {
   SetPathName(path, false);
   UpdateTitle();
   m_openedCutShort = cut.cut;
-  if (cut.cut) ReportCutShort(path, cut);
-  return true;
+  Outcome outcome;
+  if (cut.cut) outcome.messages.push_back(CutShortNotice(path, cut));
+  return outcome;
 }
 
-bool CAGDoc::OnNewDocument() {
-  if (!CDocument::OnNewDocument()) return false;
+Outcome CAGDoc::OnNewDocument() {
+  CDocument::OnNewDocument();
   if (!CreateDefaultHeader()) {
-    ReportError(MainWindow(), {.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
-                               .module = errloc::kModuleFile, .location = errloc::kLocOpen});
     m_cannotContinue = true;
-    return false;
+    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
+                            .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   }
   m_cannotContinue = false;
   RebuildPalette();
   UpdateTitle();
-  return true;
+  return {};
 }
 
 namespace {

@@ -244,21 +244,22 @@ int CDocSave::Names() {
   return Append(r) ? 0 : 12;
 }
 
-bool CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options) {
+Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options) {
   // The messages name the file as it is on disk, whatever the current folder.
   const QString path = platform::AbsolutePath(target);
   const bool preview = options.preview;
   const bool quiet = m_quietSave || preview;
-  if (!m_header) return false;
+  if (!m_header) return {false};
+  // Few readers accept a GIF without an image; the file that is there stays as it is.
+  if (GetFrameCount() == 0) {
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .secondId = IDS_NO_FRAME_TO_SAVE, .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave, .detail = 13, .args = {path}});
+  }
   CDocSave save(*this, options);
   if (int detail = save.Build()) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
-    if (!quiet) {
-      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory,
-                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = detail,
-                                 .args = {path}});
-    }
-    return false;
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory, .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave, .detail = detail, .args = {path}});
   }
   if (!quiet) {
     for (int i = GetNodeCount(); i >= 1; --i) {
@@ -266,7 +267,8 @@ bool CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options
       const char* text = node->GetCommentText();
       if (node->IsComment() && !node->IsPersonalComment() && (!text || !*text)) RemoveNode(i);
     }
-    if (options.confirmWrite && !options.confirmWrite(*this)) return false;
+    // The user chose not to write (the compatibility report's Abort): nothing to report.
+    if (options.confirmWrite && !options.confirmWrite(*this)) return {false};
   }
   // From here on nothing asks the user anything (the report above is a dialog of its own).
   platform::CWaitCursor wait;
@@ -284,14 +286,10 @@ bool CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options
   if (!written) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     AppendErrorReason(reason);
-    if (!quiet) {
-      ReportError(MainWindow(), {.id = IDS_CANNOT_SAVE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
-                                 .module = errloc::kModuleFile, .location = errloc::kLocSave, .detail = 10,
-                                 .showCodes = true, .args = {path, reason}});
-    }
-    return false;
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .module = errloc::kModuleFile, .location = errloc::kLocSave,
+                            .detail = 10, .showCodes = true, .args = {path}, .reason = reason});
   }
   if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
   if (!preview) SetModifiedFlag(false);
-  return true;
+  return {};
 }

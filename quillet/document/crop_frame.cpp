@@ -11,13 +11,11 @@
 
 namespace {
 
-bool g_allocFail = false;
 constexpr int kDetailNoNode = 2;
 
 // The new node: the pixels inside `keep` (logical-screen coordinates, inside the frame) and
 // everything else of the old frame except its source path.
 std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep) {
-  if (g_allocFail) return nullptr;
   try {
     const QRect frame = old.GetFrameRect();
     const int w = keep.width(), h = keep.height();
@@ -29,8 +27,17 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
                   size_t(w));
     auto node = std::make_unique<CGifNode>();
     const QString name = common::FormatText(LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
-    if (!node->MakeImage(w, h, std::move(pixels), keep.left(), keep.top(), old.IsInterlaced(),
-                         old.GetTransparentIndex(), old.GetDelay(), old.GetDisposal(), old.GetUserInput(), name, false))
+    if (!node->MakeImage({.width = w,
+                          .height = h,
+                          .pixels = std::move(pixels),
+                          .left = keep.left(),
+                          .top = keep.top(),
+                          .interlaced = old.IsInterlaced(),
+                          .transparent = old.GetTransparentIndex(),
+                          .delay = old.GetDelay(),
+                          .disposal = old.GetDisposal(),
+                          .userInput = old.GetUserInput(),
+                          .nameOrPath = name}))
       return nullptr;
     if (const PaletteBlock* local = old.GetLocalPalette()) {
       if (!node->SetLocalPalette(local->count, local->entries)) return nullptr;
@@ -43,21 +50,18 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
 
 }  // namespace
 
-void SetCropFrameAllocFail(bool fail) { g_allocFail = fail; }
-
-std::unique_ptr<CGifNode> CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect, QWidget* owner) {
-  if (!frame || !frame->IsImage() || doc.IndexOfNode(frame) < 1) return nullptr;
+CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
+  if (!frame || !frame->IsImage() || doc.IndexOfNode(frame) < 1) return {};
   const QRect frameRect = frame->GetFrameRect();
   const QRect keep = cropRect.translated(frameRect.topLeft()).intersected(frameRect);
   // Nothing of the frame would be left: the frame stays as it is and no step is made.
-  if (keep.isEmpty()) return nullptr;
-  std::unique_ptr<CGifNode> node = MakeCroppedNode(*frame, keep);
+  if (keep.isEmpty()) return {};
+  std::unique_ptr<CGifNode> node = doc.CropAllocFails() ? nullptr : MakeCroppedNode(*frame, keep);
   if (!node) {
-    ReportError(owner, {.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
-                        .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode});
-    return nullptr;
+    return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
+                             .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode}};
   }
-  std::unique_ptr<CGifNode> old = doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node));
+  CropResult result{doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node)), std::nullopt};
   doc.SetModifiedFlag(true);
-  return old;
+  return result;
 }

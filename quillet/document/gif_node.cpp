@@ -29,32 +29,30 @@ bool CGifNode::MakeComment(std::optional<std::string> text, const QString& name,
   return true;
 }
 
-bool CGifNode::MakeImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                         int transparent, int delay, int disposal, bool userInput, const QString& nameOrPath,
-                         bool namedByPath) {
+bool CGifNode::MakeImage(FrameSpec spec) {
   m_comment.reset();
   m_image.reset();
   m_rememberedTransparent = 0;
   m_image.reset(new (std::nothrow) GifImageRecord);
   if (!m_image) return false;
   GifImageRecord& r = *m_image;
-  r.transparent = transparent;
-  r.delay = delay;
-  r.disposal = disposal;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  r.interlaced = interlaced;
-  r.userInput = userInput;
-  r.pixels = std::move(pixels);
-  if (namedByPath && !nameOrPath.isEmpty()) {
-    r.sourcePath = nameOrPath;
+  r.transparent = spec.transparent;
+  r.delay = spec.delay;
+  r.disposal = spec.disposal;
+  r.left = spec.left;
+  r.top = spec.top;
+  r.width = spec.width;
+  r.height = spec.height;
+  r.interlaced = spec.interlaced;
+  r.userInput = spec.userInput;
+  r.pixels = std::move(spec.pixels);
+  if (spec.namedByPath && !spec.nameOrPath.isEmpty()) {
+    r.sourcePath = spec.nameOrPath;
     QString name;
-    common::zfdSplitPathname(nameOrPath, &name, nullptr);
+    common::zfdSplitPathname(spec.nameOrPath, &name, nullptr);
     SetName(name);
   } else {
-    SetName(!nameOrPath.isEmpty() ? nameOrPath : LoadMessageText(IDS_FRAME));
+    SetName(!spec.nameOrPath.isEmpty() ? spec.nameOrPath : LoadMessageText(IDS_FRAME));
   }
   return true;
 }

@@ -30,6 +30,22 @@ struct GifImageRecord {
   std::optional<QString> sourcePath;           // from the name extension, only written back
 };
 
+// An image node's values by name; what is not named keeps its default.
+struct FrameSpec {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels{};  // width x height palette indices, row by row
+  int left = 0;                   // offset in the logical screen
+  int top = 0;
+  bool interlaced = false;
+  int transparent = -1;  // the transparent index; -1: none
+  int delay = 0;         // hundredths of a second
+  int disposal = 0;      // 0 unspecified, 1 keep, 2 background, 3 previous
+  bool userInput = false;
+  QString nameOrPath{};      // the node's name; empty: "Frame"
+  bool namedByPath = false;  // nameOrPath is the source path and the name its file-name part
+};
+
 class CGifNode {
  public:
   static constexpr int kMaxNameLength = 347;
@@ -38,10 +54,7 @@ class CGifNode {
 
   // Both free the record the node had. Names: given, or "Personal comment"/"Comment"/"Frame".
   bool MakeComment(std::optional<std::string> text, const QString& name, bool personal);
-  // namedByPath: nameOrPath is the source path and the name is its file-name part.
-  bool MakeImage(int width, int height, std::vector<uint8_t> pixels, int left, int top, bool interlaced,
-                 int transparent, int delay, int disposal, bool userInput, const QString& nameOrPath,
-                 bool namedByPath);
+  bool MakeImage(FrameSpec spec);
 
   // Comments.
   bool IsComment() const { return m_comment != nullptr; }

@@ -202,7 +202,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
     ok = false;
   }
   if (!ok) {
-    ReportError(m_owner, {.id = IDS_CANNOT_FILL});
+    m_view->ShowFailure({.id = IDS_CANNOT_FILL});
     return;
   }
   const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};
@@ -219,8 +219,8 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   buf32Free(mask.maskBuffer);
 }
 
-bool CEditTools::RecordStep() {
-  if (!m_undo || !m_pixels) return false;
+Outcome CEditTools::RecordStep() {
+  if (!m_undo || !m_pixels) return {false};
   PixelStep step;
   step.kind = m_tool;
   step.rect = m_stroke.Intersected({0, 0, m_width, m_height});
@@ -234,5 +234,8 @@ bool CEditTools::RecordStep() {
 }
 
 void CEditTools::AddStep() {
-  if (RecordStep()) m_view->Notify(QN_UNDO_CHANGED);
+  // Also after a step that could not be kept: the list may have started again without it.
+  const Outcome recorded = RecordStep();
+  m_view->Notify(QN_UNDO_CHANGED);
+  for (const Failure& f : recorded.messages) m_view->ShowFailure(f);
 }

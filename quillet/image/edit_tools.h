@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-class QWidget;
 namespace platform {
 class CPalette;
 }
@@ -27,6 +26,8 @@ class IToolView {
   virtual void BandChanged() = 0;
   virtual void Notify(int code) = 0;
   virtual void MarkModified() = 0;
+  // A tool's step failed (the bucket fill, or its undo step): the window says so once.
+  virtual void ShowFailure(const Failure& failure) = 0;
 };
 
 class CEditTools {
@@ -50,7 +51,6 @@ class CEditTools {
   // Bucket fill reach, 0..255 (0: the seed's colour only).
   void SetSimilarity(int value) { m_similarity = value; }
   void SetPalette(const platform::CPalette* palette) { m_palette = palette; }
-  void SetMessageOwner(QWidget* owner) { m_owner = owner; }
 
   // A press at a frame point (frame coordinates, not clamped). While a button is held, a
   // press of the other one only cancels the drag (and is ignored in pick mode); a press off
@@ -76,8 +76,8 @@ class CEditTools {
   // Stroke rectangle in frame coordinates, right and bottom excluded.
   ZRect StrokeRect() const { return m_stroke; }
 
-  // The tools' own undo step (the kind is the tool) from the fields; true when recorded.
-  bool RecordStep();
+  // The tools' own undo step (the kind is the tool) from the fields.
+  Outcome RecordStep();
 
  private:
   uint8_t StrokeIndex(MouseButton button) const;
@@ -90,7 +90,6 @@ class CEditTools {
 
   IToolView* m_view;
   CUndoList* m_undo;
-  QWidget* m_owner = nullptr;
   const platform::CPalette* m_palette = nullptr;
 
   uint8_t* m_pixels = nullptr;  // the frame's own array, not owned

@@ -2,7 +2,6 @@
 
 #include "libs/common/common_strings.h"
 #include "libs/files/temp_files.h"
-#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -18,13 +17,17 @@ using namespace quillet;
 
 namespace {
 
-const UndoFileFaults* g_faults = nullptr;
-
 // Record positions are 32-bit words: a file past this size cannot be addressed.
 constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
 
+// The bytes a pixel step keeps in the store: the rectangle before, and after unless the
+// step can redo itself from its fill index.
+int64_t StepBytes(int kind, const ZRect& rect) {
+  const int64_t block = rect.IsEmpty() ? 0 : int64_t(rect.Width()) * rect.Height();
+  return kind == quillet::UNDO_SELECT_FILL ? block : 2 * block;
+}
+
 bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
-  if (g_faults && g_faults->failWrites) return false;
   while (size > 0) {
     ssize_t n = ::pwrite(fd, data, size, off_t(pos));
     if (n < 0 && errno == EINTR) continue;
@@ -37,7 +40,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, int64_t pos) {
 }
 
 bool ReadAll(int fd, uint8_t* data, size_t size, int64_t pos) {
-  if (g_faults && g_faults->failReads) return false;
   while (size > 0) {
     ssize_t n = ::pread(fd, data, size, off_t(pos));
     if (n < 0 && errno == EINTR) continue;
@@ -54,7 +56,15 @@ ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 
 }  // namespace
 
-void SetUndoFileFaults(const UndoFileFaults* faults) { g_faults = faults; }
+bool CUndoList::WriteFile(const uint8_t* data, size_t size, int64_t pos) const {
+  return !m_faults.failWrites && WriteAll(m_fd, data, size, pos);
+}
+
+bool CUndoList::ReadFile(uint8_t* data, size_t size, int64_t pos) const {
+  return !m_faults.failReads && ReadAll(m_fd, data, size, pos);
+}
+
+int64_t CUndoList::StoreLimit() const { return m_storeLimit > 0 ? m_storeLimit : kMaxFilePosition; }
 
 CUndoList::CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas) : m_host(host), m_canvas(canvas) {}
 
@@ -127,29 +137,43 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
   const size_t rowBytes = size_t(r.Width());
   const size_t size = rowBytes * size_t(r.Height());
   if (size == 0) return true;
-  if (m_writePos + int64_t(size) > kMaxFilePosition) return false;
+  if (m_writePos + int64_t(size) > StoreLimit()) return false;
   if (r.left == 0 && r.Width() == stride) {  // whole rows: the block lies in the frame as it is
-    if (!WriteAll(m_fd, frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
+    if (!WriteFile(frame + size_t(r.top) * rowBytes, size, m_writePos)) return false;
     m_writePos += int64_t(size);
     return true;
   }
   std::vector<uint8_t> block(size);
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(&block[size_t(y - r.top) * rowBytes], frame + size_t(y) * size_t(stride) + size_t(r.left), rowBytes);
-  if (!WriteAll(m_fd, block.data(), size, m_writePos)) return false;
+  if (!WriteFile(block.data(), size, m_writePos)) return false;
   m_writePos += int64_t(size);
   return true;
 }
 
-bool CUndoList::RecordStep(const PixelStep& s) {
+Outcome CUndoList::RecordStep(const PixelStep& s) {
   if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after ||
       (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
-    ReportRecordFailure();
-    return false;
+    return Outcome::Failed(RecordFailure());
   }
+  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
+  const int64_t bytes = StepBytes(s.kind, rect);
+  if (bytes > StoreLimit()) {
+    // Kept steps could not be undone past this one: the list starts again after it.
+    Outcome outcome{false};
+    if (!m_toldTooLarge) outcome.messages.push_back({.id = IDS_UNDO_STEP_TOO_LARGE});
+    m_toldTooLarge = true;
+    ResetUndo();
+    return outcome;
+  }
+  if (m_top != m_redoEnd) {  // the redo steps go first: their space is the newest free room
+    m_redoEnd = m_top;
+    m_writePos = m_ring[size_t(m_top)].BeforePosition();
+    m_redoAvailable = false;
+  }
+  MakeRoom(bytes);
   const int oldest = m_oldest;
   const UndoRecord saved = m_ring[size_t(m_top)];
-  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
 
   UndoRecord& r = BeginStep(s.kind);
   bool ok = WriteBlock(s.before, s.width, rect);
@@ -164,12 +188,11 @@ bool CUndoList::RecordStep(const PixelStep& s) {
     m_oldest = oldest;
     m_ring[size_t(m_top)] = saved;
     m_redoAvailable = false;
-    ReportRecordFailure();
-    return false;
+    return Outcome::Failed(RecordFailure());
   }
   PixelStepView{rect, s.seedIndex, s.fillIndex}.Write(r);
   FinishStep();
-  return true;
+  return {};
 }
 
 bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
@@ -193,7 +216,7 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
     return false;
   const size_t rowBytes = size_t(r.Width());
   std::vector<uint8_t> block(rowBytes * size_t(r.Height()));
-  if (m_fd < 0 || !ReadAll(m_fd, block.data(), block.size(), pos)) return false;
+  if (m_fd < 0 || !ReadFile(block.data(), block.size(), pos)) return false;
   const size_t stride = size_t(m_canvas->CanvasWidth());
   for (int y = r.top; y < r.bottom; ++y)
     std::memcpy(pixels + size_t(y) * stride + size_t(r.left), &block[size_t(y - r.top) * rowBytes], rowBytes);
@@ -251,8 +274,8 @@ void CUndoList::RedrawAfter(const UndoRecord& rec, int grow) {
   if (!r.IsEmpty()) m_canvas->RedrawFrameRect(r.Inflated(grow));
 }
 
-bool CUndoList::Undo() {
-  if (!m_ring || !m_undoAvailable) return false;
+Outcome CUndoList::Undo() {
+  if (!m_ring || !m_undoAvailable) return {false};
   m_redoAvailable = true;
   m_top = (m_top + kUndoSlots - 1) % kUndoSlots;
   if (m_top == m_oldest) m_undoAvailable = false;
@@ -260,19 +283,18 @@ bool CUndoList::Undo() {
   SwitchFrameFor(rec);
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, false)) {
-      ReportReadFailure();
-      return false;
+      return Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
   }
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 0);
-  return true;
+  return {};
 }
 
-bool CUndoList::Redo() {
-  if (!m_ring || !m_redoAvailable) return false;
+Outcome CUndoList::Redo() {
+  if (!m_ring || !m_redoAvailable) return {false};
   m_undoAvailable = true;
   UndoRecord& rec = m_ring[size_t(m_top)];
   SwitchFrameFor(rec);
@@ -280,21 +302,41 @@ bool CUndoList::Redo() {
   if (m_top == m_redoEnd) m_redoAvailable = false;
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, true)) {
-      ReportReadFailure();
-      return false;
+      return Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
   }
   if (m_host) m_host->MarkModified();
   RedrawAfter(rec, 1);
-  return true;
+  return {};
 }
 
-void CUndoList::ReportRecordFailure() {
-  ReportError(m_owner, {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite});
+void CUndoList::MakeRoom(int64_t bytes) {
+  const int64_t at = m_writePos + bytes <= StoreLimit() ? m_writePos : 0;
+  while (m_undoAvailable && LiveDataOverlaps(at, bytes)) DropOldest();
+  if (!m_undoAvailable) m_writePos = 0;  // nothing kept: the whole store is free
+  else m_writePos = at;
 }
 
-void CUndoList::ReportReadFailure() {
-  ReportError(m_owner, {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead});
+bool CUndoList::LiveDataOverlaps(int64_t at, int64_t bytes) const {
+  if (bytes <= 0) return false;
+  for (int slot = m_oldest;; slot = (slot + 1) % kUndoSlots) {
+    const UndoRecord& r = m_ring[size_t(slot)];
+    if (IsPixelKind(r.Kind())) {
+      const int64_t start = r.BeforePosition(), end = start + StepBytes(r.Kind(), PixelRect(r));
+      if (start < at + bytes && at < end) return true;
+    }
+    if ((slot + 1) % kUndoSlots == m_top) return false;
+  }
 }
+
+void CUndoList::DropOldest() {
+  m_cropNodes[size_t(m_oldest)].reset();
+  m_oldest = (m_oldest + 1) % kUndoSlots;
+  if (m_oldest == m_top) m_undoAvailable = false;
+}
+
+Failure CUndoList::RecordFailure() { return {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite}; }
+
+Failure CUndoList::ReadFailure() { return {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead}; }

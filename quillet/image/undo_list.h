@@ -4,6 +4,7 @@
 // with the size of the edits. A step's data is its rectangle's rows, top to bottom, each
 // (right - left) palette indices, nothing between rows.
 #include "libs/imaging/zeph_types.h"
+#include "quillet/base/failure.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/image/undo_records.h"
 #include "quillet/resources/quillet_ids.h"
@@ -12,8 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-
-class QWidget;
 
 constexpr int kUndoSlots = 200;
 
@@ -35,7 +34,6 @@ struct UndoFileFaults {
   bool failWrites = false;
   bool failReads = false;
 };
-void SetUndoFileFaults(const UndoFileFaults* faults);  // nullptr: none
 
 class CUndoList {
  public:
@@ -45,8 +43,10 @@ class CUndoList {
   CUndoList& operator=(const CUndoList&) = delete;
 
   void SetHost(IUndoFrameHost* host) { m_host = host; }
-  // Owner of the failure messages.
-  void SetMessageOwner(QWidget* owner) { m_owner = owner; }
+  // Test seams: this list's writes and/or reads of its file fail; the size of its store (0:
+  // what the records can address, just under 2 GiB).
+  void SetFileFaults(UndoFileFaults faults) { m_faults = faults; }
+  void SetStoreLimit(int64_t bytes) { m_storeLimit = bytes; }
 
   // Drops the list and starts an empty one with a new undo file; false when the file cannot
   // be made (the list is then empty and every step fails).
@@ -54,8 +54,12 @@ class CUndoList {
   // Drops everything: the ring, the file (removed), crop nodes still held.
   void DeleteList();
 
-  // Pixel steps; false (message quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
-  bool RecordStep(const PixelStep& step);
+  // Pixel steps; fails (quillet::IDS_CANNOT_ADD_UNDO, nothing recorded) when the data cannot be written.
+  // The store is used as a ring: when a step's data does not fit behind the newest, the
+  // oldest steps make room for it, so the user keeps the newest. A step larger than the
+  // whole store cannot be kept: the list starts again after it (the steps before it could
+  // not be undone past it), and the first time the outcome says so (IDS_UNDO_STEP_TOO_LARGE).
+  Outcome RecordStep(const PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
   template <UndoValueStep Step>
@@ -69,8 +73,10 @@ class CUndoList {
   // The frame node a crop replaced; the list owns it from now on.
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
 
-  bool Undo();
-  bool Redo();
+  // Not ok without a message when there is nothing to undo or redo; with quillet::IDS_UNDO_FAILED
+  // when the step's pixels cannot be read back.
+  Outcome Undo();
+  Outcome Redo();
 
   bool IsUndoAvailable() const { return m_undoAvailable; }
   bool IsRedoAvailable() const { return m_redoAvailable; }
@@ -93,12 +99,21 @@ class CUndoList {
   void SwapValues(UndoRecord& rec);
   void SwitchFrameFor(const UndoRecord& rec);
   void RedrawAfter(const UndoRecord& rec, int grow);
-  void ReportRecordFailure();
-  void ReportReadFailure();
+  static Failure RecordFailure();
+  static Failure ReadFailure();
+  bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
+  bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
+  int64_t StoreLimit() const;
+  // Room for `bytes` of step data: where it goes (behind the newest, or from the start of the
+  // store), the oldest steps whose data lies there dropped.
+  void MakeRoom(int64_t bytes);
+  bool LiveDataOverlaps(int64_t at, int64_t bytes) const;
+  void DropOldest();
 
   IUndoFrameHost* m_host;
   IUndoCanvas* m_canvas;
-  QWidget* m_owner = nullptr;
+  UndoFileFaults m_faults;
+  int64_t m_storeLimit = 0;
 
   int64_t m_writePos = 0;                 // where the next step's data goes in the file
   std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list
@@ -108,6 +123,7 @@ class CUndoList {
   bool m_undoAvailable = false;
   bool m_redoAvailable = false;
   int m_fd = -1;                          // the undo file, -1 when none
+  bool m_toldTooLarge = false;            // IDS_UNDO_STEP_TOO_LARGE is shown once
   QString m_fileName;
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.

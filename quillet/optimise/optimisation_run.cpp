@@ -36,14 +36,6 @@ void CStageProgress::Complete() {
 
 namespace {
 
-// The "fdx" file goes with the run, whichever way the run ends.
-struct TemporaryOutput {
-  QString path;
-  ~TemporaryOutput() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-};
-
 ProgramStarter& Starter() {
   static ProgramStarter starter;
   return starter;
@@ -52,16 +44,23 @@ ProgramStarter& Starter() {
 }  // namespace
 
 RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps) {
-  TemporaryOutput temp{platform::GetTempFileName(TemporaryFolder(request.saveDir), QStringLiteral("fdx"))};
-  if (temp.path.isEmpty() || !steps.Optimise(temp.path)) {
+  // The "fdx" file goes with the run, whichever way the run ends.
+  platform::HeldTempFile temp(TemporaryFolder(request.saveDir), QStringLiteral("fdx"));
+  if (temp.Path().isEmpty()) {
     steps.ReportFailure();
-    return temp.path.isEmpty() ? RunOutcome::NoTemporaryFile : RunOutcome::Failed;
+    return RunOutcome::NoTemporaryFile;
   }
-  const uint32_t after = uint32_t(uint64_t(QFileInfo(temp.path).size()) & 0xFFFFFFFFu);
+  const OptimiseResult result = steps.Optimise(temp.Path());
+  if (result != OptimiseResult::Written) {
+    temp.Remove();  // before any box: nothing of the run is left behind while it is up
+    if (result == OptimiseResult::Aborted) return RunOutcome::Aborted;
+    steps.ReportFailure();
+    return RunOutcome::Failed;
+  }
+  const uint32_t after = uint32_t(uint64_t(QFileInfo(temp.Path()).size()) & 0xFFFFFFFFu);
   const uint32_t before = MeasureDocumentSize(doc, true, request.measureOptions);
-  const ResultChoice choice = steps.ShowResult(before, after, temp.path, request.offerAnotherTry);
-  QFile::remove(temp.path);
-  temp.path.clear();
+  const ResultChoice choice = steps.ShowResult(before, after, temp.Path(), request.offerAnotherTry);
+  temp.Remove();
   switch (choice.kind) {
     case ResultChoice::Saved:
       if (choice.openAnother) steps.StartSecondEditor(choice.savedPath);

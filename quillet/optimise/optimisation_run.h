@@ -1,7 +1,9 @@
 #pragma once
 // One optimisation of the open document as the editor runs it, without its windows: the
-// temporary output file, the engine under a progress display, the result shown, the
-// second editor or another try afterwards, and the temporary file removed on every way out.
+// temporary output file (held while the run uses it, so an editor started meanwhile leaves
+// it alone), the engine under a progress display, the result shown, the second editor or
+// another try afterwards, and the temporary file removed on every way out, as soon as it is
+// of no more use.
 // The windows come in through IRunSteps, so the order of things is tested headless.
 #include "quillet/document/save_options.h"
 #include "quillet/optimize/optimization_presets.h"
@@ -39,13 +41,16 @@ struct ResultChoice {
   bool openAnother = false;  // Saved: open it in a second editor
 };
 
+// How the engine's part of a run ended.
+enum class OptimiseResult { Written, Failed, Aborted };
+
 // The windows of a run.
 class IRunSteps {
  public:
   virtual ~IRunSteps() = default;
-  // Runs the engine to `path` with the progress display; true when the file was written.
-  virtual bool Optimise(const QString& path) = 0;
-  // Tells the user the run failed or was aborted.
+  // Runs the engine to `path` with the progress display; Aborted when the user stopped it.
+  virtual OptimiseResult Optimise(const QString& path) = 0;
+  // Tells the user the run failed (an abort is the user's own choice and is not reported).
   virtual void ReportFailure() = 0;
   virtual ResultChoice ShowResult(uint32_t before, uint32_t after, const QString& path, bool offerAnotherTry) = 0;
   // Starts a second editor on `path` (the user's chosen copy).
@@ -60,7 +65,7 @@ struct RunRequest {
   QString saveDir;                // the save folder, the temporary file's second choice (TemporaryFolder)
 };
 
-enum class RunOutcome { NoTemporaryFile, Failed, Dropped, Saved, AnotherTry };
+enum class RunOutcome { NoTemporaryFile, Failed, Aborted, Dropped, Saved, AnotherTry };
 
 RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps);
 

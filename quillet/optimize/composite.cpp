@@ -147,6 +147,11 @@ std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images) {
   return out;
 }
 
+std::vector<ShownImage> BrowserTimeline(std::vector<ShownImage> images) {
+  for (ShownImage& image : images) image.delay = BrowserDelay(image.delay);
+  return MergeTimeline(std::move(images));
+}
+
 CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
   CompositeInput in;
   if (!doc.GetHeader()) return in;

@@ -75,6 +75,13 @@ std::vector<ShownImage> CompositeFrames(const CompositeInput& input);
 // cannot tell apart give equal timelines.
 std::vector<ShownImage> MergeTimeline(std::vector<ShownImage> images);
 
+// How long a browser shows a frame, in hundredths: it shows delays of 0 and 1 as 10.
+constexpr int BrowserDelay(int delay) { return delay <= 1 ? 10 : delay; }
+
+// The timeline as a browser plays it: every image (not yet merged) for its BrowserDelay,
+// then merged as MergeTimeline does.
+std::vector<ShownImage> BrowserTimeline(std::vector<ShownImage> images);
+
 // The document's frames for compositing, as the editor holds them.
 CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 

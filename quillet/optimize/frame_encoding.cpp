@@ -97,13 +97,13 @@ size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, Encoded
 
 }  // namespace
 
-void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
-                 EncodedImage* out, const uint8_t* alternative) {
-  EncodeImageWithin(pixels, alternative, width, height, interlaced, rule, SIZE_MAX, out);
+void EncodeImage(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* out) {
+  EncodeImageWithin(frame, rule, SIZE_MAX, out);
 }
 
-size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                         const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out, const TrialPace& pace) {
+size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out,
+                         const TrialPace& pace) {
+  const auto [pixels, alternative, width, height, interlaced] = frame;
   std::vector<uint8_t> scratch, scratchAlternative;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
@@ -112,10 +112,10 @@ size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int 
   return bytes == SIZE_MAX ? SIZE_MAX : gifsa::LzwFileBytes(bytes);
 }
 
-size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
+size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
   size_t best = image->data.size();
   if (rule.compatible || !image->dictionaryFilled) return gifsa::LzwFileBytes(best);
+  const auto [pixels, alternative, width, height, interlaced] = frame;
   std::vector<uint8_t> scratch, scratchAlternative;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);

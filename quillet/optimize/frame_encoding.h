@@ -37,13 +37,19 @@ struct QuickPace {
   static size_t Step(size_t pixels) { return std::max<size_t>(pixels / kMarks, 1024); }
 };
 
-// The image data of width × height indices as the file holds it (code size byte, sub-blocks,
+// A frame's indices to encode, row by row.
+struct FrameIndices {
+  const uint8_t* pixels = nullptr;
+  // Null: none; else one per pixel, another index that pixel may be written as (see
+  // gifsa::LzwOptions::alternative).
+  const uint8_t* alternative = nullptr;
+  int width = 0, height = 0;
+  bool interlaced = false;  // rows are taken in file order: the interlace passes
+};
+
+// The image data of the frame's indices as the file holds it (code size byte, sub-blocks,
 // terminator), at the smallest code size its largest index allows and the better reset rule.
-// Rows are taken in file order: the interlace passes when interlaced. `alternative` (null:
-// none), one per pixel: another index that pixel may be written as (see
-// gifsa::LzwOptions::alternative).
-void EncodeImage(const uint8_t* pixels, int width, int height, bool interlaced, const EncodeRule& rule,
-                 EncodedImage* out, const uint8_t* alternative = nullptr);
+void EncodeImage(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* out);
 
 // For trials of one frame's candidates: the pace of the best so far to keep up with, and
 // where this one's goes (see gifsa::LzwOptions). In EncodeImageWithin only the first reset
@@ -58,14 +64,13 @@ struct TrialPace {
 // EncodeImage that gives up past `giveUpAbove` file bytes, or when it falls behind the pace,
 // for trials whose winner is kept as written. Returns the bytes in the file; past the limit
 // `out` holds no usable data.
-size_t EncodeImageWithin(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                         const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out, const TrialPace& pace = {});
+size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size_t giveUpAbove, EncodedImage* out,
+                         const TrialPace& pace = {});
 
 // `image`, made by EncodeImageWithin from the same pixels with only the reset-when-full rule
 // (bothResets false), becomes the smallest of the three rules (or stays, for a compatible
 // stream). With pace.keepUpWith (the pace `image` was made at) the other rules fall out once
 // clearly behind. Returns its bytes in the file.
-size_t TryOtherResets(const uint8_t* pixels, const uint8_t* alternative, int width, int height, bool interlaced,
-                      const EncodeRule& rule, EncodedImage* image, const TrialPace& pace = {});
+size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace = {});
 
 }  // namespace optimise

@@ -9,37 +9,27 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 
 namespace optimise {
 
 namespace {
 
-// The quantiser sees the frames a band of rows at a time, so that its buffers (colours,
-// mask, the library's own copy for dithering) stay this size whatever the frames' size.
-// Frames up to this size are one band, as a whole frame.
-constexpr size_t kBandPixels = size_t(1) << 22;
-
-int BandRows(int width) { return int(std::max<size_t>(1, kBandPixels / size_t(std::max(width, 1)))); }
-
 struct FrameExpander {
   const COptimiserContext& ctx;
-  std::vector<uint8_t>& rgb;   // one band × 3
-  std::vector<uint8_t>& mask;  // one band
-  size_t next = 0;             // the frame the supplier is in
-  int nextRow = 0;             // its first row not yet supplied
+  std::vector<uint8_t>& rgb;   // largest frame × 3
+  std::vector<uint8_t>& mask;  // largest frame
+  size_t next = 0;
   bool aborted = false;
 
-  // RGB of every pixel of `rows` rows from `first` through the frame's colours; mask 0
-  // where the pixel is transparent.
-  void Expand(size_t n, int first, int rows) {
+  // RGB of every pixel through the frame's colours; mask 0 where the pixel is transparent.
+  void Expand(size_t n) {
     const CGifNode& node = *ctx.nodes[n];
     const PALETTEENTRY* colours = DocumentColours(ctx, node);
     const int transparent = node.GetTransparentIndex();
     int w = 0, h = 0;
     node.GetSize(w, h);
-    const uint8_t* px = node.GetPixels() + size_t(first) * size_t(w);
-    const size_t count = size_t(w) * size_t(rows);
+    const uint8_t* px = node.GetPixels();
+    const size_t count = size_t(w) * size_t(h);
     for (size_t i = 0; i < count; ++i) {
       const PALETTEENTRY& c = colours[px[i]];
       rgb[i * 3] = c.peRed;
@@ -53,23 +43,15 @@ struct FrameExpander {
 int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* height, void* state) {
   auto* s = static_cast<FrameExpander*>(state);
   if (s->next >= s->ctx.nodes.size()) return 0;
-  if (s->nextRow == 0 && StepOrAbort()) {
+  if (StepOrAbort()) {
     s->aborted = true;
     return 0;
   }
-  int w = 0, h = 0;
-  s->ctx.nodes[s->next]->GetSize(w, h);
-  const int rows = std::min(BandRows(w), h - s->nextRow);
-  s->Expand(s->next, s->nextRow, rows);
-  *width = w;
-  *height = rows;
+  s->Expand(s->next);
+  s->ctx.nodes[s->next]->GetSize(*width, *height);
   *rgb = s->rgb.data();
   *mask = s->mask.data();
-  s->nextRow += rows;
-  if (s->nextRow >= h) {
-    ++s->next;
-    s->nextRow = 0;
-  }
+  ++s->next;
   return 1;
 }
 
@@ -103,9 +85,7 @@ void CompactPalette(COptimiserContext& ctx) {
 
 }  // namespace
 
-namespace {
-
-bool BuildPalette(COptimiserContext& ctx) {
+bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
   FinalPalette& pal = ctx.finalPalette;
   pal.Clear();
   const int colours = ctx.presets.colors;
@@ -113,10 +93,9 @@ bool BuildPalette(COptimiserContext& ctx) {
   const bool single = ctx.nodes.size() == 1 && ctx.nodes[0]->GetTransparentIndex() == -1;
   const int asked = single ? colours : colours - 1;
 
-  const size_t band = std::min(size_t(ctx.maxWidth) * size_t(ctx.maxHeight),
-                               size_t(ctx.maxWidth) * size_t(BandRows(ctx.maxWidth)));
+  const size_t area = size_t(ctx.maxWidth) * size_t(ctx.maxHeight);
   std::vector<uint8_t> rgb, mask;
-  if (!ctx.run.Allocate(rgb, band * 3, errloc::kLocOptimiser1) || !ctx.run.Allocate(mask, band, errloc::kLocOptimiser1))
+  if (!ctx.run.Allocate(rgb, area * 3, errloc::kLocOptimiser1) || !ctx.run.Allocate(mask, area, errloc::kLocOptimiser1))
     return false;
 
   FrameExpander expander{ctx, rgb, mask};
@@ -141,38 +120,20 @@ bool BuildPalette(COptimiserContext& ctx) {
     if (StepOrAbort()) return false;
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
-    const int bandRows = BandRows(f.width);
-    const bool oneBand = bandRows >= f.height;
-    const bool clears = f.disposal == 2 || f.disposal == 3;
-    // Every band mapped to its nearest (or dithered) entries; the frame's error decides how
-    // far the stable mapping may stray from them, so that comes after all of its bands.
-    uint64_t error = 0, opaque = 0;
-    for (int first = 0; first < f.height; first += bandRows) {
-      const int rows = std::min(bandRows, f.height - first);
-      expander.Expand(n, first, rows);
-      if (!common::cvt32ToI8GlobalPal(rgb.data(), f.width, rows, &mapped, ctx.presets.dither, 2, handle)) return false;
-      uint8_t* out = f.pixels.data() + size_t(first) * size_t(f.width);
-      std::memcpy(out, mapped.data(), mapped.size());
-      if (stable && ctx.presets.dither) {
-        stability.KeepUnchanged(rgb.data(), mask.data(), f.left, f.top + first, f.width, rows, out);
-        if (!clears) stability.Shown(out, rgb.data(), mask.data(), f.left, f.top + first, f.width, rows, f.disposal);
-      } else if (stable) {
-        stability.AddError(rgb.data(), mask.data(), mapped.size(), out, error, opaque);
-      }
+    expander.Expand(n);
+    // The mask keeps transparent pixels out of the dither: their colours are never seen.
+    if (!common::cvt32ToI8GlobalPal(rgb.data(), mask.data(), f.width, f.height, &mapped, ctx.presets.dither, 2,
+                                    handle))
+      return false;
+    if (stable) {
+      const FrameColors colors{rgb.data(), mask.data(), f.left, f.top, f.width, f.height};
+      if (ctx.presets.dither)
+        stability.KeepUnchanged(colors, mapped.data());
+      else
+        stability.Adjust(colors, mapped.data());
+      stability.Shown(mapped.data(), colors, f.disposal);
     }
-    if (stable && !ctx.presets.dither) {
-      const int slack = stability.SlackFor(error, opaque);
-      for (int first = 0; first < f.height; first += bandRows) {
-        const int rows = std::min(bandRows, f.height - first);
-        if (!oneBand) expander.Expand(n, first, rows);  // a single band is still in the buffers
-        uint8_t* out = f.pixels.data() + size_t(first) * size_t(f.width);
-        stability.Adjust(rgb.data(), mask.data(), f.left, f.top + first, f.width, rows, out, slack);
-        if (!clears) stability.Shown(out, rgb.data(), mask.data(), f.left, f.top + first, f.width, rows, f.disposal);
-      }
-    }
-    // A frame that clears or restores what it covered changes what is shown only once it is
-    // whole: the bands after the first still look at what was there before it.
-    if (stable && clears) stability.Shown(f.pixels.data(), nullptr, nullptr, f.left, f.top, f.width, f.height, f.disposal);
+    std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
     f.localTableFlag = 0;
     f.localCount = colours;
     const int transparent = node.GetTransparentIndex();
@@ -193,19 +154,6 @@ bool BuildPalette(COptimiserContext& ctx) {
   common::cvt32EndGlobalPal(handle);
   if (ctx.options.compactPalette) CompactPalette(ctx);
   return true;
-}
-
-}  // namespace
-
-bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
-  // The quantiser, its library and the colour counts may run out of memory anywhere: told as
-  // every other stage tells it, not as a bare failure.
-  try {
-    return BuildPalette(ctx);
-  } catch (const std::bad_alloc&) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
-    return false;
-  }
 }
 
 }  // namespace optimise

@@ -97,7 +97,10 @@ bool CRecordBuilder::Image(FrameRecord& f) {
   r.width = f.width;
   r.height = f.height;
   r.interlaced = f.interlaced;
-  r.graphicControl = f.graphicControl;
+  // quillet-cli's rules: a frame a viewer shows the same without its control block (no delay,
+  // no transparency, no wait for input, left in place) is written without it, 8 bytes less.
+  const bool plain = f.delay == 0 && !f.transparencyFlag && !f.userInput && (f.disposal == 0 || f.disposal == 1);
+  r.graphicControl = m_ctx.options.sizeDriven && plain ? 0 : f.graphicControl;
   r.transparencyFlag = f.transparencyFlag;
   r.userInput = f.userInput;
   r.disposal = f.disposal;
@@ -126,8 +129,8 @@ bool CRecordBuilder::Image(FrameRecord& f) {
       if (f.encoded.highestIndex >= r.localCount) return false;
       image = std::move(f.encoded);
     } else {
-      EncodeImage(f.pixels.data(), f.width, f.height, f.interlaced != 0, EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)},
-                  &image);
+      EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
+                  EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)}, &image);
     }
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());

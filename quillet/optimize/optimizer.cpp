@@ -4,6 +4,8 @@
 #include "libs/platform/wait_cursor.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/optimize/frame_tables.h"
+#include "quillet/optimize/global_order.h"
 #include "quillet/optimize/optimized_writer.h"
 #include "quillet/optimize/optimiser_context.h"
 #include "quillet/optimize/progress_slot.h"
@@ -136,6 +138,13 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
   TakeSourcePalette(ctx);
   CompleteStage();
   if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  // Cropped frames often use a few of their table's colours: the global table is ordered by
+  // use (a small frame then finds its colours at low indices), then each frame takes the
+  // table that writes it smallest. The editor's rules keep the tables the stages made.
+  if (ctx.options.sizeDriven && ctx.options.ownEncoder && ctx.options.compactPalette) {
+    OrderGlobalByUse(ctx.frames, ctx.finalPalette, ctx.options);
+    if (!ChooseFrameTables(ctx.frames, ctx.finalPalette, ctx.options)) return false;
+  }
   if (!WriteOptimizedGif(ctx, path, memory)) return false;
   CompleteStage();
   return true;
@@ -172,7 +181,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
   doc.SetQuietSave(true);
-  const bool saved = doc.OnSaveDocument(target, options);
+  const bool saved = doc.OnSaveDocument(target, options).ok;
   doc.SetQuietSave(wasQuiet);
   uint32_t size = 0;
   if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);

@@ -2,6 +2,7 @@
 
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_extensions.h"
+#include "quillet/optimize/composite.h"
 #include "quillet/optimize/frame_encoding.h"
 #include "quillet/optimize/lzw_estimate.h"
 #include "quillet/optimize/progress_slot.h"
@@ -146,11 +147,15 @@ int NearestKept(const std::vector<FrameRecord>& frames, size_t k) {
 
 // Dropping frame k shows the nearest kept frame for k's time too. That frame must look
 // then as frame k would have: not so when it is disposed of (2, 3) before frame k is drawn.
-bool CanDrop(const std::vector<FrameRecord>& frames, size_t k) {
+// `browserTiming`: only when a browser's timing stays too. A browser shows a delay of 0 or 1
+// for 10 hundredths, so two such frames merged into one would play faster there.
+bool CanDrop(const std::vector<FrameRecord>& frames, size_t k, bool browserTiming) {
   const int j = NearestKept(frames, k);
   if (j < 0) return false;
   const FrameRecord& kept = frames[size_t(j)];
-  return kept.disposal != 2 && kept.disposal != 3 && kept.delay + frames[k].delay <= kMaxDelay;
+  const int sum = kept.delay + frames[k].delay;
+  if (browserTiming && BrowserDelay(sum) != BrowserDelay(kept.delay) + BrowserDelay(frames[k].delay)) return false;
+  return kept.disposal != 2 && kept.disposal != 3 && sum <= kMaxDelay;
 }
 
 // The index the not-needed pixels take: the frame's own transparent index, else the first
@@ -239,8 +244,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
     const size_t limit = best.bytes == SIZE_MAX ? SIZE_MAX : best.bytes - std::min(cost, best.bytes);
     trial.pace.step = paceStep;
     const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin, QuickPace::kFrom};
-    const size_t bytes = EncodeImageWithin(px.data(), alt, width, height, interlaced, rule, limit, &trial.image,
-                                           paced ? pace : TrialPace{});
+    const FrameIndices frame{px.data(), alt, width, height, interlaced};
+    const size_t bytes = EncodeImageWithin(frame, rule, limit, &trial.image, paced ? pace : TrialPace{});
     if (bytes > limit || (best.bytes != SIZE_MAX && bytes + cost >= best.bytes)) return false;
     trial.bytes = bytes + cost;
     std::swap(best, trial);
@@ -261,7 +266,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   if (!rule.bothResets) {
     const uint8_t* alt = best.alternative.empty() ? nullptr : best.alternative.data();
     const TrialPace pace{&best.pace, nullptr, QuickPace::kMargin, QuickPace::kFrom};
-    TryOtherResets(chosen.data(), alt, width, height, interlaced, rule, &best.image, paced ? pace : TrialPace{});
+    TryOtherResets({chosen.data(), alt, width, height, interlaced}, rule, &best.image, paced ? pace : TrialPace{});
   }
   f.encoded = std::move(best.image);
   f.hasEncoded = true;
@@ -431,36 +436,63 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   } else if (!FindNeededBounds(map, f.width, f.height, &box)) {
     // Every pixel transparent: left as it is by the editor's rules; it shows nothing new.
     if (!marks.anyRedundant && !options.sizeDriven) return true;
-    if (CanDrop(frames, k)) {
+    if (CanDrop(frames, k, options.sizeDriven)) {
       frames[size_t(NearestKept(frames, k))].delay += f.delay;
       f.Drop();
       return true;
     }
-    if (!marks.anyRedundant) return true;
-    // Kept for its display time, as one pixel that shows what is already there.
-    const int at = marks.firstRedundant;
+    // Kept for its display time, as one pixel that shows what is already there (or, when it
+    // draws nothing at all, one transparent pixel).
+    const int at = marks.anyRedundant ? marks.firstRedundant : 0;
     box = NeededBox{at % f.width, at / f.width, at % f.width, at / f.width};
   }
   return CropFrame(f, palette, map, box, marks, shown, run, options);
 }
 
+// Whether `next` paints an opaque pixel at screen point (x, y).
+bool PaintsOpaque(const FrameRecord& next, int x, int y) {
+  if (x < next.left || y < next.top || x >= next.left + next.width || y >= next.top + next.height) return false;
+  const uint8_t index = next.pixels[size_t(y - next.top) * size_t(next.width) + size_t(x - next.left)];
+  return index != TransparentOf(next);
+}
+
 // A frame cleared to background (2) or restored (3) before the next one is drawn looks the
-// same as one left in place (1) when the next frame covers its whole rectangle with opaque
-// pixels: nothing of the disposal is ever seen. Left in place, it lets the next frame keep
-// only what changes. Not when the next frame is itself restored to previous: it would bring
-// back the screen before it was drawn, which now holds this frame instead of what its own
-// disposal left.
-void SettleHiddenDisposals(std::vector<FrameRecord>& frames) {
-  for (size_t j = 0; j + 1 < frames.size(); ++j) {
-    FrameRecord& f = frames[j];
-    const FrameRecord& next = frames[j + 1];
-    if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) continue;
-    const bool covers = next.left <= f.left && next.top <= f.top && next.left + next.width >= f.left + f.width &&
-                        next.top + next.height >= f.top + f.height;
-    const bool opaque = !HasTransparency(next) ||
-                        std::find(next.pixels.begin(), next.pixels.end(), uint8_t(next.transparentIndex)) == next.pixels.end();
-    if (covers && opaque) f.disposal = 1;
+// same as one left in place (1) when the disposal changes nothing the next frame does not
+// paint over with opaque pixels: clearing a point that shows nothing, or restoring a point
+// to what it shows, is not seen. Left in place, it lets the next frame keep only what
+// changes. Not when the next frame is itself restored to previous: it would bring back the
+// screen before it was drawn, which now holds this frame instead of what its own disposal
+// left. `shown` holds what the frames before shows at the moment `f` is drawn.
+bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShownColours& shown,
+                      const FinalPalette& palette) {
+  if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
+  const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
+  const int transparent = TransparentOf(f);
+  for (int row = 0; row < f.height; ++row) {
+    const int y = f.top + row;
+    const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
+    const uint8_t* showing = shown.Shown(f.left, y);
+    const uint32_t* colours = shown.Colours(f.left, y);
+    for (int col = 0; col < f.width; ++col) {
+      const bool drawn = px[col] != transparent;
+      // 2: the point shows something after f is drawn; 3: f changed what it showed before.
+      const bool changes = f.disposal == 2 ? drawn || showing[col]
+                                           : drawn && (!showing[col] || colours[col] != keys[px[col]]);
+      if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
+    }
   }
+  return true;
+}
+
+// Settles every hidden disposal (DisposalIsHidden) to 1, following what each frame shows.
+bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimiserRun& run) {
+  CShownColours shown;
+  if (!shown.Init(frames, run, true)) return false;
+  for (size_t j = 0; j + 1 < frames.size(); ++j) {
+    if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette)) frames[j].disposal = 1;
+    shown.Apply(frames[j], palette);
+  }
+  return true;
 }
 
 }  // namespace
@@ -503,7 +535,7 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
                            COptimiserRun& run, const OptimiserOptions& options) {
   if (frames.size() < 2) return true;
-  if (options.sizeDriven) SettleHiddenDisposals(frames);
+  if (options.sizeDriven && !SettleHiddenDisposals(frames, palette, run)) return false;
   CShownColours shown;
   if (!shown.Init(frames, run, options.sizeDriven)) return false;
   shown.Apply(frames[0], palette);

@@ -24,32 +24,21 @@ int CStableMapping::Distance(const uint8_t* rgb, int index) const {
   return r * r + g * g + b * b;
 }
 
-void CStableMapping::AddError(const uint8_t* rgb, const uint8_t* mask, size_t pixels, const uint8_t* indices,
-                              uint64_t& error, uint64_t& opaque) const {
-  for (size_t i = 0; i < pixels; ++i)
+void CStableMapping::Adjust(const FrameColors& frame, uint8_t* indices) const {
+  const uint8_t* rgb = frame.rgb;
+  const uint8_t* mask = frame.mask;
+  const int left = frame.left, top = frame.top, w = frame.width, h = frame.height;
+  // The slack is at most kErrorShare times the frame's mean error to the nearest entries:
+  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 4.8 dB of PSNR.
+  constexpr int kErrorShare = 2;
+  uint64_t error = 0, opaque = 0;
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
     if (mask[i]) {
       error += uint64_t(Distance(rgb + i * 3, indices[i]));
       ++opaque;
     }
-}
-
-int CStableMapping::SlackFor(uint64_t error, uint64_t opaque) const {
-  // The slack is at most kErrorShare times the frame's mean error to the nearest entries:
-  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 4.8 dB of PSNR.
-  constexpr int kErrorShare = 2;
-  if (opaque == 0) return 0;
-  return int(std::min<uint64_t>(uint64_t(m_slack), kErrorShare * error / opaque));
-}
-
-void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
-                            uint8_t* indices) const {
-  uint64_t error = 0, opaque = 0;
-  AddError(rgb, mask, size_t(w) * size_t(h), indices, error, opaque);
-  Adjust(rgb, mask, left, top, w, h, indices, SlackFor(error, opaque));
-}
-
-void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
-                            uint8_t* indices, int slack) const {
+  if (opaque == 0) return;
+  const int slack = int(std::min<uint64_t>(uint64_t(m_slack), kErrorShare * error / opaque));
   if (slack == 0) return;
   for (int row = 0; row < h; ++row) {
     const int y = top + row;
@@ -70,8 +59,10 @@ void CStableMapping::Adjust(const uint8_t* rgb, const uint8_t* mask, int left, i
   }
 }
 
-void CStableMapping::KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
-                                   uint8_t* indices) const {
+void CStableMapping::KeepUnchanged(const FrameColors& frame, uint8_t* indices) const {
+  const uint8_t* rgb = frame.rgb;
+  const uint8_t* mask = frame.mask;
+  const int left = frame.left, top = frame.top, w = frame.width, h = frame.height;
   for (int row = 0; row < h && top + row < m_height; ++row)
     for (int col = 0; col < w && left + col < m_width; ++col) {
       const size_t i = size_t(row) * size_t(w) + size_t(col);
@@ -81,8 +72,10 @@ void CStableMapping::KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int 
     }
 }
 
-void CStableMapping::Shown(const uint8_t* indices, const uint8_t* rgb, const uint8_t* mask, int left, int top, int w,
-                           int h, int disposal) {
+void CStableMapping::Shown(const uint8_t* indices, const FrameColors& frame, int disposal) {
+  const uint8_t* rgb = frame.rgb;
+  const uint8_t* mask = frame.mask;
+  const int left = frame.left, top = frame.top, w = frame.width, h = frame.height;
   if (disposal == 3) return;
   if (disposal == 2) {
     std::fill(m_shown.begin(), m_shown.end(), int16_t(-1));

@@ -12,6 +12,14 @@
 
 namespace optimise {
 
+// One frame's colours where it lies on the screen.
+struct FrameColors {
+  const uint8_t* rgb = nullptr;   // 3 bytes a pixel, row by row
+  const uint8_t* mask = nullptr;  // 0 for a transparent pixel
+  int left = 0, top = 0;          // in the screen
+  int width = 0, height = 0;
+};
+
 class CStableMapping {
  public:
   // `screenWidth` × `screenHeight`: the area all frames lie in. `slack`: the squared RGB
@@ -19,24 +27,14 @@ class CStableMapping {
   // twice its mean squared distance to the nearest entries.
   CStableMapping(const platform::PALETTEENTRY* palette, int count, int screenWidth, int screenHeight, int slack);
 
-  // Adjusts the nearest-entry indices of one frame at (left, top), size w × h; `rgb` its
-  // colours, `mask[i]` 0 for its transparent pixels (left alone).
-  void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
-  // The same in pieces, for a frame taken a band of rows at a time: the squared error of the
-  // nearest-entry indices of each band added up (AddError), the frame's slack from the sum
-  // (SlackFor), then each band adjusted with it (Adjust with the slack).
-  void AddError(const uint8_t* rgb, const uint8_t* mask, size_t pixels, const uint8_t* indices, uint64_t& error,
-                uint64_t& opaque) const;
-  int SlackFor(uint64_t error, uint64_t opaque) const;
-  void Adjust(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices,
-              int slack) const;
+  // Adjusts the nearest-entry indices of one frame (its transparent pixels are left alone).
+  void Adjust(const FrameColors& frame, uint8_t* indices) const;
   // For a dithered frame: every pixel whose colour is exactly the colour shown at its place
   // takes the index shown there.
-  void KeepUnchanged(const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h, uint8_t* indices) const;
+  void KeepUnchanged(const FrameColors& frame, uint8_t* indices) const;
   // Records what the frame leaves shown for the next one (disposal 0/1 keep, 2 clears, 3
   // leaves what was there before).
-  void Shown(const uint8_t* indices, const uint8_t* rgb, const uint8_t* mask, int left, int top, int w, int h,
-             int disposal);
+  void Shown(const uint8_t* indices, const FrameColors& frame, int disposal);
 
  private:
   int Distance(const uint8_t* rgb, int index) const;

@@ -39,19 +39,71 @@ IndexMap BuildIndexMap(const Entries& before, int beforeCount, const Entries& af
   return platform::RemapTable(target, before.data(), std::clamp(beforeCount, 0, 256), remap ? 0 : afterCount);
 }
 
+EntryPlaces SamePlaces(int afterCount) {
+  EntryPlaces places;
+  for (int i = 0; i < 256; ++i) places[size_t(i)] = i < afterCount ? i : -1;
+  return places;
+}
+
+namespace {
+// The entry of after[0..count) nearest to `colour` other than `except` (lowest index on
+// ties), through the palette's own nearest-colour rule.
+uint8_t NearestOtherThan(const Entries& after, int count, const platform::PALETTEENTRY& colour, int except) {
+  std::vector<platform::PALETTEENTRY> others;
+  for (int i = 0; i < count; ++i)
+    if (i != except) others.push_back(after[size_t(i)]);
+  platform::CPalette search;
+  search.CreatePalette(others);
+  const int j = std::max(search.GetNearestPaletteIndex(platform::RGB(colour.peRed, colour.peGreen, colour.peBlue)), 0);
+  return uint8_t(j < except ? j : j + 1);
+}
+
+// The entry fewest opaque pixels land on under `map` (the highest on ties): the place that
+// costs the fewest colours when a transparent entry that left needs a new one.
+int LeastUsedPlace(const IndexMap& map, int count, int transparent, const uint8_t* pixels, size_t pixelCount) {
+  std::array<size_t, 256> landing{};
+  for (size_t i = 0; i < pixelCount; ++i)
+    if (pixels[i] != transparent) ++landing[map[pixels[i]]];
+  int best = count - 1;
+  for (int i = count - 2; i >= 0; --i)
+    if (landing[size_t(i)] < landing[size_t(best)]) best = i;
+  return best;
+}
+}  // namespace
+
+FrameMap BuildFrameMap(const Entries& before, int beforeCount, const Entries& after, int afterCount, bool remap,
+                       const EntryPlaces& places, int transparent, const uint8_t* pixels, size_t pixelCount) {
+  FrameMap out{BuildIndexMap(before, beforeCount, after, afterCount, remap), -1};
+  if (transparent < 0 || transparent > 255 || afterCount < 2) return out;
+  const bool named = transparent < beforeCount;
+  int place = -1;
+  if (named && remap) place = places[size_t(transparent)];
+  if (named && !remap && transparent < afterCount) place = transparent;
+  if (place < 0 || place >= afterCount) place = LeastUsedPlace(out.map, afterCount, transparent, pixels, pixelCount);
+  for (int i = 0; i < 256; ++i)
+    if (i != transparent && out.map[size_t(i)] == place)
+      out.map[size_t(i)] = NearestOtherThan(after, afterCount, before[size_t(i)], place);
+  out.map[size_t(transparent)] = uint8_t(place);
+  out.transparent = place;
+  return out;
+}
+
 void ApplyIndexMap(uint8_t* pixels, size_t count, const IndexMap& map) {
   for (size_t i = 0; i < count; ++i) pixels[i] = map[pixels[i]];
 }
 
-int DeleteEntries(Entries& entries, int count, const std::vector<int>& selected) {
+int DeleteEntries(Entries& entries, int count, const std::vector<int>& selected, EntryPlaces* places) {
+  if (places) *places = SamePlaces(count);
   size_t k = std::min(selected.size(), size_t(std::max(count - 2, 0)));
   if (k == 0) return count;
   std::array<bool, 256> gone{};
   for (size_t n = 0; n < k; ++n)
     if (selected[n] >= 0 && selected[n] < count) gone[size_t(selected[n])] = true;
   int out = 0;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
+    if (places) (*places)[size_t(i)] = gone[size_t(i)] ? -1 : out;
     if (!gone[size_t(i)]) entries[size_t(out++)] = entries[size_t(i)];
+  }
   return out;
 }
 

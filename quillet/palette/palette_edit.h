@@ -40,13 +40,33 @@ void FillStorageWithFirst(Entries& entries, int count);
 // nothing). `after` must already have its storage filled with entry 0 (FillStorageWithFirst).
 IndexMap BuildIndexMap(const Entries& before, int beforeCount, const Entries& after, int afterCount, bool remap);
 
+// Where each entry of the palette before a command is afterwards: its new index, or -1 when it
+// left. Only Delete (entries packed to the front) and Sort (entries reordered) move entries.
+using EntryPlaces = std::array<int, 256>;
+// Entries below `afterCount` where they were, the rest gone (Add, Replace, Edit, Gradient, Load).
+EntryPlaces SamePlaces(int afterCount);
+
+// The map of one frame. Which pixels are transparent is the frame's, not the palette's, so a
+// palette shared by frames needs a map per frame: BuildIndexMap, except that no pixel changes
+// between transparent and opaque. The frame's transparent entry goes to its own new place
+// (with remap where the command put it, without remap its number while that is below
+// afterCount), never to an opaque entry of the same colour; when it left, to the entry fewest
+// of the frame's opaque pixels land on (the highest on ties). No opaque index lands on that
+// place: one that would goes to the nearest other entry. `after` as for BuildIndexMap.
+struct FrameMap {
+  IndexMap map{};
+  int transparent = -1;  // the frame's transparent index afterwards; -1 when it had none
+};
+FrameMap BuildFrameMap(const Entries& before, int beforeCount, const Entries& after, int afterCount, bool remap,
+                       const EntryPlaces& places, int transparent, const uint8_t* pixels, size_t pixelCount);
+
 // Replaces every pixel p by map[p].
 void ApplyIndexMap(uint8_t* pixels, size_t count, const IndexMap& map);
 
 // Delete: the selected indices (ascending) leave, at most count - 2 of them (the first ones),
 // the rest are packed to the front. Entries behind the new count keep what they held. Returns
-// the new count.
-int DeleteEntries(Entries& entries, int count, const std::vector<int>& selected);
+// the new count; `places`, when given, says where every entry went.
+int DeleteEntries(Entries& entries, int count, const std::vector<int>& selected, EntryPlaces* places = nullptr);
 
 // Add: the free entries and the numbers the Add box offers.
 inline int FreeEntries(int count) { return 256 - count; }

@@ -66,7 +66,7 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record) {
   return ReadPalette(riff, record);
 }
 
-bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
+QByteArray PaletteFileBytes(const uint8_t* block) {
   const int count = block[2] | (block[3] << 8);
   platform::CRiffWriter riff;
   riff.CreateRiff("PAL ");
@@ -74,6 +74,14 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
   riff.Write(block, 4 + size_t(count) * 4);
   riff.Ascend();
   riff.Ascend();
+  return riff.Bytes();
+}
+
+bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
+  return WritePaletteBytes(path, PaletteFileBytes(block), reason);
+}
+
+bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason) {
   platform::AtomicFile file(path);
   file.RequireRegularFile();
   if (!file.Open()) {
@@ -81,7 +89,7 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
     if (reason) *reason = file.ErrorText();
     return false;
   }
-  if (!file.Write(riff.Bytes().constData(), size_t(riff.Bytes().size())) || !file.Commit()) {
+  if (!file.Write(bytes.constData(), size_t(bytes.size())) || !file.Commit()) {
     RecordError(common::kStrCannotWrite, path, file.ErrorText());
     if (reason) *reason = file.ErrorText();
     return false;

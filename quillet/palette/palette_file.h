@@ -25,3 +25,8 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 // if any, is left as it was.
 // `reason`: the system's reason of a failure, for the box's second line.
 bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason = nullptr);
+
+// The RIFF palette file's bytes for a block as WritePaletteFile takes it.
+QByteArray PaletteFileBytes(const uint8_t* block);
+// Writes a palette file's bytes through the atomic writer, with WritePaletteFile's errors.
+bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);

@@ -36,12 +36,23 @@ Chain ChainOf(const platform::PALETTEENTRY& e, int key) {
 
 }  // namespace
 
-void SortColours(std::vector<platform::PALETTEENTRY>& colours, int key) {
-  std::vector<std::pair<Chain, platform::PALETTEENTRY>> keyed;
+std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colours, int key) {
+  std::vector<std::pair<Chain, size_t>> keyed;
   keyed.reserve(colours.size());
-  for (const auto& c : colours) keyed.emplace_back(ChainOf(c, key), c);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < colours.size(); ++i) colours[i] = keyed[i].second;
+  for (size_t i = 0; i < colours.size(); ++i) keyed.emplace_back(ChainOf(colours[i], key), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<size_t> order;
+  order.reserve(keyed.size());
+  for (const auto& k : keyed) order.push_back(k.second);
+  return order;
+}
+
+void SortColours(std::vector<platform::PALETTEENTRY>& colours, int key) {
+  const std::vector<size_t> order = SortOrder(colours, key);
+  std::vector<platform::PALETTEENTRY> sorted;
+  sorted.reserve(colours.size());
+  for (size_t i : order) sorted.push_back(colours[i]);
+  colours = std::move(sorted);
 }
 
 namespace {

@@ -17,47 +17,40 @@ namespace {
 
 constexpr int kMaxOffset = 2000;  // frame offsets beyond this are taken as this
 
-int g_makeFailAt = -1;
-
-void ReportLoad(QWidget* owner, int id, int secondId, int detail, const QString& path) {
-  ReportError(owner, id, secondId, 0, errloc::kModuleRead, errloc::kLocPreviewRead, detail, false, {path});
+Outcome LoadFailure(int id, int secondId, int detail, const QString& path) {
+  return Outcome::Failed({.id = id, .secondId = secondId, .module = errloc::kModuleRead,
+                          .location = errloc::kLocPreviewRead, .detail = detail, .args = {path}});
 }
 
 }  // namespace
-
-void CPreviewFile::SetMakeFailAt(int n) { g_makeFailAt = n; }
 
 void CPreviewFile::Clear() {
   m_frames.clear();
   m_header.reset();
 }
 
-bool CPreviewFile::Load(const QString& path, QWidget* owner) {
+Outcome CPreviewFile::Load(const QString& path) {
   Clear();
-  if (!FileExists(path)) {
-    ReportLoad(owner, IDS_CANNOT_FIND, 0, 1, path);
-    return false;
-  }
-  gifsa::ChunkList* list = ReadGifFile(path, true);
-  if (!list) return false;  // the reader has said why
+  if (!FileExists(path)) return LoadFailure(IDS_CANNOT_FIND, 0, 1, path);
+  GifFileRead read = ReadGifFile(path);
+  gifsa::ChunkList* list = read.list;
+  if (!list) return Outcome::Failed(read.failure);
   const int count = gifsa::ChunkCount(list);
   int images = 0;
   for (int i = 0; i < count; ++i) images += gifsa::ChunkGet(list, i)->kind == gifsa::kKindImage;
   if (images == 0) {
     FreeRecordsFrom(list, 0);
-    ReportLoad(owner, IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
-    return false;
+    return LoadFailure(IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
   }
   try {
     m_frames.reserve(size_t(images));
   } catch (const std::bad_alloc&) {
     FreeRecordsFrom(list, 0);
-    ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
-    return false;
+    return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
   }
 
   int made = 0;  // nodes made so far, the header included (for the test seam)
-  auto step = [&made] { return g_makeFailAt < 0 || made++ != g_makeFailAt; };
+  auto step = [this, &made] { return m_makeFailAt < 0 || made++ != m_makeFailAt; };
   for (int i = 0; i < count; ++i) {
     gifsa::GifRecord& r = *gifsa::ChunkGet(list, i);
     bool ok = true;
@@ -83,9 +76,16 @@ bool CPreviewFile::Load(const QString& path, QWidget* owner) {
       r.image.pixels = nullptr;
       auto node = std::make_unique<CGifNode>();
       ok = m_header && step() &&
-           node->MakeImage(im.width, im.height, std::move(pixels), std::clamp(im.left, 0, kMaxOffset),
-                           std::clamp(im.top, 0, kMaxOffset), im.interlaced != 0, transparent, delay, disposal,
-                           userInput, QString(), false) &&
+           node->MakeImage({.width = im.width,
+                            .height = im.height,
+                            .pixels = std::move(pixels),
+                            .left = std::clamp(im.left, 0, kMaxOffset),
+                            .top = std::clamp(im.top, 0, kMaxOffset),
+                            .interlaced = im.interlaced != 0,
+                            .transparent = transparent,
+                            .delay = delay,
+                            .disposal = disposal,
+                            .userInput = userInput}) &&
            (!im.localTableFlag ||
             node->SetLocalPalette(im.localCount, reinterpret_cast<const platform::PALETTEENTRY*>(im.localEntries)));
       if (ok) m_frames.push_back(std::move(node));
@@ -101,12 +101,11 @@ bool CPreviewFile::Load(const QString& path, QWidget* owner) {
       r.comment.text = nullptr;
     }
     if (!ok) {
-      ReportLoad(owner, IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
       FreeRecordsFrom(list, i);
       Clear();
-      return false;
+      return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
     }
   }
   FreeRecords(list);
-  return true;
+  return {};
 }

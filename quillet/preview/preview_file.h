@@ -2,6 +2,7 @@
 // The file the preview plays, read again from disk so that what is shown is what the file
 // holds: the logical screen with its palette and looping, and the image blocks in file order
 // (comments are not kept).
+#include "quillet/base/failure.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 
@@ -9,14 +10,12 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 class CPreviewFile {
  public:
-  // Reads `path`; on failure the reason has been shown (owner of the box: `owner`) and the
-  // file is empty. Messages: 23035 missing file, 23001 unreadable (from the reader), 23054
-  // no frames, 23001 with common string 1001 when a frame cannot be made.
-  bool Load(const QString& path, QWidget* owner);
+  // Reads `path`; on failure the file is empty and the outcome says why: 23035 missing file,
+  // 23001 unreadable (from the reader), 23054 no frames, 23001 with common string 1001 when
+  // a frame cannot be made.
+  Outcome Load(const QString& path);
 
   const CGifHdr* Header() const { return m_header.get(); }
   int FrameCount() const { return int(m_frames.size()); }
@@ -26,12 +25,13 @@ class CPreviewFile {
   int LoopCount() const { return m_header ? m_header->LoopCount() : 0; }
   bool IsInfinite() const { return m_header && m_header->IsInfiniteLoop(); }
 
-  // Test seam: the n-th node (header first, 0-based) of the next loads cannot be made; -1 none.
-  static void SetMakeFailAt(int n);
+  // Test seam: the n-th node (header first, 0-based) of this file's loads cannot be made; -1 none.
+  void SetMakeFailAt(int n) { m_makeFailAt = n; }
 
  private:
   void Clear();
 
   std::unique_ptr<CGifHdr> m_header;
   std::vector<std::unique_ptr<CGifNode>> m_frames;
+  int m_makeFailAt = -1;
 };

@@ -5,12 +5,6 @@
 
 #include <QPainter>
 
-namespace {
-bool g_failNextPicture = false;
-}
-
-void CPreviewScreen::FailNextPicture() { g_failNextPicture = true; }
-
 bool CPreviewScreen::Render(int layer, int k, const QRect& area) {
   if (area.isEmpty()) return true;
   QPainter painter(&m_image);
@@ -29,10 +23,7 @@ bool CPreviewScreen::StartPass() {
   const CGifHdr* header = m_file.Header();
   if (!header) return false;
   if (m_image.isNull()) {
-    if (g_failNextPicture) {
-      g_failNextPicture = false;
-      return false;
-    }
+    if (m_failPicture) return false;
     m_image = QImage(header->Width(), header->Height(), QImage::Format_RGB888);
     if (m_image.isNull()) return false;
   }

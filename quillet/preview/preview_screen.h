@@ -21,8 +21,8 @@ class CPreviewScreen {
   bool Show(int k, QRect* changed);
   const QImage& Image() const { return m_image; }
 
-  // Test seam: the next picture cannot be made.
-  static void FailNextPicture();
+  // Test seam: the picture of this screen cannot be made.
+  void FailPicture() { m_failPicture = true; }
 
  private:
   bool StartPass();
@@ -30,4 +30,5 @@ class CPreviewScreen {
 
   const CPreviewFile& m_file;
   QImage m_image;  // RGB888, the logical screen's size
+  bool m_failPicture = false;
 };

@@ -71,6 +71,9 @@ enum CommandId {
   ID_PALETTE_SAVE = 40616,
   ID_PALETTE_GRADIENT = 40617,
   ID_PALETTE_SORT = 40618,
+  // Keys of our own for the palette window's usage marks (no button in the template).
+  ID_PALETTE_MARK_UNUSED = 40690,
+  ID_PALETTE_SELECT_UNUSED = 40691,
   // Preview dialog: the player buttons.
   ID_PREVIEW_FIRST = 1023,
   ID_PREVIEW_PREVIOUS = 1024,
@@ -286,6 +289,26 @@ enum StringId {
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
+  // The second line of a refused open: why the reader refused the file.
+  IDS_OPEN_EMPTY_FILE = 23912,
+  IDS_OPEN_NOT_GIF = 23913,
+  IDS_OPEN_NO_FRAME = 23914,
+  IDS_OPEN_FRAME_TOO_LARGE = 23915,
+  IDS_OPEN_TOO_MANY_PIXELS = 23916,
+  // The second line of a refused save: a GIF without an image.
+  IDS_NO_FRAME_TO_SAVE = 23917,
+  // The palette files other programs write, in the palette file dialogs.
+  IDS_PALETTE_OPEN_FILTER = 23920,
+  IDS_PALETTE_SAVE_FILTER = 23921,
+  // The palette window's usage: tool tip, marks and the command that selects unused entries.
+  IDS_PALETTE_TIP = 23922,
+  IDS_PALETTE_TIP_UNUSED = 23923,
+  IDS_PALETTE_TIP_DUPLICATE = 23924,
+  IDS_MARK_UNUSED = 23925,
+  IDS_SELECT_UNUSED = 23926,
+  // The question before another file replaces a modified document (Open, a dropped file).
+  IDS_SAVE_BEFORE_OPEN = 23930,
+  IDS_UNDO_STEP_TOO_LARGE = 23931,  // a change larger than the whole undo store
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,
@@ -295,13 +318,21 @@ enum StringId {
 enum HelpContextId {
   HID_MAIN_EDITOR = 1057,
   HID_OPEN_GIF = 2641,
-  HID_OPTIMIZATION_WIZARD = 1057,  // the open dialog's Help button
   HID_COMPAT_LOCAL_PALETTE = 1058,
   HID_COMPAT_PREVIOUS_STATE = 1059,
   HID_COMPAT_INTERLACED = 1060,
   HID_COMPAT_COMMENTS = 1061,
   HID_COMPAT_USER_INPUT = 1062,
   HID_CROP = 1014,
+  // The sections of the other dialogs: 1000 + the template of the dialog the section is named
+  // after.
+  HID_SAVE_AS = 1129,
+  HID_PROPERTIES = 1134,
+  HID_PALETTE_COMMANDS = 1140,     // the confirmation, Add, Sort by, Gradient, palette files
+  HID_OPTIONS = 1141,
+  HID_OPTIMIZATION_WIZARD = 1217,  // the wizard, the progress and the result
+  HID_PREVIEW = 1270,
+  HID_COMPATIBILITY = 1273,
 };
 
 enum IconId {

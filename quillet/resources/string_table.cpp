@@ -69,6 +69,17 @@ const Entry kStrings[] = {
     {IDS_NONE, "None"},
     {IDS_CHOOSE_PALETTE_FILE, "Choose a palette file"},
     {IDS_PALETTE_FILTER, "Palette File (*.pal)|*.pal|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_OPEN_FILTER,
+     "All Palette Files|*.pal;*.gpl;*.act;*.hex;*.txt;*.gif|Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|"
+     "Adobe Color Table (*.act)|*.act|Hex Color List (*.hex;*.txt)|*.hex;*.txt|GIF Image (*.gif)|*.gif|All Files (*.*)|*.*|"},
+    {IDS_PALETTE_TIP, "Index %1: %2 (%3, %4, %5)\nPixels: %6 in this frame, %7 on this palette (frames using it: %8)"},
+    {IDS_PALETTE_TIP_UNUSED, "Not used by any frame"},
+    {IDS_PALETTE_TIP_DUPLICATE, "The same color as index %1"},
+    {IDS_MARK_UNUSED, "&Mark Unused and Duplicate Colors\tCtrl+M"},
+    {IDS_SELECT_UNUSED, "Select &Unused Colors\tCtrl+U"},
+    {IDS_PALETTE_SAVE_FILTER,
+     "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
+     "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},
     {IDS_BROWSER_DECIDES, "Web browser decides"},
     {IDS_PERSONAL_COMMENT, "Personal comment"},
     {IDS_GIF_FILTER, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|"},
@@ -111,6 +122,10 @@ const Entry kStrings[] = {
     {IDS_USES_LOCAL_PALETTE, "This file uses Local Palette in some frames. "},
     {IDS_LOCAL_TRANSPARENT_UNCHANGED, "Transparent index is not changed in frames that use a Local Palette."},
     {IDS_SAVE_BEFORE_QUIT, "%s has not been saved. Do you want to save it before quitting?"},
+    {IDS_UNDO_STEP_TOO_LARGE,
+     "This change is larger than the whole Undo list can hold, so it cannot be undone, and neither can the "
+     "changes before it."},
+    {IDS_SAVE_BEFORE_OPEN, "%s has not been saved. Do you want to save it before opening another file?"},
     {IDS_CANNOT_OPEN, "Unable to open the file '%s'."},
     {IDS_CANNOT_SAVE, "Unable to save the file '%s'."},
     {IDS_INTEGER_RANGE, "Please input an integer value between %d and %d."},
@@ -139,6 +154,14 @@ const Entry kStrings[] = {
      "The file '%s' is damaged: it ends inside frame %d. The frames before it were opened, and %d of "
      "that frame's %d rows (the missing rows are left transparent, or in colour 0 when the frame has no "
      "transparent colour); saving writes a complete file."},
+    {IDS_OPEN_EMPTY_FILE, "The file is empty."},
+    {IDS_OPEN_NOT_GIF, "The file is not a GIF image."},
+    {IDS_OPEN_NO_FRAME, "The file is cut short after its header: no frame could be read."},
+    {IDS_OPEN_FRAME_TOO_LARGE, "Frame %d is %d x %d pixels; a frame may have at most %s pixels."},
+    {IDS_OPEN_TOO_MANY_PIXELS,
+     "Frame %d (%d x %d) brings the frames to %s pixels; this computer opens at most %s pixels (a sixteenth of "
+     "its memory)."},
+    {IDS_NO_FRAME_TO_SAVE, "The animation has no frame; a GIF without an image cannot be saved."},
     {IDS_REGISTRY_KEY, "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"},
     {IDS_REGISTRY_PREFERENCES, "Preferences"},
     {IDS_REGISTRY_PATH_INFO, "PathInfo"},

@@ -55,12 +55,13 @@ const platform::DialogTemplate& MainEditor() {
           {ID_PALETTE_GRADIENT, K::Custom, "Gradient", 255, 226, 12, 11},
           {ID_PALETTE_SORT, K::Custom, "Sort by", 268, 226, 12, 11},
           {IDC_COLOR_SWATCH, K::Custom, nullptr, 271, 242, 36, 12},
+          // A value's room holds "255" with a gap before the next letter.
           {IDC_RED_LABEL, K::Label, "R:", 255, 258, 8, 9},
           {IDC_RED, K::Label, "0", 263, 258, 16, 9},
-          {IDC_GREEN_LABEL, K::Label, "G:", 281, 258, 8, 9},
-          {IDC_GREEN, K::Label, "0", 289, 258, 16, 9},
-          {IDC_BLUE_LABEL, K::Label, "B:", 307, 258, 8, 9},
-          {IDC_BLUE, K::Label, "0", 315, 258, 16, 9},
+          {IDC_GREEN_LABEL, K::Label, "G:", 283, 258, 8, 9},
+          {IDC_GREEN, K::Label, "0", 291, 258, 16, 9},
+          {IDC_BLUE_LABEL, K::Label, "B:", 311, 258, 8, 9},
+          {IDC_BLUE, K::Label, "0", 319, 258, 16, 9},
           {IDC_COLOR_COUNT_LABEL, K::Label, "Colors:", 255, 270, 28, 9},
           {IDC_COLOR_COUNT, K::Label, "0", 283, 270, 20, 9},
           // Transparency, under the palette.

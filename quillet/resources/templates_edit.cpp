@@ -44,37 +44,40 @@ const platform::DialogTemplate& Properties() {
           {IDC_PROP_LEFT, K::Label, nullptr, 210, 73, 18, 9},
           {kStatic + 14, K::Label, "Y-offset:", 230, 73, 38, 9},
           {IDC_PROP_TOP, K::Label, nullptr, 270, 73, 20, 9},
+          // The fields start where "Background color:" leaves room for the longest label of
+          // the group, so that "Removal method:" fits without moving off the labels' edge.
           {kStatic + 15, K::Label, "Del&ay:", 14, 86, 40, 9},
-          {IDC_PROP_DELAY, K::NumberEdit, nullptr, 88, 84, 32, 12},
-          {IDC_PROP_DELAY_SPIN, K::Spin, nullptr, 120, 84, 8, 12},
-          {kStatic + 16, K::Label, "(1/100th of a second)", 132, 86, 100, 9},
-          {kStatic + 17, K::Label, "Rem&oval method:", 14, 99, 72, 9},
-          {IDC_PROP_REMOVAL, K::DropList, nullptr, 88, 97, 110, 60},
+          {IDC_PROP_DELAY, K::NumberEdit, nullptr, 94, 84, 32, 12},
+          {IDC_PROP_DELAY_SPIN, K::Spin, nullptr, 126, 84, 8, 12},
+          {kStatic + 16, K::Label, "(1/100th of a second)", 138, 86, 100, 9},
+          {kStatic + 17, K::Label, "Rem&oval method:", 14, 99, 78, 9},
+          {IDC_PROP_REMOVAL, K::DropList, nullptr, 94, 97, 110, 60},
           {win::IDOK, K::DefPushButton, "OK", 190, 118, 50, 14},
           {win::IDCANCEL, K::PushButton, "Cancel", 244, 118, 50, 14},
       }};
   return t;
 }
 
-// 300 x 200 units: the picture with the crop rectangle at the left, the zoom buttons, the
+// 340 x 200 units: the picture with the crop rectangle at the left, the zoom buttons, the
 // read-outs and the commands at the right.
 const platform::DialogTemplate& Crop() {
   static const platform::DialogTemplate t{
-      IDD_CROP, "Crop", 300, 200, false,
+      IDD_CROP, "Crop", 340, 200, false,
       {
           {IDC_CROP_VIEW, K::Custom, nullptr, 7, 7, 210, 186},
           {ID_ACTUAL_SIZE, K::IconButton, "142;160,0,16,15", 224, 7, 13, 12},
           {ID_ZOOM_IN, K::IconButton, "142;64,0,16,15", 239, 7, 13, 12},
           {ID_ZOOM_OUT, K::IconButton, "142;144,0,16,15", 254, 7, 13, 12},
-          {kStatic + 20, K::Label, "Image size:", 224, 26, 72, 9},
-          {IDC_CROP_FRAME_SIZE, K::Label, nullptr, 224, 36, 72, 9},
-          {kStatic + 21, K::Label, "Crop rectangle:", 224, 50, 72, 9},
-          {IDC_CROP_RECTANGLE, K::Label, nullptr, 224, 60, 72, 18},
-          {kStatic + 22, K::Label, "Pointer:", 224, 82, 72, 9},
-          {IDC_CROP_POINTER, K::Label, nullptr, 224, 92, 72, 9},
-          {win::IDOK, K::DefPushButton, "OK", 240, 143, 54, 14},
-          {win::IDCANCEL, K::PushButton, "Cancel", 240, 161, 54, 14},
-          {ID_HELP, K::PushButton, "&Help", 240, 179, 54, 14},
+          // The read-outs hold a rectangle such as "(100, 100) - (1000x1000)" on one line.
+          {kStatic + 20, K::Label, "Image size:", 224, 26, 110, 9},
+          {IDC_CROP_FRAME_SIZE, K::Label, nullptr, 224, 36, 110, 9},
+          {kStatic + 21, K::Label, "Crop rectangle:", 224, 50, 110, 9},
+          {IDC_CROP_RECTANGLE, K::Label, nullptr, 224, 60, 110, 18},
+          {kStatic + 22, K::Label, "Pointer:", 224, 82, 110, 9},
+          {IDC_CROP_POINTER, K::Label, nullptr, 224, 92, 110, 9},
+          {win::IDOK, K::DefPushButton, "OK", 280, 143, 54, 14},
+          {win::IDCANCEL, K::PushButton, "Cancel", 280, 161, 54, 14},
+          {ID_HELP, K::PushButton, "&Help", 280, 179, 54, 14},
       }};
   return t;
 }

@@ -48,8 +48,8 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
 TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
-  // the positional form
-  ReportError(FakeOwner(), IDS_CANNOT_SAVE, 29999, 0, errloc::kModuleFile, errloc::kLocSave, 7, true, {"c.gif"});
+  ReportError(FakeOwner(), {.id = IDS_CANNOT_SAVE, .secondId = 29999, .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave, .detail = 7, .showCodes = true, .args = {"c.gif"}});
   const QString text = modal.Messages().at(0).text;
   EXPECT_TRUE(text.contains("Unknown error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("8801")) << text.toStdString();

@@ -1,8 +1,11 @@
 #include "quillet/cli/cli.h"
+#include "quillet/palette/palette_formats.h"
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +121,12 @@ TEST_F(CliTest, FileEndingEarlyIsOneLineAndResavesWhole) {
 
 TEST_F(CliTest, ErrorsAndUsage) {
   const QString text = Write("text.gif", "not a picture");
+  const QString headerOnly = Write("header.gif", Screen(4, 4, 2));
+  // Frames at the largest size a frame may have, more of them than any machine's share of
+  // memory holds: refused from their descriptors, before any pixel is read.
+  QByteArray huge = Screen(4, 4, 2);
+  for (int n = 0; n < 2048; ++n) huge += ImageHeader(16384, 16384) + char(2) + SubBlocks(Lzw({0, 0}, 2));
+  const QString tooLarge = Write("large.gif", Gif(huge));
   const QString out = m_dir.filePath("never.gif");
   struct Case {
     QStringList args;
@@ -131,8 +140,15 @@ TEST_F(CliTest, ErrorsAndUsage) {
       {{"info", m_gif, "extra"}, 2, "usage"},
       {{"info", m_dir.filePath("missing.gif")}, 1, "Cannot find the file"},
       {{"info", text}, 1, "Unable to open the file"},
+      {{"info", text}, 1, "'. The file is not a GIF image."},
+      {{"info", headerOnly}, 1, "cut short after its header"},
+      {{"info", tooLarge}, 1, "x 16384) brings the frames to"},
+      {{"resave", headerOnly, "-o", out}, 1, "cut short after its header"},
       {{"resave", m_gif}, 2, "usage"},
-      {{"resave", m_gif, "-o"}, 2, "usage"},
+      {{"resave", m_gif, "-o"}, 2, "-o needs a value"},
+      {{"resave", m_gif, "-o", out, "--bogus"}, 2, "unknown option '--bogus'"},
+      {{"info", m_gif, "-x"}, 2, "unknown option '-x'"},
+      {{"help", "--json"}, 2, "unknown option '--json'"},
       {{"resave", text, "-o", out}, 1, "Unable to open the file"},
       {{"resave", m_gif, "-o", m_dir.filePath("no/folder/x.gif")}, 1, "Unable to save the file"},
   };
@@ -164,9 +180,55 @@ TEST_F(CliTest, EveryCommandPrintsItsUsageWithHelp) {
       EXPECT_TRUE(m_out.startsWith(QStringLiteral("Usage: quillet-cli %1").arg(c.name))) << m_out.toStdString();
       EXPECT_TRUE(m_out.contains(c.usage));
       EXPECT_TRUE(m_out.contains(c.summary));
+      // Every option on a line of its own with its description.
+      const QStringList lines = m_out.split('\n');
+      for (const cli::Option& o : c.options) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.trimmed().startsWith(QLatin1String(o.name) + ' '); });
+        ASSERT_NE(line, lines.end()) << o.name;
+        EXPECT_TRUE(line->endsWith(QLatin1String(o.help))) << line->toStdString();
+      }
       EXPECT_TRUE(m_err.isEmpty()) << m_err.toStdString();
     }
   }
+}
+
+// No looping block plays once: "none"; a count of 0 in the block is "infinite".
+TEST_F(CliTest, LoopIsNoneWithoutALoopingBlock) {
+  const struct {
+    QByteArray loop;
+    const char* shown;
+  } cases[] = {{QByteArray(), "loop none,"}, {Netscape(0), "loop infinite,"}, {Netscape(5), "loop 5,"}};
+  for (const auto& c : cases) {
+    const QString path = Write("loop.gif", Gif(Screen(2, 1, 1) + c.loop + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+    ASSERT_EQ(Run({"info", path}), 0) << m_err.toStdString();
+    EXPECT_TRUE(m_out.contains(c.shown)) << m_out.toStdString();
+  }
+}
+
+// A comment can carry escape sequences: the text form shows them as '?', the JSON form keeps
+// the text exactly but escaped, and neither prints a control byte a terminal acts on.
+TEST_F(CliTest, InfoPrintsNoTerminalControls) {
+  const QByteArray hostile = "a\x1b]0;owned\x07 b\xc2\x9b" "31m c\x7f d";
+  const QString path = Write("esc.gif", Gif(Screen(2, 1, 1) + Comment(hostile) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  auto controls = [](const QByteArray& bytes) {
+    int n = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if ((c < 0x20 && c != '\n') || c == 0x7f || (c == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0))
+        ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(Run({"info", path}), 0) << m_err.toStdString();
+  EXPECT_EQ(controls(m_out.toUtf8()), 0) << m_out.toStdString();
+  EXPECT_TRUE(m_out.contains("text \"a?]0;owned? b?31m c? d\"")) << m_out.toStdString();
+
+  ASSERT_EQ(Run({"info", path, "--json"}), 0);
+  EXPECT_EQ(controls(m_out.toUtf8()), 0) << m_out.toStdString();
+  const QJsonArray nodes = QJsonDocument::fromJson(m_out.toUtf8()).object()["nodes"].toArray();
+  ASSERT_FALSE(nodes.isEmpty());
+  EXPECT_EQ(nodes[0].toObject()["text"].toString(), QString::fromUtf8(hostile));
 }
 
 #ifdef QUILLET_CLI_PATH
@@ -183,5 +245,94 @@ TEST_F(CliTest, HelpPointsToTheManualBesideTheProgram) {
   EXPECT_EQ(Run({"help", "extra"}), 2);
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+class CliPaletteTest : public CliTest {
+ protected:
+  // A 4-entry global palette whose entry 3 repeats entry 1, a frame on it using 0 and 1, and
+  // a frame with a local palette of its own.
+  QString TwoPalettes() {
+    QByteArray screen = Screen(2, 2, 2);
+    screen.replace(13 + 9, 3, screen.mid(13 + 3, 3));
+    return Write("two.gif", Gif(screen + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 1}}) +
+                                Image({.w = 2, .h = 1, .pixels = {1, 1}, .localBits = 1})));
+  }
+};
+
+TEST_F(CliPaletteTest, ExportWritesEachKindOfPaletteFile) {
+  const QString gif = TwoPalettes();
+  const QByteArray screen = Screen(2, 2, 2);
+  std::vector<platform::PALETTEENTRY> global;
+  for (int i = 0; i < 4; ++i) {
+    const int k = i == 3 ? 1 : i;
+    global.push_back({uint8_t(screen[13 + 3 * k]), uint8_t(screen[14 + 3 * k]), uint8_t(screen[15 + 3 * k]), 0});
+  }
+  const std::vector<platform::PALETTEENTRY> local{{0, 0, 0, 0}, {37, 91, 13, 0}};
+  const struct {
+    QStringList extra;
+    const char* name;
+    palette::PaletteFileKind kind;
+    std::vector<platform::PALETTEENTRY> colours;
+  } cases[] = {
+      {{}, "p.gpl", palette::PaletteFileKind::Gimp, global},
+      {{}, "p.pal", palette::PaletteFileKind::Riff, global},
+      {{"--jasc"}, "j.pal", palette::PaletteFileKind::Jasc, global},
+      {{}, "p.act", palette::PaletteFileKind::Act, global},
+      {{}, "p.hex", palette::PaletteFileKind::Hex, global},
+      {{"--frame", "2"}, "local.hex", palette::PaletteFileKind::Hex, local},
+      {{"--frame", "1"}, "first.gpl", palette::PaletteFileKind::Gimp, global},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString out = m_dir.filePath(c.name);
+    ASSERT_EQ(Run(QStringList{"palette", gif, "--export", out} + c.extra), 0) << m_err.toStdString();
+    const palette::PaletteFileRead back = palette::ReadAnyPaletteFile(out);
+    ASSERT_TRUE(back.ok) << back.problem.toStdString();
+    EXPECT_EQ(back.kind, c.kind);
+    EXPECT_EQ(back.data.colours, c.colours);
+  }
+  const struct {
+    QStringList args;
+    const char* message;
+  } refused[] = {
+      {{"palette", gif, "--export", m_dir.filePath("p.png")}, "ends in .gpl, .pal, .act or .hex"},
+      {{"palette", gif, "--export", m_dir.filePath("x.gpl"), "--frame", "3"}, "--frame takes a number from 1 to 2"},
+      {{"palette", gif}, "usage"},
+      {{"palette", gif, "--usage", "--export", m_dir.filePath("x.gpl")}, "usage"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    EXPECT_EQ(Run(c.args), 2);
+    EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("x.gpl")));
+}
+
+TEST_F(CliPaletteTest, UsageCountsThePixelsOfEachPalette) {
+  const QString gif = TwoPalettes();
+  ASSERT_EQ(Run({"palette", gif, "--usage"}), 0) << m_err.toStdString();
+  const QStringList lines = m_out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 8) << m_out.toStdString();
+  EXPECT_EQ(lines[0], "global palette, 4 colors, frames 1");
+  EXPECT_TRUE(lines[1].endsWith(" 1")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(" 3")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].endsWith(" 0 unused")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[4].endsWith(" 0 unused duplicate")) << lines[4].toStdString();
+  EXPECT_EQ(lines[5], "frame 2 local palette, 2 colors, frames 2");
+
+  ASSERT_EQ(Run({"palette", gif, "--usage", "--json"}), 0);
+  const QJsonArray palettes = QJsonDocument::fromJson(m_out.toUtf8()).object()["palettes"].toArray();
+  ASSERT_EQ(palettes.size(), 2);
+  const QJsonArray colours = palettes[0].toObject()["colors"].toArray();
+  ASSERT_EQ(colours.size(), 4);
+  EXPECT_EQ(colours[1].toObject()["pixels"].toInt(), 3);
+  EXPECT_EQ(colours[1].toObject()["perFrame"].toArray(), (QJsonArray{3}));
+  EXPECT_TRUE(colours[3].toObject()["duplicate"].toBool());
+  EXPECT_EQ(palettes[1].toObject()["frame"].toInt(), 2);
+  EXPECT_EQ(palettes[1].toObject()["colors"].toArray()[1].toObject()["pixels"].toInt(), 2);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "libs/imaging/cpalette.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,16 @@ bool WriteBigGif(const QString& path, int seed = 7) {
   for (int n = 0; n < 40; ++n) {
     std::vector<uint8_t> pixels(320 * 240);
     for (uint8_t& p : pixels) p = uint8_t(random.bounded(256));
-    if (!doc.AddImage(320, 240, std::move(pixels), 0, 0, false, -1, 5, 1, false, -1, false, "noise")) return false;
+    if (!doc.AddImage({.width = 320,
+                       .height = 240,
+                       .pixels = std::move(pixels),
+                       .delay = 5,
+                       .disposal = 1,
+                       .nameOrPath = "noise"}))
+      return false;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 // QUILLET_SAVE_TRIALS=N runs N rounds of each trial instead of the few of a suite run.
@@ -51,6 +58,7 @@ struct KillCase {
   const char* name;
   const char* command;
   bool hardLinked;  // the target has a second name, kept by rewriting it in place
+  bool inPlace = false;  // optimize --in-place: the target is the input, replaced by its smaller copy
 };
 
 class KillDuringSave : public ::testing::TestWithParam<KillCase> {};
@@ -71,7 +79,8 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
   env.insert("TMPDIR", dir.filePath("tmp"));  // an optimiser's temporary files would show here
   ASSERT_TRUE(QDir().mkpath(dir.filePath("tmp")));
 
-  auto args = [&](const QString& out) {
+  auto args = [&](const QString& out, bool inPlace = false) {
+    if (inPlace) return QStringList{c.command, out, "--in-place", "--no-psnr"};
     QStringList a{c.command, source, "-o", out};
     if (QLatin1String(c.command) == QLatin1String("optimize")) a << "--no-psnr" << "--allow-larger";
     return a;
@@ -84,7 +93,8 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
   };
   ASSERT_TRUE(save(reference));
   const QByteArray newBytes = ReadAll(reference);
-  const QByteArray oldBytes("an older file that must never be damaged");
+  const QByteArray oldBytes = c.inPlace ? ReadAll(source) : QByteArray("an older file that must never be damaged");
+  ASSERT_NE(oldBytes, newBytes);
 
   QElapsedTimer clock;
   clock.start();
@@ -106,7 +116,7 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
     if (c.hardLinked) { ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0); }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QUILLET_CLI_PATH, args(target));
+    p.start(QUILLET_CLI_PATH, args(target, c.inPlace));
     ASSERT_TRUE(p.waitForStarted());
     QThread::msleep(ulong(fullRunMs * (round % 12) / 10));  // from at once to after the end
     p.kill();
@@ -145,7 +155,7 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
         EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
         QProcess again;
         again.setProcessEnvironment(env);
-        again.start(QUILLET_CLI_PATH, args(target));
+        again.start(QUILLET_CLI_PATH, args(target, c.inPlace));
         ASSERT_TRUE(again.waitForFinished(60000));
         EXPECT_EQ(again.exitCode(), 0);
         left = QDir(work).entryList(QDir::Files | QDir::Hidden);
@@ -213,7 +223,8 @@ TEST(SavesAtOnce, TwoSavesOfOneHardLinkedFileLeaveOneOfThemWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSave,
                          ::testing::Values(KillCase{"resave", "resave", false}, KillCase{"optimize", "optimize", false},
-                                           KillCase{"resave_hard_link", "resave", true}),
+                                           KillCase{"resave_hard_link", "resave", true},
+                                           KillCase{"optimize_in_place", "optimize", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(Quantiser, PaletteComesFromAllFramesAndMapsThemBackExactly) {
   for (int dither : {0, 1}) {
     for (const Frame& f : s.frames) {
       std::vector<uint8_t> idx;
-      ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.width, f.height, &idx, dither, 2, ctx), 1);
+      ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), nullptr, f.width, f.height, &idx, dither, 2, ctx), 1);
       ASSERT_EQ(idx.size(), f.rgb.size() / 3);
       for (size_t i = 0; i < idx.size(); ++i) {
         ASSERT_LT(idx[i], pal.GetEntryCount());
@@ -101,7 +101,7 @@ TEST(Quantiser, WhollyMaskedFramesStillGiveAPalette) {
   ASSERT_EQ(cvt32BeginGlobalPal(0, 8, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
   ASSERT_GE(pal.GetEntryCount(), 1);
   std::vector<uint8_t> idx;
-  ASSERT_EQ(cvt32ToI8GlobalPal(s.frames[0].rgb.data(), 2, 1, &idx, 0, 2, ctx), 1);
+  ASSERT_EQ(cvt32ToI8GlobalPal(s.frames[0].rgb.data(), nullptr, 2, 1, &idx, 0, 2, ctx), 1);
   for (uint8_t i : idx) EXPECT_LT(i, pal.GetEntryCount());
 }
 
@@ -126,7 +126,7 @@ TEST(Quantiser, ManyColoursAreReducedAndEveryIndexIsBelowTheCount) {
     EXPECT_GE(pal.GetEntryCount(), colours / 2);
     for (int dither : {0, 1}) {
       std::vector<uint8_t> idx;
-      ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.width, f.height, &idx, dither, 2, ctx), 1);
+      ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), nullptr, f.width, f.height, &idx, dither, 2, ctx), 1);
       EXPECT_LT(*std::max_element(idx.begin(), idx.end()), pal.GetEntryCount());
     }
   }
@@ -142,13 +142,46 @@ TEST(Quantiser, DitherMixesNeighbouringColoursAndPlainMappingDoesNot) {
   const int w = 32, h = 32;
   std::vector<uint8_t> grey(size_t(w * h * 3), 128);
   std::vector<uint8_t> plain, dithered;
-  ASSERT_EQ(cvt32ToI8GlobalPal(grey.data(), w, h, &plain, 0, 2, ctx), 1);
-  ASSERT_EQ(cvt32ToI8GlobalPal(grey.data(), w, h, &dithered, 1, 2, ctx), 1);
+  ASSERT_EQ(cvt32ToI8GlobalPal(grey.data(), nullptr, w, h, &plain, 0, 2, ctx), 1);
+  ASSERT_EQ(cvt32ToI8GlobalPal(grey.data(), nullptr, w, h, &dithered, 1, 2, ctx), 1);
   EXPECT_EQ(std::set<uint8_t>(plain.begin(), plain.end()).size(), 1u);
   const auto ones = std::count(dithered.begin(), dithered.end(), dithered[0]);
   // Mid grey between black and white dithers to a mix near half and half.
   EXPECT_GT(ones, w * h / 4);
   EXPECT_LT(ones, w * h * 3 / 4);
+}
+
+TEST(Quantiser, DitherLeavesFittingColoursAndTransparentPixelsOut) {
+  // Opaque red and blue fit the palette exactly; the masked pixels are grey, a colour far
+  // from both. With dither the opaque pixels must still map exactly: the masked ones pass
+  // no error on.
+  Supply s;
+  const int w = 16, h = 8;
+  std::vector<Rgb> pixels;
+  std::vector<uint8_t> mask;
+  for (int i = 0; i < w * h; ++i) {
+    const bool masked = i % 3 == 0;
+    pixels.push_back(masked ? Rgb{128, 128, 128} : (i % 2 ? kRed : kBlue));
+    mask.push_back(masked ? 0 : 0xFF);
+  }
+  s.frames.push_back(MakeFrame(w, h, pixels, mask));
+  platform::CPalette pal;
+  GlobalPalHandle ctx;
+  ASSERT_EQ(cvt32BeginGlobalPal(0, 4, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
+  const Frame& f = s.frames[0];
+  std::vector<uint8_t> plain, dithered;
+  ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), w, h, &plain, 0, 2, ctx), 1);
+  ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), w, h, &dithered, 1, 2, ctx), 1);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (f.mask[i]) {
+      EXPECT_EQ(plain[i], dithered[i]) << i;
+    }
+  }
+
+  // The same frame without its mask: the grey pixels' error now reaches their neighbours.
+  std::vector<uint8_t> unmasked;
+  ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), nullptr, w, h, &unmasked, 1, 2, ctx), 1);
+  EXPECT_NE(unmasked, dithered);
 }
 
 TEST(Quantiser, OneColourIsTheMeanOfTheOpaquePixels) {
@@ -160,7 +193,7 @@ TEST(Quantiser, OneColourIsTheMeanOfTheOpaquePixels) {
   ASSERT_EQ(pal.GetEntryCount(), 1);
   EXPECT_EQ(pal.Entries()[0], (platform::PALETTEENTRY{170, 170, 170, 0}));
   std::vector<uint8_t> idx;
-  ASSERT_EQ(cvt32ToI8GlobalPal(s.frames[0].rgb.data(), 4, 1, &idx, 1, 2, ctx), 1);
+  ASSERT_EQ(cvt32ToI8GlobalPal(s.frames[0].rgb.data(), nullptr, 4, 1, &idx, 1, 2, ctx), 1);
   EXPECT_EQ(idx, std::vector<uint8_t>(4, 0));
 }
 
@@ -181,6 +214,6 @@ TEST(Quantiser, RejectsBadArguments) {
   GlobalPalHandle ctx;
   EXPECT_EQ(cvt32BeginGlobalPal(0, 8, 0, 0, 0, &Supplier, &bad, &pal, &ctx), 0);
   std::vector<uint8_t> idx{1, 2};
-  EXPECT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), 1, 1, &idx, 0, 2, ctx), 0);
+  EXPECT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), nullptr, 1, 1, &idx, 0, 2, ctx), 0);
   EXPECT_TRUE(idx.empty());
 }

@@ -43,20 +43,22 @@ endforeach()
 
 set(apps share/applications)
 set(meta share/metainfo)
-foreach(path ${apps}/org.quillet.Quillet.desktop ${apps}/org.quillet.Parcelon.desktop
-        ${meta}/org.quillet.Quillet.metainfo.xml ${meta}/org.quillet.Parcelon.metainfo.xml
-        share/man/man1/quillet-cli.1)
+foreach(path ${apps}/org.quillet.quillet.desktop ${apps}/org.quillet.parcelon.desktop
+        ${meta}/org.quillet.quillet.metainfo.xml ${meta}/org.quillet.parcelon.metainfo.xml
+        share/man/man1/quillet-cli.1 share/man/man1/quillet.1 share/man/man1/parcelon.1)
   expect_file("${path}")
 endforeach()
 foreach(size 16 22 24 32 48 64 128 256)
-  foreach(id org.quillet.Quillet org.quillet.Parcelon)
+  foreach(id org.quillet.quillet org.quillet.parcelon)
     expect_file("share/icons/hicolor/${size}x${size}/apps/${id}.png")
   endforeach()
 endforeach()
-file(READ "${PREFIX}/${apps}/org.quillet.Quillet.desktop" launcher)
-if(NOT launcher MATCHES "MimeType=image/gif;")
-  list(APPEND failures "Quillet's launcher is not registered for image/gif")
-endif()
+foreach(program quillet parcelon)
+  file(READ "${PREFIX}/${apps}/org.quillet.${program}.desktop" launcher)
+  if(NOT launcher MATCHES "MimeType=image/gif;" OR NOT launcher MATCHES "Exec=${program} %f\n")
+    list(APPEND failures "${program}'s launcher does not take a GIF file (%f, image/gif)")
+  endif()
+endforeach()
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 find_program(APPSTREAMCLI appstreamcli REQUIRED)
@@ -66,8 +68,9 @@ execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${launchers} RESULT_VARIABLE rc
 if(NOT rc EQUAL 0 OR out)
   list(APPEND failures "desktop-file-validate: ${out}")
 endif()
-execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${metainfos} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT rc EQUAL 0)
+# Pedantic: lower-case component ids and the rest of what stores and software centres look at.
+execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net ${metainfos} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR out MATCHES "\n *[EWIP]: ")
   list(APPEND failures "appstreamcli validate: ${out}")
 endif()
 
@@ -75,6 +78,13 @@ endif()
 execute_process(COMMAND "${PREFIX}/bin/quillet-cli" help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "${libdir}/quillet/Quillet.html")
   list(APPEND failures "installed quillet-cli help: ${rc} ${out}${err}")
+endif()
+
+# The installed packager answers --help on its standard output, with no display needed.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=QT_QPA_PLATFORM "${PREFIX}/bin/parcelon" --help
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "parcelon \\[")
+  list(APPEND failures "installed parcelon --help: ${rc} ${out}${err}")
 endif()
 
 file(REMOVE_RECURSE "${PREFIX}")

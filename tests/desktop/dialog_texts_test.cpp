@@ -21,6 +21,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_fixture.h"
 #include "tests/support/clipped_texts.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
 // The fixture file as a document, for the dialogs that show one; read once.
 CAGDoc& FixtureDoc(const QString& folder) {
   static CAGDoc doc;
-  if (!doc.GetHeader()) { EXPECT_TRUE(doc.OnOpenDocument(folder + "/anim.gif")); }
+  if (!doc.GetHeader()) { EXPECT_TRUE(testsupport::Shown(doc.OnOpenDocument(folder + "/anim.gif"))); }
   return doc;
 }
 

@@ -94,7 +94,8 @@ TEST(GifHdr, FillBackgroundOnlyInsideTheScreen) {
 
 CGifNode MakeImage(int w, int h, std::vector<uint8_t> pixels, int transparent = -1, int left = 0, int top = 0) {
   CGifNode n;
-  EXPECT_TRUE(n.MakeImage(w, h, std::move(pixels), left, top, false, transparent, 0, 0, false, QString(), false));
+  EXPECT_TRUE(n.MakeImage(
+      {.width = w, .height = h, .pixels = std::move(pixels), .left = left, .top = top, .transparent = transparent}));
   return n;
 }
 
@@ -108,10 +109,11 @@ TEST(GifNode, MakeSetsNamesAndKinds) {
   EXPECT_EQ(n.GetName(), "Personal comment");
   EXPECT_TRUE(n.IsPersonalComment());
   EXPECT_EQ(n.GetCommentText(), nullptr);
-  ASSERT_TRUE(n.MakeImage(1, 1, {0}, 0, 0, false, -1, 0, 0, false, QString(), false));
+  ASSERT_TRUE(n.MakeImage({.width = 1, .height = 1, .pixels = {0}}));
   EXPECT_FALSE(n.IsComment());
   EXPECT_EQ(n.GetName(), "Frame");
-  ASSERT_TRUE(n.MakeImage(1, 1, {0}, 0, 0, false, -1, 0, 0, false, "/pics/walk/step1.bmp", true));
+  ASSERT_TRUE(
+      n.MakeImage({.width = 1, .height = 1, .pixels = {0}, .nameOrPath = "/pics/walk/step1.bmp", .namedByPath = true}));
   EXPECT_EQ(n.GetName(), "step1.bmp");
   ASSERT_NE(n.GetSourcePath(), nullptr);
   EXPECT_EQ(*n.GetSourcePath(), "/pics/walk/step1.bmp");

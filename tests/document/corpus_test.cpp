@@ -3,6 +3,7 @@
 // opens or fails cleanly.
 #include "tests/document/doc_support.h"
 #include "tests/support/corpus.h"
+#include "tests/support/shown.h"
 
 #include <QDir>
 #include <algorithm>
@@ -78,10 +79,10 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
     Slurped before(path);
     ASSERT_TRUE(before.gif) << "giflib reads every real file";
     CAGDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("round.gif");
-    ASSERT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
     Slurped after(out);
     ASSERT_TRUE(after.gif);
     EXPECT_EQ(after.gif->SWidth, before.gif->SWidth);
@@ -127,19 +128,18 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     CAGDoc doc;
-    const int boxes = modal.m_boxes;
-    const bool ok = doc.OnOpenDocument(path);
-    if (!ok) {
-      EXPECT_EQ(modal.m_boxes, boxes + 1) << "a failed open says so once";
+    const Outcome outcome = doc.OnOpenDocument(path);
+    if (!outcome.ok) {
+      EXPECT_EQ(outcome.messages.size(), 1u) << "a failed open says so once";
       continue;
     }
     ASSERT_NE(doc.GetHeader(), nullptr);
     ++opened;
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("again.gif");
-    if (doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) {
+    if (testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())))) {
       CAGDoc again;
-      EXPECT_TRUE(again.OnOpenDocument(out)) << "what we write we read";
+      EXPECT_TRUE(testsupport::Shown(again.OnOpenDocument(out))) << "what we write we read";
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());
     }
   }

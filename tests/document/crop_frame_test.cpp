@@ -1,6 +1,7 @@
 #include "quillet/document/crop_frame.h"
 
 #include "tests/document/doc_support.h"
+#include "quillet/base/messages.h"
 
 namespace {
 
@@ -16,7 +17,17 @@ class CropFrameTest : public DocTest {
     std::vector<uint8_t> pixels(48);
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 8; ++x) pixels[size_t(y * 8 + x)] = uint8_t(10 * y + x);
-    ASSERT_TRUE(m_doc.AddImage(8, 6, pixels, 4, 2, true, 5, 30, 2, true, -1, false, "walk"));
+    ASSERT_TRUE(m_doc.AddImage({.width = 8,
+                                .height = 6,
+                                .pixels = pixels,
+                                .left = 4,
+                                .top = 2,
+                                .interlaced = true,
+                                .transparent = 5,
+                                .delay = 30,
+                                .disposal = 2,
+                                .userInput = true,
+                                .nameOrPath = "walk"}));
     if (local) {
       const platform::PALETTEENTRY colours[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
       ASSERT_TRUE(m_doc.GetFrame(0)->SetLocalPalette(3, colours));
@@ -33,7 +44,7 @@ TEST_F(CropFrameTest, KeepsThePartInsideTheFrameAndEverythingElseOfIt) {
     Make(local);
     CGifNode* old = m_doc.GetFrame(0);
     // Frame coordinates (5, 3) .. (10, 8): partly outside, cut to (5, 3) .. (8, 6).
-    std::unique_ptr<CGifNode> replaced = CropFrame(m_doc, old, QRect(5, 3, 5, 5), nullptr);
+    std::unique_ptr<CGifNode> replaced = CropFrame(m_doc, old, QRect(5, 3, 5, 5)).replaced;
     ASSERT_EQ(replaced.get(), old);
     const CGifNode* now = m_doc.GetFrame(0);
     EXPECT_EQ(now->GetFrameRect(), QRect(9, 5, 3, 3)) << "offset is the cut's corner in the screen";
@@ -59,13 +70,16 @@ TEST_F(CropFrameTest, KeepsThePartInsideTheFrameAndEverythingElseOfIt) {
 TEST_F(CropFrameTest, NothingLeftOrNoNodeChangesNothing) {
   Make(false);
   CGifNode* old = m_doc.GetFrame(0);
-  EXPECT_EQ(CropFrame(m_doc, old, QRect(8, 0, 4, 4), nullptr), nullptr) << "wholly right of the frame";
-  EXPECT_EQ(CropFrame(m_doc, old, QRect(2, 2, 0, 3), nullptr), nullptr) << "no width";
-  SetCropFrameAllocFail(true);
+  EXPECT_EQ(CropFrame(m_doc, old, QRect(8, 0, 4, 4)).replaced, nullptr) << "wholly right of the frame";
+  EXPECT_EQ(CropFrame(m_doc, old, QRect(2, 2, 0, 3)).replaced, nullptr) << "no width";
+  m_doc.SetCropAllocFail(true);
   m_modal.ExpectMessage(win::IDOK, "Unable to add images.");  // without an owner: two plain boxes
   m_modal.ExpectMessage(win::IDOK, "not enough memory");
-  EXPECT_EQ(CropFrame(m_doc, old, QRect(0, 0, 2, 2), nullptr), nullptr);
-  SetCropFrameAllocFail(false);
+  CropResult failed = CropFrame(m_doc, old, QRect(0, 0, 2, 2));
+  ASSERT_TRUE(failed.failure);
+  ShowFailure(nullptr, *failed.failure);
+  EXPECT_EQ(failed.replaced, nullptr);
+  m_doc.SetCropAllocFail(false);
   EXPECT_EQ(m_doc.GetFrame(0), old);
   EXPECT_FALSE(m_doc.IsModified());
 }

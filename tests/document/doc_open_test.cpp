@@ -1,5 +1,6 @@
 #include "libs/common/error_slot.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 using namespace gifbytes;
 
@@ -112,23 +113,47 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     QByteArray bytes;
     bool exists;
     const char* message;
+    const char* cause;  // the box's second line; null: none
+    int64_t budget = 0;  // the pixels all frames may hold; 0: the machine's share
   };
   const QByteArray ok = Gif(Screen(4, 4, 2) + Image({}));
+  const QByteArray frame64 = Gif(Screen(8, 8, 2) + Image({.w = 8, .h = 8}));
   const Case cases[] = {
-      {"missing", QByteArray(), false, "Cannot find the file"},
-      {"not a gif", QByteArray("just some text"), true, "Unable to open the file"},
+      {"missing", QByteArray(), false, "Cannot find the file", nullptr},
+      {"not a gif", QByteArray("just some text"), true, "Unable to open the file", "The file is not a GIF image."},
+      {"empty", QByteArray(), true, "Unable to open the file", "The file is empty."},
+      {"header only", Screen(4, 4, 2), true, "Unable to open the file", "cut short after its header"},
+      {"cut inside the screen's colours", Screen(4, 4, 2).left(16), true, "Unable to open the file",
+       "cut short after its header"},
+      // The only frame ends before a row decoded: there is no picture to open.
+      {"cut before the first row", ok.left(ok.size() - 6), true, "Unable to open the file",
+       "cut short after its header"},
       {"junk where a block starts", ok.left(ok.size() - 1) + QByteArray(2, '\0') + Image({}) + ';', true,
-       "Unable to open the file"},
-      {"budget", Gif(Screen(4, 4, 2) + ImageHeader(65535, 65535) + char(2) + SubBlocks(Lzw({0, 0}, 2))), true,
-       "Unable to open the file"},
+       "Unable to open the file", nullptr},
+      {"frame budget", Gif(Screen(4, 4, 2) + ImageHeader(65535, 65535) + char(2) + SubBlocks(Lzw({0, 0}, 2))), true,
+       "Unable to open the file", "Frame 1 is 65535 x 65535 pixels; a frame may have at most 268,435,456 pixels."},
+      {"total budget", frame64.left(frame64.size() - 1) + Image({.w = 8, .h = 8}) + ';', true,
+       "Unable to open the file",
+       "Frame 2 (8 x 8) brings the frames to 128 pixels; this computer opens at most 100 pixels", 100},
   };
+  // What the system refuses to read gives its reason.
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.gif"));
+  {
+    CAGDoc doc;
+    m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
+    m_modal.ExpectMessage(win::IDOK, "not a regular file.");
+    EXPECT_FALSE(testsupport::Shown(doc.OnOpenDocument(m_dir.filePath("folder.gif"))));
+    EXPECT_TRUE(m_modal.AllUsed());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = c.exists ? Write(c.bytes, "bad.gif") : m_dir.filePath("missing.gif");
     CAGDoc doc;
     Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Image({})));
+    doc.SetPixelBudget(c.budget);
     m_modal.ExpectMessage(win::IDOK, c.message);
-    EXPECT_FALSE(doc.OnOpenDocument(path));
+    if (c.cause) m_modal.ExpectMessage(win::IDOK, c.cause);  // without an owner: a box of its own
+    EXPECT_FALSE(testsupport::Shown(doc.OnOpenDocument(path)));
     EXPECT_TRUE(m_modal.AllUsed());
     EXPECT_EQ(doc.GetFrameCount(), 2) << "the previous content stays";
     QFile::remove(path);
@@ -140,7 +165,7 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
   const QString path = Write(whole.left(whole.size() - 1), "cut.gif");  // no trailer
   CAGDoc doc;
   m_modal.ExpectMessage(win::IDOK, "ends before its last block. Its 2 complete frames were opened");
-  ASSERT_TRUE(doc.OnOpenDocument(path));
+  ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
   EXPECT_TRUE(m_modal.AllUsed());
   EXPECT_TRUE(doc.OpenedCutShort());
   EXPECT_EQ(doc.GetFrameCount(), 2);
@@ -148,12 +173,12 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
 
   doc.SetQuietSave(true);
   const QString out = m_dir.filePath("whole.gif");
-  ASSERT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
   doctest::Slurped saved(out);
   ASSERT_TRUE(saved.gif) << "giflib reads the saved file whole";
   EXPECT_EQ(saved.gif->ImageCount, 2);
   CAGDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(out));
+  ASSERT_TRUE(testsupport::Shown(again.OnOpenDocument(out)));
   EXPECT_FALSE(again.OpenedCutShort()) << "no second notice: the saved file is complete";
 }
 
@@ -166,7 +191,7 @@ TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {
     CAGDoc doc;
     m_modal.ExpectMessage(win::IDOK, "Unable to open the file");
     doc.SetOpenAllocFailAt(step);
-    const bool ok = doc.OnOpenDocument(path);
+    const bool ok = testsupport::Shown(doc.OnOpenDocument(path));
     EXPECT_TRUE(ok) << "the caller shows the empty document";
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_EQ(doc.GetListSize(), 1);
@@ -203,7 +228,8 @@ TEST_F(DocOpenTest, ListOperations) {
   Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Comment("c")));
   EXPECT_EQ(doc.GetNode(0), nullptr);
   EXPECT_EQ(doc.GetNode(3), nullptr);
-  ASSERT_TRUE(doc.AddImage(1, 1, {0}, -5, 3000, false, -1, 0, 0, false, 1, false, "first"));
+  ASSERT_TRUE(
+      doc.AddImage({.width = 1, .height = 1, .pixels = {0}, .left = -5, .top = 3000, .nameOrPath = "first"}, 1));
   EXPECT_EQ(doc.GetNode(1)->GetName(), "first");
   int left = 0, top = 0;
   doc.GetNode(1)->GetOffset(left, top);

@@ -1,8 +1,10 @@
+#include "libs/gifcodec/ani_gif.h"
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
 #include "quillet/document/compatibility.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 using namespace quillet;
 
@@ -19,7 +21,7 @@ class DocSaveTest : public doctest::DocTest {
  protected:
   QString Save(CAGDoc& doc) {
     const QString out = m_dir.filePath("out.gif");
-    EXPECT_TRUE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
     return out;
   }
 };
@@ -166,7 +168,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
     m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
     doc.SetSaveAllocFailAt(step);
-    EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(doc.IsModified());
@@ -177,17 +179,17 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
   doc.SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
 TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   CAGDoc doc;
   ASSERT_TRUE(doc.AddHeader(4, 4, 2, 0, nullptr));
-  ASSERT_TRUE(doc.AddImage(4, 4, {0, 1}, 0, 0, false, -1, 0, 0, false, -1, false, QString()));
+  ASSERT_TRUE(doc.AddImage({.width = 4, .height = 4, .pixels = {0, 1}}));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
-  EXPECT_FALSE(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
 }
@@ -203,7 +205,7 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
-  EXPECT_FALSE(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
   platform::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
@@ -212,13 +214,43 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   EXPECT_EQ(doc.GetNodeCount(), 1) << "the personal comment is only added after a successful write";
 }
 
+// A GIF without an image is refused by most readers: neither a document without frames nor
+// the codec's writer makes one, and the file that was there stays.
+TEST_F(DocSaveTest, NoFrameIsNoFile) {
+  CAGDoc doc;
+  Open(doc, Gif(Screen(2, 1, 1) + Comment("only words")));
+  ASSERT_EQ(doc.GetFrameCount(), 0);
+  const QString out = Write("old bytes", "target.gif");
+  m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
+  m_modal.ExpectMessage(win::IDOK, "The animation has no frame");
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+  EXPECT_EQ(Read(out), "old bytes");
+
+  gifsa::ChunkList* list = gifsa::ChunkCreate(2);
+  gifsa::GifRecord screen;
+  screen.screen = gifsa::ScreenRecord{};
+  screen.screen.width = screen.screen.height = 2;
+  gifsa::GifRecord trailer;
+  trailer.trailer = gifsa::TrailerRecord{};
+  ASSERT_TRUE(gifsa::ChunkAppend(list, &screen, gifsa::RecordSize(gifsa::kKindScreen)));
+  ASSERT_TRUE(gifsa::ChunkAppend(list, &trailer, gifsa::RecordSize(gifsa::kKindTrailer)));
+  gifsa::AniGifContext ctx;
+  std::strcpy(ctx.path, out.toUtf8().constData());
+  ctx.list = list;
+  EXPECT_LE(gifsa::AniGifWrite(ctx, nullptr, nullptr), 0);
+  EXPECT_TRUE(gifsa::AniGifErrorText(ctx).contains("no frame"));
+  ctx.list = nullptr;
+  gifsa::ChunkDestroy(list);
+  EXPECT_EQ(Read(out), "old bytes");
+}
+
 TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
   CAGDoc doc;
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("")));
   doc.SetModifiedFlag(true);
   DocSaveOptions options = SaveOptionsFrom(Settings());
   options.preview = true;
-  EXPECT_TRUE(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options));
+  EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options)));
   EXPECT_TRUE(doc.IsModified());
   EXPECT_FALSE(doc.IsQuietSave()) << "restored after the save";
   EXPECT_EQ(doc.GetNodeCount(), 2) << "no clean-up, no personal node";

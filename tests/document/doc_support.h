@@ -7,6 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class DocTest : public ::testing::Test {
   }
   QByteArray Read(const QString& path) { return testsupport::ReadWholeFile(path); }
   // Opens bytes that must open without any message.
-  void Open(CAGDoc& doc, const QByteArray& bytes) { ASSERT_TRUE(doc.OnOpenDocument(Write(bytes))); }
+  void Open(CAGDoc& doc, const QByteArray& bytes) { ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(Write(bytes)))); }
 
   QTemporaryDir m_dir;
   testsupport::ScriptedModal m_modal;

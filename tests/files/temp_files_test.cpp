@@ -1,5 +1,7 @@
 #include "libs/files/temp_files.h"
 
+#include "libs/files/atomic_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -82,4 +84,30 @@ TEST(TempFiles, OnlyLeftOverFoldersThatNoRunningProgramHoldsAreRemoved) {
   EXPECT_TRUE(QFileInfo::exists(target + "/~fdopti.89a"));
   EXPECT_TRUE(QFileInfo(dir.filePath("fdo-LiNk01")).isSymLink());
   ::close(hold);
+}
+
+// A held temporary file stays held from its making to its end, also once a save has put a new
+// file under its name (as every save does: a new file renamed over the old one), and goes then.
+TEST(TempFiles, AHeldFileOutlivesEverySweepUntilItGoes) {
+  QTemporaryDir dir;
+  QString path;
+  {
+    platform::HeldTempFile held(dir.path(), "fdxyz");
+    path = held.Path();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("fdx"));
+    EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0);
+    platform::AtomicFile save(path);
+    ASSERT_TRUE(save.Write("GIF89a", 6));
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0) << "the new content is held too";
+    EXPECT_EQ(QFileInfo(path).size(), 6);
+  }
+  EXPECT_FALSE(QFileInfo::exists(path)) << "gone with its holder";
+
+  platform::HeldTempFile early(dir.path(), "fdx");
+  ASSERT_FALSE(early.Path().isEmpty());
+  early.Remove();
+  EXPECT_FALSE(QFileInfo::exists(early.Path()));
+  EXPECT_TRUE(platform::HeldTempFile("/nonexistent-dir-q", "fdx").Path().isEmpty());
 }

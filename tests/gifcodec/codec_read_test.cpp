@@ -32,8 +32,9 @@ std::vector<BadInput> BadInputs() {
       {"zero width frame", Gif(Screen(4, 4, 2) + ImageHeader(0, 4) + QByteArray("\x02\x02\x4c\x01\x00", 5)), false},
       // 65535 × 32767 pixels claimed in a few bytes: refused before any buffer exists.
       {"huge frame", Gif(Screen(4, 4, 2) + ImageHeader(65535, 32767) + char(2) + SubBlocks(Lzw(tiny, 2))), false},
-      // A file that ends early opens with what decodes (see codec_cut_short_test.cpp).
-      {"ends inside a frame", ok.left(ok.size() - 6), true},
+      // A file that ends early opens with what decodes (see codec_cut_short_test.cpp), but one
+      // that ends before a row of its first frame decoded holds no picture at all.
+      {"ends inside its only frame before a row", ok.left(ok.size() - 6), false},
       {"no trailer", ok.left(ok.size() - 1), true},
       {"junk between blocks", ok.left(ok.size() - 1) + QByteArray(2, '\0') + Image({}) + ';', false},
       {"no palette at all", Gif(Screen(4, 4, 0) + Image({})), true},

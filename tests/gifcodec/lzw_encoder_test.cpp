@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -213,4 +214,44 @@ TEST(LzwEncoder, TrialsGiveUpPastTheLimitOrBehindThePace) {
       EXPECT_EQ(bytes, c.keepsUp ? LzwCompress(c.pixels->data(), c.pixels->size(), plain, nullptr) : SIZE_MAX);
     }
   }
+}
+
+// Remapping the indices of a written stream keeps every code's width: the identity gives the
+// same bytes, a reversal of the indices the same size, and giflib decodes the reversed
+// pixels; the indices the stream holds are reported.
+TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
+  for (const Buffer& b : kBuffers) {
+    for (int size : {2, 5, 8}) {
+      const std::vector<uint8_t> px = Make(b, size);
+      for (LzwReset reset : kResets) {
+        SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " + std::to_string(int(reset)));
+        LzwOptions options{size, reset, true};
+        options.lookahead = 1;
+        std::vector<uint8_t> code;
+        LzwCompress(px.data(), px.size(), options, &code);
+        uint8_t identity[256], reversed[256];
+        for (int i = 0; i < 256; ++i) {
+          identity[i] = uint8_t(i);
+          reversed[i] = uint8_t(i < (1 << size) ? (1 << size) - 1 - i : i);
+        }
+        std::vector<uint8_t> same, other;
+        bool used[256] = {};
+        ASSERT_TRUE(gifsa::LzwRemapIndices(code, size, identity, &same, used));
+        EXPECT_EQ(same, code);
+        for (int i = 0; i < 256; ++i)
+          EXPECT_EQ(used[i], std::find(px.begin(), px.end(), uint8_t(i)) != px.end()) << "index " << i;
+        ASSERT_TRUE(gifsa::LzwRemapIndices(code, size, reversed, &other));
+        EXPECT_EQ(other.size(), code.size());
+        std::vector<uint8_t> expected = px;
+        for (uint8_t& p : expected) p = reversed[p];
+        EXPECT_TRUE(testsupport::DecodeWithGiflib(other, size, b.width, b.height) == expected);
+      }
+    }
+  }
+  // A stream cut before its end code is refused.
+  const std::vector<uint8_t> px(100, 1);
+  std::vector<uint8_t> code;
+  LzwCompress(px.data(), px.size(), LzwOptions{2, LzwReset::kWhenFull, true}, &code);
+  code.pop_back();
+  EXPECT_FALSE(gifsa::LzwRemapIndices(code, 2, nullptr, nullptr));
 }

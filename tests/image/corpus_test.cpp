@@ -8,6 +8,7 @@
 #include "tests/image/fake_frame.h"
 #include "tests/support/corpus.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(ImageCorpus, EveryEditOfRealFramesUndoesAndRedoesExactly) {
   int frames = 0;
   for (const QString& name : files) {
     CAGDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(name)) << name.toStdString();
+    ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(name))) << name.toStdString();
     NodeCanvas canvas;
     imagetest::FakeHost host;
     FakeToolView view;

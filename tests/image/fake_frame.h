@@ -3,6 +3,7 @@
 #include "quillet/document/gif_node.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_host.h"
+#include "quillet/base/messages.h"
 
 #include <map>
 #include <vector>
@@ -63,6 +64,7 @@ struct FakeToolView : IToolView {
   void BandChanged() override { ++bandChanges; }
   void Notify(int code) override { notes.push_back(code); }
   void MarkModified() override { ++modified; }
+  void ShowFailure(const Failure& failure) override { ShowMessages(nullptr, Outcome::Failed(failure)); }
   int Count(int code) const {
     int n = 0;
     for (int c : notes) n += c == code;

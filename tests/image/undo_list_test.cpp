@@ -6,6 +6,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class UndoListTest : public ::testing::Test {
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
     PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
-    return list.RecordStep(step);
+    return testsupport::Shown(list.RecordStep(step));
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(UndoListTest, RingKeepsTheNewest200Steps) {
   }
   EXPECT_EQ(undone, 200);
   EXPECT_EQ(frame.at(0, 0), 1) << "the state before step 2; step 1 was dropped";
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   int redone = 0;
   while (list.IsRedoAvailable()) {
     ASSERT_TRUE(list.Redo());
@@ -194,21 +195,19 @@ TEST_F(UndoListTest, CropStepOwnsTheReplacedNodeUntilItsSlotIsReused) {
 TEST_F(UndoListTest, FailuresReportAndKeepTheList) {
   testsupport::ScriptedModal modal;
   ASSERT_TRUE(Paint({0, 0, 2, 2}, 1));
-  const UndoFileFaults writes{true, false};
-  SetUndoFileFaults(&writes);
+  list.SetFileFaults({.failWrites = true});
   modal.ExpectMessage(1, "Unable to add this operation to the Undo list.");
   modal.ExpectMessage(1, "could not be written");  // without an owner window the second line comes apart
   EXPECT_FALSE(Paint({0, 0, 2, 2}, 2));
-  SetUndoFileFaults(nullptr);
+  list.SetFileFaults({});
   EXPECT_EQ(list.Top(), 1) << "no step added";
   EXPECT_EQ(frame.at(0, 0), 2) << "the edit itself stays";
 
-  const UndoFileFaults reads{false, true};
-  SetUndoFileFaults(&reads);
+  list.SetFileFaults({.failReads = true});
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1, "could not be read");
-  EXPECT_FALSE(list.Undo());
-  SetUndoFileFaults(nullptr);
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
+  list.SetFileFaults({});
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_EQ(list.Top(), 0) << "the position moved as the step was taken";
 }
@@ -220,7 +219,7 @@ TEST_F(UndoListTest, BlockThatNoLongerFitsTheFrameIsNotWritten) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(1, "Undo operation failed.");
   modal.ExpectMessage(1);
-  EXPECT_FALSE(list.Undo());
+  EXPECT_FALSE(testsupport::Shown(list.Undo()));
   EXPECT_EQ(frame.pixels, std::vector<uint8_t>(16, 0));
 }
 
@@ -228,7 +227,14 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   CAGDoc doc;
   const platform::PALETTEENTRY black[2] = {};
   ASSERT_TRUE(doc.AddHeader(10, 10, 2, 0, black));
-  ASSERT_TRUE(doc.AddImage(2, 2, std::vector<uint8_t>(4, 0), 1, 2, false, -1, 50, 1, false, -1, false, "a"));
+  ASSERT_TRUE(doc.AddImage({.width = 2,
+                            .height = 2,
+                            .pixels = std::vector<uint8_t>(4, 0),
+                            .left = 1,
+                            .top = 2,
+                            .delay = 50,
+                            .disposal = 1,
+                            .nameOrPath = "a"}));
   CGifHdr& header = *doc.GetHeader();
   CGifNode& frame = *doc.GetFrame(0);
   int loops = 3;
@@ -271,4 +277,66 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   EXPECT_EQ(old.get(), &frame);
   EXPECT_EQ(doc.GetNode(1), replacementPtr);
   EXPECT_EQ(SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
+}
+
+namespace {
+// A small undo store, as a long session fills the real one.
+class SmallStoreTest : public UndoListTest {
+ protected:
+  void SetUp() override {
+    UndoListTest::SetUp();
+    list.SetStoreLimit(kStore);
+  }
+  static constexpr int64_t kStore = 100;  // bytes: six 4 x 2 pen steps (16 bytes each)
+};
+}  // namespace
+
+// At the store's limit the oldest steps make room: no message, every edit recorded, and the
+// newest steps undo and redo to exactly what they were.
+TEST_F(SmallStoreTest, TheOldestStepsMakeRoomForTheNewest) {
+  testsupport::ScriptedModal modal;  // any box fails the test
+  std::vector<std::vector<uint8_t>> states = {frame.pixels};
+  for (int n = 0; n < 20; ++n) {
+    const int x = (n % 2) * 4, y = (n / 2) % 3 * 2;
+    ASSERT_TRUE(Paint({x, y, x + 4, y + 2}, uint8_t(10 + n))) << n;
+    states.push_back(frame.pixels);
+    EXPECT_LE(list.WritePosition(), kStore);
+  }
+  int undone = 0;
+  while (list.IsUndoAvailable()) {
+    ASSERT_TRUE(list.Undo());
+    ++undone;
+    ASSERT_EQ(frame.pixels, states[states.size() - 1 - size_t(undone)]) << "undo " << undone;
+  }
+  EXPECT_GE(undone, 5) << "the newest steps that fit are kept";
+  EXPECT_LT(undone, 20);
+  while (list.IsRedoAvailable()) ASSERT_TRUE(list.Redo());
+  EXPECT_EQ(frame.pixels, states.back());
+  // A new step after some undos takes the redo steps' room and keeps the steps before it.
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(list.Undo());
+  ASSERT_TRUE(Paint({0, 4, 8, 6}, 99));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, states[states.size() - 3]);
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, states[states.size() - 4]);
+}
+
+// A step larger than the whole store cannot be kept: said once, the edit stays, the list
+// starts again after it, and smaller steps are recorded as before.
+TEST_F(SmallStoreTest, AStepLargerThanTheWholeStoreIsSaidOnce) {
+  testsupport::ScriptedModal modal;
+  list.SetStoreLimit(60);
+  ASSERT_TRUE(Paint({0, 0, 4, 2}, 1));
+  modal.ExpectMessage(1, "larger than the whole Undo list can hold");
+  EXPECT_FALSE(Paint({0, 0, 8, 6}, 2));  // 96 bytes before and after
+  EXPECT_EQ(frame.at(7, 5), 2) << "the edit itself stays";
+  EXPECT_FALSE(list.IsUndoAvailable()) << "the steps before it cannot be undone past it";
+  EXPECT_FALSE(Paint({0, 0, 8, 6}, 3));  // not said again
+  EXPECT_TRUE(modal.AllUsed());
+  EXPECT_EQ(modal.Messages().size(), 1u);
+  const std::vector<uint8_t> before = frame.pixels;
+  ASSERT_TRUE(Paint({0, 0, 2, 2}, 4));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(frame.pixels, before);
 }

@@ -83,18 +83,19 @@ TEST(StageProgress, RangeGrowsByHalfWhenTheStepReachesIt) {
 
 // Records what the run asked of its windows.
 struct FakeSteps : IRunSteps {
-  bool optimiseOk = true;
+  OptimiseResult optimised = OptimiseResult::Written;
   ResultChoice choice;
   QString optimisedPath;
   std::vector<std::string> calls;
-  bool Optimise(const QString& path) override {
+  OptimiseResult Optimise(const QString& path) override {
     optimisedPath = path;
     calls.push_back("optimise");
-    if (!optimiseOk) return false;
+    if (optimised != OptimiseResult::Written) return optimised;
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(QByteArray(1234, 'x')) == 1234;
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray(1234, 'x')) == 1234 ? optimised : OptimiseResult::Failed;
   }
-  void ReportFailure() override { calls.push_back("failure"); }
+  // The temporary file is gone before the box is up.
+  void ReportFailure() override { calls.push_back(QFile::exists(optimisedPath) ? "failure, file there" : "failure"); }
   ResultChoice ShowResult(uint32_t, uint32_t after, const QString& path, bool offer) override {
     calls.push_back("result " + std::to_string(after) + (offer ? " offer" : "") + (QFile::exists(path) ? " there" : ""));
     return choice;
@@ -112,25 +113,26 @@ TEST(OptimisationRun, EveryWayOutRemovesTheTemporaryFile) {
   using V = std::vector<std::string>;
   const struct {
     const char* name;
-    bool ok;
+    OptimiseResult optimised;
     ResultChoice choice;
     bool offer;
     RunOutcome outcome;
     V calls;
   } cases[] = {
-      {"failed", false, {}, true, RunOutcome::Failed, V{"optimise", "failure"}},
-      {"dropped", true, {}, true, RunOutcome::Dropped, V{"optimise", "result 1234 offer there"}},
-      {"saved", true, {ResultChoice::Saved, "/x/y.gif", false}, false, RunOutcome::Saved,
+      {"failed", OptimiseResult::Failed, {}, true, RunOutcome::Failed, V{"optimise", "failure"}},
+      {"aborted: the user's choice, no box", OptimiseResult::Aborted, {}, true, RunOutcome::Aborted, V{"optimise"}},
+      {"dropped", OptimiseResult::Written, {}, true, RunOutcome::Dropped, V{"optimise", "result 1234 offer there"}},
+      {"saved", OptimiseResult::Written, {ResultChoice::Saved, "/x/y.gif", false}, false, RunOutcome::Saved,
        V{"optimise", "result 1234 there"}},
-      {"saved, opened", true, {ResultChoice::Saved, "/x/y.gif", true}, false, RunOutcome::Saved,
+      {"saved, opened", OptimiseResult::Written, {ResultChoice::Saved, "/x/y.gif", true}, false, RunOutcome::Saved,
        V{"optimise", "result 1234 there", "second /x/y.gif"}},
-      {"another try", true, {ResultChoice::AnotherTry, {}, false}, true, RunOutcome::AnotherTry,
+      {"another try", OptimiseResult::Written, {ResultChoice::AnotherTry, {}, false}, true, RunOutcome::AnotherTry,
        V{"optimise", "result 1234 offer there", "again"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeSteps steps;
-    steps.optimiseOk = c.ok;
+    steps.optimised = c.optimised;
     steps.choice = c.choice;
     EXPECT_EQ(RunOptimization(*doc, {c.offer, {}, {}}, steps), c.outcome);
     EXPECT_EQ(steps.calls, c.calls);

@@ -8,6 +8,7 @@
 #include "quillet/optimize/optimizer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/lzw_decode.h"
+#include "tests/support/shown.h"
 
 #include <QDir>
 #include <algorithm>
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 using namespace testopt;
+using optimise::BrowserTimeline;
+using optimise::CompositeFrames;
+using optimise::CompositeInputFromDocument;
 
 namespace {
 
@@ -32,6 +36,21 @@ void ExpectSameTimeline(const std::vector<optimise::ShownImage>& before, const s
   const std::vector<int> in = Moments(before), out = Moments(after);
   EXPECT_EQ(in.back(), out.back()) << "total delay";
   for (int moment : out) EXPECT_TRUE(std::binary_search(in.begin(), in.end(), moment)) << "image at " << moment;
+}
+
+bool SameImages(const std::vector<optimise::ShownImage>& a, const std::vector<optimise::ShownImage>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].delay != b[i].delay || a[i].pixels != b[i].pixels) return false;
+  return true;
+}
+
+void ExpectSameImages(const std::vector<optimise::ShownImage>& before, const std::vector<optimise::ShownImage>& after) {
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
+    EXPECT_TRUE(before[i].pixels == after[i].pixels) << "image " << i;
+  }
 }
 
 uint32_t BackgroundColour(const CAGDoc& doc) {
@@ -72,7 +91,7 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
     node->GetSize(w, h);
     const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
     optimise::EncodedImage image;
-    optimise::EncodeImage(px.data(), w, h, false, optimise::EncodeRule{}, &image);
+    optimise::EncodeImage({.pixels = px.data(), .width = w, .height = h}, optimise::EncodeRule{}, &image);
     EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
   }
 }
@@ -84,33 +103,44 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   ResetSettingsToDefaults();
   QTemporaryDir tmp;
-  int animated = 0;
+  int animated = 0, fitting = 0;
   for (const QString& path : files) {
     CAGDoc doc;
-    if (!doc.OnOpenDocument(path) || doc.GetFrameCount() < 2) continue;
+    if (!testsupport::Shown(doc.OnOpenDocument(path)) || doc.GetFrameCount() < 2) continue;
     ++animated;
     ExpectFramesRoundTrip(doc);
     const auto before = ShownDocument(doc);
+    const auto browserBefore = BrowserTimeline(CompositeFrames(CompositeInputFromDocument(doc)));
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
       ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
-      const auto after = ShownFile(out);
+      optimise::CompositeInput written;
+      ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
+      const auto after = optimise::MergeTimeline(optimise::CompositeFrames(written));
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());
         ExpectSameTimeline(before, after);
-        optimise::CompositeInput written;
-        ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
         EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, BackgroundColour(doc)),
                   p.floorDb);
         continue;
       }
-      ASSERT_EQ(before.size(), after.size());
-      for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
-        EXPECT_TRUE(before[i].pixels == after[i].pixels) << "image " << i;
-      }
+      ExpectSameImages(before, after);
+      // quillet-cli's rules also keep the timing of a browser, which shows short delays longer.
+      if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(written)));
+    }
+    // A file whose colours fit the palette comes out the same with --dither as without.
+    const QString plain = tmp.filePath(QStringLiteral("plain.gif")), dithered = tmp.filePath(QStringLiteral("dither.gif"));
+    for (const OptimizationPresets& p : {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
+      ASSERT_TRUE(optimise::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
+                                           optimise::OptimiserOptions::Smallest()));
+    const auto withoutDither = ShownFile(plain);
+    if (SameImages(before, withoutDither)) {
+      ++fitting;
+      SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + " fits 256 colours");
+      ExpectSameImages(before, ShownFile(dithered));
     }
   }
   EXPECT_GT(animated, 0);
+  EXPECT_GT(fitting, 0);
 }

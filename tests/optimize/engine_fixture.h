@@ -31,7 +31,14 @@ inline std::unique_ptr<CAGDoc> MakeDoc(int w, int h, int colours, int background
 
 inline void AddFrame(CAGDoc& doc, int w, int h, std::vector<uint8_t> pixels, int transparent = -1, int disposal = 1,
                      int delay = 10, int left = 0, int top = 0) {
-  doc.AddImage(w, h, std::move(pixels), left, top, false, transparent, delay, disposal, false, -1, false, QString());
+  doc.AddImage({.width = w,
+                .height = h,
+                .pixels = std::move(pixels),
+                .left = left,
+                .top = top,
+                .transparent = transparent,
+                .delay = delay,
+                .disposal = disposal});
 }
 
 struct GifCloser {

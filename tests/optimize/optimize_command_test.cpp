@@ -7,8 +7,12 @@
 #include "quillet/document/gif_extensions.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +26,11 @@ struct CliResult {
   int code;
   QString out, err;
 };
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 CliResult RunCli(const QStringList& args) {
   QString out, err;
@@ -50,7 +59,7 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings())));
+    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings()))));
   }
   void TearDown() override {
     platform::SetRegistryFile(QString());
@@ -117,7 +126,16 @@ TEST_F(OptimizeCommand, ErrorsAreOneLine) {
       {{"optimize", In(), "-o", Out(), "--colors", "1"}, 2, "--colors"},
       {{"optimize", In(), "-o", Out(), "--colors", "x"}, 2, "--colors"},
       {{"optimize", In()}, 2, "usage"},
-      {{"optimize", In(), "-o", Out(), "--bogus"}, 2, "usage"},
+      {{"optimize", In(), "-o", Out(), "--bogus"}, 2, "unknown option '--bogus'"},
+      {{"optimize", In(), "-o", Out(), "--effort"}, 2, "--effort needs a value"},
+      {{"optimize", In(), "-o", Out(), "--effort", "4"}, 2, "--effort takes a number from 1 to 3"},
+      {{"optimize", In(), In(), "-o", Out()}, 2, "--out-dir"},
+      {{"optimize", In(), "-o", Out(), "--in-place"}, 2, "exclude"},
+      {{"optimize", In(), "--out-dir", m_dir.path(), "--in-place"}, 2, "exclude"},
+      {{"optimize", In(), "--out-dir", In()}, 2, "not a folder"},
+      {{"optimize", In(), "--in-place", "--jobs", "0"}, 2, "--jobs"},
+      {{"optimize", In(), "--in-place", "--json"}, 2, "--json"},
+      {{"optimize", "--in-place"}, 2, "usage"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -144,4 +162,106 @@ TEST_F(OptimizeCommand, WritesThePersonalCommentOnlyWhenAsked) {
                                      [](const std::string& c) { return c.ends_with(gifext::kPersonalMarker); });
     EXPECT_EQ(written, asked);
   }
+}
+
+// --json: the same figures for a script, as numbers.
+TEST_F(OptimizeCommand, JsonFiguresMatchTheFiles) {
+  for (const char* colors : {"", "16"}) {
+    SCOPED_TRACE(colors);
+    QStringList args{"optimize", In(), "-o", Out(), "--json"};
+    args << (*colors ? QStringList{"--colors", colors} : QStringList{"--no-global-palette"});
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_EQ(o["bytesBefore"].toInteger(), QFileInfo(In()).size());
+    EXPECT_EQ(o["bytesAfter"].toInteger(), QFileInfo(Out()).size());
+    EXPECT_EQ(o["bytesSaved"].toInteger(), QFileInfo(In()).size() - QFileInfo(Out()).size());
+    EXPECT_FALSE(o["larger"].toBool());
+    if (*colors) {
+      EXPECT_TRUE(o["psnr"].isDouble() || o["psnr"].toString() == "identical") << r.out.toStdString();
+    } else {
+      EXPECT_EQ(o["psnr"].toString(), "identical");
+    }
+  }
+}
+
+// Dithering belongs to the global optimized palette: asked for without one, the command says
+// it does nothing and writes the same file as without it.
+TEST_F(OptimizeCommand, DitherWithoutAGlobalPaletteIsNamedAsNoEffect) {
+  const CliResult plain = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--no-psnr"});
+  ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+  EXPECT_TRUE(plain.err.isEmpty());
+  const QByteArray expected = ReadAll(Out());
+  const CliResult dithered = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--dither", "--no-psnr"});
+  ASSERT_EQ(dithered.code, 0) << dithered.err.toStdString();
+  EXPECT_TRUE(dithered.err.contains("--dither has no effect")) << dithered.err.toStdString();
+  EXPECT_EQ(ReadAll(Out()), expected);
+}
+
+TEST_F(OptimizeCommand, ABatchWritesEveryFileItCanAndReportsTheOthers) {
+  // Two good files (one of them twice, under one name from another folder), a broken one
+  // and a missing one, on two threads: one line each, in the order given, and a total.
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub") && QDir(m_dir.path()).mkdir("results"));
+  const QString second = m_dir.filePath("second.gif"), same = m_dir.filePath("sub/in.gif");
+  const QString broken = m_dir.filePath("broken.gif"), missing = m_dir.filePath("missing.gif");
+  ASSERT_TRUE(QFile::copy(In(), second) && QFile::copy(In(), same));
+  QFile bad(broken);
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("GIF89a and nothing else");
+  bad.close();
+  const QString results = m_dir.filePath("results");
+  const CliResult r = RunCli({"optimize", In(), broken, second, missing, same, "--out-dir", results,
+                              "--no-global-palette", "--jobs", "2"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  const QStringList lines = r.out.trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 6) << r.out.toStdString();
+  const struct {
+    QString file;
+    const char* text;
+  } expected[] = {{In(), "PSNR identical"},     {broken, ": failed: "},
+                  {second, "PSNR identical"},   {missing, ": failed: "},
+                  {same, "an earlier file"},    {QString(), "5 files, 3 failed: "}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(lines[i].startsWith(expected[i].file)) << lines[i].toStdString();
+    EXPECT_TRUE(lines[i].contains(expected[i].text)) << lines[i].toStdString();
+  }
+  for (const char* name : {"in.gif", "second.gif"}) {
+    const auto a = ShownFile(In()), b = ShownFile(QDir(results).filePath(name));
+    ASSERT_EQ(a.size(), b.size()) << name;
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].pixels, b[i].pixels) << name;
+  }
+  EXPECT_EQ(QDir(results).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(OptimizeCommand, InPlaceReplacesOnlyFilesThatGetSmaller) {
+  // The second file is this command's own lossless result: optimising it again gains
+  // nothing, so it must stay byte for byte as it is.
+  ASSERT_EQ(RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--no-psnr"}).code, 0);
+  QFile done(Out());
+  ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+  const QByteArray optimized = done.readAll();
+  done.close();
+  QFile original(In());
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray input = original.readAll();
+  original.close();
+  const auto shownBefore = ShownFile(In());
+
+  const CliResult r = RunCli({"optimize", In(), Out(), "--in-place", "--no-global-palette", "--no-psnr"});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("kept as it is")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("2 files, 0 failed")) << r.out.toStdString();
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray replaced = original.readAll();
+  original.close();
+  EXPECT_LT(replaced.size(), input.size());
+  ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+  EXPECT_EQ(done.readAll(), optimized);
+  const auto shownAfter = ShownFile(In());
+  ASSERT_EQ(shownBefore.size(), shownAfter.size());
+  for (size_t i = 0; i < shownBefore.size(); ++i) EXPECT_EQ(shownBefore[i].pixels, shownAfter[i].pixels);
+  EXPECT_EQ(QDir(m_dir.path()).entryList({"*.gif*"}, QDir::Files | QDir::Hidden).size(), 2);
 }

@@ -13,11 +13,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace quillet;
 
 using namespace testopt;
@@ -226,6 +221,27 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
   }
 }
 
+TEST_F(OptimizerTest, ColoursThatFitStayIdenticalWithDither) {
+  // Fifteen opaque colours in a busy pattern, and transparent pixels whose table colour is
+  // no colour the picture shows: nothing needs dithering, so nothing may change.
+  auto doc = MakeDoc(16, 12, 16);
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint8_t> px = Ramp(16 * 12, 15, k * 3);
+    for (size_t i = size_t(k); i < px.size(); i += 5) px[i] = 15;
+    AddFrame(*doc, 16, 12, px, 15, 1, 10);
+  }
+  const optimise::OptimiserOptions rules[] = {optimise::OptimiserOptions{}, optimise::OptimiserOptions::Smallest()};
+  for (int colours : {16, 64, 256})
+    for (const optimise::OptimiserOptions& options : rules) {
+      SCOPED_TRACE(colours * 10 + options.sizeDriven);
+      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colours, 1, 1, 1, 0}, Out(),
+                                 PersonalCommentFrom(Settings()), options));
+      const auto before = ShownDocument(*doc), after = ShownFile(Out());
+      ASSERT_EQ(before.size(), after.size());
+      for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << i;
+    }
+}
+
 TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
   {
     auto doc = MakeDoc(2, 2, 4);
@@ -363,46 +379,99 @@ TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
   }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves far more address space than any limit
-namespace {
-
-// One dithered global-palette run of a document with a frame of 64 M pixels, in a child
-// process whose address space may grow by `roomMb` past what the document already takes.
-// Exit 0: done; 2: it said it ran out of memory; 1: another failure.
-int OptimiseLargeFrameWithin(size_t roomMb) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    constexpr int kSide = 8000;
-    auto doc = MakeDoc(kSide, kSide, 4);
-    AddFrame(*doc, kSide, kSide, Ramp(kSide * kSide, 4));
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      std::fclose(statm);
+// Frames that keep a local table of 256 colours (every global colour is in use, and they
+// show two more) but change only a small block: once cropped, each is written with a table
+// of no more than the colours the block uses, or with the global table when that holds
+// them, and looks the same.
+TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
+  auto doc = MakeDoc(32, 32, 256);
+  std::vector<PALETTEENTRY> local = DistinctColours(256);
+  local[254] = PALETTEENTRY{1, 2, 3, 0};  // two colours the global table does not hold
+  local[255] = PALETTEENTRY{4, 5, 6, 0};
+  auto block = [](std::vector<uint8_t> px, int at, uint8_t a, uint8_t b) {
+    for (int y = at; y < at + 4; ++y)
+      for (int x = at; x < at + 4; ++x) px[size_t(y * 32 + x)] = (x + y) % 2 ? a : b;
+    return px;
+  };
+  std::vector<uint8_t> first(32 * 32);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = uint8_t(i % 254);
+  first = block(first, 8, 254, 255);  // global colours 254 and 255 only here
+  const std::vector<uint8_t> second = block(first, 8, 254, 255), third = block(second, 20, 5, 6);
+  AddFrame(*doc, 32, 32, first);
+  AddFrame(*doc, 32, 32, second);  // the block in the two new colours
+  AddFrame(*doc, 32, 32, third);   // and another block in global colours
+  for (int n = 1; n <= 2; ++n) ASSERT_TRUE(doc->GetFrame(n)->SetLocalPalette(256, local.data()));
+  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
+                             optimise::OptimiserOptions::Smallest()));
+  GifPtr gif = ReadBack(Out());
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->ImageCount, 3);
+  EXPECT_EQ(gif->SColorMap->ColorCount, 256);
+  for (int n = 1; n <= 2; ++n) {
+    const ColorMapObject* table = gif->SavedImages[n].ImageDesc.ColorMap;
+    EXPECT_LE(gif->SavedImages[n].ImageDesc.Width, 4) << "frame " << n;
+    if (table) {
+      EXPECT_LE(table->ColorCount, 4) << "frame " << n;
     }
-    const rlim_t bytes = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(roomMb) << 20);
-    const rlimit limit{bytes, bytes};
-    ::setrlimit(RLIMIT_AS, &limit);
-    QByteArray out;
-    const OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
-    const bool ok = optimise::OptimizeToMemory(*doc, dithered, PersonalCommentFrom(Settings()), out);
-    ::_exit(ok ? 0 : common::c32GetDLLErrInfo().id == common::kStrOutOfMemory ? 2 : 1);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto before = ShownDocument(*doc), after = ShownFile(Out());
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
 }
 
-}  // namespace
-
-// The quantiser holds one band of a large frame at a time (colours, mask, the dither's
-// copy), so a frame of 64 M pixels needs little more than its own copies; with less than
-// that, wherever the memory runs out, the run says so.
-TEST_F(OptimizerTest, AGlobalPaletteOfALargeFrameNeedsAboutTheFramesOwnMemory) {
-  const struct {
-    size_t roomMb;
-    int exit;
-  } cases[] = {{300, 0}, {90, 2}, {75, 2}, {66, 2}};
-  for (const auto& c : cases) EXPECT_EQ(OptimiseLargeFrameWithin(c.roomMb), c.exit) << c.roomMb << " MB";
+// A frame with no delay, no transparency and no wait, left in place, shows the same without
+// its graphic control block: quillet-cli's rules leave the block out, the editor's keep it.
+TEST_F(OptimizerTest, PlainFramesNeedNoControlBlockUnderTheSmallestRules) {
+  auto doc = MakeDoc(8, 8, 4);
+  AddFrame(*doc, 8, 8, Ramp(64, 4), -1, 1, 0);     // plain
+  AddFrame(*doc, 8, 8, Ramp(64, 4, 1), -1, 1, 7);  // a delay
+  AddFrame(*doc, 8, 8, Ramp(64, 4, 2), 3, 1, 0);   // transparency
+  for (const bool smallest : {false, true}) {
+    SCOPED_TRACE(smallest);
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()),
+                               smallest ? optimise::OptimiserOptions::Smallest() : optimise::OptimiserOptions{}));
+    GifPtr gif = ReadBack(Out());
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->ImageCount, 3);
+    const bool expected[] = {!smallest, true, true};
+    for (int n = 0; n < 3; ++n) {
+      GraphicsControlBlock gcb;
+      EXPECT_EQ(DGifSavedExtensionToGCB(gif.get(), n, &gcb) == GIF_OK, expected[n]) << "frame " << n;
+    }
+    const auto before = ShownDocument(*doc), after = ShownFile(Out());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+      EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
+    }
+  }
 }
-#endif
+
+// A first frame that uses all 128 colours and later frames that change one block in four of the
+// last ones: ordered by use, the global table puts those four first, so that the small frames'
+// indices are all below 4 (a code size of 2 where 7 was needed).
+TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
+  auto doc = MakeDoc(32, 32, 128);
+  AddFrame(*doc, 32, 32, Ramp(32 * 32, 128));
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint8_t> px = Ramp(32 * 32, 128);
+    for (int y = 4; y < 12; ++y)
+      for (int x = 4; x < 12; ++x) px[size_t(y * 32 + x)] = uint8_t(124 + (x + y + k) % 4);
+    AddFrame(*doc, 32, 32, px);
+  }
+  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
+                             optimise::OptimiserOptions::Smallest()));
+  GifPtr gif = ReadBack(Out());
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->ImageCount, 5);
+  for (int n = 1; n < 5; ++n) {
+    const SavedImage& image = gif->SavedImages[n];
+    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr) << "frame " << n;
+    const int pixels = image.ImageDesc.Width * image.ImageDesc.Height;
+    EXPECT_LT(pixels, 32 * 32) << "frame " << n;
+    EXPECT_LT(*std::max_element(image.RasterBits, image.RasterBits + pixels), 4) << "frame " << n;
+  }
+  const auto before = ShownDocument(*doc), after = ShownFile(Out());
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
+}

@@ -40,7 +40,7 @@ void SetTransparent(FrameRecord& f, int index) {
   f.transparentIndex = index;
 }
 
-std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
+CompositeInput Composite(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
   CompositeInput in;
   in.screenWidth = kW * 3;
   in.screenHeight = kH * 3;
@@ -55,7 +55,11 @@ std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const Fina
     }
     in.frames.push_back(std::move(c));
   }
-  return MergeTimeline(CompositeFrames(in));
+  return in;
+}
+
+std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const FinalPalette& pal) {
+  return MergeTimeline(CompositeFrames(Composite(frames, pal)));
 }
 
 struct Stage {
@@ -114,6 +118,36 @@ TEST(RemoveRedundantPixels, IdenticalFramesAreDroppedAndTheirDelaysGoToTheNeares
   EXPECT_EQ(r.frames[0].delay, 60);
   EXPECT_EQ(r.after.size(), 1u);
   EXPECT_EQ(r.before[0].pixels, r.after[0].pixels);
+}
+
+TEST(RemoveRedundantPixels, IdenticalFramesMergeOnlyWhereABrowserPlaysThemTheSame) {
+  // A browser shows delays of 0 and 1 for 10 hundredths: size-driven runs merge an identical
+  // frame only when its browser time and the kept frame's add up to the merged frame's.
+  struct Case {
+    int keptDelay, droppedDelay;
+    bool sizeDriven, dropped;
+    int mergedDelay;
+  };
+  const Case cases[] = {
+      {10, 20, true, true, 30}, {2, 2, true, true, 4},   {0, 0, true, false, 0},  {1, 5, true, false, 1},
+      {5, 0, true, false, 5},   {0, 0, false, true, 0}, {1, 1, false, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keptDelay << "+" << c.droppedDelay << " size-driven " << c.sizeDriven);
+    Stage r;
+    r.options.sizeDriven = c.sizeDriven;
+    r.frames = {Frame(3, 1, c.keptDelay), Frame(3, 1, c.droppedDelay)};
+    const auto browserBefore = BrowserTimeline(CompositeFrames(Composite(r.frames, r.pal)));
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.frames[1].dropped, c.dropped);
+    EXPECT_EQ(r.frames[0].delay, c.mergedDelay);
+    EXPECT_EQ(r.before[0].delay, r.after[0].delay);
+    if (!c.sizeDriven) continue;
+    const auto browserAfter = BrowserTimeline(CompositeFrames(Composite(r.frames, r.pal)));
+    ASSERT_EQ(browserAfter.size(), 1u);
+    EXPECT_EQ(browserAfter[0].delay, browserBefore[0].delay);
+  }
 }
 
 TEST(RemoveRedundantPixels, OneChangedPixelLeavesAOnePixelFrameThere) {
@@ -241,16 +275,23 @@ TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
   }
 }
 
-TEST(RemoveRedundantPixels, AllTransparentFrameIsLeftAsItIs) {
-  Stage r;
-  r.frames = {Frame(3), Frame(8)};
-  SetTransparent(r.frames[1], 8);
-  r.Go();
-  ASSERT_TRUE(r.ok);
-  EXPECT_FALSE(r.frames[1].dropped);
-  EXPECT_EQ(r.frames[1].width, kW);
-  EXPECT_EQ(r.frames[1].height, kH);
-  EXPECT_EQ(r.frames[1].left, 0);
+// A frame that draws nothing, after one cleared to background (so it cannot be dropped):
+// the editor's rules leave it; size-driven runs keep it as one transparent pixel.
+TEST(RemoveRedundantPixels, AllTransparentFrameIsLeftAsItIsOrShrunkToOnePixel) {
+  for (const bool sizeDriven : {false, true}) {
+    SCOPED_TRACE(sizeDriven);
+    Stage r;
+    r.options.sizeDriven = sizeDriven;
+    r.frames = {Frame(3), Frame(3, 2), Frame(8)};
+    SetPixel(r.frames[1], 2, 2, 4);
+    SetTransparent(r.frames[2], 8);
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.frames[2].dropped);
+    EXPECT_EQ(r.frames[2].width * r.frames[2].height, sizeDriven ? 1 : kW * kH);
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
 }
 
 TEST(RemoveRedundantPixels, FullLocalPaletteGivesNoTransparency) {
@@ -373,5 +414,46 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(RemoveRedundantPixels(r.frames, r.pal, map, run));
     EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrOutOfMemory);
+  }
+}
+
+// A spinner on a transparent screen, every frame cleared to background: the dots stay where
+// they are and only their colours turn. Each clearing is painted over by the next frame's
+// dots, so it is not seen; left in place instead, each frame keeps only the dots that change.
+// A frame whose clearing shows (the next one leaves a dot out, or is restored to previous)
+// keeps it.
+TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
+  struct Case {
+    const char* name;
+    int lastDisposal;
+    bool lastLeavesADotOut;
+    int settled[3];  // disposals of frames 0..2 after the stage
+  };
+  const Case cases[] = {
+      {"painted over", 2, false, {1, 1, 2}},
+      {"a dot left out", 2, true, {1, 2, 2}},
+      {"next restored to previous", 3, false, {1, 2, 3}},
+  };
+  const int dots[][2] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage r;
+    r.options = OptimiserOptions::Smallest();
+    r.frames = {Frame(0, 2), Frame(0, 2), Frame(0, c.lastDisposal)};
+    for (int k = 0; k < 3; ++k) {
+      SetTransparent(r.frames[size_t(k)], 0);
+      for (int d = 0; d < 4; ++d) {
+        if (k == 2 && d == 3 && c.lastLeavesADotOut) continue;
+        SetPixel(r.frames[size_t(k)], dots[d][0], dots[d][1], 5 + (d + k) % 4);
+      }
+    }
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.frames[size_t(k)].disposal, c.settled[k]) << "frame " << k;
+    if (c.settled[0] == 1) {
+      EXPECT_LT(r.frames[1].width * r.frames[1].height, kW * kH) << "frame 1 is cropped";
+    }
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
   }
 }

@@ -26,14 +26,15 @@ TEST(StableMapping, NearestMappingKeepsTheShownIndexOnlyWithinTheSlack) {
   CStableMapping mapping(kPalette.data(), 4, 3, 1, 400);
   const std::vector<uint8_t> opaque(3, 1);
   std::vector<uint8_t> first{1, 1, 1};
-  mapping.Shown(first.data(), Grey({10, 10, 10}).data(), opaque.data(), 0, 0, 3, 1, 1);
+  const std::vector<uint8_t> firstRgb = Grey({10, 10, 10});
+  mapping.Shown(first.data(), {.rgb = firstRgb.data(), .mask = opaque.data(), .width = 3, .height = 1}, 1);
   // Next frame: black (nearest entry 0; entry 1 lies 300 away), then 100 grey (nearest entry
   // 3 at 2352; entry 1 at 24300, far beyond), then a transparent pixel. The slack is
   // min(400, twice the mean error of 1176) = 400.
   const std::vector<uint8_t> rgb = Grey({0, 100, 90});
   const std::vector<uint8_t> mask{1, 1, 0};
   std::vector<uint8_t> indices{0, 3, 3};
-  mapping.Adjust(rgb.data(), mask.data(), 0, 0, 3, 1, indices.data());
+  mapping.Adjust({.rgb = rgb.data(), .mask = mask.data(), .width = 3, .height = 1}, indices.data());
   EXPECT_EQ(indices, (std::vector<uint8_t>{1, 3, 3}));
 }
 
@@ -53,13 +54,14 @@ TEST(StableMapping, DitheredFramesKeepWhatIsShownWhereTheColourIsUnchanged) {
     // The first frame dithered 128 grey as white and grey at x 0, 1, and black at x 2, 3.
     const std::vector<uint8_t> opaque(4, 1);
     std::vector<uint8_t> first{2, 3, 0, 0};
-    mapping.Shown(first.data(), Grey({128, 128, 0, 0}).data(), opaque.data(), 0, 0, 4, 1, c.disposal);
+    const std::vector<uint8_t> firstRgb = Grey({128, 128, 0, 0});
+    mapping.Shown(first.data(), {.rgb = firstRgb.data(), .mask = opaque.data(), .width = 4, .height = 1}, c.disposal);
     // The next frame: x 0, 1 unchanged, x 2 changed to 10 grey, x 3 transparent; its own
     // dither gave the opaque pixels entry 0 (the transparent one holds 1, left alone).
     const std::vector<uint8_t> rgb = Grey({128, 128, 10, 0});
     const std::vector<uint8_t> mask{1, 1, 1, 0};
     std::vector<uint8_t> indices{0, 0, 0, 1};
-    mapping.KeepUnchanged(rgb.data(), mask.data(), 0, 0, 4, 1, indices.data());
+    mapping.KeepUnchanged({.rgb = rgb.data(), .mask = mask.data(), .width = 4, .height = 1}, indices.data());
     EXPECT_EQ(indices, c.expected);
   }
 }

@@ -67,6 +67,68 @@ TEST(BuildIndexMap, TwoOldColoursToOneNewEntry) {
   EXPECT_EQ(map[3], 2);
 }
 
+// No pixel changes between transparent and opaque, whatever the command did to the entries:
+// each case is one frame (pixels 0..beforeCount-1, one of each) with its transparent index.
+TEST(BuildFrameMap, TransparentStaysTransparentAndOpaqueStaysOpaque) {
+  struct Case {
+    const char* what;
+    palette::Entries before;
+    int beforeCount;
+    palette::Entries after;
+    int afterCount;
+    palette::EntryPlaces places;
+    bool remap;
+    int transparent;
+    std::vector<uint8_t> expected;  // the pixels 0, 1, 2, ... afterwards
+    int expectedTransparent;
+  };
+  auto placed = [](std::initializer_list<int> list) {
+    palette::EntryPlaces p = palette::SamePlaces(0);
+    std::copy(list.begin(), list.end(), p.begin());
+    return p;
+  };
+  const palette::Entries duplicates = Make({kBlack, kWhite, kRed, kWhite});
+  const palette::Entries redGone = Make({kBlack, kWhite, kWhite});
+  const Case cases[] = {
+      // Delete red from [black, white, red, white(transparent)]: the nearest colour alone would
+      // send the transparent white to the opaque white at 1.
+      {"delete, remap", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), true, 3, {0, 1, 0, 2}, 2},
+      {"delete, no remap", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), false, 3, {0, 1, 0, 2}, 2},
+      // The transparent white is the lower one: the opaque white may not join it.
+      {"delete, transparent first", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), true, 1, {0, 1, 0, 2}, 1},
+      // Sort puts the transparent black first; both whites stay opaque at 1.
+      {"sort", Make({kWhite, kBlack, kWhite}), 3, Make({kBlack, kWhite, kWhite}), 3, placed({1, 0, 2}), true, 1,
+       {1, 0, 1}, 0},
+      // Replace makes the transparent entry the colour of an opaque one: it stays where it is.
+      {"replace", Make({kBlack, kWhite, kRed}), 3, Make({kBlack, kWhite, kWhite}), 3, palette::SamePlaces(3), true, 2,
+       {0, 1, 2}, 2},
+      // The transparent entry itself deleted: its pixels take the entry fewest opaque pixels land
+      // on (the highest on ties), and the opaque pixels that were there go to the nearest other.
+      {"transparent deleted", Make({kBlack, kRed, kGreen, kBlue}), 4, Make({kBlack, kRed, kGreen}), 3,
+       placed({0, 1, 2, -1}), true, 3, {0, 1, 0, 2}, 2},
+      // Without transparency the frame map is the palette's.
+      {"no transparency", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), true, -1, {0, 1, 0, 1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    palette::Entries after = c.after;
+    palette::FillStorageWithFirst(after, c.afterCount);
+    std::vector<uint8_t> pixels(size_t(c.beforeCount));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i);
+    const palette::FrameMap frame = palette::BuildFrameMap(c.before, c.beforeCount, after, c.afterCount, c.remap,
+                                                           c.places, c.transparent, pixels.data(), pixels.size());
+    EXPECT_EQ(Mapped(pixels, frame.map), c.expected);
+    EXPECT_EQ(frame.transparent, c.expectedTransparent);
+  }
+}
+
+TEST(DeleteEntries, TellsWhereEveryEntryWent) {
+  palette::Entries entries = Make({kBlack, kRed, kGreen, kBlue, kWhite});
+  palette::EntryPlaces places;
+  ASSERT_EQ(palette::DeleteEntries(entries, 5, {1, 3}, &places), 3);
+  EXPECT_EQ(std::vector<int>(places.begin(), places.begin() + 6), (std::vector<int>{0, -1, 1, -1, 2, -1}));
+}
+
 TEST(DeleteEntries, PacksAndKeepsAtLeastTwo) {
   struct Case {
     std::vector<int> selected;

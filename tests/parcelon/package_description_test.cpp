@@ -1,5 +1,5 @@
 #include "parcelon/format/package_description.h"
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
       {"newline and tab", "a\nb\tc\x7f", "a?b?c?"},
       {"NUL", std::string("a\0b", 3), "a?b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in.data(), c.in.size()), c.out) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(text::PrintableText(c.in.data(), c.in.size()), c.out) << c.name;
 
   // Every field the description takes from the package: address, message, face name. A NUL
   // in the message does not cut what follows it.

@@ -1,5 +1,6 @@
 #pragma once
-// A program folder made in a temporary directory: exe.qxe, logo.gif, msgfiles/ and inputs.
+// A program folder made in a temporary directory: exe.qxe, exe-win.qxe, logo.gif, msgfiles/
+// and inputs.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,14 @@ struct ProgramFolder {
   QTemporaryDir dir;
   QString folder;  // with a trailing separator
   QByteArray player = QByteArray("\x7f" "ELF") + Filled('P', 296);
+  QByteArray windowsPlayer = QByteArray("MZ") + Filled('W', 398);  // 100 bytes more than the Linux one
   QByteArray logo = QByteArray("GIF89a") + Filled('L', 40);
 
   ProgramFolder() {
     folder = dir.path() + QLatin1Char('/');
     QDir(folder).mkdir(QStringLiteral("msgfiles"));
     WriteBytes(folder + QStringLiteral("exe.qxe"), player);
+    WriteBytes(folder + QStringLiteral("exe-win.qxe"), windowsPlayer);
     WriteBytes(folder + QStringLiteral("logo.gif"), logo);
   }
   QString Path(const QString& name) const { return folder + name; }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 #include <unistd.h>
@@ -183,12 +184,31 @@ TEST_F(WriterTest, MissingInputWritesNothing) {
   }
 }
 
-TEST_F(WriterTest, MissingTemplateSaysCopyFileError) {
-  QFile::remove(pf.Path("exe.qxe"));
-  testsupport::ScriptedModal modal;
-  modal.ExpectMessage(win::IDOK, QStringLiteral("Copy file error"));
-  EXPECT_FALSE(WritePackage(job, trailer));
-  EXPECT_FALSE(QFile::exists(job.outputPath));
+// The chosen kind's template is the one copied; a missing one is named in the message.
+TEST_F(WriterTest, EachKindStartsWithItsOwnTemplateAndAMissingOneIsNamed) {
+  const struct {
+    PackageTarget target;
+    const char* file;
+    QByteArray player;
+  } kinds[] = {{PackageTarget::Linux, "exe.qxe", pf.player}, {PackageTarget::Windows, "exe-win.qxe", pf.windowsPlayer}};
+  for (const auto& kind : kinds) {
+    job.target = kind.target;
+    ASSERT_TRUE(WritePackage(job, trailer)) << kind.file;
+    const QByteArray written = ReadBytes(job.outputPath);
+    EXPECT_TRUE(written.startsWith(kind.player)) << kind.file;
+    EXPECT_EQ(written.mid(kind.player.size(), 3), "GIF") << kind.file;
+  }
+  for (const auto& kind : kinds) {
+    QFile::remove(job.outputPath);
+    const QByteArray kept = ReadBytes(pf.Path(kind.file));
+    QFile::remove(pf.Path(kind.file));
+    job.target = kind.target;
+    testsupport::ScriptedModal modal;
+    modal.ExpectMessage(win::IDOK, QDir::toNativeSeparators(pf.Path(kind.file)));
+    EXPECT_FALSE(WritePackage(job, trailer)) << kind.file;
+    EXPECT_FALSE(QFile::exists(job.outputPath)) << kind.file;
+    pf.Put(kind.file, kept);
+  }
 }
 
 // A template that already carries a package: asked first, then cut exactly or left alone.
@@ -288,11 +308,10 @@ TEST_F(WriterTest, ReadOnlyOutputIsLeftAlone) {
   QByteArray before("read-only package");
   const QString out = pf.Put("out.exe", before);
   QFile::setPermissions(out, QFileDevice::ReadOwner);
-  SetOutputWritableCheck(&OwnerMayWrite);
+  job.outputWritable = &OwnerMayWrite;
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, QStringLiteral("Copy file error"));
   EXPECT_FALSE(WritePackage(job, trailer));
-  SetOutputWritableCheck(nullptr);
   EXPECT_EQ(ReadBytes(out), before);
 }
 

@@ -32,7 +32,7 @@ TEST_P(PreviewComposition, EveryFrameAndDisposalAreaMatchesAViewer) {
   previewtest::WriteAnimation(spec, path);
   const previewtest::Composed expected = previewtest::ComposeWithGiflib(path);
   CPreviewFile file;
-  ASSERT_TRUE(file.Load(path, nullptr));
+  ASSERT_TRUE(file.Load(path).ok);
   ASSERT_EQ(file.FrameCount(), int(expected.shown.size()));
   const QRect screen(QPoint(0, 0), spec.screen);
   CPreviewScreen shown(file);

@@ -3,6 +3,7 @@
 #include "tests/support/gif_builder.h"
 #include "tests/preview/preview_support.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,9 +38,11 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     QString path;
     int failAt;
     QString message;
+    QString cause{};  // the second line of a file the reader refused
   } cases[] = {
       {"missing", dir.filePath(QStringLiteral("none.gif")), -1, QStringLiteral("Cannot find the file")},
-      {"not a GIF", WriteBytes(dir, "not a picture at all"), -1, QStringLiteral("Unable to open the file")},
+      {"not a GIF", WriteBytes(dir, "not a picture at all"), -1, QStringLiteral("Unable to open the file"),
+       QStringLiteral("not a GIF image")},
       {"no frames", "", -1, QStringLiteral("does not contain any frames to play")},
       {"header cannot be made", good, 0, QStringLiteral("Unable to open the file")},
       {"frame cannot be made", good, 2, QStringLiteral("Unable to open the file")},
@@ -50,10 +53,10 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(1, c.message);
     if (c.failAt >= 0) modal.ExpectMessage(1);  // the second text of an allocation failure
-    CPreviewFile::SetMakeFailAt(c.failAt);
+    if (!c.cause.isEmpty()) modal.ExpectMessage(1, c.cause);
     CPreviewFile file;
-    EXPECT_FALSE(file.Load(c.path, nullptr));
-    CPreviewFile::SetMakeFailAt(-1);
+    file.SetMakeFailAt(c.failAt);
+    EXPECT_FALSE(testsupport::Shown(file.Load(c.path)));
     EXPECT_EQ(file.FrameCount(), 0);
     EXPECT_EQ(file.Header(), nullptr);
     EXPECT_TRUE(modal.AllUsed());
@@ -76,7 +79,7 @@ TEST(PreviewFile, KeepsFramesInOrderWithTheirTimingAndTheLooping) {
     previewtest::WriteAnimation(spec, path);
     testsupport::ScriptedModal modal;
     CPreviewFile file;
-    ASSERT_TRUE(file.Load(path, nullptr));
+    ASSERT_TRUE(testsupport::Shown(file.Load(path)));
     EXPECT_EQ(file.LoopCount(), c.count);
     EXPECT_EQ(file.IsInfinite(), c.infinite);
     ASSERT_EQ(file.FrameCount(), int(spec.frames.size()));

@@ -4,6 +4,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/save_options.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,20 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     if (f.transparent >= 0)
       for (int y = 0; y < f.rect.height(); ++y)
         for (int x = (y & 1); x < f.rect.width(); x += 2) pixels[size_t(y * f.rect.width() + x)] = uint8_t(f.transparent);
-    ASSERT_TRUE(doc.AddImage(f.rect.width(), f.rect.height(), std::move(pixels), f.rect.left(), f.rect.top(),
-                             f.interlaced, f.transparent, f.delay, f.disposal, false, -1, false, QStringLiteral("f")));
+    ASSERT_TRUE(doc.AddImage({.width = f.rect.width(),
+                              .height = f.rect.height(),
+                              .pixels = std::move(pixels),
+                              .left = f.rect.left(),
+                              .top = f.rect.top(),
+                              .interlaced = f.interlaced,
+                              .transparent = f.transparent,
+                              .delay = f.delay,
+                              .disposal = f.disposal,
+                              .nameOrPath = QStringLiteral("f")}));
     if (f.local) { ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal)); }
   }
   doc.SetQuietSave(true);
-  ASSERT_TRUE(doc.OnSaveDocument(path, DocSaveOptions{}));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));
 }
 
 // What a viewer shows, from giflib's reading of the file: `shown[k]` the screen once frame k

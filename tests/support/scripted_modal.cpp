@@ -90,8 +90,8 @@ bool ScriptedModal::AllUsed() const {
          m_dialogScripts.empty();
 }
 
-int ScriptedModal::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned style) {
-  m_messages.push_back({text, caption, style});
+int ScriptedModal::MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) {
+  m_messages.push_back({text, caption, style, owner});
   if (m_messageAnswers.empty()) {
     ADD_FAILURE() << "unexpected message box: " << text.toStdString();
     return CancelAnswer(style);

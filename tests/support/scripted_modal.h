@@ -13,12 +13,15 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace testsupport {
 
 struct ShownMessage {
   QString text;
   QString caption;
   unsigned style;
+  QWidget* owner = nullptr;  // as given (engine tests pass stand-in pointers: never followed)
 };
 
 class ScriptedModal : public platform::ModalUi {

@@ -4,6 +4,7 @@
 #include "libs/platform/strings.h"
 #include "libs/dialogs/ui/spin_control.h"
 #include "libs/dialogs/ui/text_fit.h"
+#include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
 
 #include <QCheckBox>
@@ -316,8 +317,26 @@ namespace {
 void (*g_outOfMemory)(QWidget* owner) = nullptr;
 }  // namespace
 
+namespace {
+DialogHelpResolver& HelpResolver() {
+  static DialogHelpResolver resolver;
+  return resolver;
+}
+constexpr int kHelpButton = 9;
+}  // namespace
+
+void SetDialogHelpResolver(DialogHelpResolver resolver) { HelpResolver() = std::move(resolver); }
+
+bool CDialogBase::ShowHelp() {
+  const std::optional<DialogHelp> help = HelpResolver() ? HelpResolver()(m_template.id) : std::nullopt;
+  if (!help) return false;
+  WinHelp(this, help->helpFile, HELP_CONTEXT, help->context);
+  return true;
+}
+
 bool CDialogBase::OnCommand(int id, int code) {
   if (code != win::BN_CLICKED) return false;
+  if (id == kHelpButton) return ShowHelp();
   if (id == win::IDOK) {
     OnOK();
     return true;
@@ -364,6 +383,7 @@ void CDialogBase::closeEvent(QCloseEvent* event) {
 }
 
 void CDialogBase::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && ShowHelp()) return;
   if (event->key() == Qt::Key_Escape) {
     OnCancel();
     return;

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -25,6 +27,16 @@ void SetCentringHook(void (*centre)(QWidget* window, QWidget* owner));
 // Shown when a command runs out of memory (std::bad_alloc): the command ends there and the
 // program goes on. Without a hook a plain box says so.
 void SetOutOfMemoryHook(void (*report)(QWidget* owner));
+
+// Help for the programs' own dialogs: which help file and section a dialog's template (by its
+// id) opens at, for F1 and for its Help button (id 9); none: the dialog has no help. Installed
+// once by the program.
+struct DialogHelp {
+  QString helpFile;
+  int context = 0;
+};
+using DialogHelpResolver = std::function<std::optional<DialogHelp>(int templateId)>;
+void SetDialogHelpResolver(DialogHelpResolver resolver);
 
 // Sends (id, code) to the nearest CDialogBase above `from`.
 void NotifyParent(QWidget* from, int code);
@@ -72,7 +84,8 @@ class CDialogBase : public QDialog {
   // Centres the dialog over its owner (or the screen without one).
   void CenterOverOwner();
 
-  // Command routing; returns true when handled. The base handles IDOK and IDCANCEL.
+  // Command routing; returns true when handled. The base handles IDOK, IDCANCEL and the Help
+  // button (id 9) of a dialog that has help.
   virtual bool OnCommand(int id, int code);
   void Notify(int id, int code);
 
@@ -93,6 +106,7 @@ class CDialogBase : public QDialog {
  private:
   // Widens the controls whose texts the desktop's font makes wider than their rectangles.
   void FitTexts();
+  bool ShowHelp();  // false when the dialog has none
   QWidget* CreateControl(const ControlTemplate& control);
   void WireControl(QWidget* widget, const ControlTemplate& control);
 

@@ -1,5 +1,7 @@
 #include "libs/dialogs/ui/qt_modal.h"
 
+#include "libs/dialogs/ui/win_help.h"
+
 #include "libs/platform/system.h"
 #include "libs/imaging/cpalette.h"
 #include "libs/platform/wait_cursor.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QFileDialog>
+#include <QShortcut>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -152,6 +155,13 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBo
     (*check)->setChecked(r.checkBoxState);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
       grid->addWidget(*check, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  if (!r.helpFile.isEmpty()) {
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog.get());
+    QObject::connect(help, &QShortcut::activated, dialog.get(),
+                     [d = dialog.get(), file = r.helpFile, context = r.helpContext] {
+                       WinHelp(d, file, HELP_CONTEXT, context);
+                     });
   }
   FitFileColumns(*dialog);
   return dialog;

@@ -4,6 +4,7 @@
 #include "libs/platform/win_types.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace platform {
@@ -39,7 +40,14 @@ bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int cont
     return false;
   }
   const QUrl url = HelpAddress(page, context);
-  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+  if (Opener() ? Opener()(url) : QDesktopServices::openUrl(url)) return true;
+  // No browser could be started: the manual is still there to be read.
+  Modal().MessageBox(owner,
+                     QStringLiteral("No web browser could be started to show the manual. It is the file\n%1\n"
+                                    "(the section \"%2\").")
+                         .arg(QDir::toNativeSeparators(page), url.fragment()),
+                     QStringLiteral("Help"), win::MB_ICONASTERISK);
+  return false;
 }
 
 }  // namespace platform

@@ -15,7 +15,8 @@ namespace platform {
 constexpr unsigned HELP_CONTEXT = 0x1;
 constexpr unsigned HELP_QUIT = 0x2;
 
-// Returns true when a help page was opened.
+// Returns true when a help page was opened; when no browser could be started a box gives the
+// page's path.
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context);
 
 // The address WinHelp opens for a context of a page.

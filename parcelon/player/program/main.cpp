@@ -1,8 +1,10 @@
-// exe.qxe: the player every package starts with. A package is this program followed by the
+// exe-qt.qxe: the Qt player (packages start with parcelon/linux_player now). A package is this program followed by the
 // appended animation, files and texts and the 180-byte trailer; the player reads them from
 // the end of its own file and shows them.
 //   PACKAGE               plays the show
 //   PACKAGE --describe    prints what the package holds
+//   exe.qxe --play FILE   plays the data appended to another package (Parcelon's "Показать"
+//                         for a package made for Windows, whose player is a Win32 program)
 #include "parcelon/format/package_description.h"
 #include "parcelon/player/package_reader.h"
 #include "parcelon/player/ui/animation_window.h"
@@ -42,14 +44,17 @@ int Describe(const QString& self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* other = nullptr;  // the package named by --play
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--play") == 0 && i + 1 < argc) other = argv[++i];
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--describe") == 0) {
       QCoreApplication core(argc, argv);  // no display needed to describe
-      return Describe(OwnFile());
+      return Describe(other ? QFile::decodeName(other) : OwnFile());
     }
   QApplication app(argc, argv);
   platform::InstallQtPlatform();
-  const QString self = OwnFile();
+  const QString self = other ? QFile::decodeName(other) : OwnFile();
 
   parcelon::CSteadyClock clock;
   parcelon::CQtAudioOutput audio;

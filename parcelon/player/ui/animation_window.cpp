@@ -31,7 +31,6 @@ QRect LogoRect(QSize window, QSize logo) {
 
 }  // namespace
 
-int PassesOf(const PackageTrailer& t) { return t.infiniteLoop ? 0 : std::max<int>(1, int(t.loopCount)); }
 
 CAnimationWindow::CAnimationWindow(CAnimationFrames& frames, const PackageTrailer& trailer, QImage logo,
                                    const PlayerSeams& seams)
@@ -41,7 +40,7 @@ CAnimationWindow::CAnimationWindow(CAnimationFrames& frames, const PackageTraile
       m_logo(std::move(logo)),
       m_seams(seams),
       m_composer(frames.CanvasSize()),
-      m_playback(frames.DelaysMs(), PassesOf(trailer)) {
+      m_playback(frames.DelaysMs(), PlaysOf(trailer)) {
   m_translucent = seams.translucent.value_or(HasCompositingManager());
   PrepareShowWindow(*this, m_translucent);
   setFixedSize(m_composer.CanvasSize());

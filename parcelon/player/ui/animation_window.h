@@ -6,7 +6,7 @@
 #include "parcelon/player/animation_frames.h"
 #include "parcelon/format/package_trailer.h"
 #include "parcelon/player/frame_composer.h"
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 #include "parcelon/player/player_seams.h"
 
 #include <QImage>
@@ -65,8 +65,5 @@ class CAnimationWindow : public QWidget {
   bool m_ended = false;
   QTimer m_timer;
 };
-
-// Passes of the show: 0 for ever, else the loop count (at least one pass).
-int PassesOf(const PackageTrailer& trailer);
 
 }  // namespace parcelon

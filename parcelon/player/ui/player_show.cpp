@@ -1,6 +1,6 @@
 #include "parcelon/player/ui/player_show.h"
 
-#include "parcelon/format/printable_text.h"
+#include "libs/text/printable_text.h"
 #include "parcelon/picture/message_font.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
@@ -17,7 +17,7 @@ namespace parcelon {
 void ReportToStderr(const QString& text) {
   // Texts from the package (the address) may hold terminal controls: printed made safe.
   const QByteArray bytes = text.toUtf8();
-  std::fprintf(stderr, "Parcelon player: %s\n", PrintableText(bytes.constData(), size_t(bytes.size())).c_str());
+  std::fprintf(stderr, "Parcelon player: %s\n", text::PrintableText(bytes.constData(), size_t(bytes.size())).c_str());
   std::fflush(stderr);
 }
 

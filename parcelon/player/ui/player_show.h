@@ -52,10 +52,7 @@ class CPlayerShow : public QObject {
   bool m_ended = false;
 };
 
-// Limits for the animation itself, larger than a style picture's: 16 Mpixels and 256 MiB a
-// frame (one frame is held at a time), and a logical screen (the canvas, held twice while
-// a frame restores the previous one) of 16 Mpixels.
-constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
+// The animation is read within the format's kAnimationLimits (package_reader.h).
 
 // "Parcelon player: " + text on stderr, one line.
 void ReportToStderr(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QFileInfo>
@@ -32,6 +33,8 @@ platform::FileDialogRequest CDlgSaveAs::Request() const {
             win::OFN_OVERWRITEPROMPT;
   r.checkBoxText = QString::fromUtf8(SaveAsTemplate().controls.front().text);
   r.checkBoxState = m_saveComment;
+  r.helpFile = Settings().helpFilePath;
+  r.helpContext = HID_SAVE_AS;
   return r;
 }
 

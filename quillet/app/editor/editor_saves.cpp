@@ -2,6 +2,7 @@
 
 #include "libs/platform/win_types.h"
 #include "quillet/app/editor/dlg_save_as.h"
+#include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
@@ -20,7 +21,11 @@ DocSaveOptions CEditorSaves::Options(bool preview) const {
 }
 
 bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
-  if (!doc.OnSaveDocument(path, Options(preview))) return false;
+  const Outcome saved = doc.OnSaveDocument(path, Options(preview));
+  if (!saved) {
+    if (!preview && !doc.IsQuietSave()) ShowMessages(m_owner, saved);
+    return false;
+  }
   if (!preview && !doc.IsQuietSave() && m_settings.OptimiseAfterSave() && m_optimise) {
     m_optimising = true;
     m_optimise(doc, path, m_settings.OptimiserEntryAfterSave() ? OptimiserEntry::Presets : OptimiserEntry::Wizard);
@@ -30,6 +35,13 @@ bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
 }
 
 bool CEditorSaves::SaveAs(CAGDoc& doc, QWidget* owner) {
+  QWidget* const before = m_owner;
+  m_owner = owner;
+  struct Restore {
+    CEditorSaves& saves;
+    QWidget* owner;
+    ~Restore() { saves.m_owner = owner; }
+  } restore{*this, before};
   CDlgSaveAs dlg(owner, doc.GetPathName(), m_settings.saveComments);
   if (dlg.DoModal() != win::IDOK) return false;
   m_settings.saveComments = dlg.m_saveComment;

@@ -32,12 +32,15 @@ class CEditorSaves {
 
   void SetCompatibilityReport(CompatibilityReport report) { m_report = std::move(report); }
   void SetOptimiseAfterSave(OptimiseAfterSave hook) { m_optimise = std::move(hook); }
+  // The window that owns the box of a failed save.
+  void SetMessageOwner(QWidget* owner) { m_owner = owner; }
   bool IsOptimisingAfterSave() const { return m_optimising; }  // true while that hook runs
 
   // The options of an editor save: the settings as they are now, the preview flag, and
   // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
   DocSaveOptions Options(bool preview = false) const;
-  // Saves `doc` to `path`, then runs the optimiser when the settings ask for it.
+  // Saves `doc` to `path`, then runs the optimiser when the settings ask for it. A failure
+  // is shown once, unless the save is quiet or a preview (those callers say it their way).
   bool Save(CAGDoc& doc, const QString& path, bool preview = false);
   // The Save As dialog (owned by `owner`), then Save to the chosen path (".gif" added when
   // the name has another extension); the path name is set and the modified flag cleared.
@@ -48,6 +51,7 @@ class CEditorSaves {
   QuilletSettings& m_settings;
   CompatibilityReport m_report;
   OptimiseAfterSave m_optimise;
+  QWidget* m_owner = nullptr;
   bool m_optimising = false;
 };
 

@@ -8,6 +8,8 @@
 #include "libs/files/temp_files.h"
 #include "libs/dialogs/ui/qt_modal.h"
 #include "libs/platform/win_types.h"
+#include "libs/dialogs/ui/dialog_base.h"
+#include "quillet/base/helpers.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/editor_dlg.h"
@@ -19,9 +21,18 @@
 #include <QPixmap>
 #include <QTimer>
 
+void InstallDialogHelp() {
+  platform::SetDialogHelpResolver([](int templateId) -> std::optional<platform::DialogHelp> {
+    const int context = HelpContextOfDialog(templateId);
+    if (context == 0) return std::nullopt;
+    return platform::DialogHelp{Settings().helpFilePath, context};
+  });
+}
+
 int InitInstance(const QString& path) {
   InstallQuilletStrings();
   platform::InstallQtPlatform();
+  InstallDialogHelp();
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
@@ -36,7 +47,8 @@ int InitInstance(const QString& path) {
   platform::SetSaveNoticeHandler(tell);
   platform::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   platform::SetOutOfMemoryHook([](QWidget* owner) {
-    ReportError(owner, quillet::IDS_INSUFFICIENT_MEMORY, 0, 0, errloc::kModuleFile, errloc::kLocOpen, 0, false);
+    ReportError(owner,
+                {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   });
   LoadSettings();
   Settings().saveComments = true;

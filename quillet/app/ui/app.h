@@ -4,5 +4,9 @@
 
 class QWidget;
 
+// F1 and the Help buttons of the editor's dialogs open the manual at each dialog's section
+// (HelpContextOfDialog); installed at start.
+void InstallDialogHelp();
+
 // Runs the editor on `path` (may be empty). Returns the process exit code.
 int InitInstance(const QString& path);

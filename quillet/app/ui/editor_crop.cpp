@@ -5,6 +5,7 @@
 #include "libs/common/ui/picture_button_base.h"
 #include "libs/platform/win_types.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/base/messages.h"
 #include "quillet/document/crop_frame.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"
@@ -22,8 +23,11 @@ void CEditorDlg::OnCrop() {
   if (m_doc && m_frame && m_frame->IsImage()) {
     CCropDlg dialog(m_doc.get(), m_frame, this);
     index = m_doc->IndexOfNode(m_frame);
-    if (dialog.DoModal() == win::IDOK && !dialog.Result().isEmpty())
-      replaced = CropFrame(*m_doc, m_frame, dialog.Result(), this);
+    if (dialog.DoModal() == win::IDOK && !dialog.Result().isEmpty()) {
+      CropResult crop = CropFrame(*m_doc, m_frame, dialog.Result());
+      if (crop.failure) ShowFailure(this, *crop.failure);
+      replaced = std::move(crop.replaced);
+    }
   }
   if (!replaced) {
     CheckToolButton(m_tool);

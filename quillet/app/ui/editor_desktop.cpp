@@ -41,24 +41,25 @@ void CEditorDlg::InstallDesktopHandling() {
                    {QKeySequence(Qt::CTRL | Qt::Key_Z), ID_UNDO},
                    {QKeySequence(Qt::CTRL | Qt::Key_Y), ID_REDO},
                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), ID_REDO},
-                   {QKeySequence(Qt::CTRL | Qt::Key_S), ID_SAVE_AS}});
+                   {QKeySequence(Qt::CTRL | Qt::Key_S), ID_SAVE_AS},
+                   // The palette window's usage marks and Select Unused (also in its context menu).
+                   {QKeySequence(Qt::CTRL | Qt::Key_M), ID_PALETTE_MARK_UNUSED},
+                   {QKeySequence(Qt::CTRL | Qt::Key_U), ID_PALETTE_SELECT_UNUSED}});
 }
 
-bool CEditorDlg::AskToSaveModified(bool stopOnFailedSave) {
+bool CEditorDlg::AskToSaveModified(int question) {
   if (!m_doc || !m_doc->IsModified()) return true;
-  const int answer = ReportError(this, {.id = IDS_SAVE_BEFORE_QUIT, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
+  const int answer = ReportError(this, {.id = question, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION,
                                         .args = {m_doc->GetPathName()}});
   if (answer == win::IDCANCEL) return false;
   if (answer != win::IDYES) return true;
-  const bool saved = m_saves.Save(*m_doc, m_doc->GetPathName());
-  return saved || !stopOnFailedSave;
+  return m_saves.Save(*m_doc, m_doc->GetPathName());
 }
 
 void CEditorDlg::OpenDroppedFile(const QString& path) {
   if (!m_ready) return;
   m_image->CancelDrag();
-  // A failed save keeps the modified document: nothing of the user's work is dropped.
-  if (!AskToSaveModified(true)) return;
+  if (!AskToSaveModified(IDS_SAVE_BEFORE_OPEN)) return;
   ShowFile(path);
 }
 

@@ -11,7 +11,6 @@
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_optimise.h"
-#include "quillet/app/ui/editor_preview.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -71,6 +70,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   AttachChildren();
   InstallDesktopHandling();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  m_saves.SetMessageOwner(this);
   InstallOptimiseAfterSave(m_saves, this);
 }
 
@@ -90,6 +90,7 @@ void CEditorDlg::AttachChildren() {
   m_paletteWnd = new CPaletteWnd(this);
   m_paletteWnd->SetStyle(CPaletteWnd::kMultiSelStyle);
   AttachControl(IDC_PALETTE, m_paletteWnd);
+  m_paletteWnd->SetUsageSource([this] { return PaletteUsageShown(); });
 
   m_image = new CImageEditWnd(this);
   AttachControl(IDC_IMAGE, m_image);
@@ -170,83 +171,13 @@ bool CEditorDlg::OnInitDialog() {
   RefreshControls();
   m_ready = true;
   setMinimumSize(m_minSize);
-  if (!m_commandLinePath.isEmpty()) ShowFile(m_commandLinePath);
+  // The file named on the command line opens once the window is up, so that what the open
+  // has to say (a damaged file, a missing one) stands over the window it belongs to.
+  if (!m_commandLinePath.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { ShowFile(m_commandLinePath); }, Qt::QueuedConnection);
   UpdateTitle();
   m_previewing = false;
   return true;
-}
-
-bool CEditorDlg::OnCommand(int id, int code) {
-  if (!m_ready && id != win::IDCANCEL) return false;
-  bool handled = true;
-  switch (id) {
-    case IDC_FRAME_LIST:
-      if (code == win::CBN_SELENDOK) ShowFrame(m_frames->currentIndex(), false);
-      break;
-    case ID_PREVIOUS_FRAME: OnPreviousFrame(); break;
-    case ID_NEXT_FRAME: OnNextFrame(); break;
-    case ID_TOOL_ERASER:
-    case ID_TOOL_PEN:
-    case ID_TOOL_SELECT_FILL:
-    case ID_TOOL_FILL: SelectTool(id); break;
-    case ID_TOOL_CROP: OnCrop(); break;
-    case IDC_TRANSPARENT_SWATCH:
-    case IDC_FOREGROUND_SWATCH:
-    case IDC_BACKGROUND_SWATCH: OnSwatch(id, code); break;
-    case IDC_IMAGE:
-      if (code == QN_UNDO_CHANGED) UpdateUndoButtons();
-      else if (code == QN_PICKED) OnPicked();
-      break;
-    case IDC_PALETTE:
-      if (code == QN_PALETTE_SEL_CHANGED) OnPaletteSelection();
-      break;
-    case ID_ZOOM_IN:
-    case ID_ZOOM_OUT:
-    case ID_ACTUAL_SIZE: OnZoom(id); break;
-    case ID_UNDO: OnUndoRedo(false); break;
-    case ID_REDO: OnUndoRedo(true); break;
-    case IDC_SIMILARITY:
-      if (code == win::EN_CHANGE) OnSimilarityChanged();
-      break;
-    case ID_OPEN: OnOpen(); break;
-    case ID_SAVE_AS: OnSaveAs(); break;
-    case ID_OPTIONS: OnOptions(); break;
-    case ID_HELP: OnHelp(); break;
-    case ID_PREVIEW:
-      if (code == win::BN_CLICKED && m_doc) PreviewDocument(this, *m_doc, Saves());
-      break;
-    case ID_OPTIMIZE:
-    case ID_OPTIMIZATION_WIZARD:
-    case ID_OPTIMIZE_WITH_PRESETS:
-      if (code == win::BN_CLICKED && m_doc) OptimiseDocument(this, *m_doc, id);
-      break;
-    case ID_FILE_PROPERTIES:
-      if (code == win::BN_CLICKED) OnProperties();
-      break;
-    case IDC_COLOR_SWATCH:
-    case ID_PALETTE_ADD_COLOR:
-    case ID_PALETTE_DELETE_COLOR:
-    case ID_PALETTE_REPLACE_COLOR:
-    case ID_PALETTE_LOAD:
-    case ID_PALETTE_SAVE:
-    case ID_PALETTE_GRADIENT:
-    case ID_PALETTE_SORT: OnPaletteCommand(id, code); break;
-    case ID_SWAP_COLORS:
-      if (code == win::BN_CLICKED) OnSwapColors();
-      break;
-    case ID_APPLY_TRANSPARENT_TO_ALL:
-      if (code == win::BN_CLICKED) OnApplyTransparentToAll();
-      break;
-    case IDC_TRANSPARENT:
-      if (code == win::BN_CLICKED) OnTransparentSwitch();
-      break;
-    case IDC_TRANSPARENT_INDEX:
-      if (code == win::EN_CHANGE) OnTransparentEdited();
-      break;
-    default: handled = CDialogBase::OnCommand(id, code);
-  }
-  UpdateSimilarityVisibility();
-  return handled;
 }
 
 QString CEditorDlg::TitleText() const {

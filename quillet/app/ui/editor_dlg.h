@@ -5,18 +5,23 @@
 // (frame list, showing a frame, enabling rules), editor_tools.cpp (tools, pick mode, zoom,
 // undo, similarity), editor_undo_host.cpp (what the undo list asks of the window),
 // editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
-// editor_palette.cpp (the palette commands and how a palette change reaches the document).
+// editor_palette.cpp (the palette commands and how a palette change reaches the document);
+// editor_commands.cpp routes each command id to its handler.
 #include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/palette/palette_edit.h"
+#include "quillet/palette/palette_formats.h"
+#include "quillet/palette/palette_marks.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CAGDoc;
 class CGifNode;
@@ -88,6 +93,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The commands: which handler an id reaches, and on which notification (editor_commands.cpp).
+  struct CommandRoute;
+  static const std::vector<CommandRoute>& CommandRoutes();
+  void Optimise(int id);  // Optimize, the wizard or the presets, on the document shown
   void AttachChildren();
   void MakeImageLists();
   void OnOptions();
@@ -97,9 +106,10 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // editor_desktop.cpp: icon, keys, dropped files, Ctrl+wheel.
   void InstallDesktopHandling();
   void OpenDroppedFile(const QString& path);
-  // The closing question for a modified document; false when the user keeps it (Cancel, or
-  // with `stopOnFailedSave` a save of Yes that failed).
-  bool AskToSaveModified(bool stopOnFailedSave);
+  // Asks `question` about a modified document before it goes (closing, or another file
+  // replacing it); false when the user keeps it: Cancel, or a save of Yes that did not
+  // happen (the report's Abort, a failed write), so no edit is lost without a word.
+  bool AskToSaveModified(int question);
   void LayOut(const QSize& size);
 
   // Frames.
@@ -142,19 +152,23 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   bool OnPaletteCommand(int id, int code);
   bool ConfirmPaletteCommand();
   bool StartPaletteCommand();  // confirmation, then the snapshot
-  void ApplyPaletteChange(bool askRemap);
+  // `places`: where the command put each entry of the snapshot (palette::EntryPlaces).
+  void ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& places);
   void EndPaletteCommand();
   std::vector<int> SelectedEntries() const;
   void SetWorkingEntries(const palette::Entries& entries, int count);
   // The command's new palette goes to the window, then Applying a change (with the remap
-  // question) and the end of the command.
-  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection);
+  // question) and the end of the command. Entries stay in place unless `places` says otherwise.
+  void CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection,
+                         const std::optional<palette::EntryPlaces>& places = std::nullopt);
   void OnAddColors();
   void OnDeleteColors();
   void OnReplaceColor();
   void OnEditOneColor();
   void OnSavePalette();
   void OnLoadPalette();
+  // The pixels per entry the palette window shows: the frame shown and its palette's frames.
+  palette::EntryUsage PaletteUsageShown() const;
   void OnSortColors();
   void OnGradient();
 
@@ -166,6 +180,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
   bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
+  palette::ColourNames m_colourNames;  // names of the colours of the last palette file loaded
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;

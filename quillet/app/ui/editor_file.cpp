@@ -19,7 +19,9 @@ bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
   const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
   doc->SetNewDocumentPalette(palette);
-  const bool opened = doc->OnOpenDocument(path);
+  const Outcome outcome = doc->OnOpenDocument(path);
+  const bool opened = outcome.ok;
+  ShowMessages(this, outcome);
   // A file that could not be made into nodes left a new document: keep the palette mode it used.
   if (doc->GetNewDocumentPalette().mode != palette.mode) Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
   // Not even an empty document could be made: the program's top level ends the process.
@@ -53,10 +55,11 @@ void CEditorDlg::OnOpen() {
   QuilletSettings& s = Settings();
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
-  const QString helpFile = QFileInfo(s.helpFilePath).absolutePath() + QStringLiteral("/varnel.hlp");
-  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), helpFile, HID_OPEN_GIF);
+  // The open dialog's section is in the program's own manual.
+  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), s.helpFilePath, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
-  if (!path.isEmpty()) ShowFile(path);
+  if (path.isEmpty() || !AskToSaveModified(IDS_SAVE_BEFORE_OPEN)) return;
+  ShowFile(path);
 }
 
 void CEditorDlg::OnSaveAs() {
@@ -69,8 +72,7 @@ void CEditorDlg::OnSaveAs() {
 }
 
 void CEditorDlg::OnCancel() {
-  // The result of the save is not waited for: a failure is reported by the save itself.
-  if (!AskToSaveModified(false)) return;
+  if (!AskToSaveModified(IDS_SAVE_BEFORE_QUIT)) return;
   platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();
   if (m_doc) m_doc->DeleteContents();

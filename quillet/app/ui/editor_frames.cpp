@@ -85,7 +85,14 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
 }
 
 void CEditorDlg::ShowTransparency() {
-  const int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
+  int transparent = m_frame ? m_frame->GetTransparentIndex() : -1;
+  if (transparent >= m_paletteCount && m_paletteCount > 0) {
+    // An index behind the palette names no colour (the swatch would paint storage): the
+    // edit's rule limits it to the last entry, and the document has changed.
+    transparent = m_paletteCount - 1;
+    m_frame->SetTransparentIndex(transparent);
+    MarkModified();
+  }
   m_settingNumbers = true;
   CheckItem(IDC_TRANSPARENT, transparent >= 0);
   EnableItem(IDC_TRANSPARENT_INDEX, transparent >= 0);
@@ -105,6 +112,8 @@ void CEditorDlg::ShowNodeAtCurrent(CGifNode* node) {
   const int item = m_frames->currentIndex();
   if (item < 0 || !node) return;
   m_frames->setItemData(item, QVariant::fromValue(node));
+  // The item names the node now in that place (a crop's is "Crop of ..."), as a save writes it.
+  if (m_doc) m_frames->setItemText(item, editor::FrameItemText(m_doc->IndexOfNode(node), node->GetName()));
   ShowFrame(item, false);  // the old node may be gone: only what was noted of it counts
   update();
 }
@@ -138,8 +147,11 @@ void CEditorDlg::ShowColorReadout() {
     SetItemInt(IDC_GREEN, e.peGreen);
     SetItemInt(IDC_BLUE, e.peBlue);
     m_colorWnd->SetColor(platform::RGB(e.peRed, e.peGreen, e.peBlue), true);
+  } else {
+    // Without a single selection there is no colour to read: numbers kept from an earlier
+    // one would be taken for this palette's.
+    for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE}) SetItemText(id, QString());
   }
-  // Without a single selection the numbers stay as they were; only the read-out greys out.
   for (int id : {IDC_RED_LABEL, IDC_RED, IDC_GREEN, IDC_GREEN_LABEL, IDC_BLUE, IDC_BLUE_LABEL}) EnableItem(id, one);
   EnableItem(IDC_COLOR_SWATCH, one);
 }

@@ -8,6 +8,7 @@
 #include "libs/platform/win_types.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
+#include "quillet/document/palette_usage.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
@@ -43,9 +44,26 @@ bool CEditorDlg::OnPaletteCommand(int id, int code) {
     case ID_PALETTE_SAVE: OnSavePalette(); break;
     case ID_PALETTE_GRADIENT: OnGradient(); break;
     case ID_PALETTE_SORT: OnSortColors(); break;
+    case ID_PALETTE_MARK_UNUSED: m_paletteWnd->SetMarksShown(!m_paletteWnd->MarksShown()); break;
+    case ID_PALETTE_SELECT_UNUSED: m_paletteWnd->SelectUnused(); break;
     default: return false;
   }
   return true;
+}
+
+palette::EntryUsage CEditorDlg::PaletteUsageShown() const {
+  palette::EntryUsage usage;
+  if (!m_doc || !m_frame) return usage;
+  int shown = -1;
+  for (int f = 0; f < m_doc->GetFrameCount() && shown < 0; ++f)
+    if (m_doc->GetFrame(f) == m_frame) shown = f;
+  if (shown < 0) return usage;
+  const document::PaletteUsage counted = document::UsageOfFramePalette(*m_doc, shown);
+  usage.inPalette = counted.total;
+  usage.framesOnPalette = int(counted.frames.size());
+  for (size_t i = 0; i < counted.frames.size(); ++i)
+    if (counted.frames[i] == shown) usage.inFrame = counted.perFrame[i];
+  return usage;
 }
 
 std::vector<int> CEditorDlg::SelectedEntries() const {
@@ -59,11 +77,12 @@ void CEditorDlg::SetWorkingEntries(const palette::Entries& entries, int count) {
   m_paletteCount = count;
 }
 
-void CEditorDlg::CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection) {
+void CEditorDlg::CommitPaletteEdit(const palette::Entries& entries, int count, bool keepSelection,
+                                   const std::optional<palette::EntryPlaces>& places) {
   SetWorkingEntries(entries, count);
   ApplyPaletteCommandRules();
   m_paletteWnd->SetPalette(m_paletteCount, &m_palette, keepSelection);
-  ApplyPaletteChange(true);
+  ApplyPaletteChange(true, places.value_or(palette::SamePlaces(count)));
   EndPaletteCommand();
 }
 
@@ -84,37 +103,32 @@ bool CEditorDlg::StartPaletteCommand() {
 
 // The working palette and count have been written and the palette window has them; now the
 // pixels, the document, the swatches and the transparency controls follow.
-void CEditorDlg::ApplyPaletteChange(bool askRemap) {
+void CEditorDlg::ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& places) {
   const bool local = m_frame->GetLocalPalette() != nullptr;
   bool remap = false;
   if (askRemap)
-    remap = ReportError(this, local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED, IDS_REMAP_QUESTION, win::MB_YESNO | win::MB_ICONQUESTION, 0, 0, 0, false) ==
-            win::IDYES;
-  const palette::Entries working = palette::EntriesOf(m_palette);
+    remap = ReportError(this, {.id = local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED,
+                               .secondId = IDS_REMAP_QUESTION,
+                               .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
+  palette::Entries working = palette::EntriesOf(m_palette);
   const palette::Change change = palette::ComparePalettes(m_snapshot, m_snapshotCount, working, m_paletteCount);
   if (change == palette::Change::None) return;
-  const bool moved = palette::PixelsMove(change, remap, m_snapshotCount, m_paletteCount);
-  if (moved) {
-    platform::CPalette before;
-    before.CreatePalette(std::vector<platform::PALETTEENTRY>(m_snapshot.begin(), m_snapshot.end()));
-    m_image->RemapToPalette(m_paletteCount, m_palette, m_snapshotCount, before, remap);
+  if (palette::PixelsMove(change, remap, m_snapshotCount, m_paletteCount)) {
+    // Behind the count the working palette holds copies of entry 0, as the stored one does.
+    palette::FillStorageWithFirst(working, m_paletteCount);
+    m_palette.SetPaletteEntries(0, 256, working.data());
   }
-  // The document remaps the other frames on this palette with the same map (not this one again).
+  // The document remaps every frame on this palette, this one too (the window shows its
+  // pixels), each keeping its transparent pixels transparent, and moves their transparent
+  // indices with them.
   const platform::PALETTEENTRY* entries = m_palette.Entries().data();
   const int current = m_frames->currentIndex();  // frame-list items are the frames in order
-  if (local) m_doc->ApplyLocalPalette(current, m_paletteCount, entries, m_frame->GetLocalPalette(), remap);
-  else m_doc->ApplyGlobalPalette(m_paletteCount, entries, remap, current);
+  if (local) m_doc->ApplyLocalPalette(current, m_paletteCount, entries, m_frame->GetLocalPalette(), remap, places);
+  else m_doc->ApplyGlobalPalette(m_paletteCount, entries, remap, places);
 
   m_trSwatch->FollowPalette(&m_palette, m_paletteCount);
   SetBackgroundIndex(m_bgSwatch->FollowPalette(&m_palette, m_paletteCount));
   SetForegroundIndex(m_fgSwatch->FollowPalette(&m_palette, m_paletteCount));
-  if (m_transparentShown >= 0) {
-    // A remap has carried the transparent index with its pixels; otherwise the number stays,
-    // limited to the entries that remain.
-    const int followed = m_frame->GetTransparentIndex();
-    const int limited = std::min(m_transparentShown, m_paletteCount - 1);
-    m_frame->SetTransparentIndex(moved && remap && followed >= 0 ? followed : limited);
-  }
   ShowTransparency();
   m_image->viewport()->update();
 }
@@ -140,7 +154,7 @@ void CEditorDlg::OnAddColors() {
   m_paletteCount = std::min(m_paletteCount + n, 256);  // the storage behind the count shows again
   ApplyPaletteCommandRules();
   m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
-  ApplyPaletteChange(true);
+  ApplyPaletteChange(true, palette::SamePlaces(m_paletteCount));
   EndPaletteCommand();
 }
 
@@ -149,8 +163,9 @@ void CEditorDlg::OnDeleteColors() {
   const std::vector<int> selected = SelectedEntries();
   if (selected.empty()) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
-  const int count = palette::DeleteEntries(entries, m_paletteCount, selected);
-  CommitPaletteEdit(entries, count, false);
+  palette::EntryPlaces places;
+  const int count = palette::DeleteEntries(entries, m_paletteCount, selected, &places);
+  CommitPaletteEdit(entries, count, false, places);
 }
 
 void CEditorDlg::OnReplaceColor() {
@@ -189,7 +204,7 @@ void CEditorDlg::OnEditOneColor() {
   SetWorkingEntries(entries, m_paletteCount);
   ShowColorReadout();
   m_paletteWnd->SetPalette(m_paletteCount, &m_palette, true);
-  ApplyPaletteChange(false);  // no question: the pixels keep their indices
+  ApplyPaletteChange(false, palette::SamePlaces(m_paletteCount));  // no question: the pixels keep their indices
   if (m_pick.Active()) ResetTool();
   EndPaletteCommand();
   RefreshControls();
@@ -203,11 +218,16 @@ void CEditorDlg::OnSortColors() {
   if (dialog.DoModal() != win::IDOK) return;
   m_sortKey = dialog.Key();
   palette::Entries entries = palette::EntriesOf(m_palette);
+  const palette::Entries before = entries;
   std::vector<platform::PALETTEENTRY> colours;
   for (int index : selected) colours.push_back(entries[size_t(index)]);
-  palette::SortColours(colours, m_sortKey);
-  for (size_t k = 0; k < selected.size(); ++k) entries[size_t(selected[k])] = colours[k];
-  CommitPaletteEdit(entries, m_paletteCount, true);
+  const std::vector<size_t> order = palette::SortOrder(colours, m_sortKey);
+  palette::EntryPlaces places = palette::SamePlaces(m_paletteCount);
+  for (size_t k = 0; k < selected.size(); ++k) {
+    entries[size_t(selected[k])] = before[size_t(selected[order[k]])];
+    places[size_t(selected[order[k]])] = selected[k];
+  }
+  CommitPaletteEdit(entries, m_paletteCount, true, places);
 }
 
 void CEditorDlg::OnGradient() {

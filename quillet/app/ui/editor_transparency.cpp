@@ -68,6 +68,6 @@ void CEditorDlg::OnApplyTransparentToAll() {
   m_image->viewport()->update();
   QApplication::restoreOverrideCursor();
   if (kept > 0)
-    ReportError(this, IDS_USES_LOCAL_PALETTE, IDS_LOCAL_TRANSPARENT_UNCHANGED, win::MB_ICONEXCLAMATION | win::MB_OK, 0,
-                0, 0, false);
+    ReportError(this, {.id = IDS_USES_LOCAL_PALETTE, .secondId = IDS_LOCAL_TRANSPARENT_UNCHANGED,
+                       .style = win::MB_ICONEXCLAMATION | win::MB_OK});
 }

@@ -1,5 +1,7 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
+#include "quillet/base/messages.h"
+
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/helpers.h"
 #include "quillet/base/settings.h"
@@ -35,8 +37,6 @@ int CursorFor(int tool) {
 
 CImageEditWnd::CImageEditWnd(QWidget* parent) : CImageView(parent), m_undo(nullptr, this), m_tools(this, &m_undo) {
   viewport()->setMouseTracking(true);  // the cursor follows the tool over the frame
-  m_undo.SetMessageOwner(this);
-  m_tools.SetMessageOwner(this);
   m_autoScroll.setInterval(kAutoScrollMs);
   connect(&m_autoScroll, &QTimer::timeout, this, &CImageEditWnd::AutoScrollStep);
 }
@@ -100,8 +100,19 @@ bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
-bool CImageEditWnd::Undo() { return m_undo.Undo(); }
-bool CImageEditWnd::Redo() { return m_undo.Redo(); }
+bool CImageEditWnd::Undo() {
+  const Outcome undone = m_undo.Undo();
+  ShowMessages(this, undone);
+  return undone.ok;
+}
+
+bool CImageEditWnd::Redo() {
+  const Outcome redone = m_undo.Redo();
+  ShowMessages(this, redone);
+  return redone.ok;
+}
+
+void CImageEditWnd::ShowFailure(const Failure& failure) { ::ShowFailure(this, failure); }
 
 ZPoint CImageEditWnd::FramePoint(QPoint windowPoint) const {
   const ZPoint image = ScreenToImage(ZPoint{windowPoint.x(), windowPoint.y()});

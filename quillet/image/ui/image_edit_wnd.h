@@ -52,6 +52,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
     return true;
   }
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
+  // A step that cannot be read back is shown here, once.
   bool Undo();
   bool Redo();
   bool IsUndoAvailable() const { return m_undo.IsUndoAvailable(); }
@@ -74,6 +75,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   void Notify(int code) override;
   void NotifyUndoChanged();
   void MarkModified() override;
+  void ShowFailure(const Failure& failure) override;
   uint8_t* CanvasPixels() override { return m_pixels; }
   int CanvasWidth() const override { return m_width; }
   int CanvasHeight() const override { return m_height; }

@@ -30,10 +30,11 @@ class CDialogRunSteps : public IRunSteps {
   CDialogRunSteps(QWidget* owner, const CAGDoc& doc, const OptimizationPresets& presets)
       : m_owner(owner), m_doc(doc), m_presets(presets) {}
 
-  bool Optimise(const QString& path) override {
+  OptimiseResult Optimise(const QString& path) override {
     CProgressDlg dialog(m_doc, m_presets, path, SaveOptionsFrom(Settings()).personal, m_owner);
     RunModalDialog(dialog);
-    return dialog.Result();
+    if (dialog.Result()) return OptimiseResult::Written;
+    return dialog.StoppedByUser() ? OptimiseResult::Aborted : OptimiseResult::Failed;
   }
   void ReportFailure() override {
     ReportError(m_owner, {.id = IDS_CANNOT_FINISH_OPTIMIZATION, .style = win::MB_OK | win::MB_ICONEXCLAMATION,

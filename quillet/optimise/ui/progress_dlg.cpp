@@ -87,6 +87,7 @@ bool CProgressDlg::StepOrAbort() {
   }
   if (!m_abort) return false;
   SetErrorInfo(IDS_OPERATION_ABORTED, 0, 0, 0);
+  m_stopped = true;
   return true;
 }
 

@@ -20,6 +20,9 @@ class CProgressDlg : public platform::CDialogBase, public optimise::IProgressSin
 
   bool Result() const { return m_result; }  // the engine wrote the file
   bool Aborted() const { return m_abort; }
+  // The engine stopped because the user asked it to (Esc, or the program quitting): a new
+  // stage clears a request not yet seen, but not one the engine has answered.
+  bool StoppedByUser() const { return m_stopped; }
   const optimise::CStageProgress& Progress() const { return m_progress; }
 
   void BeginStage(int textId, int range) override;
@@ -41,6 +44,7 @@ class CProgressDlg : public platform::CDialogBase, public optimise::IProgressSin
   PersonalCommentOption m_personal;
   optimise::CStageProgress m_progress;
   bool m_abort = false;
+  bool m_stopped = false;
   bool m_initialised = false;
   bool m_ran = false;
   bool m_result = false;

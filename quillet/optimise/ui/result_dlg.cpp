@@ -50,7 +50,7 @@ void CResultDlg::OnSaveAs() {
   if (!IsItemEnabled(win::IDOK)) return;
   // The dialog starts in the save folder; the folder chosen becomes the next start.
   QString file = Settings().saveDir.isEmpty() ? QString() : Settings().saveDir + QLatin1Char('/');
-  if (!ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file)) return;
+  if (!ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file, HID_OPTIMIZATION_WIZARD)) return;
   Settings().saveDir = QFileInfo(file).absolutePath();
   QFile source(m_path);
   QByteArray bytes;

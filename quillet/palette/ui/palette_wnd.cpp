@@ -7,9 +7,15 @@
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/quillet_ids.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include "quillet/resources/string_table.h"
 
 using namespace quillet;
 
@@ -37,6 +43,7 @@ bool CPaletteWnd::SetStyle(int style) {
 
 bool CPaletteWnd::SetPalette(int count, const platform::CPalette* palette, bool keepSelection) {
   m_palette = palette;
+  m_usage.reset();  // another frame or another palette: counted afresh
   const bool hadSelection = m_layout.SetEntryCount(count, keepSelection);
   Relayout();
   update();
@@ -84,6 +91,114 @@ void CPaletteWnd::paintEvent(QPaintEvent* event) {
   if (update.isEmpty()) update = client;
   PaintCells(painter, update);
   DrawSelectionFrames(painter);
+  if (m_marksShown) DrawUsageMarks(painter);
+}
+
+void CPaletteWnd::SetUsageSource(UsageSource source) {
+  m_usageSource = std::move(source);
+  InvalidateUsage();
+}
+
+void CPaletteWnd::InvalidateUsage() {
+  m_usage.reset();
+  if (m_marksShown) update();
+}
+
+const palette::EntryUsage* CPaletteWnd::Usage() {
+  if (!m_usage && m_usageSource) m_usage = m_usageSource();
+  return m_usage ? &*m_usage : nullptr;
+}
+
+std::vector<platform::PALETTEENTRY> CPaletteWnd::ShownEntries() const {
+  std::vector<platform::PALETTEENTRY> entries(size_t(m_layout.EntryCount()));
+  if (m_palette) m_palette->GetPaletteEntries(0, int(entries.size()), entries.data());
+  return entries;
+}
+
+void CPaletteWnd::SetMarksShown(bool shown) {
+  if (shown == m_marksShown) return;
+  m_marksShown = shown;
+  update();
+}
+
+int CPaletteWnd::SelectUnused() {
+  const palette::EntryUsage* usage = Usage();
+  if (!usage || !m_palette) return 0;
+  const std::vector<int> unused = palette::UnusedEntries(*usage, m_layout.EntryCount());
+  m_layout.SetCurSel(-1);
+  for (int index : unused) m_layout.SetCurSel(index);
+  repaint();
+  platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
+  return int(unused.size());
+}
+
+QString CPaletteWnd::TipText(int index) {
+  const palette::EntryUsage* usage = Usage();
+  if (!usage || !m_palette || index < 0 || index >= m_layout.EntryCount()) return {};
+  const std::vector<platform::PALETTEENTRY> entries = ShownEntries();
+  const std::vector<int> duplicates = palette::DuplicateOf(entries, int(entries.size()));
+  return palette::UsageTipText(index, entries[size_t(index)], *usage, duplicates[size_t(index)]);
+}
+
+bool CPaletteWnd::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = m_layout.HitTest(help->pos() - QPoint(kClientEdge, kClientEdge));
+    const QString text = TipText(index);
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, this, GetCellRect(index).translated(kClientEdge, kClientEdge));
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void CPaletteWnd::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_usageSource || m_layout.EntryCount() == 0) return;
+  QMenu menu(this);
+  QAction* marks = menu.addAction(QuilletString(IDS_MARK_UNUSED));
+  marks->setCheckable(true);
+  marks->setChecked(m_marksShown);
+  QAction* select = menu.addAction(QuilletString(IDS_SELECT_UNUSED));
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == marks) SetMarksShown(!m_marksShown);
+  else if (chosen == select) SelectUnused();
+}
+
+// An unused entry is crossed out; an entry repeating an earlier colour gets a small triangle
+// in its top left corner. Each in black on light colours and white on dark ones.
+void CPaletteWnd::DrawUsageMarks(QPainter& painter) {
+  const palette::EntryUsage* usage = Usage();
+  if (!usage) return;
+  const std::vector<platform::PALETTEENTRY> entries = ShownEntries();
+  const std::vector<int> duplicates = palette::DuplicateOf(entries, int(entries.size()));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < int(entries.size()); ++i) {
+    const bool unused = usage->inPalette[size_t(i)] == 0, duplicate = duplicates[size_t(i)] >= 0;
+    if (!unused && !duplicate) continue;
+    const QRect cell = m_layout.GetCellRect(i).adjusted(3, 3, -3, -3);
+    if (cell.width() < 3 || cell.height() < 3) continue;
+    const auto& e = entries[size_t(i)];
+    const QColor ink = e.peRed * 299 + e.peGreen * 587 + e.peBlue * 114 > 128000 ? kBlack : kWhite;
+    painter.setPen(QPen(ink, 1));
+    if (unused) {
+      painter.drawLine(cell.topLeft(), cell.bottomRight());
+      painter.drawLine(cell.topRight(), cell.bottomLeft());
+    }
+    if (duplicate) {
+      const int side = std::max(3, std::min(cell.width(), cell.height()) / 2);
+      const QPoint corner = cell.topLeft();
+      const QPoint triangle[] = {corner, corner + QPoint(side, 0), corner + QPoint(0, side)};
+      painter.setBrush(ink);
+      painter.drawPolygon(triangle, 3);
+      painter.setBrush(Qt::NoBrush);
+    }
+  }
+  painter.restore();
 }
 
 void CPaletteWnd::PaintCells(QPainter& painter, const QRect& update) {

@@ -1,5 +1,7 @@
 #include "quillet/preview/ui/preview_dlg.h"
 
+#include "quillet/base/messages.h"
+
 #include "libs/common/format_thousands.h"
 #include "libs/common/ui/zeph_icon_btn.h"
 #include "libs/platform/system.h"
@@ -31,8 +33,9 @@ CPreviewDlg::~CPreviewDlg() { m_playing = false; }
 bool CPreviewDlg::OnInitDialog() {
   {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = m_file.Load(m_path, this);
+    const Outcome loaded = m_file.Load(m_path);
     QGuiApplication::restoreOverrideCursor();
+    ShowMessages(this, loaded);
     if (!loaded) {
       EndDialog(win::IDCANCEL);
       return false;

@@ -27,6 +27,7 @@ class CPreviewDlg : public platform::CDialogBase {
   bool IsPlaying() const { return m_playing; }
   int CurrentFrame() const { return m_current; }
   const CPreviewFile& File() const { return m_file; }
+  CPreviewFile& File() { return m_file; }
   CPreviewView* View() const { return m_view; }
 
   // Told after each frame put up while playing: the frame, its due time and when it was up

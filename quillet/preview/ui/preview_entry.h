@@ -12,5 +12,6 @@ class QWidget;
 int RunPreview(QWidget* owner, const QString& path, int fileSize);
 
 // Test seam: instead of its modal loop, the dialog (loaded, shown) is handed to `drive`,
-// whose answer is returned. Empty: the real modal loop.
-void SetPreviewDriver(std::function<int(CPreviewDlg&)> drive);
+// whose answer is returned; `prepare`, when given, sees the dialog before it loads its file
+// (where a test sets the file's own seams). Empty: the real modal loop.
+void SetPreviewDriver(std::function<int(CPreviewDlg&)> drive, std::function<void(CPreviewDlg&)> prepare = {});

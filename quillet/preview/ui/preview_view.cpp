@@ -110,6 +110,8 @@ bool CPreviewView::ShowPlayFrame(int k) {
   if (!m_shown) {
     m_noMemory = false;
     m_shown = std::make_unique<CPreviewScreen>(*m_file);
+    if (m_failNextPicture) m_shown->FailPicture();
+    m_failNextPicture = false;
   }
   QRect changed;
   if (m_noMemory || !m_shown->Show(k, &changed)) {
@@ -187,7 +189,7 @@ void CPreviewView::PaintStill(QPainter& painter, const ZRect& area) {
   if (m_reported) return;
   m_reported = true;
   // Told after the paint: a box cannot open inside a paint handler.
-  QTimer::singleShot(0, this, [this] { ReportError(window(), 0, common::kStrOutOfMemory, 0, 0, 0, 0, false); });
+  QTimer::singleShot(0, this, [this] { ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
 }
 
 void CPreviewView::PaintOutline(QPainter& painter) {

@@ -36,6 +36,8 @@ class CPreviewView : public QAbstractScrollArea {
   // area, when it could not be drawn.
   bool ShowPlayFrame(int k);
   void EndPlay();
+  // Test seam: the next play finds no memory for its off-screen picture.
+  void FailNextPicture() { m_failNextPicture = true; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,6 +56,7 @@ class CPreviewView : public QAbstractScrollArea {
   const CPreviewFile* m_file = nullptr;
   bool m_active = true;
   bool m_noMemory = false;    // the last play draw failed: the view is grey
+  bool m_failNextPicture = false;
   bool m_reported = false;    // a refused paint has been reported (once until one succeeds)
   std::unique_ptr<CPreviewScreen> m_shown;  // while playing: the logical screen as shown
   ZPoint m_scroll;            // scroll positions, view pixels

@@ -14,6 +14,7 @@
 #include "quillet/resources/quillet_ids.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/document/doc_support.h"
+#include "tests/support/shown.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -80,7 +81,7 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
   EXPECT_EQ(gcb.DelayTime, 40);
   EXPECT_EQ(gcb.DisposalMode, 2);
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(m_dir.filePath("props.gif")));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(m_dir.filePath("props.gif"))));
   EXPECT_EQ(GetPropertySnapshot(*reopened.GetHeader(), *reopened.GetFrame(0)), after);
 }
 
@@ -132,6 +133,8 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   ASSERT_NE(cropped, original);
   EXPECT_EQ(cropped->GetFrameRect(), QRect(3, 0, 36, 22));
   EXPECT_EQ(cropped->GetName(), "Crop of walk");
+  const QString listed = m_dialog.FrameList()->itemText(0);
+  EXPECT_TRUE(listed.endsWith(": Crop of walk")) << listed.toStdString() << ": the list names what a save writes";
   EXPECT_EQ(cropped->GetPixels()[0], 0);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0), cropped);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
@@ -141,6 +144,7 @@ TEST_F(EditorDocEditsTest, CropReplacesTheFrameUndoRedoAndSave) {
   ClickButton(ID_UNDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(0)->GetName(), "walk");
+  EXPECT_TRUE(m_dialog.FrameList()->itemText(0).endsWith(": walk"));
   EXPECT_EQ(m_dialog.ImageWindow()->FrameNode(), original);
   ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), cropped);

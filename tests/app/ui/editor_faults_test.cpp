@@ -12,7 +12,9 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/support/files.h"
+#include "tests/support/gif_builder.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ TEST_F(EditorFaultsTest, RelativePathsBecomeFullAndTheClosingSaveWritesTheUsersF
     QFile::remove(m_dir.filePath("saved.gif"));
     CEditorDlg dialog(via == Via::CommandLine ? QStringLiteral("anim.gif") : QString());
     ASSERT_TRUE(dialog.Create());
+    QCoreApplication::processEvents();  // a command-line file opens once the window is up
     if (via != Via::CommandLine) {
       ASSERT_TRUE(dialog.ShowFile(QStringLiteral("./anim.gif")));
     }
@@ -78,7 +81,7 @@ TEST_F(EditorFaultsTest, RelativePathsBecomeFullAndTheClosingSaveWritesTheUsersF
       dialog.Notify(win::IDCANCEL, win::BN_CLICKED);
     }
     CAGDoc saved;
-    ASSERT_TRUE(saved.OnOpenDocument(target));
+    ASSERT_TRUE(testsupport::Shown(saved.OnOpenDocument(target)));
     EXPECT_EQ(saved.GetFrame(0)->GetPixels()[0], 3) << "the user's file holds the change";
     EXPECT_TRUE(QDir(m_dir.filePath("elsewhere")).entryList(QDir::Files).isEmpty()) << "no file in the other folder";
     WriteEditorFixture(m_file);
@@ -108,9 +111,56 @@ TEST_F(EditorFaultsTest, FileEndingEarlyOpensWithOneNoticeAndSavesWhole) {
     dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
   }
   CAGDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(repaired));  // no box: the scripted seam would fail on one
+  ASSERT_TRUE(testsupport::Shown(again.OnOpenDocument(repaired)));  // no box: the scripted seam would fail on one
   EXPECT_FALSE(again.OpenedCutShort());
   EXPECT_EQ(again.GetFrameCount(), 3);
+  // Named on the command line, the notice stands over the main window once it is up.
+  testsupport::ScriptedModal modal;
+  modal.ExpectMessage(win::IDOK, "is damaged");
+  CEditorDlg started(cut);
+  ASSERT_TRUE(started.Create());
+  EXPECT_TRUE(started.isVisible());
+  EXPECT_TRUE(modal.Messages().empty()) << "no box before the window is up";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(modal.AllUsed());
+  ASSERT_EQ(modal.Messages().size(), 1u);
+  EXPECT_EQ(modal.Messages()[0].owner, &started);
+  EXPECT_EQ(started.FrameList()->count(), 3);
+}
+
+// A refused file says why in the same box, under the program's message; the document shown
+// before stays.
+TEST_F(EditorFaultsTest, RefusedOpenSaysWhy) {
+  using namespace gifbytes;
+  const QByteArray one = Gif(Screen(4, 4, 2) + Image({}));
+  const struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* cause;
+  } cases[] = {
+      {"text", "just some words\n", "\nThe file is not a GIF image."},
+      {"empty", QByteArray(), "\nThe file is empty."},
+      {"header only", Screen(4, 4, 2), "\nThe file is cut short after its header: no frame could be read."},
+      {"no row decodes", one.left(one.size() - 6), "\nThe file is cut short after its header"},
+      {"frame too large", Gif(Screen(4, 4, 2) + ImageHeader(20000, 20000) + char(2) + SubBlocks(Lzw({0, 0}, 2))),
+       "\nFrame 1 is 20000 x 20000 pixels; a frame may have at most 268,435,456 pixels."},
+  };
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString bad = testsupport::WriteWholeFile(m_dir.filePath("bad.gif"), c.bytes);
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(bad);
+    modal.ExpectMessage(win::IDOK, "Unable to open the file");
+    dialog.Notify(ID_OPEN, win::BN_CLICKED);
+    ASSERT_TRUE(modal.AllUsed());
+    const QString text = modal.Messages().at(0).text;
+    EXPECT_TRUE(text.contains(c.cause)) << text.toStdString();
+    EXPECT_EQ(dialog.Document()->GetPathName(), m_file);
+    EXPECT_EQ(dialog.FrameList()->count(), 3);
+  }
 }
 
 // Paths past the classic 260 characters open through the Open dialog and save through Save As.
@@ -142,14 +192,9 @@ TEST_F(EditorFaultsTest, DeepFolderPathsOpenAndSave) {
 
 // Without pixels to show the picture is the dialog's face colour, not black.
 TEST_F(EditorFaultsTest, EmptyPictureShowsTheFaceColour) {
-  const QString noFrames = m_dir.filePath("no-frames.gif");
-  {
-    CAGDoc doc;
-    platform::PALETTEENTRY two[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    ASSERT_TRUE(doc.AddHeader(8, 6, 2, 0, two));
-    doc.SetQuietSave(true);
-    ASSERT_TRUE(doc.OnSaveDocument(noFrames, SaveOptionsFrom(Settings())));
-  }
+  // A whole file without an image (our own writers refuse to make one, other programs may).
+  const QString noFrames =
+      testsupport::WriteWholeFile(m_dir.filePath("no-frames.gif"), gifbytes::Gif(gifbytes::Screen(8, 6, 1)));
   for (const bool withFile : {false, true}) {
     SCOPED_TRACE(withFile);
     CEditorDlg dialog;

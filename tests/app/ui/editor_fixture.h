@@ -6,6 +6,7 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/resources/quillet_ids.h"
+#include "tests/support/shown.h"
 
 #include <QString>
 
@@ -24,13 +25,18 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   if (!doc.AddHeader(width, height, 4, 3, global)) return false;
   for (int n = 0; n < 3; ++n) {
     std::vector<uint8_t> pixels(size_t(width * height), uint8_t(n));
-    if (!doc.AddImage(width, height, pixels, 0, 0, false, n == 1 ? 2 : -1, 10, 1, false, -1, false,
-                      n == 0 ? firstName : QStringLiteral("frame %1").arg(n + 1)))
+    if (!doc.AddImage({.width = width,
+                       .height = height,
+                       .pixels = pixels,
+                       .transparent = n == 1 ? 2 : -1,
+                       .delay = 10,
+                       .disposal = 1,
+                       .nameOrPath = n == 0 ? firstName : QStringLiteral("frame %1").arg(n + 1)}))
       return false;
   }
   platform::PALETTEENTRY local[8];
   for (int i = 0; i < 8; ++i) local[i] = {uint8_t(i * 30), uint8_t(200 - i * 20), uint8_t(i * 10), 0};
   if (!doc.GetFrame(2)->SetLocalPalette(8, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }

@@ -9,7 +9,9 @@
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
+#include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,13 +37,18 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return doc->OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc->OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 class EditorOptimiseTest : public EditorFileTest {
  protected:
   EditorOptimiseTest() : EditorFileTest(QStringLiteral("walk.gif")) {}
   bool WriteFixture(const QString& path) override { return WriteWalkingSquare(path); }
+  void TearDown() override {
+    EXPECT_TRUE(m_temp.Files("fdx*").isEmpty()) << "a run leaves no temporary file";
+    EditorFileTest::TearDown();
+  }
+  testsupport::OwnTemporaryFolder m_temp;  // where the runs' files go
 };
 
 TEST_F(EditorOptimiseTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooksTheSame) {

@@ -1,6 +1,8 @@
 // Delete, Add, Sort by and Gradient, each with remap, on every real corpus file whose first
-// frame uses the global palette; the saved result must decode (giflib) to pixels that index
-// existing entries and to the colours the editor showed (skipped without QUILLET_CORPUS).
+// frame uses the global palette; no pixel of any frame changes between transparent and opaque
+// (real files have duplicate colours), and the saved result must decode (giflib) to pixels
+// that index existing entries and to the colours the editor showed (skipped without
+// QUILLET_CORPUS).
 #include "libs/dialogs/modal.h"
 #include "quillet/base/settings.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -69,6 +71,20 @@ void ExpectDecodedAsShown(const QString& path, const CAGDoc& doc, const std::str
   DGifCloseFile(gif, &error);
 }
 
+// Which pixels of every frame are transparent.
+std::vector<std::vector<bool>> TransparentMasks(const CAGDoc& doc) {
+  std::vector<std::vector<bool>> masks;
+  for (int f = 0; f < doc.GetFrameCount(); ++f) {
+    CGifNode* node = const_cast<CAGDoc&>(doc).GetFrame(f);
+    int width = 0, height = 0;
+    node->GetSize(width, height);
+    std::vector<bool> mask;
+    for (int i = 0; i < width * height; ++i) mask.push_back(node->GetPixels()[i] == node->GetTransparentIndex());
+    masks.push_back(std::move(mask));
+  }
+  return masks;
+}
+
 TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
   if (qEnvironmentVariable("QUILLET_CORPUS").isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
@@ -82,6 +98,7 @@ TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
     YesModal modal;
     if (!dialog.ShowFile(path) || !dialog.CurrentFrame() || dialog.CurrentFrame()->GetLocalPalette()) continue;
     ++tried;
+    const std::vector<std::vector<bool>> masks = TransparentMasks(*dialog.Document());
     if (dialog.WorkingPaletteCount() > 3) {
       SelectEntries(dialog, {1, 2});
       Press(dialog, ID_PALETTE_DELETE_COLOR);
@@ -93,6 +110,7 @@ TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
     Press(dialog, ID_PALETTE_SORT);
     SelectEntries(dialog, std::vector<int>(all.begin(), all.begin() + std::min<size_t>(all.size(), 8)));
     Press(dialog, ID_PALETTE_GRADIENT);
+    EXPECT_TRUE(TransparentMasks(*dialog.Document()) == masks) << name.toStdString();
     modal.savePath = dir.filePath("out.gif");
     dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
     ExpectDecodedAsShown(modal.savePath, *dialog.Document(), name.toStdString());

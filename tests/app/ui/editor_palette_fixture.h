@@ -14,6 +14,7 @@
 #include "quillet/resources/palette_templates.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,19 @@ inline bool WritePaletteFixture(const QString& path) {
   for (int n = 0; n < 3; ++n) {
     std::vector<uint8_t> pixels(size_t(kWidth * kHeight));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t((i + (n == 1 ? 1 : 0)) % 4);
-    if (!doc.AddImage(kWidth, kHeight, pixels, 0, 0, false, n == 1 ? 3 : -1, 10, 1, false, -1, false,
-                      QStringLiteral("frame %1").arg(n)))
+    if (!doc.AddImage({.width = kWidth,
+                       .height = kHeight,
+                       .pixels = pixels,
+                       .transparent = n == 1 ? 3 : -1,
+                       .delay = 10,
+                       .disposal = 1,
+                       .nameOrPath = QStringLiteral("frame %1").arg(n)}))
       return false;
   }
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings()));
+  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
 }
 
 // Presses a control of the main window with the mouse, as a user does.
@@ -125,7 +131,7 @@ inline void SaveAsAndCompare(CEditorDlg& dialog, const QString& path) {
     dialog.Notify(quillet::ID_SAVE_AS, win::BN_CLICKED);
   }
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(path));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(path)));
   ASSERT_EQ(reopened.GetFrameCount(), int(shown.size()));
   for (int f = 0; f < reopened.GetFrameCount(); ++f) EXPECT_TRUE(LookOf(reopened, f) == shown[size_t(f)]) << "frame " << f;
 }

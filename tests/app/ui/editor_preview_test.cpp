@@ -57,12 +57,10 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
       FormatThousands(size);
       EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), size + " Bytes");
       return int(win::IDOK);
-    });
+    }, [&](CPreviewDlg& preview) { preview.File().SetMakeFailAt(c.loadFailAt); });
     editor.Document()->SetSaveAllocFailAt(c.saveFailAt);
-    CPreviewFile::SetMakeFailAt(c.loadFailAt);
     editor.Notify(ID_PREVIEW, win::BN_CLICKED);
     editor.Document()->SetSaveAllocFailAt(-1);
-    CPreviewFile::SetMakeFailAt(-1);
     SetPreviewDriver(nullptr);
     EXPECT_EQ(opened, c.opens);
     EXPECT_TRUE(modal.AllUsed());

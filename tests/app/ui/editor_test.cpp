@@ -12,6 +12,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/support/scripted_modal.h"
+#include "tests/support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   }
   EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), saved);
   CAGDoc reopened;
-  ASSERT_TRUE(reopened.OnOpenDocument(saved));
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(saved)));
   ASSERT_EQ(reopened.GetFrameCount(), 3);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 3], 0);
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
@@ -150,7 +151,7 @@ TEST_F(EditorTest, LeavingPickModeByAToolGivesUndoBack) {
   EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
 }
 
-TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
+TEST_F(EditorTest, ColourReadoutIsEmptyWithoutASingleSelection) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -160,9 +161,23 @@ TEST_F(EditorTest, ColourReadoutKeepsItsNumbersWithoutASingleSelection) {
   EXPECT_TRUE(dialog.IsItemEnabled(IDC_RED));
   dialog.PaletteWindow()->SetCurSel(-1);
   dialog.Notify(IDC_PALETTE, QN_PALETTE_SEL_CHANGED);
-  EXPECT_EQ(dialog.GetItemText(IDC_RED), "255");
-  EXPECT_FALSE(dialog.IsItemEnabled(IDC_RED));
+  for (int id : {IDC_RED, IDC_GREEN, IDC_BLUE}) {
+    EXPECT_EQ(dialog.GetItemText(id), "") << id << ": no colour to read, no number kept from before";
+    EXPECT_FALSE(dialog.IsItemEnabled(id));
+  }
   EXPECT_FALSE(dialog.IsItemEnabled(IDC_COLOR_SWATCH));
+}
+
+// Each colour value has room for "255" and a gap before the next letter.
+TEST_F(EditorTest, ColourValuesDoNotRunIntoTheNextLabel) {
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  const std::pair<int, int> pairs[] = {{IDC_RED, IDC_GREEN_LABEL}, {IDC_GREEN, IDC_BLUE_LABEL}};
+  for (const auto& [value, next] : pairs) {
+    const QWidget* v = dialog.GetDlgItem(value);
+    const int textEnd = v->x() + v->fontMetrics().horizontalAdvance(QStringLiteral("255"));
+    EXPECT_GE(dialog.GetDlgItem(next)->x() - textEnd, v->fontMetrics().averageCharWidth() / 2) << value;
+  }
 }
 
 TEST_F(EditorTest, FrameListTextsAndPreviousNextRules) {
@@ -281,6 +296,37 @@ TEST_F(EditorTest, TransparencyControlsFollowTheFrame) {
   EXPECT_TRUE(dialog.IsItemEnabled(ID_APPLY_TRANSPARENT_TO_ALL));
 }
 
+// A transparent index behind the palette (a file may say 250 with 4 colours) names no colour:
+// shown, it becomes the last entry, the document is modified, and a save keeps that.
+TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
+  CAGDoc doc;
+  ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(m_file)));
+  doc.GetFrame(1)->SetTransparentIndex(250);
+  doc.SetQuietSave(true);
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings()))));
+  CEditorDlg dialog;
+  ASSERT_TRUE(dialog.Create());
+  ASSERT_TRUE(dialog.ShowFile(m_file));
+  ASSERT_EQ(dialog.Document()->GetFrame(1)->GetTransparentIndex(), 250) << "kept as the file says until shown";
+  EXPECT_FALSE(dialog.Document()->IsModified());
+  dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);
+  const int last = dialog.WorkingPaletteCount() - 1;  // the table as written: 8 entries
+  ASSERT_LT(last, 250);
+  EXPECT_EQ(dialog.CurrentFrame()->GetTransparentIndex(), last);
+  EXPECT_EQ(dialog.GetItemText(IDC_TRANSPARENT_INDEX), QString::number(last));
+  EXPECT_EQ(dialog.Swatch(IDC_TRANSPARENT_SWATCH)->GetIndex(), last);
+  EXPECT_TRUE(dialog.Document()->IsModified());
+  const QString saved = m_dir.filePath("limited.gif");
+  {
+    testsupport::ScriptedModal modal;
+    modal.ExpectFile(saved, true);
+    dialog.Notify(ID_SAVE_AS, win::BN_CLICKED);
+  }
+  CAGDoc reopened;
+  ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(saved)));
+  EXPECT_EQ(reopened.GetFrame(1)->GetTransparentIndex(), last);
+}
+
 TEST_F(EditorTest, SimilarityIsCappedRestoredAndShownOnlyForFill) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
@@ -325,6 +371,10 @@ TEST_F(EditorTest, MissingCommandLineFileIsReportedAndTheWindowStaysEmpty) {
   modal.ExpectMessage(win::IDOK, "Cannot find the file");
   CEditorDlg dialog(m_dir.filePath("gone.gif"));
   ASSERT_TRUE(dialog.Create());
+  EXPECT_TRUE(modal.Messages().empty()) << "no box before the window is up";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(modal.Messages().size(), 1u);
+  EXPECT_EQ(modal.Messages()[0].owner, &dialog);
   EXPECT_EQ(dialog.Document(), nullptr);
   EXPECT_EQ(dialog.FrameList()->count(), 0);
   EXPECT_EQ(dialog.windowTitle(), "Quillet");

@@ -34,7 +34,15 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
   ClickButton(ID_NEXT_FRAME);  // frame 2: 8 x 6 of index 1
   CGifNode* original = m_dialog.CurrentFrame();
   auto cropped = std::make_unique<CGifNode>();
-  ASSERT_TRUE(cropped->MakeImage(3, 2, std::vector<uint8_t>(6, 3), 2, 1, false, 2, 10, 1, false, "cropped", false));
+  ASSERT_TRUE(cropped->MakeImage({.width = 3,
+                                  .height = 2,
+                                  .pixels = std::vector<uint8_t>(6, 3),
+                                  .left = 2,
+                                  .top = 1,
+                                  .transparent = 2,
+                                  .delay = 10,
+                                  .disposal = 1,
+                                  .nameOrPath = "cropped"}));
   CGifNode* croppedNode = cropped.get();
   std::unique_ptr<CGifNode> replaced = SwapDocumentNode(*m_dialog.Document(), original, std::move(cropped));
   ASSERT_EQ(replaced.get(), original);

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace quillet;
 
@@ -26,7 +29,14 @@ class PropertiesDlgTest : public ::testing::Test {
     ASSERT_TRUE(m_header.Init(40, 30, 4, 2, colours));
     int loops = 12;
     m_header.SetLoopCount(loops);
-    ASSERT_TRUE(m_frame.MakeImage(10, 8, std::vector<uint8_t>(80), 3, 4, false, -1, 25, 3, false, "f", false));
+    ASSERT_TRUE(m_frame.MakeImage({.width = 10,
+                                   .height = 8,
+                                   .pixels = std::vector<uint8_t>(80),
+                                   .left = 3,
+                                   .top = 4,
+                                   .delay = 25,
+                                   .disposal = 3,
+                                   .nameOrPath = "f"}));
     m_dlg.Fill(m_header, m_frame);
     ASSERT_TRUE(m_dlg.Create());
   }
@@ -83,7 +93,14 @@ TEST_F(PropertiesDlgTest, EditsAreCheckedAfterThePause) {
     const char* after;
   } cases[] = {{IDC_PROP_LOOP_COUNT, "65536", "65535"}, {IDC_PROP_DELAY, "abc", "25"}};
   for (const auto& c : cases) {
+    // The text stays as typed for a second while the dialog goes on answering, then is put right.
+    QString seenMeanwhile;
+    QTimer::singleShot(300, &m_dlg, [&] { seenMeanwhile = m_dlg.GetItemText(c.id); });
+    QElapsedTimer clock;
+    clock.start();
     m_dlg.SetItemText(c.id, QString::fromUtf8(c.typed));
+    EXPECT_GE(clock.elapsed(), CPropertiesDlg::kValidatePauseMs - 50) << c.typed;
+    EXPECT_EQ(seenMeanwhile, QString::fromUtf8(c.typed));
     EXPECT_EQ(m_dlg.GetItemText(c.id), QString::fromUtf8(c.after)) << c.typed;
   }
 }
@@ -97,6 +114,27 @@ TEST_F(PropertiesDlgTest, OkTakesTheChoicesCancelNothing) {
   m_dlg.Notify(win::IDOK, win::BN_CLICKED);
   EXPECT_EQ(m_dlg.result(), win::IDOK);
   EXPECT_EQ(m_dlg.Chosen(), (FrameProperties{0, 3, 4, 65535, 1, 7})) << "Web browser decides is disposal 0";
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of a group start at one edge, the longest too (a label too wide for its room
+// would be moved off that edge to fit).
+TEST_F(PropertiesDlgTest, TheLabelsOfEachGroupLineUp) {
+  auto labelLeft = [this](const QString& text) {
+    for (const QLabel* label : m_dlg.findChildren<QLabel*>())
+      if (label->text() == text) return label->x();
+    ADD_FAILURE() << "no label " << text.toStdString();
+    return -1;
+  };
+  const std::vector<std::vector<QString>> groups = {
+      {"Logical screen:", "Background color:", "Looping:"},
+      {"Dimension:", "Del&ay:", "Rem&oval method:"},
+  };
+  for (const auto& group : groups)
+    for (const QString& text : group) EXPECT_EQ(labelLeft(text), labelLeft(group.front())) << text.toStdString();
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class CropDlgTest : public ::testing::Test {
   void SetUp() override {
     platform::PALETTEENTRY colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     ASSERT_TRUE(m_doc.AddHeader(60, 60, 2, 0, colours));
-    ASSERT_TRUE(m_doc.AddImage(60, 60, std::vector<uint8_t>(3600, 1), 0, 0, false, -1, 0, 0, false, -1, false, "f"));
+    ASSERT_TRUE(
+        m_doc.AddImage({.width = 60, .height = 60, .pixels = std::vector<uint8_t>(3600, 1), .nameOrPath = "f"}));
     m_dlg = std::make_unique<CCropDlg>(&m_doc, m_doc.GetFrame(0), nullptr);
     ASSERT_TRUE(m_dlg->Create());
   }
@@ -75,6 +76,36 @@ TEST_F(CropDlgTest, MouseAndKeysAtEveryZoom) {
     EXPECT_EQ(Rectangle(), "(35, 36) - (9x8)");
     Mouse(QEvent::MouseMove, At({10, 12}), Qt::NoButton);
     EXPECT_EQ(m_dlg->GetItemText(IDC_CROP_POINTER), "(10, 12)");
+  }
+}
+
+// An arrow moves the rectangle; with Shift or Ctrl it moves the bottom-right corner instead.
+TEST_F(CropDlgTest, ArrowKeysMoveTheRectangleAndWithShiftOrCtrlResizeIt) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* expected;  // from (0, 0) - (36x36), as a new image starts
+  } cases[] = {
+      {Qt::Key_Right, Qt::NoModifier, "(1, 0) - (36x36)"},   {Qt::Key_Down, Qt::NoModifier, "(0, 1) - (36x36)"},
+      {Qt::Key_Right, Qt::ShiftModifier, "(0, 0) - (37x36)"}, {Qt::Key_Left, Qt::ShiftModifier, "(0, 0) - (35x36)"},
+      {Qt::Key_Right, Qt::ControlModifier, "(0, 0) - (37x36)"}, {Qt::Key_Up, Qt::ControlModifier, "(0, 0) - (36x35)"},
+      {Qt::Key_Down, Qt::ControlModifier, "(0, 0) - (36x37)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    View()->SetImage(0x41, 0, m_doc.GetFrame(0)->GetPixels(), 60, 60, nullptr);
+    ASSERT_EQ(Rectangle(), "(0, 0) - (36x36)");
+    QTest::keyClick(View(), c.key, c.modifiers);
+    EXPECT_EQ(Rectangle(), c.expected);
+  }
+}
+
+// The read-outs hold their texts on one line, also for a large rectangle far from the corner.
+TEST_F(CropDlgTest, ReadOutsHoldTheirTextsOnOneLine) {
+  for (const int id : {IDC_CROP_RECTANGLE, IDC_CROP_POINTER, IDC_CROP_FRAME_SIZE}) {
+    m_dlg->SetItemText(id, QStringLiteral("(100, 100) - (1000x1000)"));
+    const QWidget* label = m_dlg->GetDlgItem(id);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(m_dlg->GetItemText(id)), label->width()) << id;
   }
 }
 

@@ -178,8 +178,10 @@ TEST(ImageView, BarsLaidOutBeforeTheWindowShowsFollowItsRealSize) {
     RecordingDialog dialog;
     CAGDoc doc;
     doc.AddHeader(c.screen.x, c.screen.y, 6, 3, imageuitest::kColours);
-    doc.AddImage(c.screen.x, c.screen.y, std::vector<uint8_t>(size_t(c.screen.x * c.screen.y), 1), 0, 0, false, -1, 0,
-                 0, false, -1, false, QStringLiteral("f"));
+    doc.AddImage({.width = c.screen.x,
+                  .height = c.screen.y,
+                  .pixels = std::vector<uint8_t>(size_t(c.screen.x * c.screen.y), 1),
+                  .nameOrPath = QStringLiteral("f")});
     platform::CPalette palette;
     palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColours),
                                                               std::end(imageuitest::kColours)));

@@ -43,8 +43,12 @@ struct Fixture {
 
   Fixture(ZPoint screen, ZRect frame, ZPoint client, int zoomSteps = 0) {
     doc.AddHeader(screen.x, screen.y, 6, 3, kColours);
-    doc.AddImage(frame.Width(), frame.Height(), std::vector<uint8_t>(size_t(frame.Width() * frame.Height()), 1),
-                 frame.left, frame.top, false, -1, 0, 0, false, -1, false, QStringLiteral("f"));
+    doc.AddImage({.width = frame.Width(),
+                  .height = frame.Height(),
+                  .pixels = std::vector<uint8_t>(size_t(frame.Width() * frame.Height()), 1),
+                  .left = frame.left,
+                  .top = frame.top,
+                  .nameOrPath = QStringLiteral("f")});
     palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(kColours), std::end(kColours)));
     wnd = new CImageEditWnd(&dialog);  // owned by the dialog
     wnd->SetDocument(&doc);

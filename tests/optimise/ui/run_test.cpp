@@ -12,13 +12,16 @@
 #include "quillet/resources/string_table.h"
 #include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
+#include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QProgressBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quillet;
@@ -43,17 +46,14 @@ class RunTest : public ::testing::Test {
   void SetUp() override {
     platform::SetRegistryFile(m_dir.filePath("registry.json"));
     ResetSettingsToDefaults();
-    m_oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", m_temp.path().toUtf8());
   }
   void TearDown() override {
-    qputenv("TMPDIR", m_oldTmp);
     optimise::SetProgramStarter({});
     platform::SetRegistryFile(QString());
   }
-  QStringList TemporaryFiles() const { return QDir(m_temp.path()).entryList({"fdx*"}, QDir::Files); }
-  QTemporaryDir m_dir, m_temp;
-  QByteArray m_oldTmp;
+  QStringList TemporaryFiles() const { return m_temp.Files("fdx*"); }
+  QTemporaryDir m_dir;
+  testsupport::OwnTemporaryFolder m_temp;
 };
 
 TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
@@ -110,10 +110,10 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
   EXPECT_EQ(started[0].second, QStringList{out});
 }
 
-TEST_F(RunTest, EscDuringALongRunAbortsAndLeavesNoTemporaryFile) {
+// An abort is the user's choice: no error box, and the temporary file goes at once.
+TEST_F(RunTest, EscDuringALongRunAbortsQuietlyAndLeavesNoTemporaryFile) {
   auto doc = MovingSquare(200, 96);
-  testsupport::ScriptedModal modal;
-  modal.ExpectMessage(win::IDOK, "Unable to finish the GIF Optimization process.");
+  testsupport::ScriptedModal modal;  // any box fails the test
   testopt::OptimiseDriver driver;
   int pressedAt = -1, endedAt = -1;
   driver.beforeRun = [&](CProgressDlg& progress) {
@@ -127,14 +127,98 @@ TEST_F(RunTest, EscDuringALongRunAbortsAndLeavesNoTemporaryFile) {
     QObject::connect(&progress, &QDialog::finished, [&] { endedAt = progress.Progress().CurrentStep(); });
   };
   common::c32ClearDLLErrInfo();
-  EXPECT_EQ(optimise::RunOptimizationDialogs(nullptr, *doc, {1, 64, 0, 1, 1, 0}, true), optimise::RunOutcome::Failed);
+  EXPECT_EQ(optimise::RunOptimizationDialogs(nullptr, *doc, {1, 64, 0, 1, 1, 0}, true), optimise::RunOutcome::Aborted);
   EXPECT_EQ(driver.seen, (std::vector<std::string>{"progress"}));
   EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_OPERATION_ABORTED);
-  EXPECT_TRUE(modal.AllUsed());
+  EXPECT_TRUE(modal.Messages().empty());
   ASSERT_GE(pressedAt, 20);
-  // Stopped inside the palette stage (two steps a frame), not after it.
-  EXPECT_GE(endedAt, pressedAt);
+  // Stopped before the stages ran out (two steps a frame). Which stage sees the key depends on
+  // how soon the dialog looks at its keys, which on a busy machine can be after the stage it was
+  // pressed in has ended, so the step is not compared with the one it was pressed at.
   EXPECT_LT(endedAt, 2 * 200);
+  EXPECT_TRUE(TemporaryFiles().isEmpty());
+}
+
+// Esc before a stage begins is an abort the engine never saw: the new stage clears it. One the
+// engine has seen stops it.
+TEST_F(RunTest, ANewStageClearsAnAbortNotYetSeen) {
+  auto doc = MovingSquare(2, 16);
+  CProgressDlg progress(*doc, {0, 64, 0, 1, 1, 0}, m_temp.filePath("fdxtest.tmp"), {}, nullptr);
+  ASSERT_TRUE(progress.Create());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isHidden(); }));  // its own run is over
+  ASSERT_TRUE(progress.Result());
+  progress.Notify(win::IDCANCEL, win::BN_CLICKED);  // Esc
+  ASSERT_TRUE(progress.Aborted());
+  progress.BeginStage(0, 10);
+  EXPECT_FALSE(progress.Aborted());
+  EXPECT_FALSE(progress.StepOrAbort());
+  progress.Notify(win::IDCANCEL, win::BN_CLICKED);
+  EXPECT_TRUE(progress.StepOrAbort());
+  EXPECT_TRUE(progress.StoppedByUser());
+  QFile::remove(m_temp.filePath("fdxtest.tmp"));
+}
+
+// Runs the editor program itself, as a user starting a second one does: it sweeps the
+// temporary folder at start, shows its window, and closes once it has taken a picture of it.
+void StartSecondEditor(const QString& temporaryFolder, const QString& ownFolder) {
+  QProcess editor;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TMPDIR", temporaryFolder);
+  env.insert("XDG_CONFIG_HOME", ownFolder);  // its settings, not the user's
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("QUILLET_GRAB", ownFolder + "/second.png");
+  editor.setProcessEnvironment(env);
+  editor.start(QStringLiteral(QUILLET_PATH), {});
+  ASSERT_TRUE(editor.waitForFinished(30000)) << editor.errorString().toStdString();
+  EXPECT_EQ(editor.exitCode(), 0);
+  EXPECT_TRUE(QFileInfo::exists(ownFolder + "/second.png")) << "the second editor came up";
+}
+
+// A second editor started while a run writes its file, and again while the result is shown,
+// leaves the run's file alone (a left-over of a killed run beside it goes), and the result
+// saves whole.
+TEST_F(RunTest, ASecondEditorStartedDuringARunLeavesItsFileAlone) {
+  auto doc = MovingSquare(60, 64);
+  const QString leftOver = m_temp.filePath("fdxzzzzzz.tmp");  // after every made name in the sweep's order
+  auto plantLeftOver = [&] {
+    QFile f(leftOver);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  testsupport::ScriptedModal modal;
+  const QString out = m_dir.filePath("out.gif");
+  modal.ExpectFile(out);
+  testopt::OptimiseDriver driver;
+  bool startedWhileWriting = false;
+  driver.beforeRun = [&](CProgressDlg& progress) {
+    auto* bar = progress.Item<QProgressBar>(IDC_PROGRESS_BAR);
+    QObject::connect(bar, &QProgressBar::valueChanged, &progress, [&](int value) {
+      if (value < 5 || startedWhileWriting) return;
+      startedWhileWriting = true;
+      plantLeftOver();
+      StartSecondEditor(m_temp.path(), m_dir.path());
+      EXPECT_FALSE(QFileInfo::exists(leftOver)) << "the second editor swept";
+      EXPECT_EQ(TemporaryFiles().size(), 1);
+    });
+  };
+  qint64 resultSize = -1;
+  driver.result = [&](CResultDlg& result) {
+    plantLeftOver();
+    StartSecondEditor(m_temp.path(), m_dir.path());
+    EXPECT_FALSE(QFileInfo::exists(leftOver));
+    const QStringList files = TemporaryFiles();
+    EXPECT_EQ(files.size(), 1);
+    if (!files.isEmpty()) resultSize = QFileInfo(m_temp.filePath(files.front())).size();
+    testopt::Click(result, win::IDOK);
+    return result.result();
+  };
+  EXPECT_EQ(optimise::RunOptimizationDialogs(nullptr, *doc, {0, 64, 0, 1, 1, 0}, false), optimise::RunOutcome::Saved);
+  EXPECT_TRUE(startedWhileWriting);
+  EXPECT_TRUE(modal.AllUsed());
+  EXPECT_GT(resultSize, 0);
+  EXPECT_EQ(QFileInfo(out).size(), resultSize);
+  optimise::CompositeInput written;
+  ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
+  EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(*doc), written, 0), 99.0);
   EXPECT_TRUE(TemporaryFiles().isEmpty());
 }
 

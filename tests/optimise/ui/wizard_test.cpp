@@ -9,6 +9,7 @@
 #include "quillet/resources/string_table.h"
 #include "tests/optimize/engine_fixture.h"
 #include "tests/optimise/ui/optimise_test_support.h"
+#include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
 
 #include <QLineEdit>
@@ -45,8 +46,12 @@ WizardButtons Shown(const COWSheet& s) {
 class WizardTest : public ::testing::Test {
  protected:
   void SetUp() override { platform::SetRegistryFile(m_dir.filePath("registry.json")); }
-  void TearDown() override { platform::SetRegistryFile(QString()); }
+  void TearDown() override {
+    EXPECT_TRUE(m_temp.Files("fdx*").isEmpty()) << "a run leaves no temporary file";
+    platform::SetRegistryFile(QString());
+  }
   QTemporaryDir m_dir;
+  testsupport::OwnTemporaryFolder m_temp;  // where the runs' files go
 };
 
 TEST_F(WizardTest, PagesJumpByThePaletteChoiceAndBackRetracesThem) {

@@ -3,7 +3,7 @@
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/placement.h"
-#include "parcelon/player/playback.h"
+#include "parcelon/show/playback.h"
 #include "tests/parcelon/player/player_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -116,16 +116,16 @@ TEST(Placement, PositionCodesAndTravel) {
 
 TEST(MessageLayout, TheTextBoxScalesWithThePicture) {
   const uint32_t standard[4] = {20, 20, 220, 220};
-  EXPECT_EQ(TextBoxRect(standard, {240, 240}), QRect(QPoint(20, 20), QPoint(219, 219)));
-  EXPECT_EQ(TextBoxRect(standard, {480, 120}), QRect(QPoint(40, 10), QPoint(439, 109)));
+  EXPECT_EQ(TextBoxRect(standard, QSize(240, 240)), QRect(QPoint(20, 20), QPoint(219, 219)));
+  EXPECT_EQ(TextBoxRect(standard, ShowSize{480, 120}), (ShowRect{40, 10, 400, 100}));
   const uint32_t broken[4] = {220, 20, 20, 5000};
-  EXPECT_EQ(TextBoxRect(broken, {240, 240}), TextBoxRect(standard, {240, 240}));
+  EXPECT_EQ(TextBoxRect(broken, ShowSize{240, 240}), TextBoxRect(standard, ShowSize{240, 240}));
   PackageTrailer t;
   t.defaultSize = 1;
-  EXPECT_EQ(MessageWindowSize(t, {160, 100}), QSize(160, 100));
-  EXPECT_EQ(MessageWindowSize(t, {}), QSize(240, 240));
+  EXPECT_EQ(MessageWindowSize(t, QSize(160, 100)), QSize(160, 100));
+  EXPECT_EQ(MessageWindowSize(t, ShowSize{}), (ShowSize{240, 240}));
   t.defaultSize = 0, t.width = 300, t.height = 80;
-  EXPECT_EQ(MessageWindowSize(t, {160, 100}), QSize(300, 80));
+  EXPECT_EQ(MessageWindowSize(t, QSize(160, 100)), QSize(300, 80));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ struct ShowTest : ::testing::Test {
     trailer.urlEnabled = o.urlOn;
     trailer.urlLength = uint32_t(job.urlText.size());
     trailer.infiniteLoop = o.loops == 0;
-    trailer.loopCount = o.loops;
+    trailer.loopCount = o.loops == 0 ? 0 : o.loops - 1;  // the loop number counts the plays after the first
     trailer.firstPosition = o.first, trailer.lastPosition = o.last;
     trailer.soundKind = SoundKindOfPath(job.soundPath);
     trailer.defaultSize = o.manualSize.isEmpty();

@@ -23,7 +23,11 @@ struct DialogTest : ::testing::Test {
   QString savedCwd = QDir::currentPath();
   std::unique_ptr<parcelon::CPackagerDlg> dlg;
 
+  // Imported styles go to the user's folder: one of this test's own.
+  QString UserStyle(const QString& name) const { return pf.Path("user-data/parcelon/msgfiles/") + name; }
+
   void SetUp() override {
+    qputenv("XDG_DATA_HOME", pf.Path("user-data").toUtf8());
     gif = pf.Put("anim.gif", parcelon::MakeLogoGif());
     pf.Put("msgfiles/box.gif", parcelon::MakeBlueBoxStyleGif());
     pf.Put("msgfiles/NOTE.EMF", parcelon::MakeScrollStyleEmf());
@@ -32,6 +36,7 @@ struct DialogTest : ::testing::Test {
   void TearDown() override {
     dlg.reset();
     QDir::setCurrent(savedCwd);  // the dialog makes msgfiles/ the current folder
+    qunsetenv("XDG_DATA_HOME");
   }
   void Open(bool exportMode = false, const QString& gifPath = {}) {
     dlg = std::make_unique<parcelon::CPackagerDlg>(exportMode, gifPath, pf.folder);

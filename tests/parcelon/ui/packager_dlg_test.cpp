@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <functional>
@@ -65,10 +66,14 @@ TEST_F(DialogTest, EnablingRulesFollowTheControls) {
 }
 
 TEST_F(DialogTest, SizeLabelCountsWhatIsTyped) {
-  // player 300 + logo 46 + trailer 180 = 526; a GIF of 473 makes 999.
+  // Linux player 300 + logo 46 + trailer 180 = 526; a GIF of 473 makes 999. The Windows
+  // player, chosen at first, is 100 bytes more.
   pf.Put("g.gif", QByteArray(473, 'g'));
   Open();
   Set(IDC_GIF_EDIT, pf.Path("g.gif"));
+  EXPECT_TRUE(dlg->IsItemChecked(IDC_TARGET_WINDOWS));
+  EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("1,099 Bytes"));
+  Click(IDC_TARGET_LINUX);
   EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("999 Bytes"));
   Set(IDC_URL, "x");  // counted although the URL box is unchecked
   EXPECT_EQ(dlg->GetItemText(IDC_SIZE_LABEL), QStringLiteral("1,000 Bytes"));
@@ -94,6 +99,25 @@ TEST_F(DialogTest, ValidationRefusesInOrder) {
        "The GIF file does not exist.", "File does not exist.", IDC_GIF_EDIT},
       {"GIF of another type", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("a.png", "x")); },
        "This is an invalid GIF type.", "Error accessing the file.", IDC_GIF_EDIT},
+      // The animation is read as the player will read it before anything is built.
+      {"text named .gif", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("t.gif", "plain text")); },
+       "нельзя упаковать:\nэто не файл GIF", "Error accessing the file.", IDC_GIF_EDIT},
+      {"empty .gif", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("e.gif", "")); },
+       "нельзя упаковать:\nфайл пуст", "Error accessing the file.", IDC_GIF_EDIT},
+      {"cut inside the header", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("c.gif", "GIF89a\x04")); },
+       "обрывается в заголовке GIF", "Error accessing the file.", IDC_GIF_EDIT},
+      {"header without frames",
+       [](DialogTest& t) {
+         t.Set(IDC_GIF_EDIT, t.pf.Put("h.gif", QByteArray("GIF89a\x04\x00\x04\x00\x00\x00\x00\x3b", 14)));
+       },
+       "нет ни одного кадра", "Error accessing the file.", IDC_GIF_EDIT},
+      {"screen beyond what the player shows",
+       [](DialogTest& t) {
+         QByteArray big = parcelon::MakeLogoGif();
+         big[6] = big[7] = big[8] = big[9] = char(0xff);
+         t.Set(IDC_GIF_EDIT, t.pf.Put("big.gif", big));
+       },
+       "логический экран 65535 × 65535", "Error accessing the file.", IDC_GIF_EDIT},
       {"sound missing", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Path("no.wav")); },
        "The sound file does not exist.", "File does not exist.", IDC_SOUND_EDIT},
       {"sound of another type", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Put("a.mp3", "x")); },
@@ -154,7 +178,7 @@ TEST_F(DialogTest, BuildsWithTheOptionsChosen) {
          EXPECT_EQ(tr.urlEnabled, 0u);
          EXPECT_EQ(tr.urlLength, 19u);
          EXPECT_FALSE(out.contains("example.org"));
-         EXPECT_EQ(out.size(), t.pf.player.size() + ReadBytes(t.gif).size() + t.pf.logo.size() + 180);
+         EXPECT_EQ(out.size(), t.pf.windowsPlayer.size() + ReadBytes(t.gif).size() + t.pf.logo.size() + 180);
        }},
       {".WAV sound", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Put("s.WAV", "RIFFdata")); },
        [](DialogTest&, const PackageTrailer& tr, const QByteArray&) {
@@ -211,7 +235,7 @@ TEST_F(DialogTest, ExistingOutputIsAskedAbout) {
   modal.ExpectMessage(win::IDYES, QStringLiteral("already exists"));
   Click(win::IDOK);
   EXPECT_EQ(dlg->result(), win::IDOK);
-  EXPECT_TRUE(ReadBytes(pf.Path("out.exe")).startsWith(pf.player));
+  EXPECT_TRUE(ReadBytes(pf.Path("out.exe")).startsWith(pf.windowsPlayer));  // the default kind
 }
 
 TEST_F(DialogTest, FailedBuildLeavesNoNewFile) {
@@ -229,7 +253,7 @@ TEST_F(DialogTest, FailedBuildLeavesNoNewFile) {
 TEST_F(DialogTest, DecliningToCutOldDataFocusesTheOutput) {
   PackageTrailer old;
   SetTrailerMarker(old);
-  pf.Put("exe.qxe", pf.player + QByteArray(reinterpret_cast<const char*>(&old), 180));
+  pf.Put("exe-win.qxe", pf.windowsPlayer + QByteArray(reinterpret_cast<const char*>(&old), 180));
   Open();
   FillBasics();
   testsupport::ScriptedModal modal;
@@ -340,6 +364,27 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   FillBasics();
   Click(win::IDOK);
   EXPECT_EQ(TrailerOf(pf.Path("out.exe")).textColour, 0x0000FFu);  // the trailer follows the chosen colour
+}
+
+}  // namespace
+
+namespace {
+
+// --help is a terminal's question: the usage on standard output, exit 0, no window and no
+// display needed.
+TEST(ParcelonProgram, HelpPrintsTheUsage) {
+  for (const char* flag : {"--help", "-h"}) {
+    QProcess parcelon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    parcelon.setProcessEnvironment(env);
+    parcelon.start(QStringLiteral(PARCELON_BIN_DIR "/parcelon"), {QString::fromLatin1(flag)});
+    ASSERT_TRUE(parcelon.waitForFinished(30000));
+    EXPECT_EQ(parcelon.exitCode(), 0) << flag;
+    EXPECT_TRUE(QString::fromUtf8(parcelon.readAllStandardOutput()).startsWith(QStringLiteral("Использование: parcelon")));
+    EXPECT_TRUE(parcelon.readAllStandardError().isEmpty());
+  }
 }
 
 }  // namespace

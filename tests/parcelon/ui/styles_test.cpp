@@ -3,6 +3,7 @@
 #include "parcelon/picture/metafile.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
+#include "parcelon/style_files.h"
 #include "parcelon/ui/ready_dlg.h"
 #include "parcelon/ui/style_drawing.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
@@ -74,6 +75,7 @@ TEST_F(DialogTest, ImportOverAnExistingNameAsksAndKeepsOneEntry) {
   const QString source = elsewhere.path() + "/box.gif";
   const QByteArray newer = HalfRedGif(-1);
   parceltest::WriteBytes(source, newer);
+  const QByteArray shipped = ReadBytes(pf.Path("msgfiles/box.gif"));
   Open();
   for (int answer : {win::IDNO, win::IDYES}) {
     testsupport::ScriptedModal modal;
@@ -87,7 +89,9 @@ TEST_F(DialogTest, ImportOverAnExistingNameAsksAndKeepsOneEntry) {
   EXPECT_EQ(Styles()->currentRow(), Styles()->count() - 1);
   EXPECT_EQ(dlg->StyleName(), QStringLiteral("box.gif"));
   EXPECT_TRUE(dlg->IsItemEnabled(IDC_MESSAGE));
-  EXPECT_EQ(ReadBytes(pf.Path("msgfiles/box.gif")), newer);
+  // The user's copy takes the name; the program's own file stays as it shipped.
+  EXPECT_EQ(ReadBytes(UserStyle("box.gif")), newer);
+  EXPECT_EQ(ReadBytes(pf.Path("msgfiles/box.gif")), shipped);
 }
 
 TEST_F(DialogTest, ImportedMetafileIsAppendedAndSelected) {
@@ -100,7 +104,57 @@ TEST_F(DialogTest, ImportedMetafileIsAppendedAndSelected) {
   Click(IDC_IMPORT);
   EXPECT_EQ(Entries(Styles()).last(), QStringLiteral("Cloud.emf"));
   EXPECT_EQ(dlg->StyleIndex(), 3);
-  EXPECT_EQ(ReadBytes(pf.Path("msgfiles/Cloud.emf")), ReadBytes(source));
+  EXPECT_EQ(ReadBytes(UserStyle("Cloud.emf")), ReadBytes(source));
+  EXPECT_FALSE(QFileInfo::exists(pf.Path("msgfiles/Cloud.emf"))) << "the program's folder is not written";
+}
+
+// Imported styles live in the user's folder: the next run lists them after the program's,
+// a user's copy of a program's name is listed once and is the one drawn and packed, and a
+// program folder the user cannot write (an installed copy) is never needed.
+TEST_F(DialogTest, UserStylesAreListedBesideTheProgramsAndPacked) {
+  const QByteArray mine = HalfRedGif(0);
+  ASSERT_TRUE(QDir().mkpath(UserStyle("")));
+  parceltest::WriteBytes(UserStyle("mine.gif"), mine);
+  parceltest::WriteBytes(UserStyle("box.gif"), mine);
+  parceltest::WriteBytes(UserStyle("notes.txt"), "not a style");
+  Open();
+  QStringList names = Entries(Styles());
+  ASSERT_EQ(names.size(), 4) << names.join(',').toStdString();
+  EXPECT_EQ(names.last(), QStringLiteral("mine.gif"));
+  names.sort();
+  EXPECT_EQ(names, QStringList({"(None)", "NOTE.EMF", "box.gif", "mine.gif"}));
+
+  for (const char* name : {"mine.gif", "box.gif"}) {
+    SCOPED_TRACE(name);
+    QFile::remove(pf.Path("out.exe"));
+    Open();
+    FillBasics();
+    ChooseStyle(name);
+    Click(win::IDOK);
+    ASSERT_EQ(dlg->result(), win::IDOK);
+    const PackageTrailer t = TrailerOf(pf.Path("out.exe"));
+    EXPECT_EQ(t.styleSize, uint32_t(mine.size()));
+    EXPECT_TRUE(ReadBytes(pf.Path("out.exe")).contains(mine));
+  }
+}
+
+TEST(UserStyleFolder, FollowsXdgDataHome) {
+  const QString home = QDir::homePath();
+  const struct {
+    const char* value;  // nullptr: unset
+    QString folder;
+  } cases[] = {
+      {"/srv/data", "/srv/data/parcelon/msgfiles/"},
+      {nullptr, home + "/.local/share/parcelon/msgfiles/"},
+      {"", home + "/.local/share/parcelon/msgfiles/"},
+      {"relative/data", home + "/.local/share/parcelon/msgfiles/"},  // only absolute paths count
+  };
+  for (const auto& c : cases) {
+    if (c.value) qputenv("XDG_DATA_HOME", c.value);
+    else qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserStyleFolder(), c.folder) << (c.value ? c.value : "(unset)");
+  }
+  qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(StyleDrawing, TransparentIndexShowsTheButtonFace) {
@@ -201,13 +255,13 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("GIF      %1 bytes").arg(QFileInfo(job.gifPath).size()))) << out.toStdString();
   EXPECT_TRUE(out.contains("style    " + QString::number(QFileInfo(bin + "msgfiles/scroll.emf").size()) + " bytes (metafile)"));
-  EXPECT_TRUE(out.contains("loop     3 times"));
+  EXPECT_TRUE(out.contains("loop     3 more times (4 plays)"));
   EXPECT_TRUE(out.contains("first random"));
   EXPECT_TRUE(out.contains("\"http://example.org\""));
   EXPECT_TRUE(out.contains(QStringLiteral("message  \"Привет\"")));
   EXPECT_TRUE(out.contains("sound    none"));
 
-  // Played for real (offscreen, one pass, no message, no address): it shows the
+  // Played for real (on a virtual X display, no message, no address): it shows the
   // animation and ends by itself.
   job.styleIndex = 0;
   job.messageText.clear();
@@ -215,10 +269,7 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   t.loopCount = 1;
   ASSERT_TRUE(WritePackage(job, t));
   QProcess play;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  play.setProcessEnvironment(env);
-  play.start(job.outputPath, {});
+  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), job.outputPath});
   ASSERT_TRUE(play.waitForFinished(10000));
   EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
@@ -237,6 +288,22 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   ready.Item<QAbstractButton>(IDC_SHOW)->click();
   EXPECT_TRUE(ready.Started());
   EXPECT_EQ(ready.result(), IDC_SHOW);
+
+  // A package for Windows is shown here by the Linux player, which plays its appended data.
+  if (!QFileInfo::exists(bin + "exe-win.qxe")) GTEST_SKIP() << "exe-win.qxe is not built";
+  job.target = PackageTarget::Windows;
+  ASSERT_TRUE(WritePackage(job, t));
+  EXPECT_TRUE(ReadBytes(job.outputPath).startsWith("MZ"));
+  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), bin + "exe.qxe", QStringLiteral("--play"), job.outputPath});
+  ASSERT_TRUE(play.waitForFinished(15000));
+  EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
+  run.start(bin + "exe.qxe", {QStringLiteral("--play"), job.outputPath, QStringLiteral("--describe")});
+  ASSERT_TRUE(run.waitForFinished(10000));
+  EXPECT_TRUE(run.readAllStandardOutput().contains("loop     1 more times (2 plays)"));
+  const ShowCommand show = ShowCommandFor(job.outputPath, PackageTarget::Windows, bin);
+  EXPECT_EQ(show.program, bin + "exe.qxe");
+  EXPECT_EQ(show.arguments, QStringList({QStringLiteral("--play"), job.outputPath}));
+  EXPECT_EQ(ShowCommandFor(job.outputPath, PackageTarget::Linux, bin).program, job.outputPath);
 }
 
 }  // namespace
@@ -260,6 +327,7 @@ TEST_F(DialogTest, FailedImportCopyKeepsTheListConsistent) {
   Click(IDC_IMPORT);
   platform::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(ReadBytes(pf.Path("msgfiles/box.gif")), before);  // the old style file is intact
+  EXPECT_FALSE(QFileInfo::exists(UserStyle("box.gif")));
   EXPECT_FALSE(Entries(Styles()).contains("box.gif"));
   EXPECT_EQ(dlg->StyleIndex(), 0);
   EXPECT_FALSE(dlg->IsItemEnabled(IDC_MESSAGE));

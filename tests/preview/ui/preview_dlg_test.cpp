@@ -222,7 +222,7 @@ TEST_F(PreviewDlgTest, NoDisplayMemoryShowsGreyAndStopsPlaying) {
   const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
   {
     // No room for the off-screen picture: the play ends before its first frame.
-    CPreviewScreen::FailNextPicture();
+    dlg.View()->FailNextPicture();
     int shown = 0;
     dlg.SetFrameShownHook([&](int, uint32_t, uint32_t) { ++shown; });
     dlg.Notify(ID_PREVIEW_PLAY, win::BN_CLICKED);

@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   InstallQuilletStrings();
   ResetSettingsToDefaults();
   CEditorDlg dialog(QString::fromLocal8Bit(argv[1]));
-  if (!dialog.Create() || !dialog.Document()) return 1;
-  QApplication::processEvents();
+  if (!dialog.Create()) return 1;
+  QApplication::processEvents();  // the file named opens once the window is up
+  if (!dialog.Document()) return 1;
   if (!dialog.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
 
   // Mid-edit: the third frame at 4X, two strokes in the foreground and background colours.

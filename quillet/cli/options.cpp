@@ -1,0 +1,57 @@
+#include "quillet/cli/options.h"
+
+#include <algorithm>
+
+namespace cli {
+
+bool ParseArgs(const QStringList& args, const std::vector<Option>& options, ParsedArgs& parsed, QString* error) {
+  parsed = ParsedArgs();
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+      parsed.m_positional << a;
+      continue;
+    }
+    const auto it = std::find_if(options.begin(), options.end(), [&](const Option& o) { return a == QLatin1String(o.name); });
+    if (it == options.end()) {
+      *error = QStringLiteral("unknown option '%1'").arg(a);
+      return false;
+    }
+    QString value;
+    if (it->value) {
+      if (i + 1 >= args.size()) {
+        *error = QStringLiteral("%1 needs a value (%2)").arg(a, QLatin1String(it->value));
+        return false;
+      }
+      value = args[++i];
+    }
+    parsed.m_given.insert(a, value);
+  }
+  return true;
+}
+
+QString OptionHelp(const std::vector<Option>& options) {
+  auto label = [](const Option& o) {
+    return QLatin1String(o.name) + (o.value ? QLatin1Char(' ') + QLatin1String(o.value) : QString());
+  };
+  qsizetype width = 0;
+  for (const Option& o : options) width = std::max(width, label(o).size());
+  QString text;
+  for (const Option& o : options) text += QStringLiteral("  ") + label(o).leftJustified(width + 2) + QLatin1String(o.help) + '\n';
+  return text;
+}
+
+bool NumberOption(const ParsedArgs& parsed, const char* name, int low, int high, int& value, QString* error) {
+  if (!parsed.Has(name)) return true;
+  const QString text = parsed.Value(name);
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < low || v > high) {
+    *error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'").arg(QLatin1String(name)).arg(low).arg(high).arg(text);
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace cli
