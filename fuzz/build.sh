@@ -35,7 +35,7 @@ cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-g -O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g -O1" \
   -DQUILLET_FUZZ=ON -DQUILLET_GUI=OFF -DQUILLET_BENCH=OFF \
   -DGIF_INCLUDE_DIR="$giflib/include" -DGIF_LIBRARY="$giflib/libgif.a" >/dev/null
-cmake --build "$out/build" -j6 >/dev/null
+cmake --build "$out/build" -j"${JOBS:-4}" >/dev/null
 ls "$out/build/fuzz"
 # The player's reading of whole packages (seeds: fuzz/make_player_seeds.py OUT_FOLDER). Its
 # library is part of the widget build, which this build leaves out, so it is built here.

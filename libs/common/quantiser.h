@@ -9,6 +9,10 @@
 //
 // Quality: libimagequant at speed 3 (one step slower and better than its default of 4)
 // with no minimum quality, so a palette is always produced.
+//
+// Memory: what the quantiser holds grows with the colours counted and the pixels it is
+// handed at once (callers hand large frames over in bands of rows). When memory runs out,
+// in the library or here, both calls throw std::bad_alloc, so that callers can say so.
 #include "libs/imaging/cpalette.h"
 
 #include <cstdint>

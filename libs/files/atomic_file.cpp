@@ -3,13 +3,19 @@
 #include "libs/files/temp_files.h"
 
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +23,10 @@
 namespace platform {
 namespace {
 const AtomicFileFaults* g_faults = nullptr;
+SaveNoticeHandler g_notice = nullptr;
+
+// How long a save waits for another save of the same file to end before it gives up.
+constexpr int kLockWaitMs = 30000;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -37,6 +47,13 @@ bool WriteAll(int fd, const char* p, size_t size) {
   return true;
 }
 
+// The test seams of a copy in place, for the piece of bytes [from, to).
+void InjectCopyFaults(int64_t from, int64_t to) {
+  if (!g_faults) return;
+  if (g_faults->pauseInCopyAtByte >= from && g_faults->pauseInCopyAtByte < to) ::usleep(useconds_t(g_faults->pauseMs) * 1000);
+  if (g_faults->killInCopyAtByte >= from && g_faults->killInCopyAtByte < to) ::raise(SIGKILL);
+}
+
 void FsyncFolder(const QString& path) {
   int dirFd = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -44,7 +61,144 @@ void FsyncFolder(const QString& path) {
     ::close(dirFd);
   }
 }
+
+// The exclusive lock every save of a file takes before it changes what the name holds (an
+// open file description lock: per open file, released by the kernel however the process
+// ends, and apart from the flock that holds a temporary file, which may be the very target).
+// `fd` must be open for writing. A second save waits for the first; false with EWOULDBLOCK
+// when it has not ended after kLockWaitMs.
+bool LockExclusive(int fd) {
+  for (int waited = 0;; waited += 5) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    if (waited >= kLockWaitMs) return errno = EWOULDBLOCK, false;
+    ::usleep(5000);
+  }
+}
+
+// Where the complete new content of a rewrite in place waits while it is copied: named by
+// the file (device and inode), so that an open through any of its names in that folder
+// finds it.
+QString RewriteCopyPath(const QString& folder, const struct stat& st) {
+  return folder + QStringLiteral("/.rewrite-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+// All of `from` over `to` from its start, cut to `size` and flushed; false with the reason
+// in `err`.
+bool CopyOver(int from, int to, int64_t size, int& err) {
+  std::vector<char> buffer(size_t(1) << 16);
+  bool ok = ::lseek(from, 0, SEEK_SET) == 0 && ::lseek(to, 0, SEEK_SET) == 0;
+  err = errno;
+  int64_t copied = 0;
+  while (ok) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      err = errno;
+      break;
+    }
+    ok = WriteAll(to, buffer.data(), size_t(n));
+    err = errno;
+    copied += n;
+    InjectCopyFaults(copied - n, copied);
+  }
+  if (ok && ::ftruncate(to, size) != 0) ok = false, err = errno;
+  if (ok && FsyncFailed(to)) ok = false, err = errno;
+  return ok;
+}
+
+void Tell(const QString& message) {
+  if (g_notice) g_notice(message);
+}
+
+// Every rewrite in place under way is recorded in the user's state folder, as a link named
+// like its copy to the file being rewritten, so that a start-up can complete the ones a
+// killed save left wherever they are. Best effort: the next open or save of the file
+// completes it all the same.
+QString PendingRewritesFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty() || QDir::isRelativePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
+  return state + QStringLiteral("/quillet/rewrites");
+}
+
+QString PendingRewriteRecord(const struct stat& st) {
+  return PendingRewritesFolder() + QStringLiteral("/%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+void RecordPendingRewrite(const struct stat& st, const QString& target) {
+  const QString folder = PendingRewritesFolder();
+  if (!QDir().mkpath(folder)) return;
+  ::chmod(Native(folder).constData(), 0700);
+  const QByteArray record = Native(PendingRewriteRecord(st));
+  ::unlink(record.constData());
+  (void)::symlink(Native(target).constData(), record.constData());
+}
+
+void ForgetPendingRewrite(const struct stat& st) { ::unlink(Native(PendingRewriteRecord(st)).constData()); }
 }  // namespace
+
+void SetSaveNoticeHandler(SaveNoticeHandler handler) { g_notice = handler; }
+
+void FinishInterruptedRewrite(const QString& path) {
+  char real[PATH_MAX];
+  struct stat st {};
+  if (path.isEmpty() || !::realpath(Native(path).constData(), real) || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode))
+    return;
+  const QString target = QFile::decodeName(real);
+  const QString copy = RewriteCopyPath(QFileInfo(target).absolutePath(), st);
+  struct stat kept {};
+  // Only a copy this user made: another's could put anything in the file.
+  if (::lstat(Native(copy).constData(), &kept) != 0 || !S_ISREG(kept.st_mode) || kept.st_uid != ::geteuid()) return;
+  static QSet<QString> told;  // a copy that cannot be finished is told about once
+  const int out = ::open(real, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  int err = errno;
+  // A save still copying holds the lock: once it has it, a copy still there is a killed one's.
+  bool ok = out >= 0 && LockExclusive(out);
+  if (out >= 0 && !ok) err = errno;
+  const int in = ok ? ::open(Native(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  if (ok && in < 0) {  // the save that was copying has finished and removed it
+    ::close(out);
+    return;
+  }
+  struct stat inSt {};
+  if (ok) ok = ::fstat(in, &inSt) == 0 && CopyOver(in, out, int64_t(inSt.st_size), err);
+  if (in >= 0) ::close(in);
+  if (out >= 0) ::close(out);
+  if (ok) {
+    ::unlink(Native(copy).constData());
+    FsyncFolder(copy);
+    ForgetPendingRewrite(st);
+    told.remove(copy);
+    Tell(QStringLiteral("The last save of '%1' was interrupted; it has now been completed from the new content kept "
+                        "beside it.")
+             .arg(target));
+  } else if (!told.contains(copy)) {
+    told.insert(copy);
+    Tell(QStringLiteral("The last save of '%1' was interrupted and could not be completed (%2); its new content is "
+                        "kept in '%3'.")
+             .arg(target, QString::fromLocal8Bit(std::strerror(err)), copy));
+  }
+}
+
+void FinishInterruptedRewrites() {
+  const QDir folder(PendingRewritesFolder());
+  for (const QString& name : folder.entryList(QDir::System | QDir::Files | QDir::Hidden)) {
+    const QString record = folder.filePath(name);
+    const QString target = QFile::symLinkTarget(record);
+    if (target.isEmpty()) continue;  // not one of our records
+    FinishInterruptedRewrite(target);
+    // Kept while its copy still waits (it could not be completed yet); gone with the file,
+    // or once the file is another one.
+    struct stat st {};
+    const bool waiting = ::stat(Native(target).constData(), &st) == 0 && PendingRewriteRecord(st) == record &&
+                         ::access(Native(RewriteCopyPath(QFileInfo(target).absolutePath(), st)).constData(), F_OK) == 0;
+    if (!waiting) ::unlink(Native(record).constData());
+  }
+}
 
 void SetAtomicFileFaults(const AtomicFileFaults* faults) { g_faults = faults; }
 
@@ -57,6 +211,7 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::Fail(const QString& what, int err) {
   if (!m_failed) {
     m_failed = true;
+    m_sysError = err;
     m_error = err ? QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(err))) : what;
   }
   return false;
@@ -94,6 +249,11 @@ bool AtomicFile::Open() {
   QString why;
   if (!ResolveSaveTarget(m_requested, m_where, &why)) return Fail(why, 0);
   m_target = m_where.path;
+  // A rewrite of this file that was killed is completed first: the save that follows may
+  // fail, and the user's file must not stay half old, half new.
+  if (m_where.kind == TargetKind::kReplace || m_where.kind == TargetKind::kInPlace) FinishInterruptedRewrite(m_target);
+  if (m_where.kind == TargetKind::kDirect && m_regularOnly)
+    return Fail(QStringLiteral("'%1' is not a regular file").arg(m_target), 0);
   if (m_where.kind == TargetKind::kDirect) {
     m_fd = m_where.standardOutput ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
                                   : ::open(Native(m_target).constData(), O_WRONLY | O_CLOEXEC);
@@ -207,10 +367,44 @@ void AtomicFile::GiveOwnerAndMode() {
   ::fchmod(m_fd, mode);
 }
 
+// Locks the file the target's name holds now (-1 in `fd` when the name holds nothing): the
+// directory entry is ours until `fd` is closed. A save that waited for the lock finds the
+// name holding the first save's new file, so it locks that one in turn.
+bool AtomicFile::LockTargetEntry(int& fd) {
+  fd = -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int lock = ::open(Native(m_target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Nothing there to lock, or a file we may not open for writing (read-only, replaced only
+    // when forced; a program that is running): it is replaced as ever, without the lock.
+    if (lock < 0) return true;
+    if (!LockExclusive(lock)) {
+      const int err = errno;
+      ::close(lock);
+      return Fail(QStringLiteral("'%1' is being saved by another program").arg(m_target), err);
+    }
+    struct stat locked {}, named {};
+    if (::fstat(lock, &locked) == 0 && ::stat(Native(m_target).constData(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+      fd = lock;
+      return true;
+    }
+    ::close(lock);
+  }
+  return Fail(QStringLiteral("'%1' is being saved by another program").arg(m_target), EWOULDBLOCK);
+}
+
 bool AtomicFile::CommitByRename() {
   if (FsyncFailed(m_fd)) return Fail(QStringLiteral("Flushing the file to disk failed"), errno);
   GiveOwnerAndMode();
   if (g_faults && g_faults->failRename) return Fail(QStringLiteral("Cannot replace %1").arg(m_target), EXDEV);
+  int entry = -1;
+  if (!LockTargetEntry(entry)) return false;
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{entry};
   // A new file gets the target's name in one step where nothing has that name yet.
   if (m_unnamed && m_where.kind == TargetKind::kNewFile && LinkUnnamedFile(m_target, false)) {
     m_tempPath.clear();
@@ -231,47 +425,54 @@ bool AtomicFile::CommitByRename() {
 
 // The target has other hard links. Renaming a new file over this name would leave every
 // other name with the old bytes, so the complete new file is copied over the target's own
-// bytes instead. Before the copy starts the new file gets a name beside the target and is
-// on disk: if we are killed while copying, the complete new content is still there.
+// bytes instead, under the target's lock (a second save waits). Before the copy starts the
+// new file is on disk under the target's rewrite name (RewriteCopyPath): if we are killed
+// while copying, the next open or save of the file completes the copy from it.
 bool AtomicFile::CommitInPlace() {
   if (FsyncFailed(m_fd)) return Fail(QStringLiteral("Flushing the file to disk failed"), errno);
-  if (m_unnamed && !NameUnnamedFile()) return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
-  FsyncFolder(m_target);
   const int out = ::open(Native(m_target).constData(), O_WRONLY | O_CLOEXEC);
   if (out < 0) return Fail(QStringLiteral("Cannot open %1").arg(m_target), errno);
+  struct stat st {};
+  if (!LockExclusive(out) || ::fstat(out, &st) != 0) {
+    const int err = errno;
+    ::close(out);
+    return Fail(QStringLiteral("'%1' is being saved by another program").arg(m_target), err);
+  }
+  // A copy left by a killed save of this file is replaced in one step by ours, which is as
+  // complete: there is always one complete new content on disk until the target is.
+  // Named in one step where it can be, so that a kill leaves no other name behind.
+  const QString copy = RewriteCopyPath(QFileInfo(m_target).absolutePath(), st);
+  const bool named = m_unnamed && LinkUnnamedFile(copy, false);
+  if (!named && ((m_unnamed && !NameUnnamedFile()) || ::rename(Native(m_tempPath).constData(), Native(copy).constData()) != 0)) {
+    const int err = errno;
+    ::close(out);
+    return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), err);
+  }
+  m_tempPath = copy;
+  FsyncFolder(m_target);
+  RecordPendingRewrite(st, m_target);
   // Room first, where the file system can promise it: a full disk then fails before a byte
   // of the target has changed.
   if (::posix_fallocate(out, 0, m_written) == ENOSPC) {
     ::close(out);
     return Fail(QStringLiteral("Cannot rewrite %1").arg(m_target), ENOSPC);
   }
-  std::vector<char> buffer(size_t(1) << 16);
-  bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
-  int err = errno;
-  while (ok) {
-    const ssize_t n = ::read(m_fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      err = errno;
-      break;
-    }
-    ok = WriteAll(out, buffer.data(), size_t(n));
-    err = errno;
-  }
-  if (ok && ::ftruncate(out, m_written) != 0) ok = false, err = errno;
-  if (ok && FsyncFailed(out)) ok = false, err = errno;
-  if (::close(out) != 0 && ok) ok = false, err = errno;
-  if (!ok) {
-    // The target may be part old, part new now; the complete new content stays beside it.
+  int err = 0;
+  if (!CopyOver(m_fd, out, m_written, err)) {
+    ::close(out);
+    // The target may be part old, part new now; the complete new content stays beside it
+    // for the next open or save to complete the copy.
     Fail(QStringLiteral("Cannot rewrite %1 (the new content is kept in %2)").arg(m_target, m_tempPath), err);
     m_tempPath.clear();
     return false;
   }
+  // Removed while the lock is still ours: an open waiting for it must not find the copy.
+  ::unlink(Native(m_tempPath).constData());
+  ForgetPendingRewrite(st);
+  m_tempPath.clear();
+  ::close(out);
   ::close(m_fd);
   m_fd = -1;
-  ::unlink(Native(m_tempPath).constData());
-  m_tempPath.clear();
   return true;
 }
 

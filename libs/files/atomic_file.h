@@ -14,11 +14,16 @@
 namespace platform {
 
 // Fault injection for tests: make the write that would pass byte `failWriteAtByte` fail
-// (after writing the bytes before it), or the fsync, or the rename.
+// (after writing the bytes before it), or the fsync, or the rename. While a file is copied
+// over a target in place: stop for `pauseMs` once `pauseInCopyAtByte` bytes are copied (a
+// slow disk, a process put aside), or end the process there as a kill would.
 struct AtomicFileFaults {
   int64_t failWriteAtByte = -1;
   bool failFsync = false;
   bool failRename = false;
+  int64_t pauseInCopyAtByte = -1;
+  int pauseMs = 0;
+  int64_t killInCopyAtByte = -1;
 };
 void SetAtomicFileFaults(const AtomicFileFaults* faults);  // nullptr: no faults
 
@@ -30,6 +35,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   bool Open();                                  // resolves the target, creates the new file
+  // For files that are only ever regular files (settings, palettes): a device, FIFO or
+  // socket at the target is refused by Open, naming it, instead of being written directly.
+  void RequireRegularFile() { m_regularOnly = true; }
   // Mode for the file instead of the old file's (or 0666 less the umask for a new one);
   // call before Commit. Not applied to devices or to files rewritten in place.
   void SetMode(unsigned mode) { m_modeOverride = int(mode); }
@@ -39,8 +47,10 @@ class AtomicFile {
 
   bool Failed() const { return m_failed; }
   int64_t BytesWritten() const { return m_written; }
-  // Plain-language reason of the first failure ("No space left on device" ...).
+  // Plain-language reason of the first failure ("Write failed: No space left on device" ...).
   const QString& ErrorText() const { return m_error; }
+  // The system's error number of the first failure, 0 when it was none of the system's.
+  int SystemError() const { return m_sysError; }
   const QString& TargetPath() const { return m_target; }
 
  private:
@@ -52,12 +62,14 @@ class AtomicFile {
   bool CommitDirect();
   bool CommitByRename();
   bool CommitInPlace();
+  bool LockTargetEntry(int& fd);
   void GiveOwnerAndMode();
 
   QString m_requested;  // as the caller named it
   QString m_target;     // fully resolved once opened
   SaveTarget m_where;
   int m_modeOverride = -1;
+  bool m_regularOnly = false;
   QString m_tempPath;   // named new file (empty while the file is still unnamed)
   bool m_unnamed = false;  // O_TMPFILE: nothing on disk to clean up if we are killed
   int m_fd = -1;
@@ -65,7 +77,25 @@ class AtomicFile {
   bool m_committed = false;
   int64_t m_written = 0;
   QString m_error;
+  int m_sysError = 0;
 };
+
+// A file with other hard links is rewritten in place, from a complete copy of the new
+// content kept beside it as ".rewrite-<device>-<inode>" until the target is known complete.
+// A save killed during that copy leaves the target part old, part new: the next open of the
+// file (OpenRegularFile) or save over it finishes the copy from that file and removes it,
+// and says so through the notice handler, once. Nothing happens when there is nothing to
+// finish (one stat); a copy that is not ours is never used.
+void FinishInterruptedRewrite(const QString& path);
+// The same at a program's start for every rewrite a killed save left, wherever the file is:
+// each rewrite under way is recorded in the user's state folder
+// ($XDG_STATE_HOME/quillet/rewrites, else ~/.local/state/quillet/rewrites) until it is done.
+void FinishInterruptedRewrites();
+
+// Told, in one sentence naming the file, when an interrupted rewrite was finished (or could
+// not be). The editor shows a box, the command line prints a line on standard error.
+using SaveNoticeHandler = void (*)(const QString& message);
+void SetSaveNoticeHandler(SaveNoticeHandler handler);
 
 // Convenience: the whole content in one call.
 bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error = nullptr);

@@ -1,5 +1,7 @@
 #include "libs/files/read_file.h"
 
+#include "libs/files/atomic_file.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -71,6 +73,9 @@ OpenedFile OpenRegularFile(const QString& path) {
     out.sysError = ENOENT;
     return out;
   }
+  // A save of this file that was killed while rewriting it in place is completed first,
+  // so what is read is never half old, half new.
+  FinishInterruptedRewrite(path);
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

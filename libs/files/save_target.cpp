@@ -29,11 +29,40 @@ QString ReadLink(const QString& path) {
   return QFile::decodeName(buffer);
 }
 
-// Follows every link of the chain; `st` is the final file's (valid only when true is
-// returned and `exists` is set).
+// The folder a name really lives in, with every link on the way resolved: a relative link
+// is read against that folder, as the kernel reads it, never against the text we came
+// through ("linkdir/../b" is not "b" when linkdir is a link). Empty when the folder is not
+// there.
+QString RealFolder(const QString& folder) {
+  char buffer[PATH_MAX];
+  if (!::realpath(QFile::encodeName(folder).constData(), buffer)) return QString();
+  return QFile::decodeName(buffer);
+}
+
+QString Join(const QString& folder, const QString& name) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Follows every link of the chain the way the kernel does; `path` ends as the final file's
+// name in its real folder, and `st` is that file's (valid only when true is returned and
+// `exists` is set).
 bool FollowLinks(QString& path, struct stat& st, bool& exists, QString* error) {
-  path = QFileInfo(path).absoluteFilePath();
+  if (QDir::isRelativePath(path)) path = Join(QDir::currentPath(), path);
+  QString linkFolder;  // the real folder of the name being looked at
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+      // Names a folder itself, which the caller refuses.
+      const QString real = RealFolder(path);
+      if (!real.isEmpty()) path = real;
+    } else {
+      linkFolder = RealFolder(folder);
+      // A missing folder: the file cannot be made there, which creating it will say.
+      if (linkFolder.isEmpty()) return exists = false, true;
+      path = Join(linkFolder, name);
+    }
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
       if (errno != ENOENT) return *error = QStringLiteral("'%1': %2").arg(path, Reason(errno)), false;
       exists = false;
@@ -46,7 +75,7 @@ bool FollowLinks(QString& path, struct stat& st, bool& exists, QString* error) {
     const QString target = ReadLink(path);
     if (target.isEmpty()) return *error = QStringLiteral("'%1': %2").arg(path, Reason(errno)), false;
     // A relative link is relative to the folder the link is in, not to ours.
-    path = QDir::cleanPath(QDir::isAbsolutePath(target) ? target : QFileInfo(path).absolutePath() + QLatin1Char('/') + target);
+    path = QDir::isAbsolutePath(target) ? target : Join(linkFolder, target);
   }
   *error = QStringLiteral("'%1': %2").arg(path, Reason(ELOOP));
   return false;

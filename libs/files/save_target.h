@@ -2,7 +2,8 @@
 // Where a save really goes. Every writer of the programs (documents, optimised copies,
 // palette files, packages, the settings store) asks this one place, so the same target is
 // treated the same way whatever is being saved:
-//  - symbolic links are followed to the end, each relative link against its own folder; the
+//  - symbolic links are followed to the end as the kernel follows them: each relative link is
+//    read against the real folder it lives in (links in the folders above it resolved); the
 //    file at the end is what is written (a dangling link creates its target);
 //  - a folder is refused;
 //  - a character or block device, FIFO or socket is written directly (`-o /dev/null`), never

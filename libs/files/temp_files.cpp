@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <mutex>
 #include <set>
 #include <fcntl.h>
@@ -125,6 +127,64 @@ int RemoveUnheldFiles(const QString& folder, const std::function<bool(const QStr
       ++removed;
     ::close(fd);
   }
+  return removed;
+}
+
+int HoldTempFolder(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && !HoldTempFile(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
+// Empties and removes one left-over folder through its descriptor, so that nothing a link
+// points to is touched. False (the folder kept) when it holds anything but regular files.
+bool RemoveHeldFolder(int parentFd, const char* name, int fd) {
+  const int listFd = ::dup(fd);
+  DIR* list = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (!list) {
+    if (listFd >= 0) ::close(listFd);
+    return false;
+  }
+  bool onlyFiles = true;
+  while (const dirent* entry = ::readdir(list)) {
+    const char* n = entry->d_name;
+    if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0) continue;
+    struct stat st {};
+    if (::fstatat(fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || ::unlinkat(fd, n, 0) != 0)
+      onlyFiles = false;
+  }
+  ::closedir(list);
+  return onlyFiles && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
+int RemoveStaleTempFolders(const QString& folder, const QString& prefix) {
+  if (folder.isEmpty()) return 0;
+  const int parentFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parentFd < 0) return 0;
+  int removed = 0;
+  const QStringList names = QDir(folder).entryList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    const QByteArray n = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(parentFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+      continue;
+    const int fd = ::openat(parentFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    // Still the folder we looked at, and no running program holds it: it is left over.
+    if (::fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev && HoldTempFile(fd) &&
+        RemoveHeldFolder(parentFd, n.constData(), fd))
+      ++removed;
+    ::close(fd);
+  }
+  ::close(parentFd);
   return removed;
 }
 

@@ -52,4 +52,13 @@ int RemoveStaleTempFiles(const QString& folder, const QStringList& prefixes);
 // The same for the files in `folder` whose names `matches` accepts.
 int RemoveUnheldFiles(const QString& folder, const std::function<bool(const QString&)>& matches);
 
+// Temporary folders made as "<prefix>XXXXXX" (QTemporaryDir): HoldTempFolder marks one as in
+// use (an exclusive flock on the folder) for as long as the descriptor it returns is open
+// (-1 when it could not be held); RemoveStaleTempFolders removes, at start-up, the ones in
+// `folder` that no running process holds, with the regular files they hold, and returns how
+// many it removed. Folders of other users, links, and folders holding anything but regular
+// files are left alone.
+int HoldTempFolder(const QString& path);
+int RemoveStaleTempFolders(const QString& folder, const QString& prefix);
+
 }  // namespace platform

@@ -66,8 +66,11 @@ class Writer {
   bool Run();
 
  private:
+  // The first failure is the one told. A write the file refused is the cause of whatever
+  // giflib reports after it, so its reason (the system's) wins over giflib's step name.
   bool Fail(const QString& why) {
-    if (m_ctx.state->error.isEmpty()) m_ctx.state->error = why;
+    if (m_ctx.state->error.isEmpty())
+      m_ctx.state->error = m_sink && m_sink->failed && m_sink->file ? m_sink->file->ErrorText() : why;
     return false;
   }
   bool Record(const GifRecord& record);

@@ -32,7 +32,11 @@ using store::NormaliseKeyPath;
 struct Store {
   bool loaded = false;
   bool dirty = false;
-  bool protectFile = false;  // an unreadable file could not be copied aside: never replace it
+  // A file we could not read and could not copy aside (not a regular file, no permission to
+  // read it, no room for the copy): it may hold the user's settings, so it is never
+  // replaced, and `protectReason` says why.
+  bool protectFile = false;
+  QString protectReason;
   bool toldRead = false, toldWrite = false;  // each problem is reported once per run
   store::Contents contents;
 };
@@ -79,7 +83,9 @@ QString KeepAside(const QString& path) {
 
 void ReportUnreadable(const QString& path, const QString& reason, bool regular) {
   QString copy = regular ? KeepAside(path) : QString();
-  g_store.protectFile = regular && copy.isEmpty();
+  g_store.protectFile = copy.isEmpty();
+  g_store.protectReason = regular ? QStringLiteral("the unreadable file there could not be kept aside")
+                                  : QStringLiteral("the file there could not be read (%1) and is kept as it is").arg(reason);
   QString message = QStringLiteral("The settings file '%1' could not be read (%2); the default settings are used.")
                         .arg(path, reason);
   if (!copy.isEmpty()) message += QStringLiteral(" The file was kept as '%1'.").arg(copy);
@@ -93,6 +99,9 @@ void Load() {
   FileRead read = ReadRegularFile(path, kMaxStoreBytes);
   if (read.failure == ReadFailure::kOpen && read.sysError == ENOENT) return;
   if (!read.Ok()) {
+    // Only a file whose bytes we had in hand is known to be a regular file of settings we
+    // may put aside; one we could not open (no permission) or that is not a regular file
+    // (a FIFO would make the save wait for a reader for ever) is left as it is.
     const bool regular = read.failure == ReadFailure::kTooLarge || read.failure == ReadFailure::kRead;
     return ReportUnreadable(path, read.ErrorText(), regular);
   }
@@ -105,11 +114,14 @@ bool Save() {
   QString error;
   bool ok = false;
   if (g_store.protectFile) {
-    error = QStringLiteral("the unreadable file there could not be kept aside");
+    error = g_store.protectReason;
   } else {
     const QByteArray bytes = store::SerialiseStore(g_store.contents);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    ok = WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error);
+    AtomicFile file(path);
+    file.RequireRegularFile();
+    ok = file.Open() && file.Write(bytes.constData(), size_t(bytes.size())) && file.Commit();
+    if (!ok) error = file.ErrorText();
   }
   if (ok) {
     g_store.dirty = false;

@@ -7,8 +7,10 @@
 // ~/.config/quillet/registry.json), read on first use and written through the atomic-file
 // writer whenever a key that was changed is closed. A file that cannot be read (not JSON,
 // over 4 MiB) is kept beside it as registry.json.N.bad (the first free N, so an older copy
-// is never overwritten) before a new one is written; members and values this program does
-// not know are written back as they were read.
+// is never overwritten) before a new one is written; one that cannot be opened (no
+// permission) or is not a regular file (a FIFO, a device) is left as it is and never
+// written, so the user's settings are never replaced by the defaults; members and values
+// this program does not know are written back as they were read.
 #include "libs/settings/settings_store.h"
 
 #include <QString>

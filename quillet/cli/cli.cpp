@@ -1,5 +1,6 @@
 #include "quillet/cli/cli.h"
 
+#include "libs/files/atomic_file.h"
 #include "libs/settings/settings_store.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
@@ -68,7 +69,8 @@ QString OutputPath(const QString& arg) {
 
 namespace {
 Io* g_io = nullptr;
-void PrintStoreProblem(const QString& message) {
+// The settings store's problems and the notice of a completed interrupted save: one line each.
+void PrintNotice(const QString& message) {
   if (g_io) PrintError(*g_io, message);
 }
 }  // namespace
@@ -85,11 +87,14 @@ int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::k
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   g_io = &io;
-  platform::SetStoreProblemHandler(PrintStoreProblem);
+  platform::SetStoreProblemHandler(PrintNotice);
+  platform::SetSaveNoticeHandler(PrintNotice);
+  platform::FinishInterruptedRewrites();
   LoadSettings();
   struct Restore {
     ~Restore() {
       platform::SetStoreProblemHandler(nullptr);
+      platform::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }
   } restore;

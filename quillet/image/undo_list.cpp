@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -90,7 +91,13 @@ bool CUndoList::ResetUndo() {
   if (folder.isEmpty()) folder = QStringLiteral("/tmp/");
   // Made exclusively (mode 0600) under a unique name; opened again without following links.
   QString name = platform::GetTempFileName(folder, QStringLiteral("fdu"));
-  if (!name.isEmpty()) m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK and the check after it: whatever stands there now, only a regular file is used.
+  if (!name.isEmpty()) m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
   // Held while this list lives: an editor starting meanwhile must not take it for a
   // left-over of a run that was killed.
   if (m_fd >= 0 && !platform::HoldTempFile(m_fd)) {

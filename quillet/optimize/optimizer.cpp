@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace quillet;
 
@@ -173,6 +174,9 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   QTemporaryDir privateFolder(folder + QStringLiteral("fdo-XXXXXX"));
   if (!privateFolder.isValid()) return 0;
   privateFolder.setAutoRemove(deleteAfter);
+  // Held while it is used: an editor starting meanwhile must not take it for the left-over
+  // of a run that was killed (those it removes).
+  const int hold = platform::HoldTempFolder(privateFolder.path());
   const QString target = privateFolder.filePath(QStringLiteral("~fdopti.89a"));
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();
@@ -183,6 +187,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   if (saved) size = uint32_t(uint64_t(QFileInfo(target).size()) & 0xFFFFFFFFu);
   if (wasModified) doc.SetModifiedFlag(true);
   if (deleteAfter) QFile::remove(target);
+  if (hold >= 0) ::close(hold);
   return size;
 }
 

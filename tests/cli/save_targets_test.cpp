@@ -45,6 +45,7 @@ class SaveTargets : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
+    qputenv("XDG_STATE_HOME", m_dir.filePath("state").toUtf8());
     m_in = m_dir.filePath("in.gif");
     WriteAll(m_in, Gif(Screen(6, 4, 2) + Gce(10) + Image({.w = 6, .h = 4}) + Gce(10) + Image({.w = 2, .h = 2, .x = 1})));
     // What the command writes to a plain new file: the bytes every other kind must get.
@@ -129,6 +130,23 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
          EXPECT_TRUE(S_ISLNK(Stat(Path("links/b.gif"), false).st_mode));
          EXPECT_EQ(QDir(Path("links")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
        }},
+      {"link inside a linked folder", [&] {
+         // linkdir -> real/a, and real/a/out.gif -> ../b/t.gif means real/b/t.gif, as the
+         // kernel reads it; b/t.gif beside linkdir is another file that must stay as it is.
+         QDir().mkpath(Path("real/a"));
+         QDir().mkpath(Path("real/b"));
+         QDir().mkpath(Path("b"));
+         WriteAll(Path("real/b/t.gif"), old);
+         WriteAll(Path("b/t.gif"), "unrelated");
+         QFile::link("real/a", Path("linkdir"));
+         QFile::link("../b/t.gif", Path("real/a/out.gif"));
+         return Path("linkdir/out.gif");
+       }, {}, 0, "",
+       [&](const QString&) {
+         EXPECT_EQ(ReadAll(Path("real/b/t.gif")), m_expected);
+         EXPECT_EQ(ReadAll(Path("b/t.gif")), QByteArray("unrelated"));
+         EXPECT_EQ(QDir(Path("b")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+       }},
       {"dangling link", [&] { QFile::link("made.gif", Path("dangling.gif")); return Path("dangling.gif"); }, {}, 0, "",
        [&](const QString& out) {
          EXPECT_TRUE(S_ISLNK(Stat(out, false).st_mode));
@@ -171,16 +189,36 @@ TEST_P(SaveTargets, OwnerAndGroupAreKept) {
   EXPECT_EQ(Stat(out).st_gid, 65534u);
 }
 
+// Whichever write fails (the last one at closing, or one while a frame's pixels go out of a
+// file bigger than the writer's buffer), the box's second line is the system's reason.
 TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
-  const QString out = Path("full.gif");
-  WriteAll(out, "old");
-  platform::AtomicFileFaults faults;
-  faults.failWriteAtByte = 10;
-  platform::SetAtomicFileFaults(&faults);
-  EXPECT_EQ(Run(out), 1);
-  platform::SetAtomicFileFaults(nullptr);
-  EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
-  EXPECT_EQ(ReadAll(out), QByteArray("old"));
+  std::vector<uint8_t> noise(256 * 256);
+  uint32_t seed = 1;
+  for (uint8_t& p : noise) p = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+  const QString big = Path("big.gif");
+  WriteAll(big, Gif(Screen(256, 256, 8) + Image({.w = 256, .h = 256, .pixels = noise, .mcs = 8})));
+  struct Case {
+    const char* name;
+    QString input;
+    bool toDevFull;  // else a fault makes the 11th byte fail
+  };
+  const Case cases[] = {{"small file, fault", m_in, false}, {"big file, fault", big, false},
+                        {"small file, /dev/full", m_in, true}, {"big file, /dev/full", big, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_in = c.input;
+    const QString out = c.toDevFull ? QStringLiteral("/dev/full") : Path("full.gif");
+    if (!c.toDevFull) WriteAll(out, "old");
+    platform::AtomicFileFaults faults;
+    faults.failWriteAtByte = 10;
+    if (!c.toDevFull) platform::SetAtomicFileFaults(&faults);
+    EXPECT_EQ(Run(out), 1);
+    platform::SetAtomicFileFaults(nullptr);
+    EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
+    if (!c.toDevFull) {
+      EXPECT_EQ(ReadAll(out), QByteArray("old"));
+    }
+  }
 }
 
 #ifdef QUILLET_CLI_PATH

@@ -51,6 +51,41 @@ TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
   ::close(fd);
 }
 
+// Measuring folders of a killed editor go at the next start; one a running editor holds, and
+// anything that only looks like one, stays.
+TEST(TempFiles, OnlyLeftOverFoldersThatNoRunningProgramHoldsAreRemoved) {
+  QTemporaryDir dir;
+  auto make = [&](const QString& name, bool withFile) {
+    EXPECT_TRUE(QDir().mkpath(dir.filePath(name)));
+    if (withFile) {
+      QFile f(dir.filePath(name + "/~fdopti.89a"));
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("measured");
+    }
+    return dir.filePath(name);
+  };
+  const QString stale = make("fdo-AbCdEf", true);
+  const QString staleEmpty = make("fdo-GhIjKl", false);
+  const QString held = make("fdo-HeLd01", true);
+  const QString nested = make("fdo-NeSt01", true);
+  make("fdo-NeSt01/inner", false);
+  const QString other = make("fdo-AbCdEfG", true);
+  const QString target = make("elsewhere", true);
+  ASSERT_TRUE(QFile::link(target, dir.filePath("fdo-LiNk01")));
+  const int hold = platform::HoldTempFolder(held);
+  ASSERT_GE(hold, 0);
+
+  EXPECT_EQ(platform::RemoveStaleTempFolders(dir.path(), "fdo-"), 2);
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  EXPECT_FALSE(QFileInfo::exists(staleEmpty));
+  EXPECT_TRUE(QFileInfo::exists(held + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo::exists(nested + "/inner"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo::exists(target + "/~fdopti.89a"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("fdo-LiNk01")).isSymLink());
+  ::close(hold);
+}
+
 // A held temporary file stays held from its making to its end, also once a save has put a new
 // file under its name (as every save does: a new file renamed over the old one), and goes then.
 TEST(TempFiles, AHeldFileOutlivesEverySweepUntilItGoes) {

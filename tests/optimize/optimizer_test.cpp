@@ -13,6 +13,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace quillet;
 
 using namespace testopt;
@@ -475,3 +480,47 @@ TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << "image " << i;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves far more address space than any limit
+namespace {
+
+// One dithered global-palette run of a document with a frame of 64 M pixels, in a child
+// process whose address space may grow by `roomMb` past what the document already takes.
+// Exit 0: done; 2: it said it ran out of memory; 1: another failure.
+int OptimiseLargeFrameWithin(size_t roomMb) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr int kSide = 8000;
+    auto doc = MakeDoc(kSide, kSide, 4);
+    AddFrame(*doc, kSide, kSide, Ramp(kSide * kSide, 4));
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t bytes = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(roomMb) << 20);
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+    QByteArray out;
+    const OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
+    const bool ok = optimise::OptimizeToMemory(*doc, dithered, PersonalCommentFrom(Settings()), out);
+    ::_exit(ok ? 0 : common::c32GetDLLErrInfo().id == common::kStrOutOfMemory ? 2 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The global palette's mapping holds a few bytes per pixel of a large frame beside the
+// document (the library only builds the palette from a histogram), so a frame of 64 M pixels
+// fits in 450 MB more; with far less, wherever the memory runs out, the run says so.
+TEST_F(OptimizerTest, AGlobalPaletteOfALargeFrameNeedsAboutTheFramesOwnMemory) {
+  const struct {
+    size_t roomMb;
+    int exit;
+  } cases[] = {{450, 0}, {90, 2}, {66, 2}};
+  for (const auto& c : cases) EXPECT_EQ(OptimiseLargeFrameWithin(c.roomMb), c.exit) << c.roomMb << " MB";
+}
+#endif

@@ -154,6 +154,13 @@ TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old palette");
+
+  // A FIFO is not a palette file: refused at once, naming it, instead of waiting for a reader.
+  const QString fifo = m_dir.filePath("pipe.pal");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QString reason;
+  EXPECT_FALSE(WritePaletteFile(fifo, data, &reason));
+  EXPECT_TRUE(reason.contains(fifo) && reason.contains("not a regular file")) << reason.toStdString();
 }
 
 }  // namespace

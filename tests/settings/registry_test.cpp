@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 using namespace platform;
@@ -137,6 +145,81 @@ TEST_F(RegistryTest, StoreThatIsAFolderIsToldOnReadAndOnWrite) {
   EXPECT_TRUE(g_told[0].contains("could not be read") && g_told[0].contains(Path()));
   EXPECT_TRUE(g_told[1].contains("could not be saved") && g_told[1].contains(Path()));
   SetStoreProblemHandler(nullptr);
+}
+
+// One run of a program in a child process, as a user whom the permission bits bind (root
+// reads any file), with what it was told written to `toldFile`. False when the run had not
+// ended after ten seconds (it is then ended).
+bool RunOnceElsewhere(const QString& path, const QString& toldFile) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    static QString told;
+    told = toldFile;
+    SetStoreProblemHandler([](const QString& message) {
+      QFile f(told);
+      if (f.open(QIODevice::Append)) f.write(message.toUtf8() + '\n');
+    });
+    RunOnce(path);
+    ::_exit(0);
+  }
+  for (int waited = 0; waited < 1000; ++waited) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return false;
+}
+
+// A store that is not a regular file, or that could not be read, is never written over: the
+// run ends, says once why the defaults are used and once why nothing was saved, naming the
+// file, and the file is as it was.
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsNeverOverwritten) {
+  ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);  // the child's user writes here too
+  const QByteArray user = R"({"HKEY_CURRENT_USER": {"A": {"Mine": {"type": "sz", "data": "eA=="}}}})";
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* readReason;
+  } cases[] = {
+      {"fifo",
+       [](const QString& p) {
+         ::mkfifo(QFile::encodeName(p).constData(), 0600);
+         ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+       },
+       "not a regular file"},
+      {"write-only file",
+       [&](const QString& p) {
+         WriteBytes(p, user);
+         ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+         ::chmod(QFile::encodeName(p).constData(), 0200);
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString store = m_dir.filePath(QStringLiteral("store-%1.json").arg(c.name).replace(' ', '-'));
+    const QString told = m_dir.filePath("told.txt");
+    QFile::remove(told);
+    c.make(store);
+    struct stat before {};
+    ::lstat(QFile::encodeName(store).constData(), &before);
+    EXPECT_TRUE(RunOnceElsewhere(store, told)) << "the run did not end";
+    struct stat after {};
+    ::lstat(QFile::encodeName(store).constData(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(before.st_mode)) {
+      EXPECT_EQ(FileBytes(store), user);
+    }
+    const QStringList lines = QString::fromUtf8(FileBytes(told)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << FileBytes(told).constData();
+    EXPECT_TRUE(lines[0].contains(store) && lines[0].contains(c.readReason)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(store) && lines[1].contains("could not be saved")) << lines[1].toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.bad"}, QDir::Files).size(), 0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "libs/common/ui/move_window.h"
 #include "libs/common/ui/zeph_icon_btn.h"
+#include "libs/files/atomic_file.h"
 #include "libs/dialogs/modal.h"
 #include "libs/settings/settings_store.h"
 #include "libs/files/temp_files.h"
@@ -35,11 +36,16 @@ int InitInstance(const QString& path) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
-  // Undo files (fdu) and optimiser files (fdx) of earlier runs that were killed.
+  // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs
+  // that were killed.
   platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
-  platform::SetStoreProblemHandler([](const QString& message) {
+  platform::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
+  const platform::StoreProblemHandler tell = [](const QString& message) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
-  });
+  };
+  platform::SetStoreProblemHandler(tell);
+  platform::SetSaveNoticeHandler(tell);
+  platform::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   platform::SetOutOfMemoryHook([](QWidget* owner) {
     ReportError(owner,
                 {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
