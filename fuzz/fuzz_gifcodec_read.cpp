@@ -18,31 +18,31 @@ struct Buffers {
   }
 };
 
-int GiveBuffers(gifsa::AniGifContext*, int32_t phase, gifsa::GifRecord* r, void* user) {
+int GiveBuffers(gifcodec::AniGifContext*, int32_t phase, gifcodec::GifRecord* r, void* user) {
   auto& b = *static_cast<Buffers*>(user);
-  if (phase == gifsa::kPhaseBuffers) {
-    if (r->kind == gifsa::kKindScreen && r->screen.globalTableFlag) r->screen.entries = b.Take(r->screen.colorCount * 4);
-    if (r->kind == gifsa::kKindImage) {
+  if (phase == gifcodec::kPhaseBuffers) {
+    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag) r->screen.entries = b.Take(r->screen.colorCount * 4);
+    if (r->kind == gifcodec::kKindImage) {
       if (r->image.localTableFlag) r->image.localEntries = b.Take(r->image.localCount * 4);
       r->image.pixels = b.Take(int64_t(r->image.width) * r->image.height);
     }
-    if (r->kind == gifsa::kKindComment) r->comment.text = reinterpret_cast<char*>(b.Take(int64_t(r->comment.length) + 1));
-    if (r->kind == gifsa::kKindApplication) r->application.data = b.Take(r->application.dataSize);
+    if (r->kind == gifcodec::kKindComment) r->comment.text = reinterpret_cast<char*>(b.Take(int64_t(r->comment.length) + 1));
+    if (r->kind == gifcodec::kKindApplication) r->application.data = b.Take(r->application.dataSize);
   }
   // Released as soon as a record is complete, as a caller that copies the pixels would.
-  if (phase == gifsa::kPhaseDone) b.held.clear();
+  if (phase == gifcodec::kPhaseDone) b.held.clear();
   return 1;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  gifsa::AniGifContext ctx;
-  if (gifsa::AniGifOpenBuffer(ctx, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))) > 0) {
+  gifcodec::AniGifContext ctx;
+  if (gifcodec::AniGifOpenBuffer(ctx, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))) > 0) {
     Buffers buffers;
-    gifsa::AniGifRead(ctx, GiveBuffers, &buffers);
+    gifcodec::AniGifRead(ctx, GiveBuffers, &buffers);
   }
-  if (ctx.list) gifsa::ChunkDestroy(ctx.list);
+  if (ctx.list) gifcodec::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   return 0;
 }

@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int minCodeSize = 2 + data[0] % 7;
-  const gifsa::LzwReset resets[] = {gifsa::LzwReset::kWhenFull, gifsa::LzwReset::kFrozen, gifsa::LzwReset::kAdaptive,
-                                    gifsa::LzwReset::kEager};
-  gifsa::LzwOptions options{minCodeSize, resets[(data[0] >> 3) % 4], true};
+  const gifcodec::LzwReset resets[] = {gifcodec::LzwReset::kWhenFull, gifcodec::LzwReset::kFrozen, gifcodec::LzwReset::kAdaptive,
+                                    gifcodec::LzwReset::kEager};
+  gifcodec::LzwOptions options{minCodeSize, resets[(data[0] >> 3) % 4], true};
   const int lookaheads[] = {0, 1, 2, 8};
   options.lookahead = lookaheads[(data[1] >> 3) % 4];
   // The rest are the pixels, repeated so that long inputs reach a full dictionary.
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int height = int(px.size() / size_t(width));
   px.resize(size_t(width) * size_t(height));
   std::vector<uint8_t> code;
-  const size_t bytes = gifsa::LzwCompress(px.data(), px.size(), options, &code);
-  if (bytes != code.size() || gifsa::LzwCompress(px.data(), px.size(), options, nullptr) != bytes) std::abort();
+  const size_t bytes = gifcodec::LzwCompress(px.data(), px.size(), options, &code);
+  if (bytes != code.size() || gifcodec::LzwCompress(px.data(), px.size(), options, nullptr) != bytes) std::abort();
   if (testsupport::DecodeWithGiflib(code, minCodeSize, width, height) != px) std::abort();
   return 0;
 }

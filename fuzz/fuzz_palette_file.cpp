@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (read.problem.isEmpty()) std::abort();
       continue;
     }
-    const size_t n = read.data.colours.size();
+    const size_t n = read.data.colors.size();
     if (n < 1 || n > 256 || (!read.data.names.empty() && read.data.names.size() != n)) std::abort();
     if (read.kind == palette::PaletteFileKind::Gif) continue;  // read only
     const palette::PaletteFileRead again =
         palette::ParsePaletteBytes(palette::FormatPalette(read.kind, read.data), QString::fromLatin1(name));
-    if (!again.ok || again.data.colours != read.data.colours) std::abort();
+    if (!again.ok || again.data.colors != read.data.colors) std::abort();
   }
   return 0;
 }

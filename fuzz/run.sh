@@ -13,7 +13,7 @@ out="$here/out"
 bin="$out/build/fuzz"
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
-targets=${*:-"decode_gif gifcodec_read optimise_lossless palette_file settings_store package_reader player_package lzw_roundtrip"}
+targets=${*:-"decode_gif gifcodec_read optimize_lossless palette_file settings_store package_reader player_package lzw_roundtrip"}
 limits="-max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=20"
 runs=""
 [ -n "$RUNS" ] && runs="-runs=$RUNS"

@@ -9,7 +9,7 @@ set(QUILLET_FUZZ_TARGETS
   palette_file:quillet_palette
   settings_store:settings
   package_reader:parcelon_format
-  optimise_lossless:quillet_optimize
+  optimize_lossless:quillet_optimize
   lzw_roundtrip:gifcodec
   player_package:parcelon_player
   emf_renderer:parcelon_show

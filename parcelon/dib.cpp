@@ -15,7 +15,7 @@ uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 void Put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 void Put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
-int BitCountFor(int colours) { return colours <= 2 ? 1 : colours <= 16 ? 4 : 8; }
+int BitCountFor(int colors) { return colors <= 2 ? 1 : colors <= 16 ? 4 : 8; }
 
 struct DibLayout {
   uint32_t headerSize = 0;
@@ -61,14 +61,14 @@ std::vector<uint8_t> FrameToDib(const GifFrame& frame) {
   const GifImage& image = frame.image;
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
     return {};
-  const int colours = image.usesGlobalTable ? image.tableSize : image.coloursInUse;
-  const int bits = BitCountFor(colours);
+  const int colors = image.usesGlobalTable ? image.tableSize : image.colorsInUse;
+  const int bits = BitCountFor(colors);
   const uint64_t stride = DibStride(uint32_t(image.width), uint32_t(bits));
   const uint64_t bitsSize = stride * uint64_t(image.height);
   if (bitsSize > kMaxDibBytes) return {};
   std::vector<uint8_t> dib;
   try {
-    dib.assign(kInfoHeaderSize + size_t(colours) * 4 + size_t(bitsSize), 0);
+    dib.assign(kInfoHeaderSize + size_t(colors) * 4 + size_t(bitsSize), 0);
   } catch (const std::bad_alloc&) {  // nothing when memory is short
     return {};
   }
@@ -79,22 +79,22 @@ std::vector<uint8_t> FrameToDib(const GifFrame& frame) {
   Put16(h + 12, 1);
   Put16(h + 14, uint16_t(bits));
   Put32(h + 20, uint32_t(bitsSize));
-  Put32(h + 32, uint32_t(colours));
-  Put32(h + 36, uint32_t(colours));
+  Put32(h + 32, uint32_t(colors));
+  Put32(h + 36, uint32_t(colors));
   uint8_t* table = h + kInfoHeaderSize;
-  for (int i = 0; i < colours; ++i) {
-    const GifRgb& c = image.colours[size_t(i)];
+  for (int i = 0; i < colors; ++i) {
+    const GifRgb& c = image.colors[size_t(i)];
     table[i * 4] = c.blue;
     table[i * 4 + 1] = c.green;
     table[i * 4 + 2] = c.red;
   }
-  uint8_t* rows = table + colours * 4;
+  uint8_t* rows = table + colors * 4;
   const int perByte = 8 / bits;
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* src = image.pixels.data() + size_t(y) * size_t(image.width);
     uint8_t* dst = rows + size_t(image.height - 1 - y) * size_t(stride);  // bottom-up
     for (int x = 0; x < image.width; ++x) {
-      uint8_t index = src[x] < colours ? src[x] : 0;
+      uint8_t index = src[x] < colors ? src[x] : 0;
       const int shift = 8 - bits * (x % perByte + 1);  // most significant bits first
       dst[x / perByte] |= uint8_t(index << shift);
     }

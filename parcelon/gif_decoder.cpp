@@ -13,9 +13,9 @@ bool PrepareFirstFrame(DecodedGif& gif) {
   gif.drawingPalette = first.image.usesGlobalTable ? gif.globalPalette : PaletteFromDib(gif.firstFrameDib);
   if (!gif.drawingPalette.IsValid()) return false;
   if (first.image.transparentIndex >= 0) {
-    const GifRgb& c = first.image.colours[size_t(first.image.transparentIndex)];
-    gif.hasTransparentColour = true;
-    gif.transparentColour = 0x02000000u | platform::RGB(c.red, c.green, c.blue);
+    const GifRgb& c = first.image.colors[size_t(first.image.transparentIndex)];
+    gif.hasTransparentColor = true;
+    gif.transparentColor = 0x02000000u | platform::RGB(c.red, c.green, c.blue);
   }
   return true;
 }

@@ -17,8 +17,8 @@ struct DecodedGif : GifPicture {
   std::vector<uint8_t> firstFrameDib;    // packed bitmap of frames[0]
   platform::CPalette globalPalette;      // globalTableSize entries
   platform::CPalette drawingPalette;     // the one to draw the first frame with
-  bool hasTransparentColour = false;
-  uint32_t transparentColour = 0;        // 0x02BBGGRR, palette-relative
+  bool hasTransparentColor = false;
+  uint32_t transparentColor = 0;        // 0x02BBGGRR, palette-relative
 };
 
 constexpr size_t kMaxGifFileBytes = size_t(64) << 20;

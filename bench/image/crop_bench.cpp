@@ -22,10 +22,10 @@ struct PaintCounter : QObject {
 
 void CropHandleDrag(benchmark::State& state) {
   constexpr int kSize = 1000;
-  std::vector<platform::PALETTEENTRY> colours(256);
-  for (int i = 0; i < 256; ++i) colours[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+  std::vector<platform::PALETTEENTRY> colors(256);
+  for (int i = 0; i < 256; ++i) colors[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
   platform::CPalette palette;
-  palette.CreatePalette(colours);
+  palette.CreatePalette(colors);
   std::vector<uint8_t> px(size_t(kSize) * kSize);
   for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i % kSize) ^ (i / kSize));
   CCropView view;

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<platform::PALETTEENTRY> Colours() {
+std::vector<platform::PALETTEENTRY> Colors() {
   std::vector<platform::PALETTEENTRY> e(256);
   for (int i = 0; i < 256; ++i) e[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
   return e;
@@ -30,13 +30,13 @@ std::vector<platform::PALETTEENTRY> Colours() {
 void Repaint(benchmark::State& state) {
   const int steps = int(state.range(0));
   CAGDoc doc;
-  const auto colours = Colours();
-  doc.AddHeader(1024, 1024, 256, 0, colours.data());
+  const auto colors = Colors();
+  doc.AddHeader(1024, 1024, 256, 0, colors.data());
   std::vector<uint8_t> px(1024 * 1024);
   for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i % 1024) ^ (i / 1024));
   doc.AddImage({.width = 1024, .height = 1024, .pixels = px, .nameOrPath = QStringLiteral("f")});
   platform::CPalette palette;
-  palette.CreatePalette(colours);
+  palette.CreatePalette(colors);
   CImageEditWnd wnd;
   wnd.SetDocument(&doc);
   wnd.resize(1024 + 2 * wnd.frameWidth(), 1024 + 2 * wnd.frameWidth());
@@ -60,7 +60,7 @@ void Repaint(benchmark::State& state) {
 BENCHMARK(Repaint)->Arg(0)->Arg(3)->Arg(-3)->Unit(benchmark::kMillisecond);
 
 struct NullView : IToolView {
-  void RedrawFrameRect(const ZRect&) override {}
+  void RedrawFrameRect(const PixelBox&) override {}
   void BandChanged() override {}
   void Notify(int) override {}
   void MarkModified() override {}
@@ -73,7 +73,7 @@ struct Canvas : IUndoCanvas {
   uint8_t* CanvasPixels() override { return pixels->data(); }
   int CanvasWidth() const override { return w; }
   int CanvasHeight() const override { return h; }
-  void RedrawFrameRect(const ZRect&) override {}
+  void RedrawFrameRect(const PixelBox&) override {}
   void RedrawAll() override {}
 };
 
@@ -81,7 +81,7 @@ void WandOnly(benchmark::State& state) {
   HBUF32 src = 0;
   buf32Alloc(&src, 8, 2000, 2000, 2, 0);
   platform::CPalette palette;
-  palette.CreatePalette(Colours());
+  palette.CreatePalette(Colors());
   for (auto _ : state) {
     SEL32MASK mask;
     MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
@@ -103,7 +103,7 @@ void BucketFill(benchmark::State& state) {
   CEditTools tools(&view, &undo);
   tools.SetFrame(px.data(), 2000, 2000);
   platform::CPalette palette;
-  palette.CreatePalette(Colours());
+  palette.CreatePalette(Colors());
   tools.SetPalette(&palette);
   tools.SetTool(quillet::ID_TOOL_FILL);
   int round = 0;

@@ -50,10 +50,10 @@ QTemporaryDir& Folder() {
 // `frames` frames of width × height, all on one 256-colour global palette.
 QString WriteFrames(const QString& name, int width, int height, int frames) {
   const QString path = Folder().filePath(name);
-  std::vector<platform::PALETTEENTRY> colours(256);
-  for (int i = 0; i < 256; ++i) colours[size_t(i)] = {uint8_t(i), uint8_t(i * 37), uint8_t(255 - i), 0};
+  std::vector<platform::PALETTEENTRY> colors(256);
+  for (int i = 0; i < 256; ++i) colors[size_t(i)] = {uint8_t(i), uint8_t(i * 37), uint8_t(255 - i), 0};
   CAGDoc doc;
-  doc.AddHeader(width, height, 256, 0, colours.data());
+  doc.AddHeader(width, height, 256, 0, colors.data());
   std::vector<uint8_t> px(size_t(width * height));
   for (int f = 0; f < frames; ++f) {
     for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i % size_t(width)) ^ (i / size_t(width)) ^ size_t(f));

@@ -34,9 +34,9 @@ std::vector<PALETTEENTRY> Cube(int reds, int greens, int blues) {
   return out;
 }
 
-std::vector<PALETTEENTRY> Make(int colours, int variant) {
+std::vector<PALETTEENTRY> Make(int colors, int variant) {
   std::vector<PALETTEENTRY> out;
-  switch (colours) {
+  switch (colors) {
     case 16: return Vga16();
     case 32:
       out = Vga16();
@@ -63,8 +63,8 @@ int Brightness(const PALETTEENTRY& c) { return 299 * c.peRed + 587 * c.peGreen +
 
 }  // namespace
 
-std::unique_ptr<platform::CPalette> cvt32CreatePalette(int colours, int variant, int smooth, int /*flag*/) {
-  std::vector<PALETTEENTRY> entries = Make(colours, variant);
+std::unique_ptr<platform::CPalette> cvt32CreatePalette(int colors, int variant, int smooth, int /*flag*/) {
+  std::vector<PALETTEENTRY> entries = Make(colors, variant);
   if (entries.empty()) return nullptr;
   if (smooth) {
     std::stable_sort(entries.begin(), entries.end(),

@@ -20,6 +20,6 @@
 namespace common {
 
 // Null for a colour count not listed above.
-std::unique_ptr<platform::CPalette> cvt32CreatePalette(int colours, int variant, int smooth, int flag);
+std::unique_ptr<platform::CPalette> cvt32CreatePalette(int colors, int variant, int smooth, int flag);
 
 }  // namespace common

@@ -16,9 +16,9 @@ constexpr int kSpeed = 3;
 
 // Counts of distinct 24-bit colours over all frames, in an open-addressing table that
 // grows by doubling. Keys are 0x00RRGGBB + 1 so that 0 marks an empty slot.
-class CColourCounter {
+class CColorCounter {
  public:
-  CColourCounter() : m_keys(1024, 0), m_counts(1024, 0) {}
+  CColorCounter() : m_keys(1024, 0), m_counts(1024, 0) {}
 
   void Add(uint32_t rgb) {
     const uint32_t key = rgb + 1;
@@ -70,7 +70,7 @@ class CColourCounter {
   size_t m_used = 0;
 };
 
-void CountFrame(CColourCounter& counter, const uint8_t* rgb, const uint8_t* mask, size_t pixels) {
+void CountFrame(CColorCounter& counter, const uint8_t* rgb, const uint8_t* mask, size_t pixels) {
   // Runs of one colour are common in animation frames; count them without probing.
   uint32_t last = 0xFFFFFFFFu;
   uint32_t run = 0;
@@ -126,9 +126,9 @@ void MapNearest(const platform::CPalette& palette, const uint8_t* rgb, size_t pi
 // lookup), found among the entries sorted by green: the search stops on each side once the
 // green difference alone is beyond the best distance. Dithered colours are nearly all
 // different, so a cache of looked-up colours would not help; this visits a few entries.
-class CNearestColour {
+class CNearestColor {
  public:
-  explicit CNearestColour(const platform::CPalette& palette) {
+  explicit CNearestColor(const platform::CPalette& palette) {
     const auto& entries = palette.Entries();
     for (size_t i = 0; i < entries.size(); ++i)
       m_sorted.push_back(Entry{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, int(i)});
@@ -173,7 +173,7 @@ class CNearestColour {
 // dither.
 void DitherFloydSteinberg(const platform::CPalette& palette, const uint8_t* rgb, const uint8_t* mask, int width,
                           int height, std::vector<uint8_t>& out) {
-  const CNearestColour nearest(palette);
+  const CNearestColor nearest(palette);
   const auto& entries = palette.Entries();
   const size_t w = size_t(width);
   out.resize(w * size_t(height));
@@ -250,7 +250,7 @@ void GlobalPalContextDeleter::operator()(CGlobalPalContext* context) const {
 
 namespace {
 
-liq_color MeanColour(const std::vector<liq_histogram_entry>& entries) {
+liq_color MeanColor(const std::vector<liq_histogram_entry>& entries) {
   double r = 0, g = 0, b = 0, n = 0;
   for (const liq_histogram_entry& e : entries) {
     r += double(e.color.r) * e.count;
@@ -274,16 +274,16 @@ int Finish(GlobalPalHandle context, platform::CPalette* outPalette, GlobalPalHan
 
 }  // namespace
 
-int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier supplier, void* state,
+int cvt32BeginGlobalPal(int, int colors, int, int, int, GlobalPalSupplier supplier, void* state,
                         platform::CPalette* outPalette, GlobalPalHandle* outContext) {
-  if (colours < 1 || colours > 256 || !supplier || !outPalette || !outContext) return 0;
+  if (colors < 1 || colors > 256 || !supplier || !outPalette || !outContext) return 0;
   GlobalPalHandle context(new CGlobalPalContext);
   context->m_attr = liq_attr_create();
   if (!context->m_attr) return 0;
-  liq_set_max_colors(context->m_attr, colours);
+  liq_set_max_colors(context->m_attr, colors);
   liq_set_speed(context->m_attr, kSpeed);
 
-  CColourCounter counter;
+  CColorCounter counter;
   const uint8_t* rgb = nullptr;
   const uint8_t* mask = nullptr;
   int width = 0, height = 0;
@@ -294,10 +294,10 @@ int cvt32BeginGlobalPal(int, int colours, int, int, int, GlobalPalSupplier suppl
   std::vector<liq_histogram_entry> entries = counter.Entries();
   // Frames that are wholly masked still get a (black) palette, so the caller can map them.
   if (entries.empty()) entries.push_back(liq_histogram_entry{liq_color{0, 0, 0, 255}, 1});
-  if (colours == 1) {
+  if (colors == 1) {
     // The library makes at least two colours; one is the weighted mean of all.
     context->m_palette.count = 1;
-    context->m_palette.entries[0] = MeanColour(entries);
+    context->m_palette.entries[0] = MeanColor(entries);
     return Finish(std::move(context), outPalette, outContext);
   }
 

@@ -38,7 +38,7 @@ using GlobalPalHandle = std::unique_ptr<CGlobalPalContext, GlobalPalContextDelet
 // (red, green, blue, flags 0), *outContext the context for mapping; returns 1. Returns 0
 // when the count is out of range, a frame is malformed, the supplier aborted before any
 // frame, or the library fails.
-int cvt32BeginGlobalPal(int reserved0, int colours, int reserved1, int reserved2, int reserved3,
+int cvt32BeginGlobalPal(int reserved0, int colors, int reserved1, int reserved2, int reserved3,
                         GlobalPalSupplier supplier, void* state, platform::CPalette* outPalette,
                         GlobalPalHandle* outContext);
 

@@ -45,7 +45,7 @@ struct FontChoice {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
-  uint32_t colour = 0;  // 0x00BBGGRR
+  uint32_t color = 0;  // 0x00BBGGRR
   // The dialog's effects: a colour list (the 16 standard colours) beside the style boxes.
   bool effects = false;
   // Sizes the dialog may hand back, in points at the screen's resolution (0: no limit).
@@ -54,13 +54,13 @@ struct FontChoice {
 };
 
 // The 16 colours a font dialog with effects offers, in its order (0x00BBGGRR each).
-struct NamedColour {
-  uint32_t colour;
+struct NamedColor {
+  uint32_t color;
   const char* name;
 };
-extern const NamedColour kStandardFontColours[16];
+extern const NamedColor kStandardFontColors[16];
 // The entry of `colour` in that list, or -1 when it is not one of them.
-int StandardFontColourIndex(uint32_t colour);
+int StandardFontColorIndex(uint32_t color);
 
 // The face name a font dialog hands back. A face that is not installed (Arial on Linux)
 // opens the dialog on another family; unless the user then picks a family other than the

@@ -2,7 +2,7 @@
 
 #include "libs/gifcodec/ani_gif_state.h"
 
-namespace gifsa {
+namespace gifcodec {
 
 AniGifContext::AniGifContext() = default;
 AniGifContext::~AniGifContext() = default;

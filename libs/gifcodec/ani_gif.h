@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace gifsa {
+namespace gifcodec {
 
 struct AniGifState;  // what the codec keeps between actions (file bytes, the scan)
 

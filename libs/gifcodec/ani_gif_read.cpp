@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace gifsa {
+namespace gifcodec {
 namespace {
 
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int len) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace gifsa {
+namespace gifcodec {
 
 struct AniGifState {
   QByteArray bytes;   // the whole file, read once by the open action

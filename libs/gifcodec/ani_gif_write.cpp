@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace gifsa {
+namespace gifcodec {
 namespace {
 
 // giflib hands over a few bytes at a time; they are gathered here and written in large

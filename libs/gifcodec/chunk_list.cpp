@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-namespace gifsa {
+namespace gifcodec {
 
 struct ChunkList {
   std::vector<GifRecord> records;

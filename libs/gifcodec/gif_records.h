@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace gifsa {
+namespace gifcodec {
 
 enum RecordKind : int32_t {
   kKindScreen = 1,

@@ -1,7 +1,7 @@
 #pragma once
 // The order in which a GIF stores an image's rows: top to bottom, or for an interlaced image
 // the four passes (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1).
-namespace gifsa {
+namespace gifcodec {
 
 // Calls row(y) for each row of an image `height` rows high in file order; stops and answers
 // false as soon as row(y) does.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-namespace gifsa {
+namespace gifcodec {
 
 namespace {
 

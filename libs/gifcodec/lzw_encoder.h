@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace gifsa {
+namespace gifcodec {
 
 // What happens when the 12-bit dictionary is full.
 enum class LzwReset {

@@ -1,7 +1,7 @@
 #pragma once
 // Pixel buffers of the imaging library: allocated zero-filled, reached through a lock.
 // Every call returns non-zero on success.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 #include <cstddef>
 

@@ -34,10 +34,10 @@ int CPalette::SetPaletteEntries(int start, int count, const PALETTEENTRY* in) {
   return n;
 }
 
-int CPalette::GetNearestPaletteIndex(uint32_t colour) const {
+int CPalette::GetNearestPaletteIndex(uint32_t color) const {
   int best = -1;
   int bestDistance = 0;
-  const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+  const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
   for (int i = 0; i < GetEntryCount(); ++i) {
     const PALETTEENTRY& e = m_entries[size_t(i)];
     int dr = e.peRed - r, dg = e.peGreen - g, db = e.peBlue - b;

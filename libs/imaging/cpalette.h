@@ -39,7 +39,7 @@ class CPalette {
   int GetPaletteEntries(int start, int count, PALETTEENTRY* out) const;
   int SetPaletteEntries(int start, int count, const PALETTEENTRY* in);
   // Nearest by squared RGB distance; the lowest index on ties. -1 for an empty palette.
-  int GetNearestPaletteIndex(uint32_t colour) const;
+  int GetNearestPaletteIndex(uint32_t color) const;
 
   const std::vector<PALETTEENTRY>& Entries() const { return m_entries; }
 

@@ -12,9 +12,9 @@ namespace {
 struct Show {
   QPainter* dc = nullptr;
   int bitsPerPixel = 24;
-  ZRect rect;
+  PixelBox rect;
   int rowsShown = 0;
-  QVector<QRgb> colours;  // 8-bit shows: the palette as an image colour table
+  QVector<QRgb> colors;  // 8-bit shows: the palette as an image colour table
 };
 
 // Shows live only between init and end on the interface thread.
@@ -29,7 +29,7 @@ HDISP32 g_nextShow = 1;
 int disp32GetDevInfo(DISP32DEVINFO* info) {
   if (!info) return 0;
   *info = DISP32DEVINFO{};
-  info->displayClass = kDisplayClassTrueColour;
+  info->displayClass = kDisplayClassTrueColor;
   info->bitsPerPixel = 32;
   return 1;
 }
@@ -43,10 +43,10 @@ int disp32ShowInit(HDISP32* handle, QPainter* dc, int bitsPerPixel, int left, in
   Show show{dc, bitsPerPixel, {left, top, right, bottom}, 0, {}};
   if (bitsPerPixel == 8) {
     if (!palette || !palette->IsValid()) return 0;
-    show.colours.resize(256, qRgb(0, 0, 0));
+    show.colors.resize(256, qRgb(0, 0, 0));
     const auto& entries = palette->Entries();
     for (size_t i = 0; i < entries.size() && i < 256; ++i)
-      show.colours[int(i)] = qRgb(entries[i].peRed, entries[i].peGreen, entries[i].peBlue);
+      show.colors[int(i)] = qRgb(entries[i].peRed, entries[i].peGreen, entries[i].peBlue);
   }
   HDISP32 id = g_nextShow++;
   if (g_nextShow == 0) g_nextShow = 1;
@@ -68,7 +68,7 @@ int disp32ShowData(HDISP32 handle, const uint8_t* pixels, int /*reserved1*/, int
   // The image only wraps the caller's rows; drawImage converts them for the device.
   QImage image(pixels, width, count, bytesPerRow,
                show.bitsPerPixel == 24 ? QImage::Format_RGB888 : QImage::Format_Indexed8);
-  if (show.bitsPerPixel == 8) image.setColorTable(show.colours);
+  if (show.bitsPerPixel == 8) image.setColorTable(show.colors);
   show.dc->drawImage(QPoint(show.rect.left, show.rect.top + show.rowsShown), image);
   show.rowsShown += count;
   return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // Showing rows of pixels in a rectangle of a paint device. The "device context" is the
 // QPainter the caller is painting with (a widget's paint event, or a QImage).
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 class QPainter;
 namespace platform {
@@ -15,7 +15,7 @@ struct DISP32DEVINFO {
   uint32_t bitsPerPixel = 0;
   uint32_t reserved[6] = {};
 };
-constexpr uint32_t kDisplayClassTrueColour = 5;
+constexpr uint32_t kDisplayClassTrueColor = 5;
 
 int disp32GetDevInfo(DISP32DEVINFO* info);
 

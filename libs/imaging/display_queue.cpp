@@ -7,7 +7,7 @@ namespace {
 
 struct Job {
   const void* window;
-  ZRect area;
+  PixelBox area;
   D32REQUEST request;
 };
 
@@ -34,7 +34,7 @@ bool RunJob(const Job& job) {
   const int tw = rq.tileWidth, th = rq.tileHeight;
   for (int y = FloorTo(job.area.top, th); y < job.area.bottom; y += th) {
     for (int x = FloorTo(job.area.left, tw); x < job.area.right; x += tw) {
-      const ZRect tile = ZRect{x, y, x + tw, y + th}.Intersected(job.area);
+      const PixelBox tile = PixelBox{x, y, x + tw, y + th}.Intersected(job.area);
       if (tile.IsEmpty()) continue;
       if (!rq.callback(kD32Prepare, 0, &tile, rq.user)) continue;
       if (q.generation != generation) return false;
@@ -55,7 +55,7 @@ void DropWindow(const void* window) {
 
 }  // namespace
 
-int d32AddQueue(const void* window, const ZRect* area, int, int, int, int, const D32REQUEST* request) {
+int d32AddQueue(const void* window, const PixelBox* area, int, int, int, int, const D32REQUEST* request) {
   Queue& q = TheQueue();
   if (!window || !area || area->IsEmpty() || !request || request->type != 1 || !request->callback) return 0;
   if (request->tileWidth < 1 || request->tileHeight < 1) return 0;
@@ -93,7 +93,7 @@ int d32DeleteQueue(const void* window) {
 void d32SetQueueLimit(int requests) { TheQueue().limit = requests; }
 
 namespace {
-int SinkProc(int code, int, const ZRect* tile, void* user) {
+int SinkProc(int code, int, const PixelBox* tile, void* user) {
   auto* sink = static_cast<ITileSink*>(user);
   if (!sink->TilesLive()) {
     d32IsInQueue(sink, 0);
@@ -106,7 +106,7 @@ int SinkProc(int code, int, const ZRect* tile, void* user) {
 }
 }  // namespace
 
-bool QueueTiles(ITileSink& sink, const ZRect& area, int tileWidth, int tileHeight) {
+bool QueueTiles(ITileSink& sink, const PixelBox& area, int tileWidth, int tileHeight) {
   const D32REQUEST request{1, &SinkProc, &sink, tileWidth, tileHeight};
   return d32AddQueue(&sink, &area, 0, 0, 1, 0, &request) != 0;
 }

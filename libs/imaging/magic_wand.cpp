@@ -56,8 +56,8 @@ int FindRun(const uint8_t* p, int from, int to, bool want) {
 }
 
 // Scanline flood fill from seed over the work map; returns the bounding box of what it took.
-ZRect FloodFill(uint8_t* work, int w, int h, ZPoint seed) {
-  ZRect box{seed.x, seed.y, seed.x + 1, seed.y + 1};
+PixelBox FloodFill(uint8_t* work, int w, int h, ZPoint seed) {
+  PixelBox box{seed.x, seed.y, seed.x + 1, seed.y + 1};
   std::vector<Seed> todo;
   todo.push_back({seed.y, seed.x});
   while (!todo.empty()) {
@@ -91,7 +91,7 @@ ZRect FloodFill(uint8_t* work, int w, int h, ZPoint seed) {
 
 int sel32Init(int, int, int, int) { return 1; }
 
-int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint seed, int, ZRect, int, int, int,
+int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint seed, int, PixelBox, int, int, int,
                            int, int tolerance, int, HBUF32 source, const platform::CPalette* palette, int) {
   if (!mask) return 0;
   int w = 0, h = 0, bpp = 0;
@@ -116,7 +116,7 @@ int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint 
     for (size_t i = 0; i < count; ++i) work[i] = similar[px[i]] ? kOpen : 0;
   }
   buf32Unlock(source);
-  const ZRect box = FloodFill(work.get(), w, h, seed);
+  const PixelBox box = FloodFill(work.get(), w, h, seed);
 
   HBUF32 out = 0;
   uint8_t* dst = nullptr;

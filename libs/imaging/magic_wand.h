@@ -1,6 +1,6 @@
 #pragma once
 // The magic-wand mask of the bucket fill.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 namespace platform {
 class CPalette;
@@ -30,7 +30,7 @@ int sel32Init(int mode, int reserved1, int reserved2, int reserved3);
 // region is found with a scanline fill (no recursion), so large frames cost no stack.
 // The remaining integer arguments are the constants callers pass (1, 0, 0, x, y, 1, 0, 0, 0);
 // seedRect is the one-point rectangle of the seed.
-int sel32MagicWandMakeMask(SEL32MASK* mask, int mode, int flags, ZPoint seed, int reserved1, ZRect seedRect, int x,
+int sel32MagicWandMakeMask(SEL32MASK* mask, int mode, int flags, ZPoint seed, int reserved1, PixelBox seedRect, int x,
                            int y, int connect, int reserved2, int tolerance, int reserved3, HBUF32 source,
                            const platform::CPalette* palette, int reserved4);
 

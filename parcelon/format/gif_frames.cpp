@@ -17,7 +17,7 @@ struct Screen {
   uint8_t packed = 0, background = 0, aspect = 0;
 };
 
-bool ReadColourTable(ByteReader& in, int entries, GifColourTable& table) {
+bool ReadColorTable(ByteReader& in, int entries, GifColorTable& table) {
   if (!in.Has(size_t(entries) * 3)) return false;
   for (int i = 0; i < entries; ++i) {
     table[size_t(i)] = {in.data[in.pos], in.data[in.pos + 1], in.data[in.pos + 2]};
@@ -26,7 +26,7 @@ bool ReadColourTable(ByteReader& in, int entries, GifColourTable& table) {
   return true;
 }
 
-bool ReadHeader(ByteReader& in, Screen& screen, GifColourTable* table) {
+bool ReadHeader(ByteReader& in, Screen& screen, GifColorTable* table) {
   if (!in.Has(13) || std::memcmp(in.data, "GIF", 3) != 0) return false;
   if (std::memcmp(in.data + 3, "87a", 3) != 0 && std::memcmp(in.data + 3, "89a", 3) != 0) return false;
   in.pos = 6;
@@ -40,7 +40,7 @@ bool ReadHeader(ByteReader& in, Screen& screen, GifColourTable* table) {
   screen.height = h;
   if (!(screen.packed & 0x80)) return true;
   const int entries = 2 << (screen.packed & 7);
-  if (table) return ReadColourTable(in, entries, *table);
+  if (table) return ReadColorTable(in, entries, *table);
   if (!in.Has(size_t(entries) * 3)) return false;
   in.pos += size_t(entries) * 3;
   return true;
@@ -79,11 +79,11 @@ Step ReadImage(ByteReader& in, const GifScreen& gif, GifFrame& frame, uint64_t f
   image.interlaced = packed & 0x40;
   image.usesGlobalTable = !(packed & 0x80);
   if (image.usesGlobalTable) {
-    image.colours = gif.globalTable;
+    image.colors = gif.globalTable;
     image.tableSize = gif.globalTableSize;
   } else {
     image.tableSize = 2 << (packed & 7);
-    if (!ReadColourTable(in, image.tableSize, image.colours)) return Step::End;
+    if (!ReadColorTable(in, image.tableSize, image.colors)) return Step::End;
   }
   const uint64_t pixels = uint64_t(w) * h;
   if (pixels == 0 || pixels > framePixels || pixels + kFrameOverhead > budget) return Step::End;
@@ -99,8 +99,8 @@ Step ReadImage(ByteReader& in, const GifScreen& gif, GifFrame& frame, uint64_t f
   bool used[256] = {};
   LzwResult result = DecodeLzw(in, minCodeSize, {image.pixels.data(), w, h, image.interlaced, used});
   frame.complete = result == LzwResult::Complete;
-  image.coloursInUse = 256;
-  while (image.coloursInUse > 0 && !used[image.coloursInUse - 1]) --image.coloursInUse;
+  image.colorsInUse = 256;
+  while (image.colorsInUse > 0 && !used[image.colorsInUse - 1]) --image.colorsInUse;
   return result == LzwResult::EndOfFile ? Step::LastFrame : Step::Frame;
 }
 

@@ -30,14 +30,14 @@ struct GifRgb {
   uint8_t red = 0, green = 0, blue = 0;
   bool operator==(const GifRgb&) const = default;
 };
-using GifColourTable = std::array<GifRgb, 256>;
+using GifColorTable = std::array<GifRgb, 256>;
 
 struct GifImage {
   int width = 0, height = 0, left = 0, top = 0;  // pixels, from the image descriptor
   std::vector<uint8_t> pixels;                   // width × height indices, rows top-down
-  GifColourTable colours{};                      // local table, else a copy of the global one
+  GifColorTable colors{};                      // local table, else a copy of the global one
   int tableSize = 0;                             // entries the file gave that table (2..256)
-  int coloursInUse = 256;                        // highest used index + 1 (0: none used)
+  int colorsInUse = 256;                        // highest used index + 1 (0: none used)
   bool usesGlobalTable = true;
   bool interlaced = false;
   int transparentIndex = -1;                     // -1: none
@@ -60,7 +60,7 @@ struct GifScreen {
   bool hasGlobalTable = false;
   int globalTableSize = 2;  // 2 << (packed & 7), also when no table is there
   uint8_t background = 0, aspect = 0;
-  GifColourTable globalTable{};
+  GifColorTable globalTable{};
 };
 
 // A whole GIF decoded: the screen and every frame that could be read, in file order.

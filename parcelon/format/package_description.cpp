@@ -53,8 +53,8 @@ std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
   if (!p.message.Present()) return out + "  message  none\n";
   out += "  message  \"" + TextOf(bytes, p.message) + "\"\n";
   const std::string face = text::PrintableText(t.font.lfFaceName, FaceNameLength(t.font));
-  Line(out, "  font     %s, height %d, colour #%02X%02X%02X\n", face.c_str(), t.font.lfHeight, t.textColour & 0xFF,
-       (t.textColour >> 8) & 0xFF, (t.textColour >> 16) & 0xFF);
+  Line(out, "  font     %s, height %d, colour #%02X%02X%02X\n", face.c_str(), t.font.lfHeight, t.textColor & 0xFF,
+       (t.textColor >> 8) & 0xFF, (t.textColor >> 16) & 0xFF);
   if (t.defaultSize) out += "  box      default size\n";
   else Line(out, "  box      %u x %u pixels\n", t.width, t.height);
   return out;

@@ -26,7 +26,7 @@ struct PackageTrailer {
   char marker[4] = {};            // "NBU\0"
   uint32_t messagePresent = 0;    // 1: a style is chosen and the message is not empty
   uint32_t messageLength = 0;     // bytes of message text appended
-  uint32_t textColour = 0;        // 0x00BBGGRR
+  uint32_t textColor = 0;        // 0x00BBGGRR
   LOGFONTA font;
   uint32_t urlEnabled = 0;
   uint32_t urlLength = 0;         // bytes of the typed URL, appended or not
@@ -55,7 +55,7 @@ struct PackageTrailer {
 
 static_assert(sizeof(PackageTrailer) == 180);
 static_assert(offsetof(PackageTrailer, messagePresent) == 4);
-static_assert(offsetof(PackageTrailer, textColour) == 12);
+static_assert(offsetof(PackageTrailer, textColor) == 12);
 static_assert(offsetof(PackageTrailer, font) == 16);
 static_assert(offsetof(PackageTrailer, urlEnabled) == 76);
 static_assert(offsetof(PackageTrailer, urlLength) == 80);

@@ -19,19 +19,19 @@ constexpr int kFastDelayMs = 100;  // what a delay of 0 or 1 hundredth is shown 
 
 std::span<const uint8_t> Span(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
-void ColoursOf(const GifImage& image, uint32_t (&out)[256]) {
+void ColorsOf(const GifImage& image, uint32_t (&out)[256]) {
   for (int i = 0; i < 256; ++i) {
-    const GifRgb& c = image.colours[size_t(i)];
+    const GifRgb& c = image.colors[size_t(i)];
     out[i] = i < image.tableSize ? show::Argb(255, c.red, c.green, c.blue) : 0xFF000000u;
   }
 }
 
-show::IndexedFrame Indexed(const GifFrame& f, const uint32_t (&colours)[256]) {
+show::IndexedFrame Indexed(const GifFrame& f, const uint32_t (&colors)[256]) {
   const GifImage& im = f.image;
   show::IndexedFrame out;
   out.place = {im.left, im.top, im.width, im.height};
   out.pixels = im.pixels.size() == size_t(im.width) * size_t(im.height) ? im.pixels.data() : nullptr;
-  out.colours = colours;
+  out.colors = colors;
   out.transparent = f.transparent ? im.transparentIndex : -1;
   out.disposal = f.disposal;
   return out;
@@ -70,8 +70,8 @@ class CGifSource : public show::IFrameSource {
     // do not decode whole, are damage (shown as far as it goes, then reported).
     if (!m_reader.Next(m_current, true) || m_current.image.pixels.empty() || !m_current.complete) return false;
     m_next = index + 1;
-    ColoursOf(m_current.image, m_colours);
-    out = Indexed(m_current, m_colours);
+    ColorsOf(m_current.image, m_colors);
+    out = Indexed(m_current, m_colors);
     return out.pixels != nullptr;
   }
 
@@ -81,7 +81,7 @@ class CGifSource : public show::IFrameSource {
   std::vector<int> m_delays;
   int m_width = 0, m_height = 0, m_next = 0;
   GifFrame m_current;
-  uint32_t m_colours[256];
+  uint32_t m_colors[256];
 };
 
 // The first frame of a small GIF (the logo, a style) as a browser shows it.
@@ -91,9 +91,9 @@ show::RasterImage FirstFrame(const std::string& bytes) {
   int w, h;
   CanvasOf(picture, picture.frames.front(), w, h);
   show::CFrameCanvas canvas(w, h);
-  uint32_t colours[256];
-  ColoursOf(picture.frames.front().image, colours);
-  canvas.ShowFrame(0, Indexed(picture.frames.front(), colours));
+  uint32_t colors[256];
+  ColorsOf(picture.frames.front().image, colors);
+  canvas.ShowFrame(0, Indexed(picture.frames.front(), colors));
   return canvas.Canvas();
 }
 
@@ -134,7 +134,7 @@ show::MessagePlan MakeMessage(const PackageBytes& bytes, const PackageLayout& la
     report("the message box picture cannot be drawn; the message is shown on a plain box.");
   plan.look.text = show::DecodePackageText(ReadBlock(bytes, layout.message));
   plan.look.font = FontOf(t.font);
-  plan.look.colour = show::FromColorref(t.textColour);
+  plan.look.color = show::FromColorref(t.textColor);
   plan.look.textArea = show::TextAreaFor(Span(style), pw, ph, t.constants, plan.width, plan.height);
   return plan;
 }

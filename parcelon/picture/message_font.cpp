@@ -35,6 +35,6 @@ QFont FontFromLogFont(const LOGFONTA& logFont) {
   return font;
 }
 
-QColor ColourOfColorref(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor ColorOfColorref(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 }  // namespace parcelon

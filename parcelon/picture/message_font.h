@@ -20,6 +20,6 @@ QString FaceNameOf(const LOGFONTA& font);
 QFont FontFromLogFont(const LOGFONTA& font);
 
 // 0x00BBGGRR; the top byte (palette-relative flags) is ignored.
-QColor ColourOfColorref(uint32_t colour);
+QColor ColorOfColorref(uint32_t color);
 
 }  // namespace parcelon

@@ -56,10 +56,10 @@ void CFrameComposer::Dispose() {
 void CFrameComposer::Draw(const GifFrame& frame) {
   const GifImage& image = frame.image;
   if (image.pixels.size() != size_t(image.width) * size_t(image.height)) return;  // not decoded
-  QRgb colours[256];
+  QRgb colors[256];
   for (int i = 0; i < 256; ++i) {
-    const GifRgb& c = image.colours[size_t(i)];
-    colours[i] = i < image.tableSize ? qRgb(c.red, c.green, c.blue) : qRgb(0, 0, 0);
+    const GifRgb& c = image.colors[size_t(i)];
+    colors[i] = i < image.tableSize ? qRgb(c.red, c.green, c.blue) : qRgb(0, 0, 0);
   }
   const int transparent = frame.transparent ? image.transparentIndex : -1;
   const QRect area = FrameRect(image) & m_canvas.rect();
@@ -67,7 +67,7 @@ void CFrameComposer::Draw(const GifFrame& frame) {
     const uint8_t* src = image.pixels.data() + size_t(y - image.top) * size_t(image.width) + (area.left() - image.left);
     QRgb* dst = reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + area.left();
     for (int x = 0; x < area.width(); ++x)
-      if (src[x] != transparent) dst[x] = colours[src[x]];
+      if (src[x] != transparent) dst[x] = colors[src[x]];
   }
 }
 

@@ -24,11 +24,11 @@ struct Pen {
   bool null = false;
   double width = 1;  // logical units; 0 and 1 draw one device pixel
   bool cosmetic = true;
-  uint32_t colour = kBlack;
+  uint32_t color = kBlack;
 };
 struct Brush {
   bool null = false;
-  uint32_t colour = kWhite;
+  uint32_t color = kWhite;
 };
 struct Object {
   enum Kind { kPen, kBrush, kFont, kOther } kind = kOther;
@@ -50,7 +50,7 @@ struct DcState {
   Pen pen;
   Brush brush;
   TextFont font;
-  uint32_t textColour = kBlack, textAlign = 0;
+  uint32_t textColor = kBlack, textAlign = 0;
   bool winding = false;
   PointF current{0, 0};  // logical
   IntRect clip;
@@ -157,11 +157,11 @@ class CEmfPlayer {
   }
 
   void Fill(const std::vector<Outline>& outlines, bool winding) {
-    if (!m_dc.brush.null) FillOutlines(m_image, outlines, winding ? FillRule::NonZero : FillRule::EvenOdd, m_dc.brush.colour, m_dc.clip);
+    if (!m_dc.brush.null) FillOutlines(m_image, outlines, winding ? FillRule::NonZero : FillRule::EvenOdd, m_dc.brush.color, m_dc.clip);
   }
   void Stroke(const std::vector<PointF>& points, bool closed) {
     if (m_dc.pen.null || points.size() < 2) return;
-    FillOutlines(m_image, StrokeOutlines(points, closed, PenWidth()), FillRule::NonZero, m_dc.pen.colour, m_dc.clip);
+    FillOutlines(m_image, StrokeOutlines(points, closed, PenWidth()), FillRule::NonZero, m_dc.pen.color, m_dc.clip);
   }
   // A closed shape: filled with the brush, outlined with the pen (or added to the path).
   void Shape(Outline device) {
@@ -258,7 +258,7 @@ class CEmfPlayer {
     o.pen.width = m_r.I32(m_rec + (extended ? 32 : 16));
     o.pen.cosmetic = extended ? (style & 0x00010000) == 0 : false;  // PS_GEOMETRIC
     if (!extended) o.pen.cosmetic = o.pen.width <= 1;
-    o.pen.colour = FromColorref(m_r.U32(m_rec + (extended ? 40 : 24)));
+    o.pen.color = FromColorref(m_r.U32(m_rec + (extended ? 40 : 24)));
     if (extended && m_r.U32(m_rec + 36) == BS_NULL) o.pen.null = true;
     m_objects[m_r.U32(m_rec + 8)] = o;
   }
@@ -268,8 +268,8 @@ class CEmfPlayer {
     o.kind = Object::kBrush;
     const uint32_t style = m_r.U32(m_rec + 12);
     o.brush.null = style == BS_NULL;
-    o.brush.colour = FromColorref(m_r.U32(m_rec + 16));
-    if (style != BS_SOLID && style != BS_NULL && style != BS_HATCHED) o.brush.colour = 0xFF808080u;  // patterns: grey
+    o.brush.color = FromColorref(m_r.U32(m_rec + 16));
+    if (style != BS_SOLID && style != BS_NULL && style != BS_HATCHED) o.brush.color = 0xFF808080u;  // patterns: grey
     m_objects[m_r.U32(m_rec + 8)] = o;
   }
 
@@ -351,7 +351,7 @@ class CEmfPlayer {
     } else {
       origin.y += face.Ascent();
     }
-    face.DrawLine(m_image, origin, s, m_dc.textColour, m_dc.clip);
+    face.DrawLine(m_image, origin, s, m_dc.textColor, m_dc.clip);
   }
 
   // A device-independent bitmap of a record into the logical rectangle (x, y, w, h).
@@ -401,7 +401,7 @@ class CEmfPlayer {
       case SETMAPMODE: m_dc.mapMode = m_r.U32(m_rec + 8); return true;
       case SETPOLYFILLMODE: m_dc.winding = m_r.U32(m_rec + 8) == WINDING; return true;
       case SETTEXTALIGN: m_dc.textAlign = m_r.U32(m_rec + 8); return true;
-      case SETTEXTCOLOR: m_dc.textColour = FromColorref(m_r.U32(m_rec + 8)); return true;
+      case SETTEXTCOLOR: m_dc.textColor = FromColorref(m_r.U32(m_rec + 8)); return true;
       case SETBKMODE: case SETBKCOLOR: case SETBRUSHORGEX: case SETMAPPERFLAGS: case SETROP2: case SETSTRETCHBLTMODE:
       case SETMITERLIMIT: case GDICOMMENT: case SELECTPALETTE: case CREATEPALETTE: case REALIZEPALETTE: case SETICMMODE:
       case SETLAYOUT:
@@ -457,7 +457,7 @@ class CEmfPlayer {
       case BITBLT:
         if (m_r.U32(m_rec + 88) == 0) {  // no source: a fill with the brush (PATCOPY)
           const double x = i32(24), y = i32(28);
-          if (!m_dc.brush.null) FillOutlines(m_image, {Box(x, y, x + i32(32), y + i32(36))}, FillRule::NonZero, m_dc.brush.colour, m_dc.clip);
+          if (!m_dc.brush.null) FillOutlines(m_image, {Box(x, y, x + i32(32), y + i32(36))}, FillRule::NonZero, m_dc.brush.color, m_dc.clip);
         } else {
           Bitmap(i32(24), i32(28), i32(32), i32(36), m_r.U32(m_rec + 84), m_r.U32(m_rec + 88), m_r.U32(m_rec + 92),
                  m_r.U32(m_rec + 96));

@@ -21,13 +21,13 @@ void CFrameCanvas::ShowFrame(int index, const IndexedFrame& frame) {
   }
   if (RestoresPrevious(frame.disposal)) m_saved = m_canvas, m_haveSaved = true;
   const IntRect& place = frame.place;
-  if (frame.pixels && frame.colours) {
+  if (frame.pixels && frame.colors) {
     const IntRect area = Intersect(place, m_canvas.Rect());
     for (int y = area.top; y < area.Bottom(); ++y) {
       const uint8_t* src = frame.pixels + size_t(y - place.top) * size_t(place.width) + size_t(area.left - place.left);
       uint32_t* dst = m_canvas.Row(y) + area.left;
       for (int x = 0; x < area.width; ++x)
-        if (src[x] != frame.transparent) dst[x] = frame.colours[src[x]];
+        if (src[x] != frame.transparent) dst[x] = frame.colors[src[x]];
     }
   }
   m_drawn = true;

@@ -62,7 +62,7 @@ RasterImage RenderMessage(const MessageLook& look, int width, int height, TextLa
   } else {
     DrawScaled(image, image.Rect(), look.picture);
   }
-  const TextLayout fitted = DrawTextInBox(image, look.textArea, look.text, look.font, 1.0, look.colour);
+  const TextLayout fitted = DrawTextInBox(image, look.textArea, look.text, look.font, 1.0, look.color);
   if (layout) *layout = fitted;
   return image;
 }

@@ -30,7 +30,7 @@ struct MessageLook {
   RasterImage picture;  // at the window's size; empty: a plain box is drawn
   std::u32string text;
   TextFont font;
-  uint32_t colour = 0xFF000000u;
+  uint32_t color = 0xFF000000u;
   IntRect textArea;
 };
 

@@ -67,10 +67,10 @@ void AppendArc(Outline& out, PointF c, double rx, double ry, double a0, double a
 
 }  // namespace
 
-void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, FillRule rule, uint32_t colour,
+void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, FillRule rule, uint32_t color,
                   const IntRect& clipIn) {
   const IntRect clip = Intersect(clipIn, image.Rect());
-  if (clip.Empty() || AlphaOf(colour) == 0) return;
+  if (clip.Empty() || AlphaOf(color) == 0) return;
   std::vector<Edge> edges;
   double top = 1e300, bottom = -1e300;
   for (const Outline& o : outlines) {
@@ -119,7 +119,7 @@ void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, Fill
     uint32_t* row = image.Row(y) + clip.left;
     for (int x = 0; x < clip.width; ++x) {
       const float c = cover[size_t(x)];
-      if (c > 0.002f) BlendOver(row[x], colour, uint32_t(std::lround(std::min(1.f, c) * 255)));
+      if (c > 0.002f) BlendOver(row[x], color, uint32_t(std::lround(std::min(1.f, c) * 255)));
     }
   }
 }

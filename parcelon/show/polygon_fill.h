@@ -13,7 +13,7 @@ using Outline = std::vector<PointF>;  // a closed polygon; the last point joins 
 enum class FillRule { EvenOdd, NonZero };
 
 // Fills the outlines with `colour` (straight ARGB) inside `clip` (image coordinates).
-void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, FillRule rule, uint32_t colour,
+void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, FillRule rule, uint32_t color,
                   const IntRect& clip);
 
 // The area a pen of `width` covers along `points` (closed: back to the first), as outlines

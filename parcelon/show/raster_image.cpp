@@ -32,10 +32,10 @@ inline uint32_t Mul255(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
-void BlendOver(uint32_t& dst, uint32_t colour, uint32_t coverage) {
-  const uint32_t a = Mul255(AlphaOf(colour), coverage);
+void BlendOver(uint32_t& dst, uint32_t color, uint32_t coverage) {
+  const uint32_t a = Mul255(AlphaOf(color), coverage);
   if (a == 0) return;
-  const uint32_t r = Mul255((colour >> 16) & 0xFF, a), g = Mul255((colour >> 8) & 0xFF, a), b = Mul255(colour & 0xFF, a);
+  const uint32_t r = Mul255((color >> 16) & 0xFF, a), g = Mul255((color >> 8) & 0xFF, a), b = Mul255(color & 0xFF, a);
   CompositeOver(dst, Argb(a, r, g, b));
 }
 

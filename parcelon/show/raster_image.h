@@ -58,7 +58,7 @@ constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return
 constexpr uint32_t AlphaOf(uint32_t p) { return p >> 24; }
 
 // `colour` (straight, not premultiplied: alpha and RGB) over `dst` with coverage 0..255.
-void BlendOver(uint32_t& dst, uint32_t colour, uint32_t coverage);
+void BlendOver(uint32_t& dst, uint32_t color, uint32_t coverage);
 // Premultiplied `src` over `dst`, scaled by `opacity` 0..255.
 void CompositeOver(uint32_t& dst, uint32_t src, uint32_t opacity = 255);
 

@@ -98,7 +98,7 @@ double CTextFace::Advance(const std::u32string& text) const {
   return x;
 }
 
-void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t colour,
+void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t color,
                          const IntRect& clipIn) const {
   const IntRect clip = Intersect(clipIn, image.Rect());
   if (clip.Empty()) return;
@@ -137,7 +137,7 @@ void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string
           // Pixel (col + 1 + shift) takes `frac` of `here` and the rest of the next one.
           const uint32_t v = (here * frac + left * (256 - frac)) >> 8;
           const int px = gx + col + 1 + shift;
-          if (v && px >= clip.left && px < clip.Right()) BlendOver(dst[px], colour, v);
+          if (v && px >= clip.left && px < clip.Right()) BlendOver(dst[px], color, v);
         }
       }
     }
@@ -148,7 +148,7 @@ void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string
     const double thick = std::max(1.0, m_em * kStrokeThickness);
     const double top = origin.y + centreBelowBaseline - thick / 2;
     const Outline o{{origin.x, top}, {x, top}, {x, top + thick}, {origin.x, top + thick}};
-    FillOutlines(image, {o}, FillRule::NonZero, colour, clip);
+    FillOutlines(image, {o}, FillRule::NonZero, color, clip);
   };
   if (m_font.underline) bar(m_em * kUnderlineBelow);
   if (m_font.strikeOut) bar(-m_em * kStrikeAbove);
@@ -222,7 +222,7 @@ TextLayout FitTextToBox(const IntRect& box, const std::u32string& text, const Te
 }
 
 TextLayout DrawTextInBox(RasterImage& image, const IntRect& box, const std::u32string& text, const TextFont& font,
-                         double scale, uint32_t colour) {
+                         double scale, uint32_t color) {
   CTextFace face(font, scale);
   TextLayout layout = Fit(face, box, text);
   const double lineHeight = face.LineHeight();
@@ -233,7 +233,7 @@ TextLayout DrawTextInBox(RasterImage& image, const IntRect& box, const std::u32s
   for (const std::u32string& line : layout.lines) {
     const double width = face.Advance(line);
     const double x = box.left + (box.width - width) / 2;
-    face.DrawLine(image, {x, std::round(y + face.Ascent())}, line, colour, box);
+    face.DrawLine(image, {x, std::round(y + face.Ascent())}, line, color, box);
     if (!line.empty()) {
       const IntRect r{PixelFloor(x), PixelFloor(y), PixelFloor(width) + 2, PixelFloor(lineHeight) + 1};
       const IntRect inside = Intersect(r, box);

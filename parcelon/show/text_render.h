@@ -35,7 +35,7 @@ class CTextFace {
   double Advance(const std::u32string& text) const;
 
   // Draws one line with its baseline starting at `origin`, inside `clip`.
-  void DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t colour, const IntRect& clip) const;
+  void DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t color, const IntRect& clip) const;
 
  private:
   const void* m_info;  // stbtt_fontinfo of the chosen face
@@ -53,7 +53,7 @@ struct TextLayout {
 
 // Wraps and shrinks `text` to `box`, draws it centred (both ways), and says how.
 TextLayout DrawTextInBox(RasterImage& image, const IntRect& box, const std::u32string& text, const TextFont& font,
-                         double scale, uint32_t colour);
+                         double scale, uint32_t color);
 // The same without drawing.
 TextLayout FitTextToBox(const IntRect& box, const std::u32string& text, const TextFont& font, double scale);
 

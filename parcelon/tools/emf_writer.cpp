@@ -89,16 +89,16 @@ uint32_t CEmfWriter::NewHandle(uint32_t& slot) {
   return old;
 }
 
-void CEmfWriter::SetBrush(uint32_t colour) {
+void CEmfWriter::SetBrush(uint32_t color) {
   const uint32_t old = NewHandle(m_brushSlot);
-  Record(EMR_CREATEBRUSHINDIRECT, {m_brushSlot, 0 /* BS_SOLID */, colour, 0});
+  Record(EMR_CREATEBRUSHINDIRECT, {m_brushSlot, 0 /* BS_SOLID */, color, 0});
   Select(m_brushSlot);
   if (old) Record(EMR_DELETEOBJECT, {old});
 }
 
-void CEmfWriter::SetPen(uint32_t colour, int width) {
+void CEmfWriter::SetPen(uint32_t color, int width) {
   const uint32_t old = NewHandle(m_penSlot);
-  Record(EMR_CREATEPEN, {m_penSlot, 0 /* PS_SOLID */, Box(width), 0, colour});
+  Record(EMR_CREATEPEN, {m_penSlot, 0 /* PS_SOLID */, Box(width), 0, color});
   Select(m_penSlot);
   if (old) Record(EMR_DELETEOBJECT, {old});
 }
@@ -139,7 +139,7 @@ void CEmfWriter::SetWorldTransform(float m11, float m12, float m21, float m22, f
 void CEmfWriter::SaveDC() { Record(EMR_SAVEDC, {}); }
 void CEmfWriter::RestoreDC() { Record(EMR_RESTOREDC, {Box(-1)}); }
 
-void CEmfWriter::Text(QPoint at, const QString& text, int height, int weight, uint32_t colour) {
+void CEmfWriter::Text(QPoint at, const QString& text, int height, int weight, uint32_t color) {
   // LOGFONTW: height, width, escapement, orientation, weight, then eight bytes of flags and
   // the 32-character face name.
   const uint32_t old = NewHandle(m_fontSlot);
@@ -152,7 +152,7 @@ void CEmfWriter::Text(QPoint at, const QString& text, int height, int weight, ui
   Select(m_fontSlot);
   if (old) Record(EMR_DELETEOBJECT, {old});
   Record(EMR_SETBKMODE, {kTransparent});
-  Record(EMR_SETTEXTCOLOR, {colour});
+  Record(EMR_SETTEXTCOLOR, {color});
   // Bounds, graphics mode, scales, then the text record: reference point, length, string
   // offset, options, rectangle, offset of the advances; the string and the advances follow.
   const uint32_t count = uint32_t(text.size());

@@ -17,8 +17,8 @@ class CEmfWriter {
   CEmfWriter(int width, int height);
 
   // Colours are 0x00BBGGRR. Each call creates the object, selects it and deletes the old one.
-  void SetBrush(uint32_t colour);
-  void SetPen(uint32_t colour, int width);
+  void SetBrush(uint32_t color);
+  void SetPen(uint32_t color, int width);
   void Rectangle(const QRect& r);
   void RoundRect(const QRect& r, int cornerWidth, int cornerHeight);
   void Ellipse(const QRect& r);
@@ -37,7 +37,7 @@ class CEmfWriter {
   void SaveDC();
   void RestoreDC();
   // Text at `at` (the top left of its cell) in Arial of `height` (LOGFONT height) and `colour`.
-  void Text(QPoint at, const QString& text, int height, int weight, uint32_t colour);
+  void Text(QPoint at, const QString& text, int height, int weight, uint32_t color);
   // A bitmap of `width` × `height` 0x00RRGGBB pixels, rows top down, stretched to `target`.
   void StretchBitmap(const QRect& target, int width, int height, const std::vector<uint32_t>& pixels);
 

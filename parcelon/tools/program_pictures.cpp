@@ -35,9 +35,9 @@ struct Canvas {
   }
 };
 
-QByteArray Palette(std::initializer_list<uint32_t> colours) {
+QByteArray Palette(std::initializer_list<uint32_t> colors) {
   QByteArray rgb;
-  for (uint32_t c : colours) rgb += char(c & 0xFF), rgb += char((c >> 8) & 0xFF), rgb += char((c >> 16) & 0xFF);
+  for (uint32_t c : colors) rgb += char(c & 0xFF), rgb += char((c >> 8) & 0xFF), rgb += char((c >> 16) & 0xFF);
   return rgb;
 }
 

@@ -85,7 +85,7 @@ bool CPackagerDlg::FillTrailer(PackageTrailer& t) {
   t.firstPosition = centre ? kPositionCentre : m_firstPosition;
   t.lastPosition = centre ? kPositionCentre : m_lastPosition;
   t.soundKind = m_soundKind;
-  t.textColour = m_textColour;
+  t.textColor = m_textColor;
   t.font = m_font;
   t.urlEnabled = IsItemChecked(IDC_URL_CHECK) ? 1 : 0;
   t.urlLength = uint32_t(GetItemText(IDC_URL).left(kMaxUrlChars).toUtf8().size());

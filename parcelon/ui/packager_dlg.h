@@ -26,7 +26,7 @@ class CPackagerDlg : public platform::CDialogBase {
   const QString& StyleName() const { return m_styleName; }
   const LOGFONTA& MessageFont() const { return m_font; }
   int PointSize() const { return m_pointSize; }
-  uint32_t TextColour() const { return m_textColour; }
+  uint32_t TextColor() const { return m_textColor; }
   uint32_t FirstPosition() const { return m_firstPosition; }
   uint32_t LastPosition() const { return m_lastPosition; }
   uint32_t SoundKind() const { return m_soundKind; }
@@ -85,7 +85,7 @@ class CPackagerDlg : public platform::CDialogBase {
   QString m_styleName;
   LOGFONTA m_font;
   int m_pointSize = 14;
-  uint32_t m_textColour = 0;         // 0x00BBGGRR
+  uint32_t m_textColor = 0;         // 0x00BBGGRR
   uint32_t m_firstPosition = 9, m_lastPosition = 9;  // 9: random
   uint32_t m_soundKind = 0;          // kind of the last sound file that passed validation
   PackageTrailer m_constants;        // the four constants, set once

@@ -99,7 +99,7 @@ void CPackagerDlg::ChooseMessageFont() {
   font.italic = m_font.lfItalic;
   font.underline = m_font.lfUnderline;
   font.strikeOut = m_font.lfStrikeOut;
-  font.colour = m_textColour;
+  font.color = m_textColor;
   font.effects = true;  // the colour list: the message's text colour is chosen here
   font.minPointSize = 8;
   font.maxPointSize = 50;
@@ -119,7 +119,7 @@ void CPackagerDlg::ChooseMessageFont() {
       m_pointSize = std::clamp(m_pointSize, 8, 50);
       m_font.lfHeight = -((m_pointSize * dpiY + 36) / 72);
     }
-    m_textColour = font.colour;
+    m_textColor = font.color;
   }
   RedrawStyleAreas();
 }
@@ -138,7 +138,7 @@ void CPackagerDlg::PaintFontText(QPainter& painter, const QRect& rect) {
 }
 
 void CPackagerDlg::PaintSwatch(QPainter& painter, const QRect& rect) {
-  DrawColourSwatch(painter, rect, m_styleIndex != 0, m_textColour, palette());
+  DrawColourSwatch(painter, rect, m_styleIndex != 0, m_textColor, palette());
 }
 
 }  // namespace parcelon

@@ -75,11 +75,11 @@ void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif&
   painter.restore();
 }
 
-void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewState& state, const QPalette& colours) {
+void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewState& state, const QPalette& colors) {
   const QRect area = frame.adjusted(2, 2, -2, -2);
   if (area.width() > 0 && area.height() > 0) {
     QImage offscreen(area.size(), QImage::Format_ARGB32_Premultiplied);
-    offscreen.fill(colours.color(QPalette::Button));
+    offscreen.fill(colors.color(QPalette::Button));
     if (state.styleChosen) {
       QPainter p(&offscreen);
       const QRect fitted = FitStyleRect(QRect(QPoint(0, 0), area.size()), state.boxSize);
@@ -95,25 +95,25 @@ void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewS
     }
     painter.drawImage(area.topLeft(), offscreen);
   }
-  DrawRaisedBorder(painter, frame, colours);
+  DrawRaisedBorder(painter, frame, colors);
 }
 
 void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName,
-                         int pointSize, const QPalette& colours) {
-  painter.fillRect(rect, colours.color(QPalette::Button));
+                         int pointSize, const QPalette& colors) {
+  painter.fillRect(rect, colors.color(QPalette::Button));
   if (!styleChosen) return;
   painter.save();
   painter.setFont(QGuiApplication::font());
-  painter.setPen(colours.color(QPalette::ButtonText));
+  painter.setPen(colors.color(QPalette::ButtonText));
   painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FontDescription(faceName, pointSize));
   painter.restore();
 }
 
-void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, uint32_t colour, const QPalette& colours) {
-  const QColor fill = styleChosen ? QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF))
-                                  : colours.color(QPalette::Button);
+void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, uint32_t color, const QPalette& colors) {
+  const QColor fill = styleChosen ? QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF))
+                                  : colors.color(QPalette::Button);
   painter.fillRect(rect, fill);
-  DrawSunkenBorder(painter, rect, colours);
+  DrawSunkenBorder(painter, rect, colors);
 }
 
 }  // namespace parcelon

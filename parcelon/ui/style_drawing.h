@@ -21,19 +21,19 @@ struct StylePreviewState {
 };
 
 // `frame` is the rectangle of frame 1007 in the painter's coordinates.
-void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewState& state, const QPalette& colours);
+void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewState& state, const QPalette& colors);
 void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName,
-                         int pointSize, const QPalette& colours);
+                         int pointSize, const QPalette& colors);
 // `colour` is 0x00BBGGRR.
-void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, uint32_t colour, const QPalette& colours);
+void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, uint32_t color, const QPalette& colors);
 
 // The first frame of a decoded GIF into the fitted rectangle, pixels with the transparent
 // index leaving what is below; clipped to the fitted rectangle.
 void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif& gif);
 
 // Raised: outer top-left highlight, inner light; outer bottom-right dark shadow, inner shadow.
-void DrawRaisedBorder(QPainter& painter, const QRect& rect, const QPalette& colours);
+void DrawRaisedBorder(QPainter& painter, const QRect& rect, const QPalette& colors);
 // Sunken: outer top-left shadow, inner dark shadow; outer bottom-right highlight, inner light.
-void DrawSunkenBorder(QPainter& painter, const QRect& rect, const QPalette& colours);
+void DrawSunkenBorder(QPainter& painter, const QRect& rect, const QPalette& colors);
 
 }  // namespace parcelon

@@ -47,10 +47,10 @@ void CCanvas::Clear(const ShowRect& rect) {
 void CCanvas::Draw(const GifFrame& frame) {
   const GifImage& image = frame.image;
   if (image.pixels.size() != size_t(image.width) * size_t(image.height)) return;  // not decoded
-  uint32_t colours[256];
+  uint32_t colors[256];
   for (int i = 0; i < 256; ++i) {
-    const GifRgb& c = image.colours[size_t(i)];
-    colours[i] = i < image.tableSize ? kOpaque | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue : kOpaque;
+    const GifRgb& c = image.colors[size_t(i)];
+    colors[i] = i < image.tableSize ? kOpaque | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue : kOpaque;
   }
   const int transparent = frame.transparent ? image.transparentIndex : -1;
   const ShowRect area = Clip(FrameRect(image), m_size);
@@ -58,7 +58,7 @@ void CCanvas::Draw(const GifFrame& frame) {
     const uint8_t* src = image.pixels.data() + size_t(y - image.top) * size_t(image.width) + size_t(area.left - image.left);
     uint32_t* dst = m_bits.data() + size_t(y) * size_t(m_size.width) + size_t(area.left);
     for (int x = 0; x < area.width; ++x)
-      if (src[x] != transparent) dst[x] = colours[src[x]];
+      if (src[x] != transparent) dst[x] = colors[src[x]];
   }
 }
 

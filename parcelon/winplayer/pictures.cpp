@@ -178,7 +178,7 @@ void DrawMessageText(Pixels& pixels, ShowSize size, const std::string& text, con
     const uint32_t cover = std::max({(m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF});
     if (cover == 0) continue;
     const uint32_t d = pixels[i], keep = 255 - cover;
-    auto mix = [&](uint32_t colour, int shift) { return (colour * cover + ((d >> shift) & 0xFF) * keep + 127) / 255; };
+    auto mix = [&](uint32_t color, int shift) { return (color * cover + ((d >> shift) & 0xFF) * keep + 127) / 255; };
     pixels[i] = mix(255, 24) << 24 | mix(r, 16) << 16 | mix(g, 8) << 8 | mix(b, 0);
   }
 }

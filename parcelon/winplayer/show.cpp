@@ -289,7 +289,7 @@ void CShow::ShowMessage() {
       ReportToStderr("the message box picture cannot be drawn; the message is shown on a plain box.");
     pixels = PlainBox(size);
   }
-  DrawMessageText(pixels, size, ReadBlock(m_bytes, m_layout.message), t.font, t.textColour, TextBoxRect(t.constants, size));
+  DrawMessageText(pixels, size, ReadBlock(m_bytes, m_layout.message), t.font, t.textColor, TextBoxRect(t.constants, size));
   const ShowPoint at{m_area.left + (m_area.width - size.width) / 2, m_area.top + (m_area.height - size.height) / 2};
   m_message = MakeWindow(L"Parcelon message", at, size);
   if (!m_message) {

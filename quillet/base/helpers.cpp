@@ -204,10 +204,10 @@ int ScaleByZoom(int value, int zoom) {
   return value;
 }
 
-void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint32_t colour) {
+void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint32_t color) {
   QRect part = area.intersected(bufferRect);
   if (part.isEmpty() || !rgb) return;
-  const uint8_t pixel[3] = {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
+  const uint8_t pixel[3] = {uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16)};
   const int stride = bufferRect.width() * 3;
   for (int y = part.top(); y <= part.bottom(); ++y) {
     uint8_t* row = rgb + size_t(y - bufferRect.top()) * size_t(stride) + size_t(part.left() - bufferRect.left()) * 3;

@@ -67,7 +67,7 @@ constexpr int kLocReadCallback = 20;
 constexpr int kLocPreviewRead = 24;
 constexpr int kModuleCrop = 8804;
 constexpr int kLocCrop = 41;
-constexpr int kModuleOptimiser = 8821;
-constexpr int kLocOptimiser1 = 290;
-constexpr int kLocOptimiser2 = 695;
+constexpr int kModuleOptimizer = 8821;
+constexpr int kLocOptimizer1 = 290;
+constexpr int kLocOptimizer2 = 695;
 }  // namespace errloc

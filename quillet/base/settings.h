@@ -39,8 +39,8 @@ struct QuilletSettings {
   bool SmoothGeneratedPalette() const { return Bit(quillet::OPT_SMOOTH_GENERATED_PALETTE); }
   bool WriteNameExtension() const { return Bit(quillet::OPT_WRITE_NAME_EXTENSION); }
   bool ShowCompatibilityReport() const { return Bit(quillet::OPT_SHOW_COMPATIBILITY_REPORT); }
-  bool OptimiseAfterSave() const { return Bit(quillet::OPT_OPTIMISE_AFTER_SAVE); }
-  int OptimiserEntryAfterSave() const { return Bit(quillet::OPT_OPTIMISER_ENTRY_AFTER_SAVE) ? 1 : 0; }
+  bool OptimizeAfterSave() const { return Bit(quillet::OPT_OPTIMIZE_AFTER_SAVE); }
+  int OptimizerEntryAfterSave() const { return Bit(quillet::OPT_OPTIMIZER_ENTRY_AFTER_SAVE) ? 1 : 0; }
   bool ConfirmPaletteOperations() const { return Bit(quillet::OPT_CONFIRM_PALETTE_OPERATIONS); }
   void SetConfirmPaletteOperations(bool on) { SetBit(quillet::OPT_CONFIRM_PALETTE_OPERATIONS, on); }
 };

@@ -17,8 +17,8 @@ int RunExportFrames(const ParsedArgs& args, Io& io) {
   const QString dir = platform::AbsolutePath(args.Positional()[1]);
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
-  const QString error = optimise::ExportFramesAsPng(
-      doc, {.folder = dir, .pixels = args.Has("--raw") ? optimise::FramePixels::kRaw : optimise::FramePixels::kComposed});
+  const QString error = optimize::ExportFramesAsPng(
+      doc, {.folder = dir, .pixels = args.Has("--raw") ? optimize::FramePixels::kRaw : optimize::FramePixels::kComposed});
   if (!error.isEmpty()) {
     PrintError(io, QStringLiteral("%1: %2").arg(in, error));
     return kExitFailed;

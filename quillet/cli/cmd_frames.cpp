@@ -87,8 +87,8 @@ bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool lo
     // One past the last frame is a place too: the end.
     if (!ParseFrameNumber(at, count + 1, position, error)) return false;
     std::vector<std::unique_ptr<CGifNode>> nodes;
-    *error = optimise::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
-                                          localPalettes ? optimise::PngColors::kLocal : optimise::PngColors::kGlobal, &nodes);
+    *error = optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
+                                          localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
     if (!error->isEmpty()) return false;
     result = InsertFrames(doc, position, std::move(nodes), 0);
   } else {

@@ -14,7 +14,7 @@
 namespace cli {
 namespace {
 
-QString ColourText(const platform::PALETTEENTRY& e) {
+QString ColorText(const platform::PALETTEENTRY& e) {
   return QStringLiteral("#%1%2%3").arg(e.peRed, 2, 16, QLatin1Char('0')).arg(e.peGreen, 2, 16, QLatin1Char('0')).arg(e.peBlue, 2, 16, QLatin1Char('0'));
 }
 
@@ -36,10 +36,10 @@ QString PaletteName(const document::PaletteUsage& u) {
 
 void PrintUsageText(const std::vector<document::PaletteUsage>& all, QTextStream& out) {
   for (const document::PaletteUsage& u : all) {
-    out << PaletteName(u) << " palette, " << u.colours.size() << " colors, frames " << FrameRanges(u.frames) << "\n";
+    out << PaletteName(u) << " palette, " << u.colors.size() << " colors, frames " << FrameRanges(u.frames) << "\n";
     const std::vector<int> duplicates = u.Duplicates();
-    for (int i = 0; i < int(u.colours.size()); ++i) {
-      out << QStringLiteral("%1 %2 %3").arg(i, 5).arg(ColourText(u.colours[size_t(i)])).arg(u.total[size_t(i)], 10);
+    for (int i = 0; i < int(u.colors.size()); ++i) {
+      out << QStringLiteral("%1 %2 %3").arg(i, 5).arg(ColorText(u.colors[size_t(i)])).arg(u.total[size_t(i)], 10);
       if (u.total[size_t(i)] == 0) out << " unused";
       if (std::find(duplicates.begin(), duplicates.end(), i) != duplicates.end()) out << " duplicate";
       out << "\n";
@@ -48,19 +48,19 @@ void PrintUsageText(const std::vector<document::PaletteUsage>& all, QTextStream&
 }
 
 QJsonObject UsageJson(const document::PaletteUsage& u) {
-  QJsonArray frames, colours;
+  QJsonArray frames, colors;
   for (int f : u.frames) frames.append(f + 1);
   const std::vector<int> duplicates = u.Duplicates();
-  for (int i = 0; i < int(u.colours.size()); ++i) {
+  for (int i = 0; i < int(u.colors.size()); ++i) {
     QJsonArray perFrame;
     for (const document::EntryCounts& c : u.perFrame) perFrame.append(qint64(c[size_t(i)]));
-    colours.append(QJsonObject{{"index", i},
-                               {"color", ColourText(u.colours[size_t(i)])},
+    colors.append(QJsonObject{{"index", i},
+                               {"color", ColorText(u.colors[size_t(i)])},
                                {"pixels", qint64(u.total[size_t(i)])},
                                {"perFrame", perFrame},
                                {"duplicate", std::find(duplicates.begin(), duplicates.end(), i) != duplicates.end()}});
   }
-  QJsonObject o{{"palette", u.localFrame < 0 ? QStringLiteral("global") : QStringLiteral("local")}, {"frames", frames}, {"colors", colours}};
+  QJsonObject o{{"palette", u.localFrame < 0 ? QStringLiteral("global") : QStringLiteral("local")}, {"frames", frames}, {"colors", colors}};
   if (u.localFrame >= 0) o["frame"] = u.localFrame + 1;
   return o;
 }
@@ -82,7 +82,7 @@ int Export(const CAGDoc& doc, const ParsedArgs& args, Io& io) {
   const document::PaletteUsage usage =
       args.Has("--frame") ? document::UsageOfFramePalette(doc, frame - 1) : document::AllPaletteUsages(doc).front();
   palette::PaletteFileData data;
-  data.colours = usage.colours;
+  data.colors = usage.colors;
   QString reason;
   if (!palette::WriteAnyPaletteFile(target, *kind, data, &reason)) {
     PrintError(io, QStringLiteral("cannot write the palette file '%1': %2").arg(target, reason));

@@ -121,8 +121,8 @@ OptimizationPresets MakePresets(const Options& o) {
   return p;
 }
 
-optimise::OptimiserOptions MakeEngineOptions(const Options& o) {
-  optimise::OptimiserOptions e = o.editorRules ? optimise::OptimiserOptions{} : optimise::OptimiserOptions::Smallest();
+optimize::OptimizerOptions MakeEngineOptions(const Options& o) {
+  optimize::OptimizerOptions e = o.editorRules ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();
   e.compatible = o.compatible && e.ownEncoder;
   e.effort = o.effort;
   if (o.slack >= 0) e.mappingSlack = o.slack;
@@ -136,22 +136,22 @@ struct PsnrResult {
 };
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
-  optimise::CompositeInput written;
-  if (!optimise::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
-  const double psnr = optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, background);
-  if (psnr == optimise::kTooLarge)
+  optimize::CompositeInput written;
+  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
+  if (psnr == optimize::kTooLarge)
     return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
   if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   return {psnr, psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2)};
 }
 
-void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const optimise::ResultFigures& f, double psnr,
+void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const optimize::ResultFigures& f, double psnr,
                       const QString& psnrText) {
   QJsonObject o{{"bytesBefore", qint64(before)},
                 {"bytesAfter", qint64(after)},
                 {"bytesSaved", qint64(before) - qint64(after)},
-                {"secondsBefore", optimise::DownloadSeconds(before)},
-                {"secondsAfter", optimise::DownloadSeconds(after)},
+                {"secondsBefore", optimize::DownloadSeconds(before)},
+                {"secondsAfter", optimize::DownloadSeconds(after)},
                 {"percentage", f.percentage},
                 {"larger", f.larger}};
   // A number when it was measured; "identical" as the text form says it, else null.
@@ -163,7 +163,7 @@ void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const op
   to.flush();
 }
 
-void PrintFigures(QTextStream& to, const optimise::ResultFigures& f, const QString& psnr) {
+void PrintFigures(QTextStream& to, const optimize::ResultFigures& f, const QString& psnr) {
   to << "Before optimization: " << f.sizeBefore << "  (" << f.timeBefore << ")\n"
          << "After optimization:  " << f.sizeAfter << "  (" << f.timeAfter << ")\n"
          << "Saving:              " << f.saving << "  (" << f.timeSaved << ")\n"
@@ -173,7 +173,7 @@ void PrintFigures(QTextStream& to, const optimise::ResultFigures& f, const QStri
   to.flush();
 }
 
-uint32_t BackgroundColour(const CAGDoc& doc) {
+uint32_t BackgroundColor(const CAGDoc& doc) {
   platform::PALETTEENTRY e{};
   doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
@@ -183,7 +183,7 @@ uint32_t BackgroundColour(const CAGDoc& doc) {
 struct Optimized {
   QByteArray bytes;
   uint32_t before = 0, after = 0;
-  optimise::ResultFigures figures;
+  optimize::ResultFigures figures;
   PsnrResult psnr;
 };
 
@@ -192,17 +192,17 @@ bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& sav
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
-  if (!optimise::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
+  if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return false;
   }
-  r->before = optimise::MeasureDocumentSize(doc, true, saveOptions);
+  r->before = optimize::MeasureDocumentSize(doc, true, saveOptions);
   r->after = uint32_t(r->bytes.size());
-  r->figures = optimise::ComputeResultFigures(r->before, r->after);
+  r->figures = optimize::ComputeResultFigures(r->before, r->after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  r->psnr = o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColour(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  r->psnr = o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColor(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   return true;
 }
 

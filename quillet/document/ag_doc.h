@@ -131,14 +131,14 @@ class CAGDoc : public platform::CDocument {
 // A file read into a block-record list whose buffers are ours (plain heap blocks). Release
 // the list with FreeRecords / FreeRecordsFrom.
 struct GifFileRead {
-  gifsa::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
+  gifcodec::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
   Failure failure;                   // quillet::IDS_CANNOT_OPEN with the reader's codes
-  gifsa::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
+  gifcodec::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
 };
 // `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
 GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
-void FreeRecords(gifsa::ChunkList* list);
+void FreeRecords(gifcodec::ChunkList* list);
 // As FreeRecords for records before `first`; records from `first` on lose every buffer.
-void FreeRecordsFrom(gifsa::ChunkList* list, int first);
+void FreeRecordsFrom(gifcodec::ChunkList* list, int first);

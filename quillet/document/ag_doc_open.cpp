@@ -21,7 +21,7 @@
 
 using namespace quillet;
 
-using gifsa::GifRecord;
+using gifcodec::GifRecord;
 using platform::PALETTEENTRY;
 
 namespace {
@@ -40,11 +40,11 @@ std::unique_ptr<T, FreeBlock> TakeBlock(T*& field) {
 
 void FreeBuffers(GifRecord& r, bool all) {
   switch (r.kind) {
-    case gifsa::kKindScreen:
+    case gifcodec::kKindScreen:
       std::free(r.screen.entries);
       r.screen.entries = nullptr;
       break;
-    case gifsa::kKindImage:
+    case gifcodec::kKindImage:
       std::free(r.image.localEntries);
       r.image.localEntries = nullptr;
       if (all) {
@@ -52,13 +52,13 @@ void FreeBuffers(GifRecord& r, bool all) {
         r.image.pixels = nullptr;
       }
       break;
-    case gifsa::kKindComment:
+    case gifcodec::kKindComment:
       if (all) {
         std::free(r.comment.text);
         r.comment.text = nullptr;
       }
       break;
-    case gifsa::kKindApplication:
+    case gifcodec::kKindApplication:
       std::free(r.application.data);
       r.application.data = nullptr;
       break;
@@ -66,17 +66,17 @@ void FreeBuffers(GifRecord& r, bool all) {
   }
 }
 
-bool IsApp(const gifsa::ApplicationRecord& a, const char* id) {
+bool IsApp(const gifcodec::ApplicationRecord& a, const char* id) {
   return qstricmp(a.identifier, id) == 0 && qstricmp(a.authCode, "2.0") == 0;
 }
 
 // Phase 1: zero-filled buffers for what the document uses; phase 3: keep the record.
 bool AllocateBuffers(GifRecord& r) {
   switch (r.kind) {
-    case gifsa::kKindScreen:
+    case gifcodec::kKindScreen:
       if (!r.screen.globalTableFlag) return true;
       return (r.screen.entries = static_cast<uint8_t*>(ZeroBlock(int64_t(r.screen.colorCount) * 4))) != nullptr;
-    case gifsa::kKindImage:
+    case gifcodec::kKindImage:
       r.image.bytesPerPixel = 1;
       r.image.stride = r.image.width;
       if (r.image.localTableFlag &&
@@ -84,10 +84,10 @@ bool AllocateBuffers(GifRecord& r) {
         return false;
       }
       return (r.image.pixels = static_cast<uint8_t*>(ZeroBlock(int64_t(r.image.width) * r.image.height))) != nullptr;
-    case gifsa::kKindComment:
+    case gifcodec::kKindComment:
       if (r.comment.length <= 0) return true;
       return (r.comment.text = static_cast<char*>(ZeroBlock(int64_t(r.comment.length) + 1))) != nullptr;
-    case gifsa::kKindApplication: {
+    case gifcodec::kKindApplication: {
       int64_t size = 0;
       if (IsApp(r.application, "NETSCAPE") && r.application.dataSize == 3) size = 4;
       if (IsApp(r.application, "QXANYGIF")) size = r.application.dataSize;
@@ -101,24 +101,24 @@ bool AllocateBuffers(GifRecord& r) {
 // The list being filled, and the record that received buffers but is not in the list yet:
 // when the file breaks inside that block, its buffers are freed from here.
 struct ReadTarget {
-  gifsa::ChunkList* list = nullptr;
+  gifcodec::ChunkList* list = nullptr;
   GifRecord pending;
   bool hasPending = false;
 };
 
-int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
+int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
   auto& target = *static_cast<ReadTarget*>(user);
-  const size_t size = gifsa::RecordSize(record->kind);
+  const size_t size = gifcodec::RecordSize(record->kind);
   if (size == 0) return 1;
   bool ok = true;
-  if (phase == gifsa::kPhaseBuffers) {
+  if (phase == gifcodec::kPhaseBuffers) {
     ok = AllocateBuffers(*record);
     target.pending = *record;
     target.hasPending = ok;
   }
-  if (phase == gifsa::kPhaseDone) {
+  if (phase == gifcodec::kPhaseDone) {
     target.hasPending = false;
-    ok = gifsa::ChunkAppend(target.list, record, size);
+    ok = gifcodec::ChunkAppend(target.list, record, size);
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
@@ -128,15 +128,15 @@ int ReadCallback(gifsa::AniGifContext*, int32_t phase, GifRecord* record, void* 
 
 }  // namespace
 
-void FreeRecordsFrom(gifsa::ChunkList* list, int first) {
-  const int count = gifsa::ChunkCount(list);
-  for (int i = 0; i < count; ++i) FreeBuffers(*gifsa::ChunkGet(list, i), i >= first);
-  gifsa::ChunkDestroy(list);
+void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
+  const int count = gifcodec::ChunkCount(list);
+  for (int i = 0; i < count; ++i) FreeBuffers(*gifcodec::ChunkGet(list, i), i >= first);
+  gifcodec::ChunkDestroy(list);
 }
 
 // Pixels and comment texts belong to whoever took them from the records (the document's
 // nodes copy them and clear the pointers), so they are left alone here.
-void FreeRecords(gifsa::ChunkList* list) { FreeRecordsFrom(list, gifsa::ChunkCount(list)); }
+void FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
 
 namespace {
 
@@ -148,8 +148,8 @@ QString Thousands(int64_t n) {
 
 // The second line of a refused file: the reader's reason in the user's terms (none for damage
 // the reader cannot name).
-void AddCause(Failure& failure, const gifsa::GifReadFailure& why, const QString& reason) {
-  using gifsa::GifReadProblem;
+void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QString& reason) {
+  using gifcodec::GifReadProblem;
   switch (why.problem) {
     case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
     case GifReadProblem::kNotGif: failure.secondId = IDS_OPEN_NOT_GIF; break;
@@ -171,31 +171,31 @@ void AddCause(Failure& failure, const gifsa::GifReadFailure& why, const QString&
 }  // namespace
 
 GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
-  gifsa::AniGifContext ctx;
+  gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
   int detail = 0;
   GifFileRead read;
-  gifsa::ChunkList* own = nullptr;
-  if (name.size() >= int(sizeof(ctx.path)) || gifsa::AniGifOpen(ctx, name.constData()) <= 0) {
+  gifcodec::ChunkList* own = nullptr;
+  if (name.size() >= int(sizeof(ctx.path)) || gifcodec::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
-  } else if (!(own = gifsa::ChunkCreate(gifsa::ChunkCount(ctx.list)))) {
+  } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
     SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (ReadTarget target{own, {}, false}; gifsa::AniGifRead(ctx, ReadCallback, &target) < 0) {
+  } else if (ReadTarget target{own, {}, false}; gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
     own = nullptr;
     detail = 3;
   }
-  if (own) read.cutShort = gifsa::AniGifCutShort(ctx);
-  gifsa::ChunkDestroy(ctx.list);
+  if (own) read.cutShort = gifcodec::AniGifCutShort(ctx);
+  gifcodec::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   read.list = own;
   if (detail) {
     read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
                     .detail = detail, .showCodes = true, .args = {path}};
-    AddCause(read.failure, gifsa::AniGifFailure(ctx), gifsa::AniGifErrorText(ctx));
+    AddCause(read.failure, gifcodec::AniGifFailure(ctx), gifcodec::AniGifErrorText(ctx));
   }
   return read;
 }
@@ -207,13 +207,13 @@ namespace {
 class CDocOpenBuilder {
  public:
   CDocOpenBuilder(CAGDoc& doc, int failAt) : m_doc(doc), m_failAt(failAt) {}
-  int Build(gifsa::ChunkList* list, int& detail);
+  int Build(gifcodec::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
 
  private:
-  int Image(gifsa::ImageRecord& r);
-  int Comment(gifsa::CommentRecord& r);
-  void Application(const gifsa::ApplicationRecord& r);
+  int Image(gifcodec::ImageRecord& r);
+  int Comment(gifcodec::CommentRecord& r);
+  void Application(const gifcodec::ApplicationRecord& r);
 
   // False when the test seam makes this allocation fail.
   bool Step() { return m_failAt < 0 || m_steps++ != m_failAt; }
@@ -225,20 +225,20 @@ class CDocOpenBuilder {
   std::optional<QByteArray> m_names;
 };
 
-int CDocOpenBuilder::Build(gifsa::ChunkList* list, int& detail) {
-  const int count = gifsa::ChunkCount(list);
+int CDocOpenBuilder::Build(gifcodec::ChunkList* list, int& detail) {
+  const int count = gifcodec::ChunkCount(list);
   for (int i = 0; i < count; ++i) {
-    GifRecord& r = *gifsa::ChunkGet(list, i);
+    GifRecord& r = *gifcodec::ChunkGet(list, i);
     detail = 0;
-    if (r.kind == gifsa::kKindScreen) {
-      const int colours = r.screen.globalTableFlag ? r.screen.colorCount : 0;
+    if (r.kind == gifcodec::kKindScreen) {
+      const int colors = r.screen.globalTableFlag ? r.screen.colorCount : 0;
       const auto* entries = reinterpret_cast<const PALETTEENTRY*>(r.screen.entries);
-      if (!Step() || !m_doc.AddHeader(r.screen.width, r.screen.height, colours, r.screen.background, entries)) detail = 1;
-    } else if (r.kind == gifsa::kKindImage) {
+      if (!Step() || !m_doc.AddHeader(r.screen.width, r.screen.height, colors, r.screen.background, entries)) detail = 1;
+    } else if (r.kind == gifcodec::kKindImage) {
       detail = Image(r.image);
-    } else if (r.kind == gifsa::kKindComment) {
+    } else if (r.kind == gifcodec::kKindComment) {
       detail = Comment(r.comment);
-    } else if (r.kind == gifsa::kKindApplication) {
+    } else if (r.kind == gifcodec::kKindApplication) {
       Application(r.application);
     }
     if (detail) return i;
@@ -246,7 +246,7 @@ int CDocOpenBuilder::Build(gifsa::ChunkList* list, int& detail) {
   return -1;
 }
 
-int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
+int CDocOpenBuilder::Image(gifcodec::ImageRecord& r) {
   int disposal = 1, delay = 0, transparent = -1;
   bool userInput = false;
   if (r.graphicControl & 1) {
@@ -277,7 +277,7 @@ int CDocOpenBuilder::Image(gifsa::ImageRecord& r) {
   return 0;
 }
 
-int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
+int CDocOpenBuilder::Comment(gifcodec::CommentRecord& r) {
   std::optional<std::string> text;
   if (const auto taken = TakeBlock(r.text)) text.emplace(taken.get(), size_t(r.length));
   bool personal = false;
@@ -292,7 +292,7 @@ int CDocOpenBuilder::Comment(gifsa::CommentRecord& r) {
   return Step() && m_doc.AddComment(std::move(text), -1, personal) ? 0 : 3;
 }
 
-void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
+void CDocOpenBuilder::Application(const gifcodec::ApplicationRecord& r) {
   if (qstricmp(r.identifier, "QXANYGIF") == 0) {
     if (r.data) m_names = QByteArray(reinterpret_cast<const char*>(r.data), r.dataSize);
     return;
@@ -308,7 +308,7 @@ void CDocOpenBuilder::Application(const gifsa::ApplicationRecord& r) {
 namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
-Failure CutShortNotice(const QString& path, const gifsa::GifCutShort& cut) {
+Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
   if (cut.cutFrame >= 0) return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
   return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
 }
@@ -326,14 +326,14 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   }
   m_openedCutShort = false;
   GifFileRead read = ReadGifFile(path, m_pixelBudget);
-  gifsa::ChunkList* list = read.list;
+  gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
     return Outcome::Failed({.id = IDS_CANNOT_OPEN, .secondId = read.failure.secondId, .module = errloc::kModuleFile,
                             .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args,
                             .reason = read.failure.reason});
   }
-  const gifsa::GifCutShort& cut = read.cutShort;
+  const gifcodec::GifCutShort& cut = read.cutShort;
   DeleteContents();
   CDocOpenBuilder builder(*this, m_openAllocFailAt);
   int detail = 0;
@@ -382,15 +382,15 @@ std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
   }
   if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);
   p.mode = 2;
-  static const int kColours[8] = {16, 32, 64, 128, 216, 256, 256, 256};
-  int choice = p.colourChoice;
+  static const int kColors[8] = {16, 32, 64, 128, 216, 256, 256, 256};
+  int choice = p.colorChoice;
   if (choice < 1 || choice > 8) choice = 5;
-  const int colours = kColours[choice - 1];
-  if (colours == 256) {
+  const int colors = kColors[choice - 1];
+  if (colors == 256) {
     static const int kVariant[3] = {27, 7, 8};
     return common::cvt32CreatePalette(256, kVariant[choice - 6], 0, 1);
   }
-  return common::cvt32CreatePalette(colours, 0, colours == 216 ? 1 : int(p.smooth), 1);
+  return common::cvt32CreatePalette(colors, 0, colors == 216 ? 1 : int(p.smooth), 1);
 }
 
 }  // namespace

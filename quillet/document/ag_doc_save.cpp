@@ -20,7 +20,7 @@
 
 using namespace quillet;
 
-using gifsa::GifRecord;
+using gifcodec::GifRecord;
 
 namespace {
 
@@ -38,16 +38,16 @@ int IndexSpan(const CGifNode& node) {
 class CDocSave {
  public:
   CDocSave(CAGDoc& doc, const DocSaveOptions& options) : m_doc(doc), m_options(options) {}
-  ~CDocSave() { gifsa::ChunkDestroy(m_list); }
+  ~CDocSave() { gifcodec::ChunkDestroy(m_list); }
 
   int Build();  // 0, or the detail code of the failing step
-  gifsa::ChunkList* List() const { return m_list; }
+  gifcodec::ChunkList* List() const { return m_list; }
   const std::optional<std::string>& AddedPersonal() const { return m_addedPersonal; }
 
  private:
   bool Step() { return m_doc.m_saveAllocFailAt < 0 || m_steps++ != m_doc.m_saveAllocFailAt; }
   uint8_t* Buffer(size_t bytes);
-  bool Append(const GifRecord& r) { return Step() && gifsa::ChunkAppend(m_list, &r, gifsa::RecordSize(r.kind)); }
+  bool Append(const GifRecord& r) { return Step() && gifcodec::ChunkAppend(m_list, &r, gifcodec::RecordSize(r.kind)); }
   int Screen();
   int Looping();
   int Node(const CGifNode& node);
@@ -57,10 +57,10 @@ class CDocSave {
 
   CAGDoc& m_doc;
   const DocSaveOptions& m_options;
-  gifsa::ChunkList* m_list = nullptr;
+  gifcodec::ChunkList* m_list = nullptr;
   std::deque<std::vector<uint8_t>> m_buffers;
   int m_steps = 0;
-  int m_colours = 2;  // C: entries of the written global table
+  int m_colors = 2;  // C: entries of the written global table
   bool m_personalWritten = false;
   std::vector<const CGifNode*> m_written;  // nodes written as blocks, in order
   bool m_settingsPersonalWritten = false;
@@ -78,7 +78,7 @@ uint8_t* CDocSave::Buffer(size_t bytes) {
 }
 
 int CDocSave::Build() {
-  if (!Step() || !(m_list = gifsa::ChunkCreate(m_doc.GetNodeCount() + 5))) return 1;
+  if (!Step() || !(m_list = gifcodec::ChunkCreate(m_doc.GetNodeCount() + 5))) return 1;
   if (int d = Screen()) return d;
   if (int d = Looping()) return d;
   for (int i = 1; i <= m_doc.GetNodeCount(); ++i) {
@@ -95,7 +95,7 @@ int CDocSave::Build() {
     if (int d = Names()) return d;
   }
   GifRecord trailer;
-  trailer.trailer = gifsa::TrailerRecord{};
+  trailer.trailer = gifcodec::TrailerRecord{};
   return Append(trailer) ? 0 : 7;
 }
 
@@ -112,21 +112,21 @@ int CDocSave::Screen() {
       needed = std::max(needed, IndexSpan(node));  // every pixel must stay addressable
     }
   }
-  m_colours = gifext::RoundTableSize(needed);
-  if (m_doc.GetNodeCount() >= 2 && bigLocal) m_colours = std::max(m_colours, 8);
-  auto* entries = Buffer(size_t(m_colours) * 4);
+  m_colors = gifext::RoundTableSize(needed);
+  if (m_doc.GetNodeCount() >= 2 && bigLocal) m_colors = std::max(m_colors, 8);
+  auto* entries = Buffer(size_t(m_colors) * 4);
   if (!entries) return 2;
-  h.GetColors(0, m_colours, reinterpret_cast<platform::PALETTEENTRY*>(entries));
-  for (int i = 0; i < m_colours; ++i) entries[4 * i + 3] = 0;
+  h.GetColors(0, m_colors, reinterpret_cast<platform::PALETTEENTRY*>(entries));
+  for (int i = 0; i < m_colors; ++i) entries[4 * i + 3] = 0;
   GifRecord r;
-  r.screen = gifsa::ScreenRecord{};
+  r.screen = gifcodec::ScreenRecord{};
   r.screen.width = h.Width();
   r.screen.height = h.Height();
   r.screen.globalTableFlag = 1;
-  r.screen.colorCount = m_colours;
+  r.screen.colorCount = m_colors;
   r.screen.entries = entries;
-  r.screen.background = h.Background() < m_colours ? h.Background() : 0;
-  r.screen.tableBits = gifext::TableBits(m_colours);
+  r.screen.background = h.Background() < m_colors ? h.Background() : 0;
+  r.screen.tableBits = gifext::TableBits(m_colors);
   return Append(r) ? 0 : 3;
 }
 
@@ -164,7 +164,7 @@ int CDocSave::Node(const CGifNode& node) {
 // textDetail 0: an ordinary comment whose text the record can point at directly.
 int CDocSave::Comment(const char* text, size_t length, int textDetail, int recordDetail) {
   GifRecord r;
-  r.comment = gifsa::CommentRecord{};
+  r.comment = gifcodec::CommentRecord{};
   if (textDetail == 0) {
     r.comment.text = const_cast<char*>(text);  // the writer only reads it
     r.comment.length = int32_t(length);
@@ -186,8 +186,8 @@ int CDocSave::Image(const CGifNode& node) {
   // read past it).
   if (src.width <= 0 || src.height <= 0 || src.pixels.size() < size_t(src.width) * size_t(src.height)) return 6;
   GifRecord r;
-  r.image = gifsa::ImageRecord{};
-  gifsa::ImageRecord& d = r.image;
+  r.image = gifcodec::ImageRecord{};
+  gifcodec::ImageRecord& d = r.image;
   d.left = src.left;
   d.top = src.top;
   d.width = src.width;
@@ -199,7 +199,7 @@ int CDocSave::Image(const CGifNode& node) {
   d.disposal = src.disposal;
   d.delay = src.delay;
   d.transparentIndex = src.transparent != -1 ? src.transparent : 0;
-  d.encoderWord = m_colours == 2 ? 64 : 4;
+  d.encoderWord = m_colors == 2 ? 64 : 4;
   if (const PaletteBlock* local = src.localPalette.get()) {
     const int count = gifext::RoundTableSize(std::max({int(local->count), IndexSpan(node), 2}));
     auto* entries = Buffer(size_t(count) * 4);
@@ -215,8 +215,8 @@ int CDocSave::Image(const CGifNode& node) {
     d.localEntries = entries;
     d.codeBits = gifext::TableBits(count);
   } else {
-    d.localCount = m_colours;
-    d.codeBits = gifext::TableBits(m_colours);
+    d.localCount = m_colors;
+    d.codeBits = gifext::TableBits(m_colors);
   }
   d.pixels = const_cast<uint8_t*>(src.pixels.data());  // the writer only reads them
   d.bytesPerPixel = 1;
@@ -236,7 +236,7 @@ int CDocSave::Names() {
   text += '\0';
   std::memcpy(data, text.constData(), size_t(text.size()));
   GifRecord r;
-  r.application = gifsa::ApplicationRecord{};
+  r.application = gifcodec::ApplicationRecord{};
   std::memcpy(r.application.identifier, "QXANYGIF", 8);
   std::memcpy(r.application.authCode, "2.0", 3);
   r.application.data = data;
@@ -272,16 +272,16 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
   }
   // From here on nothing asks the user anything (the report above is a dialog of its own).
   platform::CWaitCursor wait;
-  gifsa::AniGifContext ctx;
+  gifcodec::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
   bool written = false;
   QString reason = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
   if (name.size() < int(sizeof(ctx.path))) {
     std::memcpy(ctx.path, name.constData(), size_t(name.size()));
     ctx.list = save.List();
-    written = gifsa::AniGifWrite(ctx, nullptr, nullptr) > 0;
+    written = gifcodec::AniGifWrite(ctx, nullptr, nullptr) > 0;
     ctx.list = nullptr;
-    reason = gifsa::AniGifErrorText(ctx);
+    reason = gifcodec::AniGifErrorText(ctx);
   }
   if (!written) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});

@@ -21,6 +21,6 @@ CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const Quillet
   }
   // One ordinary comment plus the personal comment the save will add makes two.
   p.manyComments = comments > 1 || (comments == 1 && !personal && settings.WritePersonalComment());
-  if (settings.OptimiseAfterSave()) p.localPalette = false;  // the optimiser takes care of them
+  if (settings.OptimizeAfterSave()) p.localPalette = false;  // the optimiser takes care of them
   return p;
 }

@@ -35,8 +35,8 @@ bool LoopingData(const CGifHdr& hdr, uint8_t data[3]) {
   return true;
 }
 
-gifsa::ApplicationRecord LoopingRecord(uint8_t* data) {
-  gifsa::ApplicationRecord r;
+gifcodec::ApplicationRecord LoopingRecord(uint8_t* data) {
+  gifcodec::ApplicationRecord r;
   std::memcpy(r.identifier, "NETSCAPE", 8);
   std::memcpy(r.authCode, "2.0", 3);
   r.data = data;

@@ -28,6 +28,6 @@ int TableBits(int tableSize);  // log2: 1 for 2 entries .. 8 for 256
 // loop for ever. Fills `data` (sub-block id 1, then the count low byte first; 0 = for ever).
 bool LoopingData(const CGifHdr& hdr, uint8_t data[3]);
 // "NETSCAPE" "2.0" pointing at the 3 bytes LoopingData filled (the caller keeps them alive).
-gifsa::ApplicationRecord LoopingRecord(uint8_t* data);
+gifcodec::ApplicationRecord LoopingRecord(uint8_t* data);
 
 }  // namespace gifext

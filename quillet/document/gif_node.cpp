@@ -199,14 +199,14 @@ void CGifNode::Draw(const PALETTEENTRY* palette, const QRect& rect, uint8_t* rgb
   if (!m_image || !rgb) return;
   const QRect part = rect.intersected(GetFrameRect());
   if (part.isEmpty()) return;
-  const PALETTEENTRY* colours = m_image->localPalette ? m_image->localPalette->entries : palette;
-  if (!colours) return;
+  const PALETTEENTRY* colors = m_image->localPalette ? m_image->localPalette->entries : palette;
+  if (!colors) return;
   const int transparent = opaque ? -1 : m_image->transparent;
   const int stride = 3 * rect.width();
   for (int y = part.top(); y <= part.bottom(); ++y) {
     const uint8_t* src = m_image->pixels.data() + int64_t(y - m_image->top) * m_image->width + (part.left() - m_image->left);
     uint8_t* dst = rgb + int64_t(y - rect.top()) * stride + 3 * (part.left() - rect.left());
-    IndicesToRgbRow(src, part.width(), colours, dst, transparent, bgr);
+    IndicesToRgbRow(src, part.width(), colors, dst, transparent, bgr);
   }
 }
 

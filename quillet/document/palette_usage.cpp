@@ -7,11 +7,11 @@
 namespace document {
 namespace {
 
-std::vector<platform::PALETTEENTRY> GlobalColours(const CAGDoc& doc) {
+std::vector<platform::PALETTEENTRY> GlobalColors(const CAGDoc& doc) {
   const CGifHdr& header = *doc.GetHeader();
-  std::vector<platform::PALETTEENTRY> colours(size_t(header.ColorCount()));
-  header.GetColors(0, int(colours.size()), colours.data());
-  return colours;
+  std::vector<platform::PALETTEENTRY> colors(size_t(header.ColorCount()));
+  header.GetColors(0, int(colors.size()), colors.data());
+  return colors;
 }
 
 EntryCounts CountPixels(const CGifNode& node) {
@@ -35,14 +35,14 @@ PaletteUsage LocalUsage(const CGifNode& node, int frame) {
   PaletteUsage usage;
   usage.localFrame = frame;
   const PaletteBlock* local = node.GetLocalPalette();
-  usage.colours.assign(local->entries, local->entries + local->count);
+  usage.colors.assign(local->entries, local->entries + local->count);
   AddFrame(usage, frame, node);
   return usage;
 }
 
 PaletteUsage GlobalUsage(const CAGDoc& doc) {
   PaletteUsage usage;
-  usage.colours = GlobalColours(doc);
+  usage.colors = GlobalColors(doc);
   for (int f = 0; f < doc.GetFrameCount(); ++f) {
     const CGifNode* node = doc.GetFrame(f);
     if (node && !node->GetLocalPalette()) AddFrame(usage, f, *node);
@@ -54,7 +54,7 @@ PaletteUsage GlobalUsage(const CAGDoc& doc) {
 
 std::vector<int> PaletteUsage::Unused() const {
   std::vector<int> out;
-  for (int i = 0; i < int(colours.size()); ++i)
+  for (int i = 0; i < int(colors.size()); ++i)
     if (total[size_t(i)] == 0) out.push_back(i);
   return out;
 }
@@ -62,8 +62,8 @@ std::vector<int> PaletteUsage::Unused() const {
 std::vector<int> PaletteUsage::Duplicates() const {
   std::vector<int> out;
   std::set<uint32_t> seen;
-  for (int i = 0; i < int(colours.size()); ++i) {
-    const auto& e = colours[size_t(i)];
+  for (int i = 0; i < int(colors.size()); ++i) {
+    const auto& e = colors[size_t(i)];
     if (!seen.insert(platform::RGB(e.peRed, e.peGreen, e.peBlue)).second) out.push_back(i);
   }
   return out;

@@ -36,7 +36,7 @@ PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings);
 struct NewDocumentPalette {
   int mode = 1;          // 1: 16 colours, 2: generated, 3: read from `file`
   QString file;          // the palette file of mode 3
-  int colourChoice = 5;  // generated: 1..8 = 16, 32, 64, 128, 216 and three kinds of 256
+  int colorChoice = 5;  // generated: 1..8 = 16, 32, 64, 128, 216 and three kinds of 256
   bool smooth = false;   // generated: smooth steps (OPT_SMOOTH_GENERATED_PALETTE)
 };
 

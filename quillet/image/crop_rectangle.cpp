@@ -67,9 +67,9 @@ void CCropRectangle::SetImageSize(int width, int height) {
   if (width > 0 && height > 0) SetRect({0, 0, StartSize(width), StartSize(height)});
 }
 
-bool CCropRectangle::SetRect(ZRect r) {
+bool CCropRectangle::SetRect(PixelBox r) {
   if (m_width <= 0 || m_height <= 0) return false;
-  r = ZRect::Spanning({r.left, r.top}, {r.right, r.bottom});
+  r = PixelBox::Spanning({r.left, r.top}, {r.right, r.bottom});
   const bool empty = r.right == r.left && r.bottom == r.top;
   if ((empty && !HasRect()) || (!empty && r == m_rect)) return false;
   ConstrainAxis(r.left, r.right, m_width);
@@ -79,17 +79,17 @@ bool CCropRectangle::SetRect(ZRect r) {
   return true;
 }
 
-ZRect CCropRectangle::HitRect(const ViewGeometry& g) const {
-  const ZRect w = g.ImageToScreen(m_rect);
-  const ZRect client{0, 0, g.client.x, g.client.y};
-  const ZRect limited{std::max(w.left, client.left), std::max(w.top, client.top), std::min(w.right, client.right),
+PixelBox CCropRectangle::HitRect(const ViewGeometry& g) const {
+  const PixelBox w = g.ImageToScreen(m_rect);
+  const PixelBox client{0, 0, g.client.x, g.client.y};
+  const PixelBox limited{std::max(w.left, client.left), std::max(w.top, client.top), std::min(w.right, client.right),
                       std::min(w.bottom, client.bottom)};
   return limited.Inflated(kCropHitMargin);
 }
 
 int CCropRectangle::HitTest(ZPoint p, const ViewGeometry& g) const {
   if (!HasRect()) return kNone;
-  const ZRect r = HitRect(g);
+  const PixelBox r = HitRect(g);
   const int right = r.right - 1, bottom = r.bottom - 1;
   const int midX = r.left + (r.Width() - 1) / 2, midY = r.top + (r.Height() - 1) / 2;
   const struct {
@@ -122,7 +122,7 @@ bool CCropRectangle::Press(ZPoint p, const ViewGeometry& g) {
   return false;
 }
 
-ZRect CCropRectangle::Resized(ZRect r, ZPoint p) const {
+PixelBox CCropRectangle::Resized(PixelBox r, ZPoint p) const {
   if (m_handle & kLeft) r.left = std::clamp(p.x, 0, std::max(r.right - 1, 0));
   if (m_handle & kRight) r.right = std::clamp(p.x, r.left + 1, std::max(m_width, r.left + 1));
   if (m_handle & kTop) r.top = std::clamp(p.y, 0, std::max(r.bottom - 1, 0));
@@ -130,7 +130,7 @@ ZRect CCropRectangle::Resized(ZRect r, ZPoint p) const {
   return r;
 }
 
-ZRect CCropRectangle::Pushed(ZRect r) const {
+PixelBox CCropRectangle::Pushed(PixelBox r) const {
   int dx = 0, dy = 0;
   if (r.left < 0) dx = -r.left;
   else if (r.right > m_width) dx = m_width - r.right;
@@ -141,7 +141,7 @@ ZRect CCropRectangle::Pushed(ZRect r) const {
 
 bool CCropRectangle::Move(ZPoint p, const ViewGeometry& g, ClampSides* clamped) {
   if (!m_dragging) return false;
-  const ZRect image = g.ImageRect();
+  const PixelBox image = g.ImageRect();
   // The right and bottom edges of the picture count as on it, so an edge can reach W and H.
   ClampSides sides;
   if (p.x < image.left) sides.x = -1;
@@ -152,18 +152,18 @@ bool CCropRectangle::Move(ZPoint p, const ViewGeometry& g, ClampSides* clamped) 
   const ZPoint held{std::clamp(p.x, image.left, image.right), std::clamp(p.y, image.top, image.bottom)};
   const ZPoint at = g.ScreenToImage(held);
   if (m_handle != kMove) {
-    const ZRect r = Resized(m_rect, at);
+    const PixelBox r = Resized(m_rect, at);
     return r != m_rect && SetRect(r);
   }
   if (at == m_anchor) return false;
-  const ZRect r = Pushed(m_rect.Offset(at.x - m_anchor.x, at.y - m_anchor.y));
+  const PixelBox r = Pushed(m_rect.Offset(at.x - m_anchor.x, at.y - m_anchor.y));
   m_anchor = at;
   return SetRect(r);
 }
 
 bool CCropRectangle::StepToward(ClampSides sides) {
   if (!m_dragging || !sides.Any()) return false;
-  ZRect r = m_rect;
+  PixelBox r = m_rect;
   if (m_handle == kMove) {
     r = Pushed(r.Offset(sides.x, sides.y));
   } else {
@@ -177,7 +177,7 @@ bool CCropRectangle::StepToward(ClampSides sides) {
 
 bool CCropRectangle::Key(int dx, int dy, bool resize, ZPoint* corner) {
   if (!HasRect()) return false;
-  ZRect r;
+  PixelBox r;
   if (resize) {
     m_handle = kRight | kBottom;
     r = Resized(m_rect, {m_rect.right + dx, m_rect.bottom + dy});

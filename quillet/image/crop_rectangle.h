@@ -3,7 +3,7 @@
 // image (frame) coordinates with right and bottom excluded, kept inside the W × H image
 // with at least one pixel each way. Window points are mapped through the view's geometry,
 // so the rules hold at every zoom; the widget only draws and scrolls.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/image/view_geometry.h"
 
 namespace crophandle {
@@ -37,13 +37,13 @@ class CCropRectangle {
   int Width() const { return m_width; }
   int Height() const { return m_height; }
 
-  const ZRect& Rect() const { return m_rect; }
+  const PixelBox& Rect() const { return m_rect; }
   bool HasRect() const { return !(m_rect.right == m_rect.left && m_rect.bottom == m_rect.top); }
   // Normalises and constrains `r` and takes it; true when the rectangle changed.
-  bool SetRect(ZRect r);
+  bool SetRect(PixelBox r);
 
   // The rectangle in window coordinates, limited to the client area and grown by 2.
-  ZRect HitRect(const ViewGeometry& g) const;
+  PixelBox HitRect(const ViewGeometry& g) const;
   // Handle code of a window point.
   int HitTest(ZPoint window, const ViewGeometry& g) const;
 
@@ -64,11 +64,11 @@ class CCropRectangle {
   bool Key(int dx, int dy, bool resize, ZPoint* corner = nullptr);
 
  private:
-  ZRect Resized(ZRect r, ZPoint p) const;  // the grabbed edges moved to p
-  ZRect Pushed(ZRect r) const;             // moved back inside keeping its size
+  PixelBox Resized(PixelBox r, ZPoint p) const;  // the grabbed edges moved to p
+  PixelBox Pushed(PixelBox r) const;             // moved back inside keeping its size
 
   int m_width = 0, m_height = 0;
-  ZRect m_rect;
+  PixelBox m_rect;
   ZPoint m_anchor;
   bool m_dragging = false;
   int m_handle = crophandle::kNone;

@@ -124,7 +124,7 @@ void CEditTools::StrokeTo(ZPoint p) {
   m_stroke.bottom = std::max(m_stroke.bottom, p.y + 1);
   const MouseButton button = m_capture == 1 ? MouseButton::Left : MouseButton::Right;
   DrawToolSegment(m_pixels, m_width, m_height, m_previous, m_current, StrokeIndex(button));
-  ZRect r = ZRect::Spanning(m_previous, m_current);
+  PixelBox r = PixelBox::Spanning(m_previous, m_current);
   r.right += 1;
   r.bottom += 1;
   m_view->RedrawFrameRect(r.Inflated(1));
@@ -142,14 +142,14 @@ void CEditTools::Release(MouseButton button) {
   }
 }
 
-ZRect CEditTools::BandRect() const {
+PixelBox CEditTools::BandRect() const {
   if (m_capture == 0 || m_tool != ID_TOOL_SELECT_FILL) return {};
-  return ZRect::Spanning(m_previous, m_current);
+  return PixelBox::Spanning(m_previous, m_current);
 }
 
 void CEditTools::FinishSelectFill(MouseButton button) {
   m_view->BandChanged();  // the band goes with the capture
-  const ZRect r = ZRect::Spanning(m_previous, m_current).Intersected({0, 0, m_width, m_height});
+  const PixelBox r = PixelBox::Spanning(m_previous, m_current).Intersected({0, 0, m_width, m_height});
   const uint8_t index = button == MouseButton::Left ? m_foreground : m_background;
   for (int y = r.top; y < r.bottom; ++y)
     std::memset(m_pixels + size_t(y) * size_t(m_width) + size_t(r.left), index, size_t(r.Width()));
@@ -172,7 +172,7 @@ void CEditTools::CancelDrag() {
 }
 
 void CEditTools::RestoreStroke() {
-  const ZRect r = m_stroke.Intersected({0, 0, m_width, m_height});
+  const PixelBox r = m_stroke.Intersected({0, 0, m_width, m_height});
   for (int y = r.top; y < r.bottom; ++y) {
     const size_t at = size_t(y) * size_t(m_width) + size_t(r.left);
     std::memcpy(m_pixels + at, m_backup.data() + at, size_t(r.Width()));
@@ -205,7 +205,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
     m_view->ShowFailure({.id = IDS_CANNOT_FILL});
     return;
   }
-  const ZRect r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};
+  const PixelBox r{mask.maskLeft, mask.maskTop, mask.maskRight, mask.maskBottom};
   m_seedIndex = seed;
   m_fillIndex = fill;
   for (int y = r.top; y < r.bottom; ++y)

@@ -3,7 +3,7 @@
 // bucket fill, select & fill and the pick mode, the frame backup that a cancel restores, and
 // the undo steps they make. Points are frame coordinates already clamped onto the frame
 // (the window maps and clamps them); the window draws what the tools report.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/image/undo_list.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -21,7 +21,7 @@ class IToolView {
  public:
   virtual ~IToolView() = default;
   // Redraw a frame rectangle (frame coordinates, right and bottom excluded).
-  virtual void RedrawFrameRect(const ZRect& frameRect) = 0;
+  virtual void RedrawFrameRect(const PixelBox& frameRect) = 0;
   // The select & fill rubber band changed (BandRect() tells where, empty: none).
   virtual void BandChanged() = 0;
   virtual void Notify(int code) = 0;
@@ -72,9 +72,9 @@ class CEditTools {
   ZPoint CurrentPoint() const { return m_current; }
   // Select & fill band: the normalised rectangle of press and current point (frame
   // coordinates); empty when no band shows.
-  ZRect BandRect() const;
+  PixelBox BandRect() const;
   // Stroke rectangle in frame coordinates, right and bottom excluded.
-  ZRect StrokeRect() const { return m_stroke; }
+  PixelBox StrokeRect() const { return m_stroke; }
 
   // The tools' own undo step (the kind is the tool) from the fields.
   Outcome RecordStep();
@@ -100,7 +100,7 @@ class CEditTools {
   int m_tool = quillet::ID_TOOL_PEN;
   int m_capture = 0;
   ZPoint m_previous, m_current;
-  ZRect m_stroke;
+  PixelBox m_stroke;
   uint8_t m_foreground = 0;
   uint8_t m_background = 0;
   int m_transparent = -1;

@@ -1,6 +1,6 @@
 #pragma once
 // The pen's line between two tool points, and the remap of frame pixels after a palette change.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // What the undo list needs from the windows around it. The main dialog implements
 // IUndoFrameHost (frame list, transparency controls, document); the edit window implements
 // IUndoCanvas (the pixels of the frame it shows and its redrawing).
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/document/property_snapshot.h"
 
 #include <cstdint>
@@ -48,6 +48,6 @@ class IUndoCanvas {
   virtual int CanvasWidth() const = 0;
   virtual int CanvasHeight() const = 0;
   // Redraws a rectangle given in frame coordinates (right and bottom excluded).
-  virtual void RedrawFrameRect(const ZRect& frameRect) = 0;
+  virtual void RedrawFrameRect(const PixelBox& frameRect) = 0;
   virtual void RedrawAll() = 0;
 };

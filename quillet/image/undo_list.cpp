@@ -22,7 +22,7 @@ constexpr int64_t kMaxFilePosition = 0x7FFFFFFF;
 
 // The bytes a pixel step keeps in the store: the rectangle before, and after unless the
 // step can redo itself from its fill index.
-int64_t StepBytes(int kind, const ZRect& rect) {
+int64_t StepBytes(int kind, const PixelBox& rect) {
   const int64_t block = rect.IsEmpty() ? 0 : int64_t(rect.Width()) * rect.Height();
   return kind == quillet::UNDO_SELECT_FILL ? block : 2 * block;
 }
@@ -52,7 +52,7 @@ bool ReadAll(int fd, uint8_t* data, size_t size, int64_t pos) {
 }
 
 // The rectangle of a pixel step.
-ZRect PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
+PixelBox PixelRect(const UndoRecord& r) { return PixelStepView::Read(r).rect; }
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void CUndoList::FinishStep() {
   m_redoAvailable = false;
 }
 
-bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const ZRect& r) {
+bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const PixelBox& r) {
   const size_t rowBytes = size_t(r.Width());
   const size_t size = rowBytes * size_t(r.Height());
   if (size == 0) return true;
@@ -158,7 +158,7 @@ Outcome CUndoList::RecordStep(const PixelStep& s) {
       (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
     return Outcome::Failed(RecordFailure());
   }
-  const ZRect rect = s.rect.IsEmpty() ? ZRect{} : s.rect;
+  const PixelBox rect = s.rect.IsEmpty() ? PixelBox{} : s.rect;
   const int64_t bytes = StepBytes(s.kind, rect);
   if (bytes > StoreLimit()) {
     // Kept steps could not be undone past this one: the list starts again after it.
@@ -222,7 +222,7 @@ void CUndoList::SwitchFrameFor(const UndoRecord& rec) {
   if (m_host && rec.Frame() != m_host->CurrentFrameNumber()) m_host->SwitchToFrame(rec.Frame());
 }
 
-bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
+bool CUndoList::ReadBlock(int64_t pos, const PixelBox& r) {
   if (r.IsEmpty()) return true;
   uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
   // The frame shown must still hold the rectangle; never write outside its pixel array.
@@ -239,7 +239,7 @@ bool CUndoList::ReadBlock(int64_t pos, const ZRect& r) {
 
 bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
   const PixelStepView view = PixelStepView::Read(rec);
-  const ZRect r = view.rect;
+  const PixelBox r = view.rect;
   if (redo && rec.Kind() == UNDO_SELECT_FILL) {
     uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
     if (r.IsEmpty()) return true;
@@ -289,7 +289,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
 
 void CUndoList::RedrawAfter(const UndoRecord& rec, int grow) {
   if (!m_canvas || !IsPixelKind(rec.Kind())) return;
-  const ZRect r = PixelRect(rec);
+  const PixelBox r = PixelRect(rec);
   if (!r.IsEmpty()) m_canvas->RedrawFrameRect(r.Inflated(grow));
 }
 

@@ -3,7 +3,7 @@
 // temporary folder) holding the pixel data of the pixel steps, so that memory does not grow
 // with the size of the edits. A step's data is its rectangle's rows, top to bottom, each
 // (right - left) palette indices, nothing between rows.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/base/failure.h"
 #include "quillet/document/frame_edits.h"
 #include "quillet/image/undo_host.h"
@@ -21,7 +21,7 @@ constexpr int kUndoSlots = 200;
 // frame's pixels), and the rectangle that changed.
 struct PixelStep {
   int kind = quillet::UNDO_PEN;  // UNDO_ERASER, UNDO_PEN, UNDO_SELECT_FILL or UNDO_FILL
-  ZRect rect;                    // frame coordinates, right and bottom excluded, inside the frame
+  PixelBox rect;                    // frame coordinates, right and bottom excluded, inside the frame
   const uint8_t* before = nullptr;
   const uint8_t* after = nullptr;
   int width = 0;              // row stride of before and after
@@ -98,8 +98,8 @@ class CUndoList {
  private:
   UndoRecord& BeginStep(int kind);
   void FinishStep();
-  bool WriteBlock(const uint8_t* frame, int stride, const ZRect& r);
-  bool ReadBlock(int64_t pos, const ZRect& r);
+  bool WriteBlock(const uint8_t* frame, int stride, const PixelBox& r);
+  bool ReadBlock(int64_t pos, const PixelBox& r);
   bool UndoPixels(const UndoRecord& rec, bool redo);
   void SwapValues(UndoRecord& rec);
   void SwitchFrameFor(const UndoRecord& rec);

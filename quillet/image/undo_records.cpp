@@ -4,11 +4,11 @@ using namespace quillet;
 
 namespace {
 
-ZRect RectAt(const UndoRecord& r, int first) {
+PixelBox RectAt(const UndoRecord& r, int first) {
   return {r.words[first], r.words[first + 1], r.words[first + 2], r.words[first + 3]};
 }
 
-void PutRect(UndoRecord& r, int first, const ZRect& rect) {
+void PutRect(UndoRecord& r, int first, const PixelBox& rect) {
   r.words[first] = rect.left;
   r.words[first + 1] = rect.top;
   r.words[first + 2] = rect.right;

@@ -3,7 +3,7 @@
 // the record's storage (the ring holds 200 of them); code reads and writes them only
 // through these views, and each value kind's undo/redo (one swap serves both) lives here
 // beside its view.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/resources/quillet_ids.h"
 
@@ -35,7 +35,7 @@ bool IsPixelKind(int kind);
 // fill index in word 8; the fill keeps seed | fill << 8 in word 4 and the rectangle in 5..8.
 // Rectangles are in frame coordinates, right and bottom excluded.
 struct PixelStepView {
-  ZRect rect;
+  PixelBox rect;
   uint8_t seedIndex = 0;  // fill: the index found at the seed
   uint8_t fillIndex = 0;  // fill and select & fill: the index filled in
 

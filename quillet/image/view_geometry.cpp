@@ -40,9 +40,9 @@ ZPoint ViewGeometry::Origin() const {
   return o;
 }
 
-ZRect ViewGeometry::ImageRect() const {
+PixelBox ViewGeometry::ImageRect() const {
   const ZPoint o = Origin(), size = ZoomedSize();
-  ZRect r{0, 0, client.x, client.y};
+  PixelBox r{0, 0, client.x, client.y};
   if (o.x < 0) {
     r.left = -o.x;
     r.right = -o.x + size.x;
@@ -69,14 +69,14 @@ ZPoint ViewGeometry::ImageToScreen(ZPoint p) const {
   return {v.x - o.x, v.y - o.y};
 }
 
-ZRect ViewGeometry::ImageToScreen(const ZRect& r) const {
+PixelBox ViewGeometry::ImageToScreen(const PixelBox& r) const {
   const int grow = zoom <= -2 ? -zoom - 1 : 0;
   const ZPoint tl = ImageToScreen(ZPoint{r.left, r.top});
   const ZPoint br = ImageToScreen(ZPoint{r.right + grow, r.bottom + grow});
   return {tl.x, tl.y, br.x, br.y};
 }
 
-ZRect ViewGeometry::ScreenToImage(const ZRect& r) const {
+PixelBox ViewGeometry::ScreenToImage(const PixelBox& r) const {
   const int grow = zoom > 1 ? zoom - 1 : 0;
   const ZPoint tl = ScreenToImage(ZPoint{r.left, r.top});
   const ZPoint br = ScreenToImage(ZPoint{r.right + grow, r.bottom + grow});

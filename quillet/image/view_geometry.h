@@ -2,7 +2,7 @@
 // The image view's zoom steps and its mapping between window pixels and image pixels, as a
 // plain value so that it can be checked without a window (the crop view uses it too).
 // Zoom: 1 = 1:1, 2..8 enlarge by that factor, -2..-8 reduce to 1/2..1/8.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 constexpr int kLayoutCentre = 0x40;  // centre horizontally when narrower than the window
 constexpr int kLayoutLeft = 0x10;    // at the left edge, one pixel in
@@ -20,14 +20,14 @@ struct ViewGeometry {
   // The view pixel shown at the client's top-left; negative when the picture is centred.
   ZPoint Origin() const;
   // Client area covered by the picture.
-  ZRect ImageRect() const;
+  PixelBox ImageRect() const;
 
   ZPoint ScreenToImage(ZPoint p) const;
   ZPoint ImageToScreen(ZPoint p) const;
   // Image to window: a reduced view covers the partial block at the right and bottom.
-  ZRect ImageToScreen(const ZRect& r) const;
+  PixelBox ImageToScreen(const PixelBox& r) const;
   // Window to image: an enlarged view takes in the whole last image pixel.
-  ZRect ScreenToImage(const ZRect& r) const;
+  PixelBox ScreenToImage(const PixelBox& r) const;
 };
 
 // Zoomed size of a w × h picture.

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -28,15 +28,15 @@ CompositeRect Clip(const CompositeFrame& f, const CompositeRect& w) {
 
 void DrawFrame(const CompositeFrame& f, const CompositeRect& w, std::vector<uint32_t>& canvas) {
   // Opaque colours by index, with indices past the frame's palette black.
-  uint32_t colours[256];
-  for (size_t i = 0; i < 256; ++i) colours[i] = 0xFF000000u | (i < f.colours.size() ? f.colours[i] & 0xFFFFFFu : 0);
+  uint32_t colors[256];
+  for (size_t i = 0; i < 256; ++i) colors[i] = 0xFF000000u | (i < f.colors.size() ? f.colors[i] & 0xFFFFFFu : 0);
   const CompositeRect r = Clip(f, w);
   if (r.width == 0 || f.pixels.size() < size_t(f.width) * size_t(f.height)) return;
   for (int y = r.top; y < r.top + r.height; ++y) {
     const uint8_t* src = f.pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(r.left - f.left);
     uint32_t* dst = canvas.data() + size_t(y - w.top) * size_t(w.width) + size_t(r.left - w.left);
     for (int x = 0; x < r.width; ++x)
-      if (src[x] != f.transparentIndex) dst[x] = colours[src[x]];
+      if (src[x] != f.transparentIndex) dst[x] = colors[src[x]];
   }
 }
 
@@ -64,7 +64,7 @@ struct GifCloser {
   }
 };
 
-std::vector<uint32_t> Colours(const ColorMapObject* map) {
+std::vector<uint32_t> Colors(const ColorMapObject* map) {
   std::vector<uint32_t> out;
   if (!map) return out;
   for (int i = 0; i < map->ColorCount; ++i) {
@@ -165,9 +165,9 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
     node->GetOffset(f.left, f.top);
     node->GetSize(f.width, f.height);
     f.pixels.assign(node->GetPixels(), node->GetPixels() + size_t(f.width) * size_t(f.height));
-    const platform::PALETTEENTRY* colours = node->GetLocalPalette() ? node->GetLocalPalette()->entries : global;
+    const platform::PALETTEENTRY* colors = node->GetLocalPalette() ? node->GetLocalPalette()->entries : global;
     for (int i = 0; i < 256; ++i)
-      f.colours.push_back((uint32_t(colours[i].peRed) << 16) | (uint32_t(colours[i].peGreen) << 8) | colours[i].peBlue);
+      f.colors.push_back((uint32_t(colors[i].peRed) << 16) | (uint32_t(colors[i].peGreen) << 8) | colors[i].peBlue);
     f.transparentIndex = node->GetTransparentIndex();
     f.disposal = node->GetDisposal();
     f.delay = node->GetDelay();
@@ -177,7 +177,7 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
 }
 
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
-  platform::FileRead read = platform::ReadRegularFile(path, gifsa::kMaxFileBytes);
+  platform::FileRead read = platform::ReadRegularFile(path, gifcodec::kMaxFileBytes);
   if (!read.Ok()) {
     if (error) *error = read.ErrorText();
     return false;
@@ -210,7 +210,7 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
   *input = CompositeInput{};
   input->screenWidth = gif->SWidth;
   input->screenHeight = gif->SHeight;
-  const std::vector<uint32_t> global = Colours(gif->SColorMap);
+  const std::vector<uint32_t> global = Colors(gif->SColorMap);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
     CompositeFrame f;
@@ -219,7 +219,7 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
     f.width = image.ImageDesc.Width;
     f.height = image.ImageDesc.Height;
     f.pixels.assign(image.RasterBits, image.RasterBits + size_t(f.width) * size_t(f.height));
-    f.colours = image.ImageDesc.ColorMap ? Colours(image.ImageDesc.ColorMap) : global;
+    f.colors = image.ImageDesc.ColorMap ? Colors(image.ImageDesc.ColorMap) : global;
     GraphicsControlBlock gcb;
     if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) == GIF_OK) {
       f.transparentIndex = gcb.TransparentColor;

@@ -11,12 +11,12 @@
 
 class CAGDoc;
 
-namespace optimise {
+namespace optimize {
 
 struct CompositeFrame {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> pixels;     // width × height indices
-  std::vector<uint32_t> colours;   // the frame's palette, 0x00RRGGBB; indices past it are black
+  std::vector<uint32_t> colors;   // the frame's palette, 0x00RRGGBB; indices past it are black
   int transparentIndex = -1;       // -1 = none
   int disposal = 0;                // 0/1 keep, 2 clear to transparent, 3 restore previous
   int delay = 0;                   // hundredths of a second

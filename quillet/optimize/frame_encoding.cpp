@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -15,7 +15,7 @@ const uint8_t* FileOrder(const uint8_t* pixels, int width, int height, bool inte
   if (!interlaced) return pixels;
   scratch.resize(size_t(width) * size_t(height));
   uint8_t* to = scratch.data();
-  gifsa::ForEachFileRow(height, true, [&](int y) {
+  gifcodec::ForEachFileRow(height, true, [&](int y) {
     std::memcpy(to, pixels + size_t(y) * size_t(width), size_t(width));
     to += width;
     return true;
@@ -34,9 +34,9 @@ int HighestIndex(const uint8_t* px, const uint8_t* alternative, size_t count) {
 // `pace`, keeping up with it); a smaller one replaces `best` (and, with `out`, its data).
 // The adaptive rule writes the frozen one's stream until its first clear code: without one,
 // the frozen stream is the same, not tried.
-void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std::vector<uint8_t>* out,
+void OtherResets(const uint8_t* px, size_t count, gifcodec::LzwOptions options, std::vector<uint8_t>* out,
                  size_t giveUpAbove, size_t* best, const TrialPace& pace = {}) {
-  gifsa::LzwPace leader, mine;
+  gifcodec::LzwPace leader, mine;
   if (pace.keepUpWith) leader = *pace.keepUpWith;
   mine.step = leader.step;
   options.keepUpWith = pace.keepUpWith ? &leader : nullptr;
@@ -44,12 +44,12 @@ void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std
   options.paceMargin = pace.margin;
   options.paceFrom = pace.from;
   std::vector<uint8_t> other;
-  for (gifsa::LzwReset reset : {gifsa::LzwReset::kAdaptive, gifsa::LzwReset::kFrozen}) {
+  for (gifcodec::LzwReset reset : {gifcodec::LzwReset::kAdaptive, gifcodec::LzwReset::kFrozen}) {
     options.reset = reset;
     options.giveUpAbove = std::min(*best, giveUpAbove);
     other.clear();
     int clears = 0;
-    const size_t bytes = gifsa::LzwCompress(px, count, options, out ? &other : nullptr, &clears);
+    const size_t bytes = gifcodec::LzwCompress(px, count, options, out ? &other : nullptr, &clears);
     if (bytes < *best) {
       *best = bytes;
       if (out) out->swap(other);
@@ -59,11 +59,11 @@ void OtherResets(const uint8_t* px, size_t count, gifsa::LzwOptions options, std
   }
 }
 
-gifsa::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* alternative, size_t giveUpAbove) {
-  gifsa::LzwOptions options;
+gifcodec::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* alternative, size_t giveUpAbove) {
+  gifcodec::LzwOptions options;
   options.alternative = alternative;
-  options.minCodeSize = gifsa::MinCodeSizeFor(highest);
-  options.reset = rule.compatible ? gifsa::LzwReset::kEager : gifsa::LzwReset::kWhenFull;
+  options.minCodeSize = gifcodec::MinCodeSizeFor(highest);
+  options.reset = rule.compatible ? gifcodec::LzwReset::kEager : gifcodec::LzwReset::kWhenFull;
   options.giveUpAbove = giveUpAbove;
   options.lookahead = rule.lookahead;
   return options;
@@ -76,7 +76,7 @@ gifsa::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_t* 
 size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, EncodedImage* out, size_t giveUpAbove = SIZE_MAX,
                 const uint8_t* alternative = nullptr, const TrialPace& pace = {}) {
   const int highest = HighestIndex(px, alternative, count);
-  gifsa::LzwOptions options = FirstRule(rule, highest, alternative, giveUpAbove);
+  gifcodec::LzwOptions options = FirstRule(rule, highest, alternative, giveUpAbove);
   options.keepUpWith = pace.keepUpWith;
   options.progress = pace.progress;
   options.paceMargin = pace.margin;
@@ -84,7 +84,7 @@ size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, Encoded
   std::vector<uint8_t>* data = out ? &out->data : nullptr;
   int clears = 0;
   if (data) data->clear();
-  size_t best = gifsa::LzwCompress(px, count, options, data, &clears);
+  size_t best = gifcodec::LzwCompress(px, count, options, data, &clears);
   if (out) {
     out->minCodeSize = options.minCodeSize;
     out->highestIndex = highest;
@@ -109,19 +109,19 @@ size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
   const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
   const size_t bytes = Smallest(px, count, rule, out, giveUpAbove, alt, pace);
-  return bytes == SIZE_MAX ? SIZE_MAX : gifsa::LzwFileBytes(bytes);
+  return bytes == SIZE_MAX ? SIZE_MAX : gifcodec::LzwFileBytes(bytes);
 }
 
 size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
   size_t best = image->data.size();
-  if (rule.compatible || !image->dictionaryFilled) return gifsa::LzwFileBytes(best);
+  if (rule.compatible || !image->dictionaryFilled) return gifcodec::LzwFileBytes(best);
   const auto [pixels, alternative, width, height, interlaced] = frame;
   std::vector<uint8_t> scratch, scratchAlternative;
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
   const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
   OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best, pace);
-  return gifsa::LzwFileBytes(best);
+  return gifcodec::LzwFileBytes(best);
 }
 
 }  // namespace optimise

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace optimise {
+namespace optimize {
 
 struct EncodedImage {
   int minCodeSize = 2;
@@ -55,8 +55,8 @@ void EncodeImage(const FrameIndices& frame, const EncodeRule& rule, EncodedImage
 // where this one's goes (see gifsa::LzwOptions). In EncodeImageWithin only the first reset
 // rule keeps pace.
 struct TrialPace {
-  const gifsa::LzwPace* keepUpWith = nullptr;
-  gifsa::LzwPace* progress = nullptr;
+  const gifcodec::LzwPace* keepUpWith = nullptr;
+  gifcodec::LzwPace* progress = nullptr;
   int margin = 0;     // parts per thousand
   size_t from = 0;    // the first mark compared
 };

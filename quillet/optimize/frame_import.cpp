@@ -18,7 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 

@@ -12,7 +12,7 @@
 class CAGDoc;
 class CGifNode;
 
-namespace optimise {
+namespace optimize {
 
 enum class PngColors {
   kGlobal,  // every PNG mapped to the document's global palette

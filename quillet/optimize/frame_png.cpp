@@ -13,7 +13,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<uint32_t> RawPixels(const CompositeFrame& f) {
   for (size_t i = 0; i < f.pixels.size(); ++i) {
     const int index = f.pixels[i];
     if (index == f.transparentIndex) continue;
-    out[i] = 0xFF000000u | (size_t(index) < f.colours.size() ? f.colours[size_t(index)] : 0u);
+    out[i] = 0xFF000000u | (size_t(index) < f.colors.size() ? f.colors[size_t(index)] : 0u);
   }
   return out;
 }

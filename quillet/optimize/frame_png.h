@@ -6,7 +6,7 @@
 
 class CAGDoc;
 
-namespace optimise {
+namespace optimize {
 
 enum class FramePixels {
   kComposed,  // the frame as a viewer shows it on the whole screen, earlier frames beneath

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace optimise {
+namespace optimize {
 
 using platform::PALETTEENTRY;
 
@@ -56,7 +56,7 @@ struct FinalPalette {
 
 // The 4-byte colour of `index` in frame `f`: its own palette with the local table flag,
 // else the final palette.
-inline const PALETTEENTRY& FrameColour(const FrameRecord& f, const FinalPalette& pal, int index) {
+inline const PALETTEENTRY& FrameColor(const FrameRecord& f, const FinalPalette& pal, int index) {
   return f.localTableFlag ? f.palette[size_t(index)] : pal.entries[size_t(index)];
 }
 

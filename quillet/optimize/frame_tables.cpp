@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -29,14 +29,14 @@ TableChoice Trimmed(const FrameRecord& f, const FinalPalette& global, const std:
                     int transparent) {
   TableChoice c;
   c.local = true;
-  std::array<uint32_t, 256> colours{};
+  std::array<uint32_t, 256> colors{};
   for (int i = 0; i < 256; ++i) {
     if (!used[size_t(i)] || i == transparent) continue;
-    const PALETTEENTRY& e = FrameColour(f, global, i);
+    const PALETTEENTRY& e = FrameColor(f, global, i);
     int at = 0;
-    while (at < c.count && colours[size_t(at)] != Rgb(e)) ++at;
+    while (at < c.count && colors[size_t(at)] != Rgb(e)) ++at;
     if (at == c.count) {
-      colours[size_t(c.count)] = Rgb(e);
+      colors[size_t(c.count)] = Rgb(e);
       c.palette[size_t(c.count++)] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0};
     }
     c.map[size_t(i)] = uint8_t(at);
@@ -44,7 +44,7 @@ TableChoice Trimmed(const FrameRecord& f, const FinalPalette& global, const std:
   if (transparent >= 0) {
     c.transparent = c.count;
     c.map[size_t(transparent)] = uint8_t(c.count);
-    c.palette[size_t(c.count++)] = FrameColour(f, global, transparent);
+    c.palette[size_t(c.count++)] = FrameColor(f, global, transparent);
   }
   return c;
 }
@@ -56,9 +56,9 @@ bool IntoGlobal(const FrameRecord& f, const FinalPalette& global, const std::arr
   std::array<bool, 256> taken{};
   for (int i = 0; i < 256; ++i) {
     if (!used[size_t(i)] || i == transparent) continue;
-    const uint32_t colour = Rgb(f.palette[size_t(i)]);
+    const uint32_t color = Rgb(f.palette[size_t(i)]);
     int at = 0;
-    while (at < global.count && Rgb(global.entries[size_t(at)]) != colour) ++at;
+    while (at < global.count && Rgb(global.entries[size_t(at)]) != color) ++at;
     if (at == global.count) return false;
     c->map[size_t(i)] = uint8_t(at);
     taken[size_t(at)] = true;
@@ -75,7 +75,7 @@ bool IntoGlobal(const FrameRecord& f, const FinalPalette& global, const std::arr
 
 class CTableChooser {
  public:
-  CTableChooser(const FinalPalette& global, const OptimiserOptions& options)
+  CTableChooser(const FinalPalette& global, const OptimizerOptions& options)
       : m_global(global), m_rule{options.compatible, true, LookaheadFor(options.effort)} {}
 
   void Choose(FrameRecord& f) {
@@ -90,12 +90,12 @@ class CTableChooser {
       f.hasEncoded = true;
     }
     const size_t tableNow = f.localTableFlag ? TableBytes(f.localCount) : 0;
-    m_best = tableNow + gifsa::LzwFileBytes(f.encoded.data.size());
+    m_best = tableNow + gifcodec::LzwFileBytes(f.encoded.data.size());
     m_winner = nullptr;
 
     // Both ways are made from the frame as it is; the smaller one replaces it at the end.
     const TableChoice trimmed = Trimmed(f, m_global, used, transparent);
-    if (gifsa::MinCodeSizeFor(trimmed.count - 1) < f.encoded.minCodeSize || TableBytes(trimmed.count) < tableNow)
+    if (gifcodec::MinCodeSizeFor(trimmed.count - 1) < f.encoded.minCodeSize || TableBytes(trimmed.count) < tableNow)
       Try(f, trimmed);
     TableChoice global;
     if (f.localTableFlag && IntoGlobal(f, m_global, used, transparent, &global)) Try(f, global);
@@ -138,7 +138,7 @@ class CTableChooser {
 
 }  // namespace
 
-bool ChooseFrameTables(std::vector<FrameRecord>& frames, const FinalPalette& global, const OptimiserOptions& options) {
+bool ChooseFrameTables(std::vector<FrameRecord>& frames, const FinalPalette& global, const OptimizerOptions& options) {
   CTableChooser chooser(global, options);
   for (FrameRecord& f : frames) {
     if (StepOrAbort()) return false;

@@ -7,7 +7,7 @@
 #include <array>
 #include <numeric>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -37,7 +37,7 @@ std::array<uint8_t, 256> OrderByUse(std::vector<FrameUse> uses, int count) {
 
 }  // namespace
 
-void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimiserOptions& options) {
+void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimizerOptions& options) {
   const EncodeRule rule{options.compatible, true, LookaheadFor(options.effort)};
   std::vector<FrameUse> uses;
   for (size_t k = 0; k < frames.size(); ++k) {
@@ -51,7 +51,7 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
     FrameUse u;
     u.frame = k;
     bool used[256] = {};
-    if (!gifsa::LzwRemapIndices(f.encoded.data, f.encoded.minCodeSize, nullptr, nullptr, used)) return;
+    if (!gifcodec::LzwRemapIndices(f.encoded.data, f.encoded.minCodeSize, nullptr, nullptr, used)) return;
     for (int i = 0; i < 256; ++i) {
       u.used[size_t(i)] = used[i];
       u.count += used[i] ? 1 : 0;
@@ -74,20 +74,20 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
     int highest = 0;
     for (int i = 0; i < 256; ++i)
       if (uses[u].used[size_t(i)]) highest = std::max(highest, int(map[size_t(i)]));
-    const size_t before = gifsa::LzwFileBytes(f.encoded.data.size());
+    const size_t before = gifcodec::LzwFileBytes(f.encoded.data.size());
     pixels[u].resize(f.pixels.size());
     for (size_t i = 0; i < f.pixels.size(); ++i) pixels[u][i] = map[f.pixels[i]];
     EncodedImage& image = remade[u];
     size_t after = SIZE_MAX;
-    if (gifsa::MinCodeSizeFor(highest) <= f.encoded.minCodeSize) {
+    if (gifcodec::MinCodeSizeFor(highest) <= f.encoded.minCodeSize) {
       // Code for code at the same widths: the same size, the alternatives' gains kept.
       image.minCodeSize = f.encoded.minCodeSize;
       image.dictionaryFilled = f.encoded.dictionaryFilled;
-      if (!gifsa::LzwRemapIndices(f.encoded.data, f.encoded.minCodeSize, map.data(), &image.data)) return;
+      if (!gifcodec::LzwRemapIndices(f.encoded.data, f.encoded.minCodeSize, map.data(), &image.data)) return;
       image.highestIndex = highest;
       after = before;
     }
-    if (gifsa::MinCodeSizeFor(highest) != f.encoded.minCodeSize) {
+    if (gifcodec::MinCodeSizeFor(highest) != f.encoded.minCodeSize) {
       EncodedImage other;
       const FrameIndices reordered{.pixels = pixels[u].data(), .width = f.width, .height = f.height,
                                    .interlaced = f.interlaced != 0};

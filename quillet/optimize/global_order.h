@@ -3,18 +3,18 @@
 // indices, where a smaller code size then holds them (small frames of a 128-colour table
 // coded at 3 bits instead of 7).
 #include "quillet/optimize/frame_record.h"
-#include "quillet/optimize/optimiser_options.h"
+#include "quillet/optimize/optimizer_options.h"
 
 #include <vector>
 
 
-namespace optimise {
+namespace optimize {
 
 // Reorders `global` and every frame on it, the colours of the frames with the fewest first,
 // when the frames then take fewer bytes in all (each frame's data as written: remapped code
 // for code at its width, or made again at the smaller code size when that is smaller). Each
 // written frame on the global table is given its data (hasEncoded) if it has none. What a
 // viewer sees does not change.
-void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimiserOptions& options);
+void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimizerOptions& options);
 
 }  // namespace optimise

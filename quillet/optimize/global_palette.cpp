@@ -2,7 +2,7 @@
 #include "libs/common/quantiser.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
-#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/optimizer_context.h"
 #include "quillet/optimize/progress_slot.h"
 #include "quillet/optimize/stable_mapping.h"
 
@@ -10,12 +10,12 @@
 #include <array>
 #include <cstring>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
 struct FrameExpander {
-  const COptimiserContext& ctx;
+  const COptimizerContext& ctx;
   std::vector<uint8_t>& rgb;   // largest frame × 3
   std::vector<uint8_t>& mask;  // largest frame
   size_t next = 0;
@@ -24,14 +24,14 @@ struct FrameExpander {
   // RGB of every pixel through the frame's colours; mask 0 where the pixel is transparent.
   void Expand(size_t n) {
     const CGifNode& node = *ctx.nodes[n];
-    const PALETTEENTRY* colours = DocumentColours(ctx, node);
+    const PALETTEENTRY* colors = DocumentColors(ctx, node);
     const int transparent = node.GetTransparentIndex();
     int w = 0, h = 0;
     node.GetSize(w, h);
     const uint8_t* px = node.GetPixels();
     const size_t count = size_t(w) * size_t(h);
     for (size_t i = 0; i < count; ++i) {
-      const PALETTEENTRY& c = colours[px[i]];
+      const PALETTEENTRY& c = colors[px[i]];
       rgb[i * 3] = c.peRed;
       rgb[i * 3 + 1] = c.peGreen;
       rgb[i * 3 + 2] = c.peBlue;
@@ -57,7 +57,7 @@ int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* heig
 
 // Drops the entries no pixel uses, keeping the order of the rest (the transparent entry,
 // when a frame uses it, comes last): the written table is then no larger than needed.
-void CompactPalette(COptimiserContext& ctx) {
+void CompactPalette(COptimizerContext& ctx) {
   FinalPalette& pal = ctx.finalPalette;
   std::array<bool, 256> used{};
   for (const FrameRecord& f : ctx.frames) {
@@ -85,17 +85,17 @@ void CompactPalette(COptimiserContext& ctx) {
 
 }  // namespace
 
-bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
+bool BuildGlobalOptimizedPalette(COptimizerContext& ctx) {
   FinalPalette& pal = ctx.finalPalette;
   pal.Clear();
-  const int colours = ctx.presets.colors;
+  const int colors = ctx.presets.colors;
   // The last entry stays free for transparency, unless a single opaque frame needs none.
   const bool single = ctx.nodes.size() == 1 && ctx.nodes[0]->GetTransparentIndex() == -1;
-  const int asked = single ? colours : colours - 1;
+  const int asked = single ? colors : colors - 1;
 
   const size_t area = size_t(ctx.maxWidth) * size_t(ctx.maxHeight);
   std::vector<uint8_t> rgb, mask;
-  if (!ctx.run.Allocate(rgb, area * 3, errloc::kLocOptimiser1) || !ctx.run.Allocate(mask, area, errloc::kLocOptimiser1))
+  if (!ctx.run.Allocate(rgb, area * 3, errloc::kLocOptimizer1) || !ctx.run.Allocate(mask, area, errloc::kLocOptimizer1))
     return false;
 
   FrameExpander expander{ctx, rgb, mask};
@@ -135,21 +135,21 @@ bool BuildGlobalOptimizedPalette(COptimiserContext& ctx) {
     }
     std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
     f.localTableFlag = 0;
-    f.localCount = colours;
+    f.localCount = colors;
     const int transparent = node.GetTransparentIndex();
-    if (transparent != -1 && asked == colours - 1) {
-      f.transparentIndex = colours - 1;
+    if (transparent != -1 && asked == colors - 1) {
+      f.transparentIndex = colors - 1;
       f.transparencyFlag = 1;
       const uint8_t* px = node.GetPixels();
       for (size_t i = 0; i < f.pixels.size(); ++i)
-        if (px[i] == transparent) f.pixels[i] = uint8_t(colours - 1);
+        if (px[i] == transparent) f.pixels[i] = uint8_t(colors - 1);
     } else {
       f.transparencyFlag = 0;
       f.transparentIndex = -1;
     }
   }
   pal.version = 0x300;
-  pal.count = colours;
+  pal.count = colors;
   quantised.GetPaletteEntries(0, quantised.GetEntryCount(), pal.entries.data());
   common::cvt32EndGlobalPal(handle);
   if (ctx.options.compactPalette) CompactPalette(ctx);

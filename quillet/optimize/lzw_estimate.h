@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace optimise {
+namespace optimize {
 
 // Bytes of the packed LZW code stream for width × height pixels taken row after row, at a
 // minimum code size of 8: a clear code first, no end code, codes of 9 to 12 bits, a clear

@@ -15,24 +15,24 @@
 #include <memory>
 #include <string>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
 struct ListCloser {
-  void operator()(gifsa::ChunkList* list) const { gifsa::ChunkDestroy(list); }
+  void operator()(gifcodec::ChunkList* list) const { gifcodec::ChunkDestroy(list); }
 };
 
 class CRecordBuilder {
  public:
-  CRecordBuilder(COptimiserContext& ctx, gifsa::ChunkList* list) : m_ctx(ctx), m_list(list) {}
+  CRecordBuilder(COptimizerContext& ctx, gifcodec::ChunkList* list) : m_ctx(ctx), m_list(list) {}
 
   bool Screen();
   bool Looping();
   bool Nodes();
   bool SettingsComment();
   bool Trailer() {
-    gifsa::TrailerRecord r;
+    gifcodec::TrailerRecord r;
     return Append(&r, sizeof r);
   }
   bool Aborted() const { return m_aborted; }
@@ -42,13 +42,13 @@ class CRecordBuilder {
     m_aborted = true;
     return false;
   }
-  bool Append(const void* record, size_t size) { return gifsa::ChunkAppend(m_list, record, size); }
+  bool Append(const void* record, size_t size) { return gifcodec::ChunkAppend(m_list, record, size); }
   bool Comment(const std::string& text);
   bool PersonalComment(const std::string& text) { return Comment(gifext::WithPersonalMarker(text)); }
   bool Image(FrameRecord& f);
 
-  COptimiserContext& m_ctx;
-  gifsa::ChunkList* m_list;
+  COptimizerContext& m_ctx;
+  gifcodec::ChunkList* m_list;
   int m_tableSize = 2, m_tableBits = 1;
   bool m_personalWritten = false;
   bool m_aborted = false;
@@ -62,7 +62,7 @@ bool CRecordBuilder::Screen() {
   const FinalPalette& pal = m_ctx.finalPalette;
   m_tableSize = gifext::RoundTableSize(pal.count);
   m_tableBits = gifext::TableBits(m_tableSize);
-  gifsa::ScreenRecord r;
+  gifcodec::ScreenRecord r;
   r.width = hdr.Width();
   r.height = hdr.Height();
   r.globalTableFlag = 1;
@@ -78,20 +78,20 @@ bool CRecordBuilder::Screen() {
 
 bool CRecordBuilder::Looping() {
   if (!gifext::LoopingData(*m_ctx.doc.GetHeader(), m_loopData)) return true;
-  const gifsa::ApplicationRecord r = gifext::LoopingRecord(m_loopData);
+  const gifcodec::ApplicationRecord r = gifext::LoopingRecord(m_loopData);
   return Append(&r, sizeof r);
 }
 
 bool CRecordBuilder::Comment(const std::string& text) {
   m_texts.push_back(text);
-  gifsa::CommentRecord r;
+  gifcodec::CommentRecord r;
   r.text = m_texts.back().data();
   r.length = int32_t(m_texts.back().size());
   return Append(&r, sizeof r);
 }
 
 bool CRecordBuilder::Image(FrameRecord& f) {
-  gifsa::ImageRecord r;
+  gifcodec::ImageRecord r;
   r.left = f.left;
   r.top = f.top;
   r.width = f.width;
@@ -178,40 +178,40 @@ bool CRecordBuilder::SettingsComment() {
 
 }  // namespace
 
-bool WriteOptimizedGif(COptimiserContext& ctx, const QString& path, QByteArray* memory) {
-  std::unique_ptr<gifsa::ChunkList, ListCloser> list(gifsa::ChunkCreate(ctx.doc.GetNodeCount() + 6));
+bool WriteOptimizedGif(COptimizerContext& ctx, const QString& path, QByteArray* memory) {
+  std::unique_ptr<gifcodec::ChunkList, ListCloser> list(gifcodec::ChunkCreate(ctx.doc.GetNodeCount() + 6));
   if (!list) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return false;
   }
   if (StepOrAbort()) return false;
   CRecordBuilder build(ctx, list.get());
   if (!build.Screen() || !build.Looping()) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return false;
   }
   if (!build.Nodes() || !build.SettingsComment()) {
     // An abort has been recorded by the progress display; anything else is a failed append.
-    if (!build.Aborted()) ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    if (!build.Aborted()) ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return false;
   }
   if (!build.Trailer()) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return false;
   }
   const QByteArray local = path.toLocal8Bit();
-  gifsa::AniGifContext gif;
+  gifcodec::AniGifContext gif;
   if (local.size() >= int(sizeof gif.path)) {
-    ctx.run.RecordNoMemory(errloc::kLocOptimiser1);
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return false;
   }
   std::memcpy(gif.path, local.constData(), size_t(local.size()));
   gif.list = list.get();
   gif.memoryOut = memory;
-  auto goOn = [](gifsa::AniGifContext*, int32_t, int32_t, void*) { return 1; };
-  if (gifsa::AniGifWrite(gif, goOn, nullptr) <= 0) {
+  auto goOn = [](gifcodec::AniGifContext*, int32_t, int32_t, void*) { return 1; };
+  if (gifcodec::AniGifWrite(gif, goOn, nullptr) <= 0) {
     // A write that failed is not a lack of memory: the file and the system's reason.
-    ctx.run.RecordWriteError(path, gifsa::AniGifErrorText(gif), errloc::kLocOptimiser1);
+    ctx.run.RecordWriteError(path, gifcodec::AniGifErrorText(gif), errloc::kLocOptimizer1);
     return false;
   }
   return true;

@@ -7,7 +7,7 @@
 #include "quillet/optimize/frame_tables.h"
 #include "quillet/optimize/global_order.h"
 #include "quillet/optimize/optimized_writer.h"
-#include "quillet/optimize/optimiser_context.h"
+#include "quillet/optimize/optimizer_context.h"
 #include "quillet/optimize/progress_slot.h"
 #include "quillet/optimize/redundant_pixels.h"
 #include "quillet/resources/quillet_ids.h"
@@ -22,12 +22,12 @@
 
 using namespace quillet;
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
 
-bool BuildFrameRecords(COptimiserContext& ctx) {
+bool BuildFrameRecords(COptimizerContext& ctx) {
   const int count = ctx.doc.GetFrameCount();
   const int globalCount = ctx.doc.GetHeader()->ColorCount();
   ctx.frames.resize(size_t(count));
@@ -46,7 +46,7 @@ bool BuildFrameRecords(COptimiserContext& ctx) {
     const PaletteBlock* local = node->GetLocalPalette();
     f.localTableFlag = local ? 1 : 0;
     f.localCount = local ? local->count : globalCount;
-    if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimiser1)) return false;
+    if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimizer1)) return false;
     ctx.maxWidth = std::max(ctx.maxWidth, f.width);
     ctx.maxHeight = std::max(ctx.maxHeight, f.height);
     if (local) ++ctx.localFrames;
@@ -54,7 +54,7 @@ bool BuildFrameRecords(COptimiserContext& ctx) {
   return true;
 }
 
-void TakeSourcePalette(COptimiserContext& ctx) {
+void TakeSourcePalette(COptimizerContext& ctx) {
   const CGifHdr& hdr = *ctx.doc.GetHeader();
   ctx.sourceCount = hdr.GetColors(0, hdr.ColorCount(), ctx.source.data());
   ctx.finalPalette = FinalPalette{};
@@ -65,7 +65,7 @@ void TakeSourcePalette(COptimiserContext& ctx) {
   ctx.finalPalette.entries[0] = ctx.source[size_t(hdr.Background())];
 }
 
-bool PaletteStage(COptimiserContext& ctx) {
+bool PaletteStage(COptimizerContext& ctx) {
   bool ok;
   if (ctx.presets.globalPalette == 1) {
     BeginStage(IDS_STAGE_GLOBAL_PALETTE, 80);
@@ -81,11 +81,11 @@ bool PaletteStage(COptimiserContext& ctx) {
   return ok;
 }
 
-bool RedundantStage(COptimiserContext& ctx) {
+bool RedundantStage(COptimizerContext& ctx) {
   if (ctx.presets.removeRedundant == 1 && ctx.frames.size() >= 2) {
     BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 80);
     std::vector<uint8_t> needed;
-    if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimiser2)) return false;
+    if (!ctx.run.Allocate(needed, size_t(ctx.maxWidth) * size_t(ctx.maxHeight), errloc::kLocOptimizer2)) return false;
     if (!RemoveRedundantPixels(ctx.frames, ctx.finalPalette, needed, ctx.run, ctx.options)) return false;
     CompleteStage();
   }
@@ -95,12 +95,12 @@ bool RedundantStage(COptimiserContext& ctx) {
 
 }  // namespace
 
-const PALETTEENTRY* DocumentColours(const COptimiserContext& ctx, const CGifNode& node) {
+const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode& node) {
   const PaletteBlock* local = node.GetLocalPalette();
   return local ? local->entries : ctx.source.data();
 }
 
-bool CopyFramesUnchanged(COptimiserContext& ctx) {
+bool CopyFramesUnchanged(COptimizerContext& ctx) {
   ctx.finalPalette.count = ctx.sourceCount;
   ctx.finalPalette.entries = ctx.source;
   for (size_t n = 0; n < ctx.nodes.size(); ++n) {
@@ -124,13 +124,13 @@ bool CopyFramesUnchanged(COptimiserContext& ctx) {
 namespace {
 
 bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-              const PersonalCommentOption& personal, const OptimiserOptions& options, QByteArray* memory) {
+              const PersonalCommentOption& personal, const OptimizerOptions& options, QByteArray* memory) {
   platform::CWaitCursor wait;  // for the whole run; nothing shows without a window
-  COptimiserContext ctx(doc, presets, personal, options);
+  COptimizerContext ctx(doc, presets, personal, options);
   BeginStage(IDS_STAGE_ANALYZING, 40);
   if (StepOrAbort()) return false;
   if (!doc.GetHeader() || doc.GetFrameCount() == 0) {
-    ctx.run.RecordError(IDS_NO_FRAME_TO_OPTIMIZE, errloc::kLocOptimiser1);
+    ctx.run.RecordError(IDS_NO_FRAME_TO_OPTIMIZE, errloc::kLocOptimizer1);
     return false;
   }
   ctx.presets.colors = std::clamp(ctx.presets.colors, 2, 256);  // stored presets may hold anything
@@ -153,12 +153,12 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
 }  // namespace
 
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal, const OptimiserOptions& options) {
+                    const PersonalCommentOption& personal, const OptimizerOptions& options) {
   return Optimize(doc, presets, path, personal, options, nullptr);
 }
 
 bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
-                      QByteArray& out, const OptimiserOptions& options) {
+                      QByteArray& out, const OptimizerOptions& options) {
   return Optimize(doc, presets, QString(), personal, options, &out);
 }
 

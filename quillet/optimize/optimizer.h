@@ -2,7 +2,7 @@
 // The optimiser: writes a smaller copy of the document to a file, never changing the
 // document itself.
 #include "quillet/document/save_options.h"
-#include "quillet/optimize/optimiser_options.h"
+#include "quillet/optimize/optimizer_options.h"
 #include "quillet/optimize/optimization_presets.h"
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 
 class CAGDoc;
 
-namespace optimise {
+namespace optimize {
 
 // Runs every stage the presets ask for and writes the result to `path` (replaced only
 // when the whole file was written). False on any failure or abort; the reason is recorded
@@ -21,11 +21,11 @@ namespace optimise {
 // comment, kept as a document save keeps it. `options`: choices beyond the editor's rules
 // (the default is the editor's wizard).
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal, const OptimiserOptions& options = OptimiserOptions{});
+                    const PersonalCommentOption& personal, const OptimizerOptions& options = OptimizerOptions{});
 // The same run with the file's bytes kept in memory: nothing is on disk until the caller
 // decides to keep the result, so no temporary file can be left behind.
 bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
-                      QByteArray& out, const OptimiserOptions& options = OptimiserOptions{});
+                      QByteArray& out, const OptimizerOptions& options = OptimizerOptions{});
 
 // The document's size as a GIF file: its file's size when it is saved and unmodified,
 // else the size of a quiet save to "~fdopti.89a" in a new private folder inside the

@@ -1,6 +1,6 @@
 #include "quillet/optimize/progress_slot.h"
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 // The one progress display of the process; the engine keeps no other state between calls.

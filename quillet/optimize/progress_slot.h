@@ -2,7 +2,7 @@
 // The program-wide slot through which the optimiser reports its stages. The progress
 // dialog registers itself while a run lasts; with the slot empty the engine runs silently
 // and cannot be aborted.
-namespace optimise {
+namespace optimize {
 
 class IProgressSink {
  public:

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 
@@ -27,7 +27,7 @@ uint32_t Key(const PALETTEENTRY& e) {
 // The packed colour of every index of frame `f`, for loops over its pixels.
 std::array<uint32_t, 256> FrameKeys(const FrameRecord& f, const FinalPalette& palette) {
   std::array<uint32_t, 256> keys;
-  for (int i = 0; i < 256; ++i) keys[size_t(i)] = Key(FrameColour(f, palette, i));
+  for (int i = 0; i < 256; ++i) keys[size_t(i)] = Key(FrameColor(f, palette, i));
   return keys;
 }
 
@@ -38,11 +38,11 @@ int TransparentOf(const FrameRecord& f) { return HasTransparency(f) ? f.transpar
 // latest frame that drew an opaque pixel there, unless a frame cleared to background came
 // after it. Frames restored to previous and dropped frames leave nothing. Kept up to date
 // frame by frame, it answers for each pixel what a search back through the frames would.
-class CShownColours {
+class CShownColors {
  public:
   // `exactClears`: a frame cleared to background clears its own rectangle only (what a
   // viewer does), not the whole screen (the editor's rule, which looks no further back).
-  bool Init(const std::vector<FrameRecord>& frames, COptimiserRun& run, bool exactClears) {
+  bool Init(const std::vector<FrameRecord>& frames, COptimizerRun& run, bool exactClears) {
     m_exactClears = exactClears;
     for (const FrameRecord& f : frames) {
       m_width = std::max(m_width, f.left + f.width);
@@ -50,13 +50,13 @@ class CShownColours {
     }
     const size_t area = size_t(std::max(m_width, 0)) * size_t(std::max(m_height, 0));
     // The colour map takes four bytes a pixel: it is held to the same budget.
-    if (!run.Allocate(m_shown, area * sizeof(uint32_t) > COptimiserRun::kMaxBufferBytes ? SIZE_MAX : area,
-                      errloc::kLocOptimiser2))
+    if (!run.Allocate(m_shown, area * sizeof(uint32_t) > COptimizerRun::kMaxBufferBytes ? SIZE_MAX : area,
+                      errloc::kLocOptimizer2))
       return false;
     try {
-      m_colours.resize(area);
+      m_colors.resize(area);
     } catch (const std::bad_alloc&) {
-      run.RecordNoMemory(errloc::kLocOptimiser2);
+      run.RecordNoMemory(errloc::kLocOptimizer2);
       return false;
     }
     return true;
@@ -80,24 +80,24 @@ class CShownColours {
     for (int row = 0; row < f.height; ++row) {
       const size_t at = size_t(f.top + row) * size_t(m_width) + size_t(f.left);
       const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
-      uint32_t* colours = m_colours.data() + at;
+      uint32_t* colors = m_colors.data() + at;
       uint8_t* shown = m_shown.data() + at;
       for (int col = 0; col < f.width; ++col) {
         if (px[col] == transparent) continue;
-        colours[col] = keys[px[col]];
+        colors[col] = keys[px[col]];
         shown[col] = 1;
       }
     }
   }
 
   // Row y from column x on: the packed colour shown at each point, and whether one is.
-  const uint32_t* Colours(int x, int y) const { return m_colours.data() + size_t(y) * size_t(m_width) + size_t(x); }
+  const uint32_t* Colors(int x, int y) const { return m_colors.data() + size_t(y) * size_t(m_width) + size_t(x); }
   const uint8_t* Shown(int x, int y) const { return m_shown.data() + size_t(y) * size_t(m_width) + size_t(x); }
 
  private:
   int m_width = 0, m_height = 0;
   bool m_exactClears = false;
-  std::vector<uint32_t> m_colours;  // packed (Key)
+  std::vector<uint32_t> m_colors;  // packed (Key)
   std::vector<uint8_t> m_shown;     // 1 where m_colours holds a shown colour
 };
 
@@ -107,7 +107,7 @@ struct FrameMarks {
   int firstRedundant = -1;  // offset of the first redundant pixel, -1 none
 };
 
-FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const FinalPalette& palette, uint8_t* map) {
+FrameMarks MarkNeeded(const FrameRecord& f, const CShownColors& shown, const FinalPalette& palette, uint8_t* map) {
   FrameMarks marks;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
   const int transparent = TransparentOf(f);
@@ -115,7 +115,7 @@ FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const Fi
   for (int row = 0; row < f.height; ++row) {
     const size_t rowStart = size_t(row) * size_t(f.width);
     const uint8_t* px = f.pixels.data() + rowStart;
-    const uint32_t* colours = shown.Colours(f.left, f.top + row);
+    const uint32_t* colors = shown.Colors(f.left, f.top + row);
     const uint8_t* showing = shown.Shown(f.left, f.top + row);
     uint8_t* needed = map + rowStart;
     // Without branches: which pixels change follows the picture, not a pattern.
@@ -123,7 +123,7 @@ FrameMarks MarkNeeded(const FrameRecord& f, const CShownColours& shown, const Fi
     for (int col = 0; col < f.width; ++col) {
       const int index = px[col];
       const uint8_t drawn = index != transparent;
-      const uint8_t same = showing[col] & uint8_t(colours[col] == keys[size_t(index)]);
+      const uint8_t same = showing[col] & uint8_t(colors[col] == keys[size_t(index)]);
       needed[col] = drawn & uint8_t(!same);
       used[needed[col] ? size_t(index) : 256] = 1;  // a plain store: no chain through memory
       rowRedundant |= drawn & same;
@@ -208,7 +208,7 @@ void Alternatives(const std::vector<uint8_t>& candidate, const std::vector<uint8
 struct Trial {
   std::vector<uint8_t> alternative;  // empty: none
   EncodedImage image;
-  gifsa::LzwPace pace;
+  gifcodec::LzwPace pace;
   size_t bytes = SIZE_MAX;  // in the file, with the table cost; SIZE_MAX: not made
 };
 
@@ -220,7 +220,7 @@ struct Trial {
 // it is not made twice. Returns 'A' or 'B'; a winning run candidate is left in `a`.
 char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                        int transparentIndex, bool appended,
-                       const FinalPalette& palette, const OptimiserOptions& options) {
+                       const FinalPalette& palette, const OptimizerOptions& options) {
   const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
   const bool interlaced = f.interlaced != 0;
   size_t tableCost = 0;
@@ -274,7 +274,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
 }
 
 // 4-byte colour -> the lowest palette index holding it, for up to 256 colours.
-class CColourIndex {
+class CColorIndex {
  public:
   void Add(uint32_t key, int index) {
     size_t at = Slot(key);
@@ -308,23 +308,23 @@ class CColourIndex {
 
 // Candidate B as the picture shows it: a transparent pixel over a shown colour that the
 // frame's palette holds becomes that colour's index, which the viewer shows the same.
-void FillShownColours(const FrameRecord& f, const FinalPalette& palette, const NeededBox& box, const CShownColours& shown,
+void FillShownColors(const FrameRecord& f, const FinalPalette& palette, const NeededBox& box, const CShownColors& shown,
                       int width, std::vector<uint8_t>& b) {
   if (!HasTransparency(f)) return;
   const int size = std::min(256, f.localTableFlag ? f.localCount : palette.count);
-  CColourIndex indexOf;  // filled from the top: the lowest index of a colour wins
+  CColorIndex indexOf;  // filled from the top: the lowest index of a colour wins
   for (int i = size; i-- > 0;)
-    if (i != f.transparentIndex) indexOf.Add(Key(FrameColour(f, palette, i)), i);
+    if (i != f.transparentIndex) indexOf.Add(Key(FrameColor(f, palette, i)), i);
   const uint8_t transparent = uint8_t(f.transparentIndex);
   // Every pixel takes the same steps, without branches that would follow the picture; most
   // colours shown are not in the palette, and a sparse table answers that at the first slot.
   const int height = int(b.size() / size_t(width));
   for (int row = 0; row < height; ++row) {
     uint8_t* px = b.data() + size_t(row) * size_t(width);
-    const uint32_t* colours = shown.Colours(f.left + box.left, f.top + box.top + row);
+    const uint32_t* colors = shown.Colors(f.left + box.left, f.top + box.top + row);
     const uint8_t* showing = shown.Shown(f.left + box.left, f.top + box.top + row);
     for (int col = 0; col < width; ++col) {
-      const int index = indexOf.Find(colours[col]);
+      const int index = indexOf.Find(colors[col]);
       const bool take = (px[col] == transparent) & (showing[col] != 0) & (index >= 0);
       px[col] = take ? uint8_t(index) : px[col];
     }
@@ -332,12 +332,12 @@ void FillShownColours(const FrameRecord& f, const FinalPalette& palette, const N
 }
 
 bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const NeededBox& box,
-               const FrameMarks& marks, const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
+               const FrameMarks& marks, const CShownColors& shown, COptimizerRun& run, const OptimizerOptions& options) {
   const int oldWidth = f.width;
   const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
   std::vector<uint8_t> a, b;
   const size_t size = size_t(width) * size_t(height);
-  if (!run.Allocate(a, size, errloc::kLocOptimiser2) || !run.Allocate(b, size, errloc::kLocOptimiser2))
+  if (!run.Allocate(a, size, errloc::kLocOptimizer2) || !run.Allocate(b, size, errloc::kLocOptimizer2))
     return false;
 
   bool appended = false;
@@ -363,7 +363,7 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
     aTookTransparent = aTookTransparent || anyUnneeded;
   }
   bool takeB = false;
-  if (options.sizeDriven) FillShownColours(f, palette, box, shown, width, b);
+  if (options.sizeDriven) FillShownColors(f, palette, box, shown, width, b);
   if (options.sizeDriven && (aTookTransparent || a != b)) {
     const int transparentIndex = transparent >= 0 ? transparent : f.transparentIndex;
     takeB = SmallestCandidate(f, width, height, a, b, transparentIndex, appended, palette, options) == 'B';
@@ -393,7 +393,7 @@ bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const 
 // the next frame draws an opaque pixel: the screen between the two is never seen, and there
 // the next frame's own pixel is what shows. Not so when the next frame is restored to
 // previous: that would bring back the uncleared point. False when there is no such point.
-bool ClearingBounds(const FrameRecord& f, const FrameRecord* next, const CShownColours& shown, uint8_t* map,
+bool ClearingBounds(const FrameRecord& f, const FrameRecord* next, const CShownColors& shown, uint8_t* map,
                     NeededBox* box) {
   std::vector<uint8_t> reach(map, map + size_t(f.width) * size_t(f.height));
   if (next && (next->disposal == 3 || next->dropped)) next = nullptr;
@@ -416,7 +416,7 @@ bool ClearingBounds(const FrameRecord& f, const FrameRecord* next, const CShownC
 
 // One frame: mark, then drop, crop or leave it. False after an allocation failure.
 bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette, std::vector<uint8_t>& neededMap,
-                     const CShownColours& shown, COptimiserRun& run, const OptimiserOptions& options) {
+                     const CShownColors& shown, COptimizerRun& run, const OptimizerOptions& options) {
   FrameRecord& f = frames[k];
   if (f.dropped || f.width <= 0 || f.height <= 0) return true;
   if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
@@ -463,7 +463,7 @@ bool PaintsOpaque(const FrameRecord& next, int x, int y) {
 // changes. Not when the next frame is itself restored to previous: it would bring back the
 // screen before it was drawn, which now holds this frame instead of what its own disposal
 // left. `shown` holds what the frames before shows at the moment `f` is drawn.
-bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShownColours& shown,
+bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShownColors& shown,
                       const FinalPalette& palette) {
   if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
@@ -472,12 +472,12 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
     const int y = f.top + row;
     const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
     const uint8_t* showing = shown.Shown(f.left, y);
-    const uint32_t* colours = shown.Colours(f.left, y);
+    const uint32_t* colors = shown.Colors(f.left, y);
     for (int col = 0; col < f.width; ++col) {
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
       const bool changes = f.disposal == 2 ? drawn || showing[col]
-                                           : drawn && (!showing[col] || colours[col] != keys[px[col]]);
+                                           : drawn && (!showing[col] || colors[col] != keys[px[col]]);
       if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
     }
   }
@@ -485,8 +485,8 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
 }
 
 // Settles every hidden disposal (DisposalIsHidden) to 1, following what each frame shows.
-bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimiserRun& run) {
-  CShownColours shown;
+bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimizerRun& run) {
+  CShownColors shown;
   if (!shown.Init(frames, run, true)) return false;
   for (size_t j = 0; j + 1 < frames.size(); ++j) {
     if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette)) frames[j].disposal = 1;
@@ -533,10 +533,10 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 }
 
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
-                           COptimiserRun& run, const OptimiserOptions& options) {
+                           COptimizerRun& run, const OptimizerOptions& options) {
   if (frames.size() < 2) return true;
   if (options.sizeDriven && !SettleHiddenDisposals(frames, palette, run)) return false;
-  CShownColours shown;
+  CShownColors shown;
   if (!shown.Init(frames, run, options.sizeDriven)) return false;
   shown.Apply(frames[0], palette);
   for (size_t k = 1; k < frames.size(); ++k) {

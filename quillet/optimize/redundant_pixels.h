@@ -1,12 +1,12 @@
 #pragma once
 // Shrinking every frame after the first to the pixels that change the picture.
 #include "quillet/optimize/frame_record.h"
-#include "quillet/optimize/optimiser_options.h"
-#include "quillet/optimize/optimiser_run.h"
+#include "quillet/optimize/optimizer_options.h"
+#include "quillet/optimize/optimizer_run.h"
 
 #include <vector>
 
-namespace optimise {
+namespace optimize {
 
 struct NeededBox {
   int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
@@ -25,7 +25,7 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 // pixels turn transparent (all, none, or only those in long runs) goes by the bytes our
 // encoder really writes; otherwise by EstimateLzwSize, all or none.
 bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette,
-                           std::vector<uint8_t>& neededMap, COptimiserRun& run,
-                           const OptimiserOptions& options = OptimiserOptions{});
+                           std::vector<uint8_t>& neededMap, COptimizerRun& run,
+                           const OptimizerOptions& options = OptimizerOptions{});
 
 }  // namespace optimise

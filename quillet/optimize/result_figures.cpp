@@ -6,7 +6,7 @@
 
 using namespace quillet;
 
-namespace optimise {
+namespace optimize {
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace optimise {
+namespace optimize {
 
 struct ResultFigures {
   QString sizeBefore, sizeAfter, saving, percentage;  // "10,000 Bytes", "25%", or "Not available."

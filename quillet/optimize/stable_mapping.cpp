@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace optimise {
+namespace optimize {
 
 CStableMapping::CStableMapping(const platform::PALETTEENTRY* palette, int count, int screenWidth, int screenHeight,
                                int slack)

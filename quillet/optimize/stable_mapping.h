@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace optimise {
+namespace optimize {
 
 // One frame's colours where it lies on the screen.
 struct FrameColors {

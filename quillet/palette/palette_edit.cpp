@@ -9,7 +9,7 @@
 namespace palette {
 
 namespace {
-bool SameColour(const platform::PALETTEENTRY& a, const platform::PALETTEENTRY& b) {
+bool SameColor(const platform::PALETTEENTRY& a, const platform::PALETTEENTRY& b) {
   return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 }  // namespace
@@ -23,7 +23,7 @@ Entries EntriesOf(const platform::CPalette& palette) {
 Change ComparePalettes(const Entries& before, int beforeCount, const Entries& after, int afterCount) {
   if (afterCount < beforeCount) return Change::Changed;
   for (int i = 0; i < beforeCount; ++i)
-    if (!SameColour(before[size_t(i)], after[size_t(i)])) return Change::Changed;
+    if (!SameColor(before[size_t(i)], after[size_t(i)])) return Change::Changed;
   return afterCount == beforeCount ? Change::None : Change::Grown;
 }
 
@@ -48,13 +48,13 @@ EntryPlaces SamePlaces(int afterCount) {
 namespace {
 // The entry of after[0..count) nearest to `colour` other than `except` (lowest index on
 // ties), through the palette's own nearest-colour rule.
-uint8_t NearestOtherThan(const Entries& after, int count, const platform::PALETTEENTRY& colour, int except) {
+uint8_t NearestOtherThan(const Entries& after, int count, const platform::PALETTEENTRY& color, int except) {
   std::vector<platform::PALETTEENTRY> others;
   for (int i = 0; i < count; ++i)
     if (i != except) others.push_back(after[size_t(i)]);
   platform::CPalette search;
   search.CreatePalette(others);
-  const int j = std::max(search.GetNearestPaletteIndex(platform::RGB(colour.peRed, colour.peGreen, colour.peBlue)), 0);
+  const int j = std::max(search.GetNearestPaletteIndex(platform::RGB(color.peRed, color.peGreen, color.peBlue)), 0);
   return uint8_t(j < except ? j : j + 1);
 }
 
@@ -137,21 +137,21 @@ LoadChoice ChooseLoad(bool partial, bool room, bool enough) {
 }
 
 int ApplyLoad(LoadMode mode, Entries& entries, int count, const std::vector<int>& selected,
-              const std::vector<platform::PALETTEENTRY>& fileColours) {
-  const int n = int(std::min(fileColours.size(), size_t(256)));
+              const std::vector<platform::PALETTEENTRY>& fileColors) {
+  const int n = int(std::min(fileColors.size(), size_t(256)));
   switch (mode) {
     case LoadMode::Replace:
-      std::copy_n(fileColours.begin(), n, entries.begin());
+      std::copy_n(fileColors.begin(), n, entries.begin());
       return n;
     case LoadMode::Merge: {
       const size_t m = std::min(selected.size(), size_t(n));
       for (size_t k = 0; k < m; ++k)
-        if (selected[k] >= 0 && selected[k] < 256) entries[size_t(selected[k])] = fileColours[k];
+        if (selected[k] >= 0 && selected[k] < 256) entries[size_t(selected[k])] = fileColors[k];
       return count;
     }
     case LoadMode::Add: {
       const int newCount = std::min(count + n, 256);
-      std::copy_n(fileColours.begin(), newCount - count, entries.begin() + count);
+      std::copy_n(fileColors.begin(), newCount - count, entries.begin() + count);
       return newCount;
     }
     case LoadMode::Nothing: break;

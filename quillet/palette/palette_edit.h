@@ -89,7 +89,7 @@ struct LoadChoice {
 LoadChoice ChooseLoad(bool partial, bool room, bool enough);
 // Writes the file's colours in as `mode` says; returns the new count.
 int ApplyLoad(LoadMode mode, Entries& entries, int count, const std::vector<int>& selected,
-              const std::vector<platform::PALETTEENTRY>& fileColours);
+              const std::vector<platform::PALETTEENTRY>& fileColors);
 
 // Save Palette: the LOGPALETTE block of the selected entries (ascending) or of all count.
 std::vector<uint8_t> PaletteFileBlock(const Entries& entries, int count, const std::vector<int>& selected,

@@ -14,7 +14,7 @@
 namespace palette {
 namespace {
 
-constexpr int kMaxColours = 256;
+constexpr int kMaxColors = 256;
 constexpr qsizetype kActTableBytes = 768;  // 256 RGB triples
 constexpr qsizetype kActFullBytes = 772;   // with the count and the transparent index
 
@@ -30,9 +30,9 @@ PaletteFileRead Problem(PaletteFileKind kind, const QString& text) {
 PaletteFileRead Success(PaletteFileKind kind, PaletteFileData data) {
   PaletteFileRead r;
   r.kind = kind;
-  if (data.colours.empty()) return Problem(kind, QStringLiteral("the file holds no colors"));
-  if (int(data.colours.size()) > kMaxColours)
-    return Problem(kind, QStringLiteral("the file holds %1 colors, more than the 256 a GIF palette can have").arg(data.colours.size()));
+  if (data.colors.empty()) return Problem(kind, QStringLiteral("the file holds no colors"));
+  if (int(data.colors.size()) > kMaxColors)
+    return Problem(kind, QStringLiteral("the file holds %1 colors, more than the 256 a GIF palette can have").arg(data.colors.size()));
   r.ok = true;
   r.data = std::move(data);
   return r;
@@ -56,7 +56,7 @@ QString Quoted(const QString& line) {
   return QLatin1Char('\'') + shown + QLatin1Char('\'');
 }
 
-QString NotAColour(int lineNumber, const QString& line) {
+QString NotAColor(int lineNumber, const QString& line) {
   return QStringLiteral("line %1 is not a color: %2").arg(lineNumber).arg(Quoted(line));
 }
 
@@ -86,8 +86,8 @@ PaletteFileRead ReadGimp(const QByteArray& bytes) {
     if (line.startsWith(QLatin1String("Columns:"))) continue;
     platform::PALETTEENTRY e;
     QString name;
-    if (!ReadTriple(line, e, &name)) return Problem(PaletteFileKind::Gimp, NotAColour(i + 1, lines[i]));
-    data.colours.push_back(e);
+    if (!ReadTriple(line, e, &name)) return Problem(PaletteFileKind::Gimp, NotAColor(i + 1, lines[i]));
+    data.colors.push_back(e);
     data.names.push_back(name);
     named = named || !name.isEmpty();
   }
@@ -101,18 +101,18 @@ PaletteFileRead ReadJasc(const QByteArray& bytes) {
   bool ok = false;
   const int count = lines[2].trimmed().toInt(&ok);
   if (!ok) return Problem(PaletteFileKind::Jasc, QStringLiteral("line 3 is not a color count: %1").arg(Quoted(lines[2])));
-  if (count > kMaxColours)
+  if (count > kMaxColors)
     return Problem(PaletteFileKind::Jasc, QStringLiteral("the file says it holds %1 colors, more than the 256 a GIF palette can have").arg(count));
   PaletteFileData data;
-  for (int i = 3; i < lines.size() && int(data.colours.size()) < count; ++i) {
+  for (int i = 3; i < lines.size() && int(data.colors.size()) < count; ++i) {
     if (lines[i].trimmed().isEmpty()) continue;
     platform::PALETTEENTRY e;
     QString rest;
-    if (!ReadTriple(lines[i], e, &rest) || !rest.isEmpty()) return Problem(PaletteFileKind::Jasc, NotAColour(i + 1, lines[i]));
-    data.colours.push_back(e);
+    if (!ReadTriple(lines[i], e, &rest) || !rest.isEmpty()) return Problem(PaletteFileKind::Jasc, NotAColor(i + 1, lines[i]));
+    data.colors.push_back(e);
   }
-  if (int(data.colours.size()) < count)
-    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends after %1 of its %2 colors").arg(data.colours.size()).arg(count));
+  if (int(data.colors.size()) < count)
+    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends after %1 of its %2 colors").arg(data.colors.size()).arg(count));
   return Success(PaletteFileKind::Jasc, std::move(data));
 }
 
@@ -120,17 +120,17 @@ PaletteFileRead ReadAct(const QByteArray& bytes) {
   if (bytes.size() != kActTableBytes && bytes.size() != kActFullBytes)
     return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe color table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-  int count = kMaxColours;
+  int count = kMaxColors;
   PaletteFileData data;
   if (bytes.size() == kActFullBytes) {
     // Big-endian count and transparent index; 0xFFFF: no transparent entry.
     count = (p[768] << 8) | p[769];
     const int transparent = (p[770] << 8) | p[771];
-    if (count == 0 || count > kMaxColours)
+    if (count == 0 || count > kMaxColors)
       return Problem(PaletteFileKind::Act, QStringLiteral("the color count %1 is not one of 1 to 256").arg(count));
     if (transparent != 0xFFFF && transparent < count) data.transparentIndex = transparent;
   }
-  for (int i = 0; i < count; ++i) data.colours.push_back(Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]));
+  for (int i = 0; i < count; ++i) data.colors.push_back(Entry(p[3 * i], p[3 * i + 1], p[3 * i + 2]));
   return Success(PaletteFileKind::Act, std::move(data));
 }
 
@@ -144,9 +144,9 @@ PaletteFileRead ReadHex(const QByteArray& bytes) {
     const QString line = lines[i].trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1String("//"))) continue;
     const QRegularExpressionMatch m = hex.match(line);
-    if (!m.hasMatch()) return Problem(PaletteFileKind::Hex, NotAColour(i + 1, lines[i]));
+    if (!m.hasMatch()) return Problem(PaletteFileKind::Hex, NotAColor(i + 1, lines[i]));
     const uint32_t v = m.captured(1).right(6).toUInt(nullptr, 16);
-    data.colours.push_back(Entry(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v) & 0xFF));
+    data.colors.push_back(Entry(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v) & 0xFF));
   }
   return Success(PaletteFileKind::Hex, std::move(data));
 }
@@ -159,7 +159,7 @@ PaletteFileRead ReadGif(const QByteArray& bytes) {
   auto table = [&](qsizetype at, int entries) {
     if (at + 3 * qsizetype(entries) > size) return cut();
     PaletteFileData data;
-    for (int i = 0; i < entries; ++i) data.colours.push_back(Entry(p[at + 3 * i], p[at + 3 * i + 1], p[at + 3 * i + 2]));
+    for (int i = 0; i < entries; ++i) data.colors.push_back(Entry(p[at + 3 * i], p[at + 3 * i + 1], p[at + 3 * i + 2]));
     return Success(PaletteFileKind::Gif, std::move(data));
   };
   if (size < 13) return cut();
@@ -187,8 +187,8 @@ PaletteFileRead ReadRiff(const QByteArray& bytes) {
   if (!ReadPaletteBytes(bytes, record))
     return Problem(PaletteFileKind::Riff, QStringLiteral("the RIFF file holds no complete \"PAL \" data chunk of 1 to 256 colors"));
   PaletteFileData data;
-  data.colours = record.palette->Entries();
-  for (platform::PALETTEENTRY& e : data.colours) e.peFlags = 0;
+  data.colors = record.palette->Entries();
+  for (platform::PALETTEENTRY& e : data.colors) e.peFlags = 0;
   return Success(PaletteFileKind::Riff, std::move(data));
 }
 
@@ -198,22 +198,22 @@ bool HasSuffix(const QString& path, const char* suffix) {
 
 }  // namespace
 
-ColourNames NamesOf(const PaletteFileData& data) {
-  ColourNames names;
-  for (size_t i = 0; i < data.names.size() && i < data.colours.size(); ++i) {
-    const auto& e = data.colours[i];
+ColorNames NamesOf(const PaletteFileData& data) {
+  ColorNames names;
+  for (size_t i = 0; i < data.names.size() && i < data.colors.size(); ++i) {
+    const auto& e = data.colors[i];
     if (!data.names[i].isEmpty()) names.emplace(platform::RGB(e.peRed, e.peGreen, e.peBlue), data.names[i]);
   }
   return names;
 }
 
-PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColourNames& names) {
+PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColorNames& names) {
   PaletteFileData data;
   const int count = block.size() >= 4 ? block[2] | (block[3] << 8) : 0;
   bool named = false;
   for (int i = 0; i < count && 4 + 4 * size_t(i) + 3 <= block.size(); ++i) {
     const platform::PALETTEENTRY e = Entry(block[4 + 4 * size_t(i)], block[5 + 4 * size_t(i)], block[6 + 4 * size_t(i)]);
-    data.colours.push_back(e);
+    data.colors.push_back(e);
     const auto it = names.find(platform::RGB(e.peRed, e.peGreen, e.peBlue));
     data.names.push_back(it == names.end() ? QString() : it->second);
     named = named || it != names.end();
@@ -265,7 +265,7 @@ std::optional<PaletteFileKind> KindForSaving(const QString& path) {
 
 QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
   QByteArray out;
-  const auto& colours = data.colours;
+  const auto& colors = data.colors;
   auto triple = [](const platform::PALETTEENTRY& e, const char* format) {
     char text[32];
     const int n = std::snprintf(text, sizeof text, format, e.peRed, e.peGreen, e.peBlue);
@@ -273,39 +273,39 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
   };
   switch (kind) {
     case PaletteFileKind::Riff: {
-      std::vector<uint8_t> block(4 + 4 * colours.size());
+      std::vector<uint8_t> block(4 + 4 * colors.size());
       block[0] = 0x00;
       block[1] = 0x03;
-      block[2] = uint8_t(colours.size());
-      block[3] = uint8_t(colours.size() >> 8);
-      for (size_t i = 0; i < colours.size(); ++i) {
-        block[4 + 4 * i] = colours[i].peRed;
-        block[5 + 4 * i] = colours[i].peGreen;
-        block[6 + 4 * i] = colours[i].peBlue;
+      block[2] = uint8_t(colors.size());
+      block[3] = uint8_t(colors.size() >> 8);
+      for (size_t i = 0; i < colors.size(); ++i) {
+        block[4 + 4 * i] = colors[i].peRed;
+        block[5 + 4 * i] = colors[i].peGreen;
+        block[6 + 4 * i] = colors[i].peBlue;
       }
       out = PaletteFileBytes(block.data());
       break;
     }
     case PaletteFileKind::Jasc:
       // The form Paint Shop Pro writes: CRLF line ends.
-      out = "JASC-PAL\r\n0100\r\n" + QByteArray::number(qsizetype(colours.size())) + "\r\n";
-      for (const auto& e : colours) out += triple(e, "%d %d %d\r\n");
+      out = "JASC-PAL\r\n0100\r\n" + QByteArray::number(qsizetype(colors.size())) + "\r\n";
+      for (const auto& e : colors) out += triple(e, "%d %d %d\r\n");
       break;
     case PaletteFileKind::Gimp:
       out = "GIMP Palette\nName: " + (data.title.isEmpty() ? QByteArray("Quillet") : data.title.toUtf8()) + "\nColumns: 16\n#\n";
-      for (size_t i = 0; i < colours.size(); ++i) {
+      for (size_t i = 0; i < colors.size(); ++i) {
         const QString name = i < data.names.size() ? data.names[i] : QString();
-        out += triple(colours[i], "%3d %3d %3d\t") + (name.isEmpty() ? QByteArray("Untitled") : name.toUtf8()) + '\n';
+        out += triple(colors[i], "%3d %3d %3d\t") + (name.isEmpty() ? QByteArray("Untitled") : name.toUtf8()) + '\n';
       }
       break;
     case PaletteFileKind::Act: {
       out = QByteArray(kActFullBytes, '\0');
-      for (size_t i = 0; i < colours.size() && i < kMaxColours; ++i) {
-        out[3 * qsizetype(i)] = char(colours[i].peRed);
-        out[3 * qsizetype(i) + 1] = char(colours[i].peGreen);
-        out[3 * qsizetype(i) + 2] = char(colours[i].peBlue);
+      for (size_t i = 0; i < colors.size() && i < kMaxColors; ++i) {
+        out[3 * qsizetype(i)] = char(colors[i].peRed);
+        out[3 * qsizetype(i) + 1] = char(colors[i].peGreen);
+        out[3 * qsizetype(i) + 2] = char(colors[i].peBlue);
       }
-      const int count = int(colours.size());
+      const int count = int(colors.size());
       const int transparent = data.transparentIndex >= 0 ? data.transparentIndex : 0xFFFF;
       out[768] = char(count >> 8);
       out[769] = char(count);
@@ -314,7 +314,7 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
       break;
     }
     case PaletteFileKind::Hex:
-      for (const auto& e : colours) out += triple(e, "%02x%02x%02x\n");
+      for (const auto& e : colors) out += triple(e, "%02x%02x%02x\n");
       break;
     case PaletteFileKind::Gif:
       break;

@@ -18,7 +18,7 @@ namespace palette {
 enum class PaletteFileKind { Riff, Jasc, Gimp, Act, Hex, Gif };
 
 struct PaletteFileData {
-  std::vector<platform::PALETTEENTRY> colours;  // 1..256, flags 0
+  std::vector<platform::PALETTEENTRY> colors;  // 1..256, flags 0
   std::vector<QString> names;                   // per colour where the format has names (.gpl), else empty
   QString title;                                // a .gpl's "Name:"
   int transparentIndex = -1;                    // an .act's transparent index, -1: none
@@ -36,11 +36,11 @@ constexpr qint64 kMaxPaletteFileBytes = qint64(1) << 20;  // far above any real 
 
 // Colour (0x00BBGGRR) -> the name a loaded file gave it, so that a palette loaded from a
 // .gpl and saved as one keeps its names.
-using ColourNames = std::map<uint32_t, QString>;
-ColourNames NamesOf(const PaletteFileData& data);
+using ColorNames = std::map<uint32_t, QString>;
+ColorNames NamesOf(const PaletteFileData& data);
 // A Save Palette block (version, count, entries: PaletteFileBlock) as file data, with the
 // names `names` has for its colours.
-PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColourNames& names = {});
+PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColorNames& names = {});
 
 // Reads a palette file of any of the kinds (a GIF: its global table, else the first frame's).
 PaletteFileRead ReadAnyPaletteFile(const QString& path);

@@ -25,17 +25,17 @@ std::vector<int> DuplicateOf(const std::vector<platform::PALETTEENTRY>& entries,
   return out;
 }
 
-QString UsageTipText(int index, const platform::PALETTEENTRY& colour, const EntryUsage& usage, int duplicateOf) {
+QString UsageTipText(int index, const platform::PALETTEENTRY& color, const EntryUsage& usage, int duplicateOf) {
   const size_t i = size_t(index);
   QString text = QuilletString(quillet::IDS_PALETTE_TIP)
                      .arg(index)
                      .arg(QStringLiteral("#%1%2%3")
-                              .arg(colour.peRed, 2, 16, QLatin1Char('0'))
-                              .arg(colour.peGreen, 2, 16, QLatin1Char('0'))
-                              .arg(colour.peBlue, 2, 16, QLatin1Char('0')))
-                     .arg(colour.peRed)
-                     .arg(colour.peGreen)
-                     .arg(colour.peBlue)
+                              .arg(color.peRed, 2, 16, QLatin1Char('0'))
+                              .arg(color.peGreen, 2, 16, QLatin1Char('0'))
+                              .arg(color.peBlue, 2, 16, QLatin1Char('0')))
+                     .arg(color.peRed)
+                     .arg(color.peGreen)
+                     .arg(color.peBlue)
                      .arg(usage.inFrame[i])
                      .arg(usage.inPalette[i])
                      .arg(usage.framesOnPalette);

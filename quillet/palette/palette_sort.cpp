@@ -36,10 +36,10 @@ Chain ChainOf(const platform::PALETTEENTRY& e, int key) {
 
 }  // namespace
 
-std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colours, int key) {
+std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colors, int key) {
   std::vector<std::pair<Chain, size_t>> keyed;
-  keyed.reserve(colours.size());
-  for (size_t i = 0; i < colours.size(); ++i) keyed.emplace_back(ChainOf(colours[i], key), i);
+  keyed.reserve(colors.size());
+  for (size_t i = 0; i < colors.size(); ++i) keyed.emplace_back(ChainOf(colors[i], key), i);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<size_t> order;
   order.reserve(keyed.size());
@@ -47,12 +47,12 @@ std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colours
   return order;
 }
 
-void SortColours(std::vector<platform::PALETTEENTRY>& colours, int key) {
-  const std::vector<size_t> order = SortOrder(colours, key);
+void SortColors(std::vector<platform::PALETTEENTRY>& colors, int key) {
+  const std::vector<size_t> order = SortOrder(colors, key);
   std::vector<platform::PALETTEENTRY> sorted;
-  sorted.reserve(colours.size());
-  for (size_t i : order) sorted.push_back(colours[i]);
-  colours = std::move(sorted);
+  sorted.reserve(colors.size());
+  for (size_t i : order) sorted.push_back(colors[i]);
+  colors = std::move(sorted);
 }
 
 namespace {

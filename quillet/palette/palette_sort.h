@@ -14,10 +14,10 @@ enum SortKey { kSortRed = 0, kSortGreen, kSortBlue, kSortHue, kSortSaturation, k
 // red, green; hue: hue, saturation, brightness; saturation: saturation, brightness, hue;
 // brightness: brightness, hue, saturation). An undefined hue (a grey) counts as hue 0. Colours
 // equal in the whole chain keep their order. A key outside 0..5 sorts by red.
-void SortColours(std::vector<platform::PALETTEENTRY>& colours, int key);
+void SortColors(std::vector<platform::PALETTEENTRY>& colors, int key);
 // The same order as positions: element k is the position in `colours` of the k-th sorted colour
 // (a palette entry's own new place, which its colour alone cannot tell among equal colours).
-std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colours, int key);
+std::vector<size_t> SortOrder(const std::vector<platform::PALETTEENTRY>& colors, int key);
 
 // n colours from `from` to `to` (n >= 2; fewer gives what fits): both ends exact, the steps
 // in between in integer arithmetic per channel, the remainder carried forward every

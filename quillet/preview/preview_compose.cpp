@@ -8,7 +8,7 @@
 
 namespace {
 
-uint32_t BackgroundColour(const CGifHdr& header) {
+uint32_t BackgroundColor(const CGifHdr& header) {
   const platform::PALETTEENTRY& c = header.GetPalette()->entries[header.Background() & 0xFF];
   return uint32_t(c.peRed) | uint32_t(c.peGreen) << 8 | uint32_t(c.peBlue) << 16;
 }
@@ -19,7 +19,7 @@ void DrawHistory(const CPreviewFile& file, int from, int to, const QRect& r, uin
   for (int j = from; j <= to; ++j) {
     const CGifNode& f = file.Frame(j);
     switch (f.GetDisposal()) {
-      case 2: FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColour(header)); break;
+      case 2: FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColor(header)); break;
       case 3: break;  // put back as it was: as if never drawn
       default: f.DrawToRgb(header.GetPalette()->entries, r, rgb, false);
     }

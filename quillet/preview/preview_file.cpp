@@ -33,11 +33,11 @@ Outcome CPreviewFile::Load(const QString& path) {
   Clear();
   if (!FileExists(path)) return LoadFailure(IDS_CANNOT_FIND, 0, 1, path);
   GifFileRead read = ReadGifFile(path);
-  gifsa::ChunkList* list = read.list;
+  gifcodec::ChunkList* list = read.list;
   if (!list) return Outcome::Failed(read.failure);
-  const int count = gifsa::ChunkCount(list);
+  const int count = gifcodec::ChunkCount(list);
   int images = 0;
-  for (int i = 0; i < count; ++i) images += gifsa::ChunkGet(list, i)->kind == gifsa::kKindImage;
+  for (int i = 0; i < count; ++i) images += gifcodec::ChunkGet(list, i)->kind == gifcodec::kKindImage;
   if (images == 0) {
     FreeRecordsFrom(list, 0);
     return LoadFailure(IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
@@ -52,16 +52,16 @@ Outcome CPreviewFile::Load(const QString& path) {
   int made = 0;  // nodes made so far, the header included (for the test seam)
   auto step = [this, &made] { return m_makeFailAt < 0 || made++ != m_makeFailAt; };
   for (int i = 0; i < count; ++i) {
-    gifsa::GifRecord& r = *gifsa::ChunkGet(list, i);
+    gifcodec::GifRecord& r = *gifcodec::ChunkGet(list, i);
     bool ok = true;
-    if (r.kind == gifsa::kKindScreen) {
-      const int colours = r.screen.globalTableFlag ? r.screen.colorCount : 0;
+    if (r.kind == gifcodec::kKindScreen) {
+      const int colors = r.screen.globalTableFlag ? r.screen.colorCount : 0;
       auto header = std::make_unique<CGifHdr>();
-      ok = step() && header->Init(r.screen.width, r.screen.height, colours, r.screen.background,
+      ok = step() && header->Init(r.screen.width, r.screen.height, colors, r.screen.background,
                                   reinterpret_cast<const platform::PALETTEENTRY*>(r.screen.entries));
       if (ok) m_header = std::move(header);
-    } else if (r.kind == gifsa::kKindImage) {
-      const gifsa::ImageRecord& im = r.image;
+    } else if (r.kind == gifcodec::kKindImage) {
+      const gifcodec::ImageRecord& im = r.image;
       int transparent = -1, disposal = 1, delay = 0;
       bool userInput = false;
       if (im.graphicControl & 1) {
@@ -89,14 +89,14 @@ Outcome CPreviewFile::Load(const QString& path) {
            (!im.localTableFlag ||
             node->SetLocalPalette(im.localCount, reinterpret_cast<const platform::PALETTEENTRY*>(im.localEntries)));
       if (ok) m_frames.push_back(std::move(node));
-    } else if (r.kind == gifsa::kKindApplication) {
-      const gifsa::ApplicationRecord& a = r.application;
+    } else if (r.kind == gifcodec::kKindApplication) {
+      const gifcodec::ApplicationRecord& a = r.application;
       if (qstricmp(a.identifier, "QXANYGIF") != 0 && a.data && a.dataSize >= 3 && m_header) {
         int loops = a.data[1] | (a.data[2] << 8);
         m_header->SetLoopCount(loops);
         m_header->SetInfiniteLoop(loops == 0);
       }
-    } else if (r.kind == gifsa::kKindComment) {
+    } else if (r.kind == gifcodec::kKindComment) {
       std::free(r.comment.text);
       r.comment.text = nullptr;
     }

@@ -23,7 +23,7 @@ void Compose(const PreviewRenderRequest& rq, const QRect& r, uint8_t* rgb) {
   }
 }
 
-int DrawTile(Job& job, const ZRect& tile) {
+int DrawTile(Job& job, const PixelBox& tile) {
   const PreviewRenderRequest& rq = *job.request;
   const CGifHdr& header = *rq.file->Header();
   const QRect r = QRect(tile.left, tile.top, tile.Width(), tile.Height()).intersected(
@@ -45,7 +45,7 @@ int DrawTile(Job& job, const ZRect& tile) {
   return 0;
 }
 
-int TileProc(int code, int, const ZRect* tile, void* user) {
+int TileProc(int code, int, const PixelBox* tile, void* user) {
   auto& job = *static_cast<Job*>(user);
   if (code == kD32Prepare)
     return PrepareTileScratch(size_t(tile->Width()) * size_t(tile->Height()) * 3) ? 1 : 0;
@@ -58,7 +58,7 @@ int TileProc(int code, int, const ZRect* tile, void* user) {
 RenderResult RenderPreviewArea(const PreviewRenderRequest& request) {
   Job job{&request};
   const QRect& a = request.area;
-  const ZRect area{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+  const PixelBox area{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
   const D32REQUEST queued{1, &TileProc, &job, kTileSize, kTileSize};
   if (!request.file || !request.file->Header() || !request.dc ||
       (request.layer == PreviewLayer::FrameOver && !request.under) ||

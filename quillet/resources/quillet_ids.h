@@ -398,8 +398,8 @@ enum OptionBit {
   OPT_RESERVED_9 = 9,    // two bits, carried; 0 becomes 1 on loading
   OPT_RESERVED_11 = 11,  // four bits, carried; outside 1..4 becomes 4 on loading
   OPT_SHOW_COMPATIBILITY_REPORT = 18,
-  OPT_OPTIMISE_AFTER_SAVE = 19,
-  OPT_OPTIMISER_ENTRY_AFTER_SAVE = 20,  // set: the optimiser starts at its second entry
+  OPT_OPTIMIZE_AFTER_SAVE = 19,
+  OPT_OPTIMIZER_ENTRY_AFTER_SAVE = 20,  // set: the optimiser starts at its second entry
   OPT_CONFIRM_PALETTE_OPERATIONS = 24,
 };
 

@@ -275,7 +275,7 @@ TEST_F(CliPaletteTest, ExportWritesEachKindOfPaletteFile) {
     QStringList extra;
     const char* name;
     palette::PaletteFileKind kind;
-    std::vector<platform::PALETTEENTRY> colours;
+    std::vector<platform::PALETTEENTRY> colors;
   } cases[] = {
       {{}, "p.gpl", palette::PaletteFileKind::Gimp, global},
       {{}, "p.pal", palette::PaletteFileKind::Riff, global},
@@ -292,7 +292,7 @@ TEST_F(CliPaletteTest, ExportWritesEachKindOfPaletteFile) {
     const palette::PaletteFileRead back = palette::ReadAnyPaletteFile(out);
     ASSERT_TRUE(back.ok) << back.problem.toStdString();
     EXPECT_EQ(back.kind, c.kind);
-    EXPECT_EQ(back.data.colours, c.colours);
+    EXPECT_EQ(back.data.colors, c.colors);
   }
   const struct {
     QStringList args;
@@ -326,11 +326,11 @@ TEST_F(CliPaletteTest, UsageCountsThePixelsOfEachPalette) {
   ASSERT_EQ(Run({"palette", gif, "--usage", "--json"}), 0);
   const QJsonArray palettes = QJsonDocument::fromJson(m_out.toUtf8()).object()["palettes"].toArray();
   ASSERT_EQ(palettes.size(), 2);
-  const QJsonArray colours = palettes[0].toObject()["colors"].toArray();
-  ASSERT_EQ(colours.size(), 4);
-  EXPECT_EQ(colours[1].toObject()["pixels"].toInt(), 3);
-  EXPECT_EQ(colours[1].toObject()["perFrame"].toArray(), (QJsonArray{3}));
-  EXPECT_TRUE(colours[3].toObject()["duplicate"].toBool());
+  const QJsonArray colors = palettes[0].toObject()["colors"].toArray();
+  ASSERT_EQ(colors.size(), 4);
+  EXPECT_EQ(colors[1].toObject()["pixels"].toInt(), 3);
+  EXPECT_EQ(colors[1].toObject()["perFrame"].toArray(), (QJsonArray{3}));
+  EXPECT_TRUE(colors[3].toObject()["duplicate"].toBool());
   EXPECT_EQ(palettes[1].toObject()["frame"].toInt(), 2);
   EXPECT_EQ(palettes[1].toObject()["colors"].toArray()[1].toObject()["pixels"].toInt(), 2);
 }

@@ -142,7 +142,7 @@ Png ReadPng(const QString& path) {
 }
 
 // The test palette's colour i (gif_builder), opaque.
-uint32_t Colour(int i) { return uint32_t((i * 37) & 255) << 24 | uint32_t((i * 91) & 255) << 16 | uint32_t((i * 13) & 255) << 8 | 0xFF; }
+uint32_t Color(int i) { return uint32_t((i * 37) & 255) << 24 | uint32_t((i * 91) & 255) << 16 | uint32_t((i * 13) & 255) << 8 | 0xFF; }
 
 TEST_F(FramesCommand, ExportWritesComposedAndRawFrames) {
   // Frame 1 covers the 4 x 4 screen with index 1; frame 2 is 2 x 2 at (1, 1) with index 0
@@ -160,15 +160,15 @@ TEST_F(FramesCommand, ExportWritesComposedAndRawFrames) {
   const Png c2 = ReadPng(composed + "/frame-002.png");
   ASSERT_EQ(c2.width, 4);
   ASSERT_EQ(c2.height, 4);
-  EXPECT_EQ(c2.rgba[0], Colour(1)) << "frame 1 stays beneath";
-  EXPECT_EQ(c2.rgba[1 * 4 + 1], Colour(1)) << "a transparent pixel shows frame 1";
-  EXPECT_EQ(c2.rgba[1 * 4 + 2], Colour(2));
-  EXPECT_EQ(ReadPng(composed + "/frame-001.png").rgba, std::vector<uint32_t>(16, Colour(1)));
+  EXPECT_EQ(c2.rgba[0], Color(1)) << "frame 1 stays beneath";
+  EXPECT_EQ(c2.rgba[1 * 4 + 1], Color(1)) << "a transparent pixel shows frame 1";
+  EXPECT_EQ(c2.rgba[1 * 4 + 2], Color(2));
+  EXPECT_EQ(ReadPng(composed + "/frame-001.png").rgba, std::vector<uint32_t>(16, Color(1)));
 
   const Png r2 = ReadPng(raw + "/frame-002.png");
   ASSERT_EQ(r2.width, 2);
   ASSERT_EQ(r2.height, 2);
-  EXPECT_EQ(r2.rgba, (std::vector<uint32_t>{0, Colour(2), Colour(2), 0})) << "transparent pixels are clear";
+  EXPECT_EQ(r2.rgba, (std::vector<uint32_t>{0, Color(2), Color(2), 0})) << "transparent pixels are clear";
   EXPECT_FALSE(QFile::exists(raw + "/frame-003.png"));
 
   EXPECT_EQ(cli::Run({"export-frames", in, raw, "--raw", "--composed"}, io), cli::kExitUsage);
@@ -235,14 +235,14 @@ namespace {
 
 // One frame of a written file as colours: 0xRRGGBB, or kClearPixel where transparent.
 constexpr uint32_t kClearPixel = 0xFF000000u;
-struct FrameColours {
-  std::vector<uint32_t> colours;
+struct FrameColors {
+  std::vector<uint32_t> colors;
   bool local = false;
-  bool operator==(const FrameColours&) const = default;
+  bool operator==(const FrameColors&) const = default;
 };
 
-std::vector<FrameColours> ReadColours(const QString& path) {
-  std::vector<FrameColours> frames;
+std::vector<FrameColors> ReadColors(const QString& path) {
+  std::vector<FrameColors> frames;
   int err = 0;
   GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
   if (!gif) return frames;
@@ -253,12 +253,12 @@ std::vector<FrameColours> ReadColours(const QString& path) {
       gcb.TransparentColor = NO_TRANSPARENT_COLOR;
       DGifSavedExtensionToGCB(gif, i, &gcb);
       const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-      FrameColours f;
+      FrameColors f;
       f.local = image.ImageDesc.ColorMap != nullptr;
       for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
         const int index = image.RasterBits[p];
         const GifColorType c = map->Colors[index];
-        f.colours.push_back(index == gcb.TransparentColor ? kClearPixel
+        f.colors.push_back(index == gcb.TransparentColor ? kClearPixel
                                                           : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
       }
       frames.push_back(f);
@@ -292,11 +292,11 @@ TEST_F(FramesCommand, InsertTakesTheFramesOfAGifOrPngs) {
   const QString a = WritePng(m_dir.filePath("a.png"), 2, 2, {near5, near2, near2, near5});
   const QString b = WritePng(m_dir.filePath("b.png"), 2, 1, {0x00000000, exact6});  // left pixel clear
   const uint32_t x = kClearPixel;
-  const FrameColours f1{{Entry(1), Entry(1), Entry(1), Entry(1)}}, f4{{Entry(4), Entry(4), Entry(4), Entry(4)}};
-  const FrameColours gif1{{Entry(5), Entry(2), Entry(2), Entry(5)}}, gif2{{Entry(5), x, x, x}};
+  const FrameColors f1{{Entry(1), Entry(1), Entry(1), Entry(1)}}, f4{{Entry(4), Entry(4), Entry(4), Entry(4)}};
+  const FrameColors gif1{{Entry(5), Entry(2), Entry(2), Entry(5)}}, gif2{{Entry(5), x, x, x}};
   struct {
     QStringList steps;
-    std::vector<FrameColours> first, last;  // the frames at the start and at the end of the result
+    std::vector<FrameColors> first, last;  // the frames at the start and at the end of the result
     int count;
   } const cases[] = {
       {{"--insert", "2:" + more}, {f1, gif1, gif2}, {f4}, 6},
@@ -311,10 +311,10 @@ TEST_F(FramesCommand, InsertTakesTheFramesOfAGifOrPngs) {
     const QString out = m_dir.filePath("out.gif");
     QFile::remove(out);
     ASSERT_EQ(Run(QStringList{m_in, "-o", out} + c.steps), 0) << m_err.toStdString();
-    const std::vector<FrameColours> frames = ReadColours(out);
+    const std::vector<FrameColors> frames = ReadColors(out);
     ASSERT_EQ(int(frames.size()), c.count);
-    EXPECT_EQ(std::vector<FrameColours>(frames.begin(), frames.begin() + ptrdiff_t(c.first.size())), c.first);
-    EXPECT_EQ(std::vector<FrameColours>(frames.end() - ptrdiff_t(c.last.size()), frames.end()), c.last);
+    EXPECT_EQ(std::vector<FrameColors>(frames.begin(), frames.begin() + ptrdiff_t(c.first.size())), c.first);
+    EXPECT_EQ(std::vector<FrameColors>(frames.end() - ptrdiff_t(c.last.size()), frames.end()), c.last);
   }
   // The GIF's delays and disposals come along.
   const QString out = m_dir.filePath("timed.gif");

@@ -46,7 +46,7 @@ Frame MakeFrame(int width, int height, const std::vector<Rgb>& pixels, std::vect
   return f;
 }
 
-std::set<Rgb> Colours(const platform::CPalette& pal) {
+std::set<Rgb> Colors(const platform::CPalette& pal) {
   std::set<Rgb> out;
   for (const auto& e : pal.Entries()) out.insert(Rgb{e.peRed, e.peGreen, e.peBlue});
   return out;
@@ -63,7 +63,7 @@ TEST(Quantiser, PaletteComesFromAllFramesAndMapsThemBackExactly) {
   platform::CPalette pal;
   GlobalPalHandle ctx;
   ASSERT_EQ(cvt32BeginGlobalPal(0, 4, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
-  EXPECT_EQ(Colours(pal), (std::set<Rgb>{kRed, kGreen, kBlue, kWhite}));
+  EXPECT_EQ(Colors(pal), (std::set<Rgb>{kRed, kGreen, kBlue, kWhite}));
 
   for (int dither : {0, 1}) {
     for (const Frame& f : s.frames) {
@@ -90,7 +90,7 @@ TEST(Quantiser, MaskedPixelsTakeNoPaletteEntry) {
   platform::CPalette pal;
   GlobalPalHandle ctx;
   ASSERT_EQ(cvt32BeginGlobalPal(0, 2, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
-  EXPECT_EQ(Colours(pal), (std::set<Rgb>{kRed, kBlue}));
+  EXPECT_EQ(Colors(pal), (std::set<Rgb>{kRed, kBlue}));
 }
 
 TEST(Quantiser, WhollyMaskedFramesStillGiveAPalette) {
@@ -105,7 +105,7 @@ TEST(Quantiser, WhollyMaskedFramesStillGiveAPalette) {
   for (uint8_t i : idx) EXPECT_LT(i, pal.GetEntryCount());
 }
 
-TEST(Quantiser, ManyColoursAreReducedAndEveryIndexIsBelowTheCount) {
+TEST(Quantiser, ManyColorsAreReducedAndEveryIndexIsBelowTheCount) {
   // 4096 distinct colours reduced to 16, 64 and 255.
   Frame f;
   f.width = 64;
@@ -115,15 +115,15 @@ TEST(Quantiser, ManyColoursAreReducedAndEveryIndexIsBelowTheCount) {
     f.rgb.push_back(uint8_t(((i >> 4) & 15) * 17));
     f.rgb.push_back(uint8_t((i >> 8) * 17));
   }
-  for (int colours : {16, 64, 255}) {
-    SCOPED_TRACE(colours);
+  for (int colors : {16, 64, 255}) {
+    SCOPED_TRACE(colors);
     Supply s;
     s.frames.push_back(f);
     platform::CPalette pal;
     GlobalPalHandle ctx;
-    ASSERT_EQ(cvt32BeginGlobalPal(0, colours, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
-    EXPECT_LE(pal.GetEntryCount(), colours);
-    EXPECT_GE(pal.GetEntryCount(), colours / 2);
+    ASSERT_EQ(cvt32BeginGlobalPal(0, colors, 0, 0, 0, &Supplier, &s, &pal, &ctx), 1);
+    EXPECT_LE(pal.GetEntryCount(), colors);
+    EXPECT_GE(pal.GetEntryCount(), colors / 2);
     for (int dither : {0, 1}) {
       std::vector<uint8_t> idx;
       ASSERT_EQ(cvt32ToI8GlobalPal(f.rgb.data(), nullptr, f.width, f.height, &idx, dither, 2, ctx), 1);
@@ -132,7 +132,7 @@ TEST(Quantiser, ManyColoursAreReducedAndEveryIndexIsBelowTheCount) {
   }
 }
 
-TEST(Quantiser, DitherMixesNeighbouringColoursAndPlainMappingDoesNot) {
+TEST(Quantiser, DitherMixesNeighbouringColorsAndPlainMappingDoesNot) {
   Supply s;
   s.frames.push_back(MakeFrame(2, 1, {kBlack, kWhite}));
   platform::CPalette pal;
@@ -151,7 +151,7 @@ TEST(Quantiser, DitherMixesNeighbouringColoursAndPlainMappingDoesNot) {
   EXPECT_LT(ones, w * h * 3 / 4);
 }
 
-TEST(Quantiser, DitherLeavesFittingColoursAndTransparentPixelsOut) {
+TEST(Quantiser, DitherLeavesFittingColorsAndTransparentPixelsOut) {
   // Opaque red and blue fit the palette exactly; the masked pixels are grey, a colour far
   // from both. With dither the opaque pixels must still map exactly: the masked ones pass
   // no error on.
@@ -184,7 +184,7 @@ TEST(Quantiser, DitherLeavesFittingColoursAndTransparentPixelsOut) {
   EXPECT_NE(unmasked, dithered);
 }
 
-TEST(Quantiser, OneColourIsTheMeanOfTheOpaquePixels) {
+TEST(Quantiser, OneColorIsTheMeanOfTheOpaquePixels) {
   Supply s;
   s.frames.push_back(MakeFrame(4, 1, {kBlack, kWhite, kWhite, kBlue}, {0xFF, 0xFF, 0xFF, 0}));
   platform::CPalette pal;
@@ -199,12 +199,12 @@ TEST(Quantiser, OneColourIsTheMeanOfTheOpaquePixels) {
 
 TEST(Quantiser, RejectsBadArguments) {
   Frame f = MakeFrame(1, 1, {kRed});
-  for (int colours : {0, -3, 257}) {
+  for (int colors : {0, -3, 257}) {
     Supply s;
     s.frames.push_back(f);
     platform::CPalette pal;
     GlobalPalHandle ctx;
-    EXPECT_EQ(cvt32BeginGlobalPal(0, colours, 0, 0, 0, &Supplier, &s, &pal, &ctx), 0) << colours;
+    EXPECT_EQ(cvt32BeginGlobalPal(0, colors, 0, 0, 0, &Supplier, &s, &pal, &ctx), 0) << colors;
     EXPECT_FALSE(ctx);
   }
   Supply bad;

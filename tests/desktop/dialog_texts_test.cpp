@@ -11,9 +11,9 @@
 #include "quillet/app/ui/properties_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
-#include "quillet/optimise/ui/ow_sheet.h"
-#include "quillet/optimise/ui/progress_dlg.h"
-#include "quillet/optimise/ui/result_dlg.h"
+#include "quillet/optimize_run/ui/wizard_sheet.h"
+#include "quillet/optimize_run/ui/progress_dlg.h"
+#include "quillet/optimize_run/ui/result_dlg.h"
 #include "quillet/palette/ui/gradient_dlg.h"
 #include "quillet/palette/ui/palette_dialogs.h"
 #include "quillet/preview/ui/preview_dlg.h"
@@ -181,7 +181,7 @@ const Case kCases[] = {
        parcelon::InstallParcelonStrings();
        auto dialog = std::make_unique<QFontDialog>(QFont(QStringLiteral("Liberation Sans"), 14));
        dialog->setOption(QFontDialog::DontUseNativeDialog, true);
-       platform::AddFontColourList(*dialog, 0x000000ff);
+       platform::AddFontColorList(*dialog, 0x000000ff);
        dialog->show();
        return std::unique_ptr<QWidget>(std::move(dialog));
      }},

@@ -58,7 +58,7 @@ TEST(GifHdr, InitWithoutEntriesGivesTheCube) {
   EXPECT_EQ(h.LoopCount(), 12) << "Init leaves the loop count";
 }
 
-TEST(GifHdr, ColoursAndLoopSetters) {
+TEST(GifHdr, ColorsAndLoopSetters) {
   CGifHdr h;
   const auto entries = Ramp(256);
   ASSERT_TRUE(h.Init(4, 4, 16, 10, entries.data()));

@@ -18,11 +18,11 @@ struct FrameFacts {
   int left, top, width, height;
   bool interlaced;
   std::vector<uint8_t> pixels;
-  std::vector<uint32_t> colours;  // the table in effect, 0x00RRGGBB
+  std::vector<uint32_t> colors;  // the table in effect, 0x00RRGGBB
   int delay, disposal, transparent;
 };
 
-std::vector<uint32_t> Colours(const ColorMapObject* map) {
+std::vector<uint32_t> Colors(const ColorMapObject* map) {
   std::vector<uint32_t> out;
   for (int i = 0; map && i < map->ColorCount; ++i)
     out.push_back(uint32_t(map->Colors[i].Red) << 16 | map->Colors[i].Green << 8 | map->Colors[i].Blue);
@@ -43,7 +43,7 @@ std::vector<FrameFacts> Frames(const Slurped& g, bool asEditorReads) {
       const ExtensionBlock& b = s.ExtensionBlocks[e];
       if (b.Function == GRAPHICS_EXT_FUNC_CODE && b.ByteCount == 4) hasGcb = DGifExtensionToGCB(4, b.Bytes, &gcb) == GIF_OK;
     }
-    FrameFacts f{d.Left, d.Top, d.Width, d.Height, d.Interlace, {}, Colours(d.ColorMap ? d.ColorMap : g.gif->SColorMap),
+    FrameFacts f{d.Left, d.Top, d.Width, d.Height, d.Interlace, {}, Colors(d.ColorMap ? d.ColorMap : g.gif->SColorMap),
                  hasGcb ? gcb.DelayTime : 0, hasGcb ? gcb.DisposalMode : 1, hasGcb ? gcb.TransparentColor : -1};
     if (asEditorReads) {
       f.left = std::clamp(f.left, 0, 2000);
@@ -100,9 +100,9 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
       EXPECT_TRUE(h.pixels == w.pixels) << "pixels differ";
       // A file without any table gets the editor's default colours; otherwise the written
       // table starts with the original one (it may be longer, never shorter).
-      if (!w.colours.empty()) {
-        ASSERT_GE(h.colours.size(), w.colours.size());
-        EXPECT_TRUE(std::equal(w.colours.begin(), w.colours.end(), h.colours.begin())) << "palette differs";
+      if (!w.colors.empty()) {
+        ASSERT_GE(h.colors.size(), w.colors.size());
+        EXPECT_TRUE(std::equal(w.colors.begin(), w.colors.end(), h.colors.begin())) << "palette differs";
       }
     }
   }

@@ -29,8 +29,8 @@ class CropFrameTest : public DocTest {
                                 .userInput = true,
                                 .nameOrPath = "walk"}));
     if (local) {
-      const platform::PALETTEENTRY colours[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
-      ASSERT_TRUE(m_doc.GetFrame(0)->SetLocalPalette(3, colours));
+      const platform::PALETTEENTRY colors[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+      ASSERT_TRUE(m_doc.GetFrame(0)->SetLocalPalette(3, colors));
     }
     m_doc.SetModifiedFlag(false);
   }

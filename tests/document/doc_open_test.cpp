@@ -54,7 +54,7 @@ TEST_F(DocOpenTest, HeaderEdgeCases) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    int colours, loops;
+    int colors, loops;
     bool infinite;
     int disposal;
   };
@@ -67,7 +67,7 @@ TEST_F(DocOpenTest, HeaderEdgeCases) {
     SCOPED_TRACE(c.name);
     CAGDoc doc;
     Open(doc, c.bytes);
-    EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colours);
+    EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colors);
     EXPECT_EQ(doc.GetHeader()->LoopCount(), c.loops);
     EXPECT_EQ(doc.GetHeader()->IsInfiniteLoop(), c.infinite);
     EXPECT_EQ(doc.GetFrame(0)->GetDisposal(), c.disposal);
@@ -203,7 +203,7 @@ TEST_F(DocOpenTest, NodeFailureLeavesAnEmptyNewDocument) {
 
 TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
   struct Case {
-    int mode, choice, colours, storedMode;
+    int mode, choice, colors, storedMode;
   };
   const Case cases[] = {{1, 5, 16, 1}, {2, 1, 16, 2}, {2, 2, 32, 2}, {0, 5, 216, 2}, {2, 6, 256, 2},
                         {2, 8, 256, 2}, {2, 9, 216, 2}, {3, 5, 16, 1} /* no palette file: 16 colours */};
@@ -216,7 +216,7 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
     doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetListSize(), 1);
-    EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colours);
+    EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colors);
     EXPECT_EQ(doc.GetHeader()->Width(), 60);
     EXPECT_TRUE(doc.GetHeader()->IsInfiniteLoop());
     EXPECT_EQ(doc.GetNewDocumentPalette().mode, c.storedMode);

@@ -41,7 +41,7 @@ TEST_F(DocPaletteTest, GlobalUnchangedPrefixOnlyGrows) {
   EXPECT_EQ(Pixels(1), (std::vector<uint8_t>{0, 1, 2, 3}));
 }
 
-TEST_F(DocPaletteTest, GlobalRemapFollowsTheOldColours) {
+TEST_F(DocPaletteTest, GlobalRemapFollowsTheOldColors) {
   // New order: blue, green, red, black, the entries moved as a sort moves them. With remap
   // every old index of every frame on the palette goes to its colour's new place; the
   // local-palette frame keeps its pixels.

@@ -26,13 +26,13 @@ class DocSaveTest : public doctest::DocTest {
   }
 };
 
-TEST_F(DocSaveTest, BlockOrderColoursAndExtensions) {
+TEST_F(DocSaveTest, BlockOrderColorsAndExtensions) {
   CAGDoc doc;
   Open(doc, Gif(Screen(3, 2, 2, 3) + Gce(15, 4, 2) + Image({.w = 3, .h = 2, .pixels = {0, 1, 2, 3, 4, 0}}) +
                 Comment("note")));
   int five = 5;
-  std::vector<platform::PALETTEENTRY> colours(5, {200, 201, 202, 0});
-  doc.GetHeader()->SetColors(five, colours.data());  // 5 colours: written as a table of 8
+  std::vector<platform::PALETTEENTRY> colors(5, {200, 201, 202, 0});
+  doc.GetHeader()->SetColors(five, colors.data());  // 5 colours: written as a table of 8
   Slurped g(Save(doc));
   ASSERT_TRUE(g.gif);
   ASSERT_EQ(g.gif->SColorMap->ColorCount, 8);
@@ -226,21 +226,21 @@ TEST_F(DocSaveTest, NoFrameIsNoFile) {
   EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
   EXPECT_EQ(Read(out), "old bytes");
 
-  gifsa::ChunkList* list = gifsa::ChunkCreate(2);
-  gifsa::GifRecord screen;
-  screen.screen = gifsa::ScreenRecord{};
+  gifcodec::ChunkList* list = gifcodec::ChunkCreate(2);
+  gifcodec::GifRecord screen;
+  screen.screen = gifcodec::ScreenRecord{};
   screen.screen.width = screen.screen.height = 2;
-  gifsa::GifRecord trailer;
-  trailer.trailer = gifsa::TrailerRecord{};
-  ASSERT_TRUE(gifsa::ChunkAppend(list, &screen, gifsa::RecordSize(gifsa::kKindScreen)));
-  ASSERT_TRUE(gifsa::ChunkAppend(list, &trailer, gifsa::RecordSize(gifsa::kKindTrailer)));
-  gifsa::AniGifContext ctx;
+  gifcodec::GifRecord trailer;
+  trailer.trailer = gifcodec::TrailerRecord{};
+  ASSERT_TRUE(gifcodec::ChunkAppend(list, &screen, gifcodec::RecordSize(gifcodec::kKindScreen)));
+  ASSERT_TRUE(gifcodec::ChunkAppend(list, &trailer, gifcodec::RecordSize(gifcodec::kKindTrailer)));
+  gifcodec::AniGifContext ctx;
   std::strcpy(ctx.path, out.toUtf8().constData());
   ctx.list = list;
-  EXPECT_LE(gifsa::AniGifWrite(ctx, nullptr, nullptr), 0);
-  EXPECT_TRUE(gifsa::AniGifErrorText(ctx).contains("no frame"));
+  EXPECT_LE(gifcodec::AniGifWrite(ctx, nullptr, nullptr), 0);
+  EXPECT_TRUE(gifcodec::AniGifErrorText(ctx).contains("no frame"));
   ctx.list = nullptr;
-  gifsa::ChunkDestroy(list);
+  gifcodec::ChunkDestroy(list);
   EXPECT_EQ(Read(out), "old bytes");
 }
 
@@ -260,7 +260,7 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   struct Case {
     const char* name;
     QByteArray body;
-    bool optimiseAfterSave;
+    bool optimizeAfterSave;
     CompatibilityProblems want;
   };
   const QByteArray img = Image({.w = 2, .h = 1, .pixels = {0, 1}});
@@ -276,7 +276,7 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, c.optimiseAfterSave);
+    Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.optimizeAfterSave);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 1, 1) + c.body));
     const CompatibilityProblems p = FindCompatibilityProblems(doc, Settings());

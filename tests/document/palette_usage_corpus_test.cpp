@@ -45,7 +45,7 @@ TEST_F(PaletteUsageCorpus, CountsMatchGiflib) {
         const document::PaletteUsage& u = all[local++];
         EXPECT_EQ(u.localFrame, f);
         EXPECT_EQ(u.total, counts) << "frame " << f;
-        EXPECT_EQ(int(u.colours.size()), image.ImageDesc.ColorMap->ColorCount);
+        EXPECT_EQ(int(u.colors.size()), image.ImageDesc.ColorMap->ColorCount);
         EXPECT_EQ(document::UsageOfFramePalette(doc, f).total, counts);
       } else {
         globalFrames.push_back(f);

@@ -29,7 +29,7 @@ TEST(TempFiles, NamesAreUniqueNewFilesWithThePrefix) {
 TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
   QTemporaryDir dir;
   const QString stale = platform::GetTempFileName(dir.path(), "fdu");
-  const QString staleOptimiser = platform::GetTempFileName(dir.path(), "fdx");
+  const QString staleOptimizer = platform::GetTempFileName(dir.path(), "fdx");
   const QString held = platform::GetTempFileName(dir.path(), "fdu");
   const QString otherPrefix = platform::GetTempFileName(dir.path(), "abc");
   const QString otherUser = platform::GetTempFileName(dir.path(), "fdx");
@@ -43,7 +43,7 @@ TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
 
   EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdu", "fdx"}), root ? 2 : 3);
   EXPECT_FALSE(QFileInfo::exists(stale));
-  EXPECT_FALSE(QFileInfo::exists(staleOptimiser));
+  EXPECT_FALSE(QFileInfo::exists(staleOptimizer));
   EXPECT_TRUE(QFileInfo::exists(held));
   EXPECT_TRUE(QFileInfo::exists(otherPrefix));
   EXPECT_TRUE(QFileInfo(link).isSymLink());

@@ -74,7 +74,7 @@ TEST_P(CodecCutShortTest, KeepsWhatDecodesAndEndsAsTheTrailerWould) {
   EXPECT_EQ(d.cutShort.completeFrames, c.completeFrames);
   EXPECT_EQ(d.cutShort.cutFrame, c.cutFrame);
 
-  const auto images = d.OfKind(gifsa::kKindImage);
+  const auto images = d.OfKind(gifcodec::kKindImage);
   const std::vector<uint8_t> source = Rows();
   for (int f = 0; f < c.completeFrames; ++f)
     EXPECT_EQ(std::vector<uint8_t>(images[f]->image.pixels, images[f]->image.pixels + kW * kH), source) << f;

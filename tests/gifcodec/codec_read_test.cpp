@@ -8,7 +8,7 @@
 using namespace gifbytes;
 using codectest::Decoded;
 using codectest::ReadBytes;
-using gifsa::GifRecord;
+using gifcodec::GifRecord;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(CodecRead, RecordsInFileOrderWithControlValues) {
   for (const auto& r : d.records) kinds.push_back(r.kind);
   EXPECT_EQ(kinds, (std::vector<int>{1, 5, 4, 2, 2, 4, 6}));
 
-  const gifsa::ScreenRecord& s = d.records[0].screen;
+  const gifcodec::ScreenRecord& s = d.records[0].screen;
   EXPECT_EQ(s.width, 5);
   EXPECT_EQ(s.colorCount, 2);
   EXPECT_EQ(s.background, 1);
@@ -82,7 +82,7 @@ TEST(CodecRead, RecordsInFileOrderWithControlValues) {
   EXPECT_EQ(d.records[1].application.data[1], 7);
   EXPECT_STREQ(d.records[2].comment.text, "first");
 
-  const gifsa::ImageRecord& a = d.records[3].image;
+  const gifcodec::ImageRecord& a = d.records[3].image;
   EXPECT_EQ(a.graphicControl & 1, 1);
   EXPECT_EQ(a.delay, 25);
   EXPECT_EQ(a.transparencyFlag, 1);
@@ -93,7 +93,7 @@ TEST(CodecRead, RecordsInFileOrderWithControlValues) {
   EXPECT_EQ(a.encoderWord, 64);
   EXPECT_EQ(std::vector<uint8_t>(a.pixels, a.pixels + 4), (std::vector<uint8_t>{0, 1, 1, 0}));
 
-  const gifsa::ImageRecord& b = d.records[4].image;
+  const gifcodec::ImageRecord& b = d.records[4].image;
   EXPECT_EQ(b.graphicControl, 0) << "control values belong to one image only";
   EXPECT_EQ(b.localTableFlag, 1);
   EXPECT_EQ(b.localCount, 8);
@@ -106,7 +106,7 @@ TEST(CodecRead, InterlacedRowsComeInDisplayOrder) {
   for (int row = 0; row < 10; ++row) pixels.insert(pixels.end(), {uint8_t(row % 4), uint8_t(3 - row % 4)});
   Decoded d;
   ASSERT_TRUE(ReadBytes(Gif(Screen(2, 10, 2) + Image({.w = 2, .h = 10, .pixels = pixels, .interlace = true})), d));
-  const gifsa::ImageRecord& r = d.OfKind(gifsa::kKindImage).front()->image;
+  const gifcodec::ImageRecord& r = d.OfKind(gifcodec::kKindImage).front()->image;
   EXPECT_EQ(r.interlaced, 1);
   EXPECT_EQ(std::vector<uint8_t>(r.pixels, r.pixels + 20), pixels);
 }
@@ -122,12 +122,12 @@ TEST(CodecRead, OddBlocksKeptAsFoundOrDropped) {
                                App("QXANYGIF2.0", longName) + App("XMP DataXMP", "ignored"));
   Decoded d;
   ASSERT_TRUE(ReadBytes(bytes, d)) << d.error.toStdString();
-  const auto images = d.OfKind(gifsa::kKindImage);
+  const auto images = d.OfKind(gifcodec::kKindImage);
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0]->image.graphicControl, 0);
   EXPECT_EQ(std::vector<uint8_t>(images[0]->image.pixels, images[0]->image.pixels + 4),
             (std::vector<uint8_t>{255, 254, 3, 2}));
-  const auto apps = d.OfKind(gifsa::kKindApplication);
+  const auto apps = d.OfKind(gifcodec::kKindApplication);
   ASSERT_EQ(apps.size(), 2u);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(apps[0]->application.data), apps[0]->application.dataSize),
             longName);
@@ -142,14 +142,14 @@ TEST(CodecRead, CallbackAbortEndsTheRead) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
   f.close();
-  gifsa::AniGifContext ctx;
-  ASSERT_GT(gifsa::AniGifAction(&ctx, gifsa::kAniOpen, reinterpret_cast<intptr_t>(path.toUtf8().constData()), nullptr), 0);
-  EXPECT_EQ(gifsa::ChunkCount(ctx.list), 3) << "screen, image, trailer";
-  auto abort = [](gifsa::AniGifContext*, int32_t phase, GifRecord* r, void*) {
-    return (phase == gifsa::kPhaseBuffers && r->kind == gifsa::kKindImage) ? -1 : 1;
+  gifcodec::AniGifContext ctx;
+  ASSERT_GT(gifcodec::AniGifAction(&ctx, gifcodec::kAniOpen, reinterpret_cast<intptr_t>(path.toUtf8().constData()), nullptr), 0);
+  EXPECT_EQ(gifcodec::ChunkCount(ctx.list), 3) << "screen, image, trailer";
+  auto abort = [](gifcodec::AniGifContext*, int32_t phase, GifRecord* r, void*) {
+    return (phase == gifcodec::kPhaseBuffers && r->kind == gifcodec::kKindImage) ? -1 : 1;
   };
-  EXPECT_LT(gifsa::AniGifAction(&ctx, gifsa::kAniRead, reinterpret_cast<intptr_t>(+abort), nullptr), 0);
-  gifsa::ChunkDestroy(ctx.list);
+  EXPECT_LT(gifcodec::AniGifAction(&ctx, gifcodec::kAniRead, reinterpret_cast<intptr_t>(+abort), nullptr), 0);
+  gifcodec::ChunkDestroy(ctx.list);
 }
 
 TEST(CodecRead, RefusesWhatIsNotARegularFile) {
@@ -159,31 +159,31 @@ TEST(CodecRead, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
   for (const QByteArray& path : {fifo, QByteArray("/dev/zero"), QFile::encodeName(dir.path()), QByteArray("/no/such.gif")}) {
     SCOPED_TRACE(path.toStdString());
-    gifsa::AniGifContext ctx;
-    EXPECT_EQ(gifsa::AniGifOpen(ctx, path.constData()), 0);
-    EXPECT_FALSE(gifsa::AniGifErrorText(ctx).isEmpty());
+    gifcodec::AniGifContext ctx;
+    EXPECT_EQ(gifcodec::AniGifOpen(ctx, path.constData()), 0);
+    EXPECT_FALSE(gifcodec::AniGifErrorText(ctx).isEmpty());
     EXPECT_EQ(ctx.list, nullptr);
   }
 }
 
 TEST(ChunkList, Actions) {
-  auto* list = reinterpret_cast<gifsa::ChunkList*>(gifsa::ChunkAction(nullptr, gifsa::kChunkCreate, 2, nullptr));
+  auto* list = reinterpret_cast<gifcodec::ChunkList*>(gifcodec::ChunkAction(nullptr, gifcodec::kChunkCreate, 2, nullptr));
   ASSERT_NE(list, nullptr);
-  gifsa::CommentRecord c;
+  gifcodec::CommentRecord c;
   c.length = 5;
-  gifsa::TrailerRecord t;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(gifsa::ChunkAction(list, gifsa::kChunkAppend, sizeof c, &c), 1);
-  EXPECT_EQ(gifsa::ChunkAction(list, gifsa::kChunkAppend, sizeof t, &t), 1) << "grows past its room";
-  EXPECT_EQ(gifsa::ChunkAction(list, gifsa::kChunkCount, 0, nullptr), 4);
-  auto* r = reinterpret_cast<GifRecord*>(gifsa::ChunkAction(list, gifsa::kChunkGet, 1, nullptr));
+  gifcodec::TrailerRecord t;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(gifcodec::ChunkAction(list, gifcodec::kChunkAppend, sizeof c, &c), 1);
+  EXPECT_EQ(gifcodec::ChunkAction(list, gifcodec::kChunkAppend, sizeof t, &t), 1) << "grows past its room";
+  EXPECT_EQ(gifcodec::ChunkAction(list, gifcodec::kChunkCount, 0, nullptr), 4);
+  auto* r = reinterpret_cast<GifRecord*>(gifcodec::ChunkAction(list, gifcodec::kChunkGet, 1, nullptr));
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->comment.length, 5);
   r->comment.length = 9;  // changeable in place
-  EXPECT_EQ(gifsa::ChunkGet(list, 1)->comment.length, 9);
-  EXPECT_EQ(gifsa::ChunkGet(list, 3)->kind, gifsa::kKindTrailer);
-  EXPECT_EQ(gifsa::ChunkAction(list, gifsa::kChunkGet, 4, nullptr), 0);
-  EXPECT_EQ(gifsa::ChunkAction(list, gifsa::kChunkAppend, sizeof(GifRecord) + 1, &c), 0) << "oversized record";
-  gifsa::ChunkAction(list, gifsa::kChunkDestroy, 0, nullptr);
+  EXPECT_EQ(gifcodec::ChunkGet(list, 1)->comment.length, 9);
+  EXPECT_EQ(gifcodec::ChunkGet(list, 3)->kind, gifcodec::kKindTrailer);
+  EXPECT_EQ(gifcodec::ChunkAction(list, gifcodec::kChunkGet, 4, nullptr), 0);
+  EXPECT_EQ(gifcodec::ChunkAction(list, gifcodec::kChunkAppend, sizeof(GifRecord) + 1, &c), 0) << "oversized record";
+  gifcodec::ChunkAction(list, gifcodec::kChunkDestroy, 0, nullptr);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace codectest {
 
 struct Decoded {
-  std::vector<gifsa::GifRecord> records;
+  std::vector<gifcodec::GifRecord> records;
   std::deque<std::vector<uint8_t>> buffers;
   QString error;
-  gifsa::GifCutShort cutShort;  // what was kept of a file that ends early
+  gifcodec::GifCutShort cutShort;  // what was kept of a file that ends early
   int listed = 0;               // records the open's scan listed
 
-  std::vector<const gifsa::GifRecord*> OfKind(int kind) const {
-    std::vector<const gifsa::GifRecord*> out;
+  std::vector<const gifcodec::GifRecord*> OfKind(int kind) const {
+    std::vector<const gifcodec::GifRecord*> out;
     for (const auto& r : records)
       if (r.kind == kind) out.push_back(&r);
     return out;
@@ -32,30 +32,30 @@ inline uint8_t* Buffer(Decoded& d, int64_t bytes) {
   return d.buffers.back().data();
 }
 
-inline int Collect(gifsa::AniGifContext*, int32_t phase, gifsa::GifRecord* r, void* user) {
+inline int Collect(gifcodec::AniGifContext*, int32_t phase, gifcodec::GifRecord* r, void* user) {
   auto& d = *static_cast<Decoded*>(user);
-  if (phase == gifsa::kPhaseBuffers) {
-    if (r->kind == gifsa::kKindScreen && r->screen.globalTableFlag) r->screen.entries = Buffer(d, r->screen.colorCount * 4);
-    if (r->kind == gifsa::kKindImage) {
+  if (phase == gifcodec::kPhaseBuffers) {
+    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag) r->screen.entries = Buffer(d, r->screen.colorCount * 4);
+    if (r->kind == gifcodec::kKindImage) {
       if (r->image.localTableFlag) r->image.localEntries = Buffer(d, r->image.localCount * 4);
       r->image.pixels = Buffer(d, int64_t(r->image.width) * r->image.height);
     }
-    if (r->kind == gifsa::kKindComment) r->comment.text = reinterpret_cast<char*>(Buffer(d, r->comment.length + 1));
-    if (r->kind == gifsa::kKindApplication) r->application.data = Buffer(d, r->application.dataSize);
+    if (r->kind == gifcodec::kKindComment) r->comment.text = reinterpret_cast<char*>(Buffer(d, r->comment.length + 1));
+    if (r->kind == gifcodec::kKindApplication) r->application.data = Buffer(d, r->application.dataSize);
   }
-  if (phase == gifsa::kPhaseDone) d.records.push_back(*r);
+  if (phase == gifcodec::kPhaseDone) d.records.push_back(*r);
   return 1;
 }
 
 inline bool ReadFile(const QString& path, Decoded& out) {
-  gifsa::AniGifContext ctx;
+  gifcodec::AniGifContext ctx;
   const QByteArray name = path.toUtf8();
-  const bool opened = gifsa::AniGifOpen(ctx, name.constData()) > 0;
-  out.listed = opened ? gifsa::ChunkCount(ctx.list) : 0;
-  const bool ok = opened && gifsa::AniGifRead(ctx, Collect, &out) >= 0;
-  out.error = gifsa::AniGifErrorText(ctx);
-  out.cutShort = gifsa::AniGifCutShort(ctx);
-  gifsa::ChunkDestroy(ctx.list);
+  const bool opened = gifcodec::AniGifOpen(ctx, name.constData()) > 0;
+  out.listed = opened ? gifcodec::ChunkCount(ctx.list) : 0;
+  const bool ok = opened && gifcodec::AniGifRead(ctx, Collect, &out) >= 0;
+  out.error = gifcodec::AniGifErrorText(ctx);
+  out.cutShort = gifcodec::AniGifCutShort(ctx);
+  gifcodec::ChunkDestroy(ctx.list);
   ctx.list = nullptr;
   return ok;
 }

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <gif_lib.h>
 
-using gifsa::GifRecord;
+using gifcodec::GifRecord;
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 class CodecWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_list = gifsa::ChunkCreate(8);
+    m_list = gifcodec::ChunkCreate(8);
     m_global = Entries(4);
     m_local = Entries(8);
     for (int row = 0; row < 10; ++row) m_interlaced.insert(m_interlaced.end(), {uint8_t(row % 4), uint8_t(row % 3)});
@@ -23,7 +23,7 @@ class CodecWriteTest : public ::testing::Test {
     m_loop = {1, 3, 0};
 
     GifRecord s;
-    s.screen = gifsa::ScreenRecord{};
+    s.screen = gifcodec::ScreenRecord{};
     s.screen.width = 6;
     s.screen.height = 10;
     s.screen.globalTableFlag = 1;
@@ -37,17 +37,17 @@ class CodecWriteTest : public ::testing::Test {
     Append(Image(2, 2, m_small, m_local.data(), 8, false));  // local table
     Append(Image(2, 10, m_interlaced, nullptr, 0, true));    // global again after a local one
     GifRecord c;
-    c.comment = gifsa::CommentRecord{};
+    c.comment = gifcodec::CommentRecord{};
     c.comment.text = m_comment.data();
     c.comment.length = int(m_comment.size());
     Append(c);
     Append(App("QXANYGIF", m_names));
     GifRecord t;
-    t.trailer = gifsa::TrailerRecord{};
+    t.trailer = gifcodec::TrailerRecord{};
     Append(t);
   }
   void TearDown() override {
-    gifsa::ChunkDestroy(m_list);
+    gifcodec::ChunkDestroy(m_list);
     platform::SetAtomicFileFaults(nullptr);
   }
 
@@ -59,7 +59,7 @@ class CodecWriteTest : public ::testing::Test {
   }
   GifRecord Image(int w, int h, std::vector<uint8_t>& pixels, uint8_t* local, int localCount, bool interlaced) {
     GifRecord r;
-    r.image = gifsa::ImageRecord{};
+    r.image = gifcodec::ImageRecord{};
     r.image.width = w;
     r.image.height = h;
     r.image.interlaced = interlaced;
@@ -77,25 +77,25 @@ class CodecWriteTest : public ::testing::Test {
   }
   GifRecord App(const char* id, std::vector<uint8_t>& data) {
     GifRecord r;
-    r.application = gifsa::ApplicationRecord{};
+    r.application = gifcodec::ApplicationRecord{};
     std::memcpy(r.application.identifier, id, 8);
     std::memcpy(r.application.authCode, "2.0", 3);
     r.application.data = data.data();
     r.application.dataSize = int(data.size());
     return r;
   }
-  void Append(const GifRecord& r) { ASSERT_TRUE(gifsa::ChunkAppend(m_list, &r, gifsa::RecordSize(r.kind))); }
+  void Append(const GifRecord& r) { ASSERT_TRUE(gifcodec::ChunkAppend(m_list, &r, gifcodec::RecordSize(r.kind))); }
   bool Write(const QString& path) {
-    gifsa::AniGifContext ctx;
+    gifcodec::AniGifContext ctx;
     const QByteArray name = path.toUtf8();
     std::memcpy(ctx.path, name.constData(), size_t(name.size()));
     ctx.list = m_list;
-    const bool ok = gifsa::AniGifAction(&ctx, gifsa::kAniWrite, 0, nullptr) > 0;
+    const bool ok = gifcodec::AniGifAction(&ctx, gifcodec::kAniWrite, 0, nullptr) > 0;
     ctx.list = nullptr;
     return ok;
   }
 
-  gifsa::ChunkList* m_list = nullptr;
+  gifcodec::ChunkList* m_list = nullptr;
   std::vector<uint8_t> m_global, m_local, m_interlaced, m_small{0, 1, 2, 3}, m_names, m_loop;
   std::string m_comment;
   QTemporaryDir m_dir;
@@ -146,8 +146,8 @@ TEST_F(CodecWriteTest, GiflibReadsBackWhatWasWritten) {
 
   codectest::Decoded d;  // and our own reader agrees
   ASSERT_TRUE(codectest::ReadFile(path, d));
-  EXPECT_EQ(d.OfKind(gifsa::kKindImage).size(), 3u);
-  EXPECT_EQ(d.OfKind(gifsa::kKindComment).front()->comment.length, 600);
+  EXPECT_EQ(d.OfKind(gifcodec::kKindImage).size(), 3u);
+  EXPECT_EQ(d.OfKind(gifcodec::kKindComment).front()->comment.length, 600);
 }
 
 TEST_F(CodecWriteTest, IndexBeyondTheTableIsRefusedNotMasked) {
@@ -186,11 +186,11 @@ TEST_F(CodecWriteTest, FailedWriteLeavesTheOldFileByteForByte) {
 }
 
 TEST_F(CodecWriteTest, ListWithoutScreenIsRefused) {
-  gifsa::ChunkList* empty = gifsa::ChunkCreate(1);
+  gifcodec::ChunkList* empty = gifcodec::ChunkCreate(1);
   std::swap(empty, m_list);
   EXPECT_FALSE(Write(m_dir.filePath("x.gif")));
   std::swap(empty, m_list);
-  gifsa::ChunkDestroy(empty);
+  gifcodec::ChunkDestroy(empty);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("x.gif")));
 }
 

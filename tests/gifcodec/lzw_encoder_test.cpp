@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-using gifsa::LzwCompress;
-using gifsa::LzwOptions;
-using gifsa::LzwReset;
+using gifcodec::LzwCompress;
+using gifcodec::LzwOptions;
+using gifcodec::LzwReset;
 
 namespace {
 
@@ -25,16 +25,16 @@ struct Buffer {
 };
 
 std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
-  const int colours = 1 << minCodeSize;
-  std::vector<uint8_t> px(size_t(b.width) * size_t(b.height), uint8_t(colours - 1));
+  const int colors = 1 << minCodeSize;
+  std::vector<uint8_t> px(size_t(b.width) * size_t(b.height), uint8_t(colors - 1));
   std::mt19937 rng(11);
   uint8_t run = 0;
   for (size_t i = 0; i < px.size(); ++i) {
-    if (b.kind == 1) px[i] = uint8_t(rng() % unsigned(colours));
-    if (b.kind == 2) px[i] = (rng() % 6 == 0) ? (run = uint8_t(rng() % unsigned(colours))) : run;
-    if (b.kind == 3) px[i] = uint8_t((i % size_t(b.width)) * size_t(colours) / size_t(b.width));
-    if (b.kind == 4) px[i] = uint8_t(i < px.size() / 2 ? rng() % 2 : colours - 1 - int(rng() % 3));
-    if (b.kind == 5) px[i] = uint8_t(i < px.size() / 4 ? rng() % unsigned(colours) : (i / 997) % size_t(colours));
+    if (b.kind == 1) px[i] = uint8_t(rng() % unsigned(colors));
+    if (b.kind == 2) px[i] = (rng() % 6 == 0) ? (run = uint8_t(rng() % unsigned(colors))) : run;
+    if (b.kind == 3) px[i] = uint8_t((i % size_t(b.width)) * size_t(colors) / size_t(b.width));
+    if (b.kind == 4) px[i] = uint8_t(i < px.size() / 2 ? rng() % 2 : colors - 1 - int(rng() % 3));
+    if (b.kind == 5) px[i] = uint8_t(i < px.size() / 4 ? rng() % unsigned(colors) : (i / 997) % size_t(colors));
   }
   return px;
 }
@@ -130,11 +130,11 @@ TEST(LzwEncoder, SmallestCodeSizeAndFileBytes) {
     int highest, bits;
   };
   for (const Case c : {Case{0, 2}, Case{1, 2}, Case{3, 2}, Case{4, 3}, Case{15, 4}, Case{16, 5}, Case{255, 8}})
-    EXPECT_EQ(gifsa::MinCodeSizeFor(c.highest), c.bits) << c.highest;
+    EXPECT_EQ(gifcodec::MinCodeSizeFor(c.highest), c.bits) << c.highest;
   // code size byte + data + one length byte per 255 + terminator
-  EXPECT_EQ(gifsa::LzwFileBytes(1), 4u);
-  EXPECT_EQ(gifsa::LzwFileBytes(255), 258u);
-  EXPECT_EQ(gifsa::LzwFileBytes(256), 260u);
+  EXPECT_EQ(gifcodec::LzwFileBytes(1), 4u);
+  EXPECT_EQ(gifcodec::LzwFileBytes(255), 258u);
+  EXPECT_EQ(gifcodec::LzwFileBytes(256), 260u);
 }
 
 // Pixels with another allowed index: every decoded pixel is one of its two, and where the
@@ -189,7 +189,7 @@ TEST(LzwEncoder, TrialsGiveUpPastTheLimitOrBehindThePace) {
     EXPECT_EQ(LzwCompress(noisy.data(), noisy.size(), limited, &code), full);
     EXPECT_TRUE(testsupport::DecodeWithGiflib(code, 8, 256, 256) == noisy);
 
-    gifsa::LzwPace leader{4096, {}};
+    gifcodec::LzwPace leader{4096, {}};
     LzwOptions lead = plain;
     lead.progress = &leader;
     const size_t runBytes = LzwCompress(runs.data(), runs.size(), lead, nullptr);
@@ -236,11 +236,11 @@ TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
         }
         std::vector<uint8_t> same, other;
         bool used[256] = {};
-        ASSERT_TRUE(gifsa::LzwRemapIndices(code, size, identity, &same, used));
+        ASSERT_TRUE(gifcodec::LzwRemapIndices(code, size, identity, &same, used));
         EXPECT_EQ(same, code);
         for (int i = 0; i < 256; ++i)
           EXPECT_EQ(used[i], std::find(px.begin(), px.end(), uint8_t(i)) != px.end()) << "index " << i;
-        ASSERT_TRUE(gifsa::LzwRemapIndices(code, size, reversed, &other));
+        ASSERT_TRUE(gifcodec::LzwRemapIndices(code, size, reversed, &other));
         EXPECT_EQ(other.size(), code.size());
         std::vector<uint8_t> expected = px;
         for (uint8_t& p : expected) p = reversed[p];
@@ -253,5 +253,5 @@ TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
   std::vector<uint8_t> code;
   LzwCompress(px.data(), px.size(), LzwOptions{2, LzwReset::kWhenFull, true}, &code);
   code.pop_back();
-  EXPECT_FALSE(gifsa::LzwRemapIndices(code, 2, nullptr, nullptr));
+  EXPECT_FALSE(gifcodec::LzwRemapIndices(code, 2, nullptr, nullptr));
 }

@@ -34,7 +34,7 @@ struct NodeCanvas : IUndoCanvas {
     node->GetSize(w, h);
     return h;
   }
-  void RedrawFrameRect(const ZRect&) override {}
+  void RedrawFrameRect(const PixelBox&) override {}
   void RedrawAll() override {}
 };
 

@@ -15,7 +15,7 @@ ViewGeometry At(int zoom, ZPoint picture = {100, 100}) { return {zoom, kLayoutCe
 TEST(CropRectangle, StartingRectangleFollowsTheFrameSize) {
   const struct {
     int w, h;
-    ZRect start;
+    PixelBox start;
   } cases[] = {{100, 30, {0, 0, 36, 20}}, {10, 3, {0, 0, 4, 1}}, {44, 43, {0, 0, 36, 20}},
                {27, 12, {0, 0, 8, 8}},    {11, 5, {0, 0, 4, 4}}, {4, 1, {0, 0, 1, 1}}};
   for (const auto &c : cases) {
@@ -27,8 +27,8 @@ TEST(CropRectangle, StartingRectangleFollowsTheFrameSize) {
 
 TEST(CropRectangle, RectanglesAreKeptInsideWithAPixelEachWay) {
   const struct {
-    ZRect in;
-    ZRect out;
+    PixelBox in;
+    PixelBox out;
   } cases[] = {
       {{60, 50, 20, 10}, {20, 10, 60, 50}},      // corners given the wrong way round
       {{-10, -5, 30, 40}, {0, 0, 30, 40}},       // cut at the left and top
@@ -62,11 +62,11 @@ struct Input {
 };
 
 TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
-  const ZRect start{20, 20, 60, 60};
+  const PixelBox start{20, 20, 60, 60};
   const struct {
     const char *name;
     Input input;
-    ZRect expected;
+    PixelBox expected;
   } cases[] = {
       {"right middle out", {Input::Drag, {60, 40}, {80, 40}}, {20, 20, 80, 60}},
       {"right middle past the left edge", {Input::Drag, {60, 40}, {4, 40}}, {20, 20, 21, 60}},
@@ -111,11 +111,11 @@ TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
 
 TEST(CropRectangle, KeysStopAtTheFrameEdges) {
   const struct {
-    ZRect start;
+    PixelBox start;
     int dx, dy;
     bool shift;
     bool changes;
-    ZRect expected;
+    PixelBox expected;
   } cases[] = {
       {{10, 10, 20, 20}, 1, 0, true, true, {10, 10, 21, 20}},
       {{10, 10, 20, 20}, 1, 0, false, true, {11, 10, 21, 20}},
@@ -183,7 +183,7 @@ TEST(CropRectangle, AutoScrollStepsMoveTheGrabbedEdgeOnePixel) {
   EXPECT_EQ(sides.y, 0);
   EXPECT_EQ(crop.Rect().right, 500) << "held at the client's edge";
   EXPECT_TRUE(crop.StepToward(sides));
-  EXPECT_EQ(crop.Rect(), (ZRect{100, 100, 501, 300}));
+  EXPECT_EQ(crop.Rect(), (PixelBox{100, 100, 501, 300}));
   crop.SetRect({100, 100, 1000, 300});
   EXPECT_FALSE(crop.StepToward(sides)) << "at the frame's edge nothing moves";
 }

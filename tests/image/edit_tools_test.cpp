@@ -64,7 +64,7 @@ TEST_F(ToolsTest, PenDragInOneMoveFollowsTheLineRule) {
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
   EXPECT_EQ(view.modified, 1);
   EXPECT_EQ(undo.Record(0).Kind(), quillet::UNDO_PEN);
-  EXPECT_EQ(tools.StrokeRect(), (ZRect{2, 2, 7, 5}));
+  EXPECT_EQ(tools.StrokeRect(), (PixelBox{2, 2, 7, 5}));
 
   ASSERT_TRUE(undo.Undo());
   EXPECT_TRUE(PixelsWith(1).empty());
@@ -151,7 +151,7 @@ TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
   tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
   ASSERT_TRUE(tools.Press(MouseButton::Left, {10, 10}));
   tools.Move({13, 12});
-  EXPECT_EQ(tools.BandRect(), (ZRect{10, 10, 13, 12}));
+  EXPECT_EQ(tools.BandRect(), (PixelBox{10, 10, 13, 12}));
   tools.Release(MouseButton::Left);
   EXPECT_EQ(PixelsWith(1).size(), 6u);
   EXPECT_EQ(frame.at(10, 10), 1);

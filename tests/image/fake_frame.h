@@ -15,7 +15,7 @@ namespace imagetest {
 struct FakeFrame : IUndoCanvas {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
-  std::vector<ZRect> redrawn;
+  std::vector<PixelBox> redrawn;
   int redrawAll = 0;
 
   FakeFrame(int w, int h, uint8_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
@@ -23,7 +23,7 @@ struct FakeFrame : IUndoCanvas {
   uint8_t* CanvasPixels() override { return pixels.empty() ? nullptr : pixels.data(); }
   int CanvasWidth() const override { return width; }
   int CanvasHeight() const override { return height; }
-  void RedrawFrameRect(const ZRect& r) override { redrawn.push_back(r); }
+  void RedrawFrameRect(const PixelBox& r) override { redrawn.push_back(r); }
   void RedrawAll() override { ++redrawAll; }
 };
 
@@ -63,11 +63,11 @@ struct FakeHost : IUndoFrameHost {
 };
 
 struct FakeToolView : IToolView {
-  std::vector<ZRect> redrawn;
+  std::vector<PixelBox> redrawn;
   std::vector<int> notes;
   int bandChanges = 0;
   int modified = 0;
-  void RedrawFrameRect(const ZRect& r) override { redrawn.push_back(r); }
+  void RedrawFrameRect(const PixelBox& r) override { redrawn.push_back(r); }
   void BandChanged() override { ++bandChanges; }
   void Notify(int code) override { notes.push_back(code); }
   void MarkModified() override { ++modified; }

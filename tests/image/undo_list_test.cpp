@@ -32,7 +32,7 @@ class UndoListTest : public ::testing::Test {
   }
 
   // A pen step that sets the pixels of rect to value (as the tool would have done first).
-  bool Paint(const ZRect& rect, uint8_t value, int kind = quillet::UNDO_PEN) {
+  bool Paint(const PixelBox& rect, uint8_t value, int kind = quillet::UNDO_PEN) {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
@@ -60,7 +60,7 @@ TEST_F(UndoListTest, UndoAndRedoRestoreExactPixelsForEveryPixelKind) {
   for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = uint8_t(i * 7);
   const struct {
     int kind;
-    ZRect rect;
+    PixelBox rect;
   } cases[] = {
       {quillet::UNDO_PEN, {1, 1, 4, 3}},
       {quillet::UNDO_ERASER, {0, 0, 8, 1}},

@@ -22,11 +22,11 @@ TEST(ViewZoom, ReductionStopsAboveSevenPixels) {
 TEST(ViewGeometry, CentredPictureMapping) {
   ViewGeometry g{2, kLayoutCentre | 1, {100, 50}, {300, 200}, {0, 0}};
   EXPECT_EQ(g.Origin(), (ZPoint{-50, -50}));
-  EXPECT_EQ(g.ImageRect(), (ZRect{50, 50, 250, 150}));
+  EXPECT_EQ(g.ImageRect(), (PixelBox{50, 50, 250, 150}));
   EXPECT_EQ(g.ScreenToImage(ZPoint{51, 51}), (ZPoint{0, 0}));
   EXPECT_EQ(g.ScreenToImage(ZPoint{249, 149}), (ZPoint{99, 49}));
   EXPECT_EQ(g.ImageToScreen(ZPoint{99, 49}), (ZPoint{248, 148}));
-  EXPECT_EQ(g.ScreenToImage(ZRect{50, 50, 52, 53}), (ZRect{0, 0, 1, 2}));
+  EXPECT_EQ(g.ScreenToImage(PixelBox{50, 50, 52, 53}), (PixelBox{0, 0, 1, 2}));
 
   g.layout = kLayoutLeft;
   EXPECT_EQ(g.Origin().x, -1);
@@ -36,7 +36,7 @@ TEST(ViewGeometry, CentredPictureMapping) {
 
 TEST(ViewGeometry, ReducedAndLimitedMappings) {
   ViewGeometry third{-3, kLayoutCentre, {300, 300}, {100, 100}, {0, 0}};
-  EXPECT_EQ(third.ImageToScreen(ZRect{0, 0, 10, 10}), (ZRect{0, 0, 4, 4})) << "the partial block is covered";
+  EXPECT_EQ(third.ImageToScreen(PixelBox{0, 0, 10, 10}), (PixelBox{0, 0, 4, 4})) << "the partial block is covered";
   EXPECT_EQ(third.ScreenToImage(ZPoint{5, 7}), (ZPoint{15, 21}));
 
   // Past 32000 view pixels the mapping goes on: scrolled to the end of a 5000-pixel screen
@@ -49,7 +49,7 @@ TEST(ViewGeometry, ReducedAndLimitedMappings) {
   // Scrolled picture larger than the client: the origin is the scroll position.
   ViewGeometry big{1, kLayoutCentre, {1000, 1000}, {200, 100}, {30, 40}};
   EXPECT_EQ(big.Origin(), (ZPoint{30, 40}));
-  EXPECT_EQ(big.ImageRect(), (ZRect{0, 0, 200, 100}));
+  EXPECT_EQ(big.ImageRect(), (PixelBox{0, 0, 200, 100}));
   EXPECT_EQ(big.ScreenToImage(ZPoint{0, 0}), (ZPoint{30, 40}));
 }
 

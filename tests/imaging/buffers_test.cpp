@@ -33,7 +33,7 @@ namespace {
 
 struct WandResult {
   bool ok = false;
-  ZRect rect;
+  PixelBox rect;
   std::vector<uint8_t> mask;
 };
 
@@ -93,16 +93,16 @@ TEST(MagicWand, ConnectedRegionAndBoundingRectangle) {
   };
   WandResult r = Wand(rows, {0, 0}, 0, pal);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.rect, (ZRect{0, 0, 4, 4}));
+  EXPECT_EQ(r.rect, (PixelBox{0, 0, 4, 4}));
   EXPECT_EQ(Picture(r), "#..#/#..#/####/...#/");
 
   r = Wand(rows, {1, 0}, 0, pal);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.rect, (ZRect{1, 0, 3, 2}));
+  EXPECT_EQ(r.rect, (PixelBox{1, 0, 3, 2}));
   EXPECT_EQ(Picture(r), "##/##/");
 }
 
-TEST(MagicWand, ToleranceAndSameColouredIndices) {
+TEST(MagicWand, ToleranceAndSameColoredIndices) {
   const auto pal = Greys();
   const std::vector<std::string> rows = {"19234"};
   struct Case {
@@ -127,7 +127,7 @@ TEST(MagicWand, LargeSingleRegionAndBadSeed) {
   std::vector<std::string> rows(600, std::string(700, '3'));
   WandResult r = Wand(rows, {350, 300}, 0, pal);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.rect, (ZRect{0, 0, 700, 600}));
+  EXPECT_EQ(r.rect, (PixelBox{0, 0, 700, 600}));
   EXPECT_EQ(std::count(r.mask.begin(), r.mask.end(), 0), 0);
 
   EXPECT_FALSE(Wand({"11"}, {2, 0}, 0, pal).ok);

@@ -10,7 +10,7 @@ TEST(CPalette, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
   CPalette pal;
   ASSERT_TRUE(pal.CreatePalette({{0, 0, 0, 0}, {10, 0, 0, 0}, {0, 10, 0, 0}, {10, 0, 0, 0}, {255, 255, 255, 0}}));
   struct Case {
-    uint32_t colour;
+    uint32_t color;
     int expected;
   } cases[] = {
       {RGB(5, 0, 0), 0},       // equidistant from 0 and 1: the lower
@@ -19,7 +19,7 @@ TEST(CPalette, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
       {RGB(5, 5, 0), 0},       // 0, 1 and 2 all at 50: the lowest
       {RGB(200, 200, 200), 4},
   };
-  for (const Case& c : cases) EXPECT_EQ(pal.GetNearestPaletteIndex(c.colour), c.expected) << std::hex << c.colour;
+  for (const Case& c : cases) EXPECT_EQ(pal.GetNearestPaletteIndex(c.color), c.expected) << std::hex << c.color;
 }
 
 TEST(CPalette, LogPaletteBlockRoundTripAndBadBlocks) {

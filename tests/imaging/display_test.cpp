@@ -48,14 +48,14 @@ TEST(Display, ShowsRgbAndIndexedRowsIntoTheRectangle) {
 namespace {
 
 struct Recorder {
-  std::vector<std::pair<int, ZRect>> calls;
+  std::vector<std::pair<int, PixelBox>> calls;
   int dropAfterDraws = -1;  // d32DeleteQueue from inside the n-th draw
   int failPrepare = -1;     // the n-th prepare answers 0
   int draws = 0;
   int prepares = 0;
 };
 
-int Callback(int code, int, const ZRect* tile, void* user) {
+int Callback(int code, int, const PixelBox* tile, void* user) {
   auto* r = static_cast<Recorder*>(user);
   r->calls.push_back({code, *tile});
   if (code == kD32Prepare) return ++r->prepares == r->failPrepare ? 0 : 1;
@@ -77,13 +77,13 @@ int CountCode(const Recorder& r, int code) {
 TEST(DisplayQueue, TilesCoverOnlyTheAreaOnTheGrid) {
   Recorder rec;
   const D32REQUEST rq{1, &Callback, &rec, 128, 128};
-  const ZRect area{100, 120, 300, 140};
+  const PixelBox area{100, 120, 300, 140};
   ASSERT_TRUE(d32AddQueue(&rec, &area, 0, 0, 1, 0, &rq));
   EXPECT_TRUE(d32IsInQueue(&rec, 1));
-  std::vector<ZRect> drawn;
+  std::vector<PixelBox> drawn;
   for (const auto& c : rec.calls)
     if (c.first == kD32Draw) drawn.push_back(c.second);
-  const std::vector<ZRect> want = {{100, 120, 128, 128}, {128, 120, 256, 128}, {256, 120, 300, 128},
+  const std::vector<PixelBox> want = {{100, 120, 128, 128}, {128, 120, 256, 128}, {256, 120, 300, 128},
                                    {100, 128, 128, 140}, {128, 128, 256, 140}, {256, 128, 300, 140}};
   EXPECT_EQ(drawn, want);
   EXPECT_EQ(CountCode(rec, kD32Prepare), 6);
@@ -97,7 +97,7 @@ TEST(DisplayQueue, FailuresAndDropping) {
   rec.failPrepare = 1;
   rec.dropAfterDraws = 2;
   const D32REQUEST rq{1, &Callback, &rec, 10, 10};
-  const ZRect area{0, 0, 40, 10};
+  const PixelBox area{0, 0, 40, 10};
   ASSERT_TRUE(d32AddQueue(&rec, &area, 0, 0, 1, 0, &rq));
   ASSERT_TRUE(d32AddQueue(&rec, &area, 0, 0, 1, 0, &rq));
   d32IsInQueue(&rec, 1);
@@ -110,7 +110,7 @@ TEST(DisplayQueue, FailuresAndDropping) {
   d32IsInQueue(&gone, 0);
   EXPECT_FALSE(d32IsInQueue(&gone, 1));
 
-  const ZRect empty{5, 5, 5, 9};
+  const PixelBox empty{5, 5, 5, 9};
   EXPECT_FALSE(d32AddQueue(&rec, &empty, 0, 0, 1, 0, &rq));
   D32REQUEST noTiles = rq;
   noTiles.tileWidth = 0;
@@ -124,15 +124,15 @@ namespace {
 
 // A window in the typed form: records its steps; `liveFor` steps run before it stops painting.
 struct SinkRecorder : ITileSink {
-  std::vector<std::pair<char, ZRect>> steps;
+  std::vector<std::pair<char, PixelBox>> steps;
   int liveFor = 1000;
   bool prepareAnswer = true;
   bool TilesLive() const override { return int(steps.size()) < liveFor; }
-  bool PrepareTile(const ZRect& t) override {
+  bool PrepareTile(const PixelBox& t) override {
     steps.push_back({'p', t});
     return prepareAnswer;
   }
-  bool DrawTile(const ZRect& t) override {
+  bool DrawTile(const PixelBox& t) override {
     steps.push_back({'d', t});
     return true;
   }
@@ -148,12 +148,12 @@ std::string Letters(const SinkRecorder& s) {
 }  // namespace
 
 TEST(DisplayQueue, TypedSinkGetsItsSteps) {
-  const ZRect area{0, 0, 20, 10};
+  const PixelBox area{0, 0, 20, 10};
   SinkRecorder sink;
   ASSERT_TRUE(QueueTiles(sink, area, 10, 10));
   EXPECT_TRUE(RunQueuedTiles(sink));
   EXPECT_EQ(Letters(sink), "pdpde");
-  EXPECT_EQ(sink.steps[3].second, (ZRect{10, 0, 20, 10}));
+  EXPECT_EQ(sink.steps[3].second, (PixelBox{10, 0, 20, 10}));
   EXPECT_FALSE(RunQueuedTiles(sink)) << "the work ran already";
 
   SinkRecorder refused;
@@ -175,5 +175,5 @@ TEST(DisplayQueue, TypedSinkGetsItsSteps) {
   DropQueuedTiles(dropped);
   EXPECT_FALSE(RunQueuedTiles(dropped));
   EXPECT_TRUE(dropped.steps.empty());
-  EXPECT_FALSE(QueueTiles(dropped, ZRect{5, 5, 5, 9}));
+  EXPECT_FALSE(QueueTiles(dropped, PixelBox{5, 5, 5, 9}));
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace optimise;
+using namespace optimize;
 
 namespace {
 
@@ -13,7 +13,7 @@ CompositeFrame Frame(int left, int top, int w, int h, uint8_t index, int disposa
   f.width = w;
   f.height = h;
   f.pixels.assign(size_t(w * h), index);
-  f.colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  f.colors = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
   f.transparentIndex = transparent;
   f.disposal = disposal;
   f.delay = delay;

@@ -16,15 +16,15 @@
 #include <gtest/gtest.h>
 
 using namespace testopt;
-using optimise::BrowserTimeline;
-using optimise::CompositeFrames;
-using optimise::CompositeInputFromDocument;
+using optimize::BrowserTimeline;
+using optimize::CompositeFrames;
+using optimize::CompositeInputFromDocument;
 
 namespace {
 
 // The moments (hundredths of a second from the start) at which each image appears, and
 // the end of the last.
-std::vector<int> Moments(const std::vector<optimise::ShownImage>& images) {
+std::vector<int> Moments(const std::vector<optimize::ShownImage>& images) {
   std::vector<int> out{0};
   for (const auto& image : images) out.push_back(out.back() + image.delay);
   return out;
@@ -32,20 +32,20 @@ std::vector<int> Moments(const std::vector<optimise::ShownImage>& images) {
 
 // A lossy copy keeps the timeline: the same length, and every image of the copy appears at
 // a moment an image of the input appears (neighbours that became equal may have merged).
-void ExpectSameTimeline(const std::vector<optimise::ShownImage>& before, const std::vector<optimise::ShownImage>& after) {
+void ExpectSameTimeline(const std::vector<optimize::ShownImage>& before, const std::vector<optimize::ShownImage>& after) {
   const std::vector<int> in = Moments(before), out = Moments(after);
   EXPECT_EQ(in.back(), out.back()) << "total delay";
   for (int moment : out) EXPECT_TRUE(std::binary_search(in.begin(), in.end(), moment)) << "image at " << moment;
 }
 
-bool SameImages(const std::vector<optimise::ShownImage>& a, const std::vector<optimise::ShownImage>& b) {
+bool SameImages(const std::vector<optimize::ShownImage>& a, const std::vector<optimize::ShownImage>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].delay != b[i].delay || a[i].pixels != b[i].pixels) return false;
   return true;
 }
 
-void ExpectSameImages(const std::vector<optimise::ShownImage>& before, const std::vector<optimise::ShownImage>& after) {
+void ExpectSameImages(const std::vector<optimize::ShownImage>& before, const std::vector<optimize::ShownImage>& after) {
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(before[i].delay, after[i].delay) << "image " << i;
@@ -53,7 +53,7 @@ void ExpectSameImages(const std::vector<optimise::ShownImage>& before, const std
   }
 }
 
-uint32_t BackgroundColour(const CAGDoc& doc) {
+uint32_t BackgroundColor(const CAGDoc& doc) {
   platform::PALETTEENTRY e{};
   doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
@@ -65,7 +65,7 @@ struct Preset {
   OptimizationPresets presets;
   bool lossless;
   double floorDb;  // lossy: the least mean PSNR of the shown images
-  optimise::OptimiserOptions options = {};
+  optimize::OptimizerOptions options = {};
 };
 
 const Preset kPresets[] = {
@@ -78,8 +78,8 @@ const Preset kPresets[] = {
     // lower by PSNR (the corpus's photographic frames come to just under 30 dB).
     {"global256+dither", {1, 256, 1, 1, 1, 0}, false, 28.0},
     // quillet-cli's defaults: own encoder, choices by real size.
-    {"smallest analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0, optimise::OptimiserOptions::Smallest()},
-    {"smallest global64", {1, 64, 0, 1, 1, 0}, false, 30.0, optimise::OptimiserOptions::Smallest()},
+    {"smallest analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0, optimize::OptimizerOptions::Smallest()},
+    {"smallest global64", {1, 64, 0, 1, 1, 0}, false, 30.0, optimize::OptimizerOptions::Smallest()},
 };
 
 // Every frame of the document, through our encoder and giflib's decoder, comes back as
@@ -90,15 +90,15 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
     int w = 0, h = 0;
     node->GetSize(w, h);
     const std::vector<uint8_t> px(node->GetPixels(), node->GetPixels() + size_t(w) * size_t(h));
-    optimise::EncodedImage image;
-    optimise::EncodeImage({.pixels = px.data(), .width = w, .height = h}, optimise::EncodeRule{}, &image);
+    optimize::EncodedImage image;
+    optimize::EncodeImage({.pixels = px.data(), .width = w, .height = h}, optimize::EncodeRule{}, &image);
     EXPECT_TRUE(testsupport::DecodeWithGiflib(image.data, image.minCodeSize, w, h) == px) << "frame " << n;
   }
 }
 
 }  // namespace
 
-TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
+TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   const QStringList files = testsupport::CorpusFiles("real");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   ResetSettingsToDefaults();
@@ -114,14 +114,14 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimise::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
-      optimise::CompositeInput written;
-      ASSERT_TRUE(optimise::LoadCompositeInput(out, &written, nullptr));
-      const auto after = optimise::MergeTimeline(optimise::CompositeFrames(written));
+      ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
+      optimize::CompositeInput written;
+      ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
+      const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());
         ExpectSameTimeline(before, after);
-        EXPECT_GE(optimise::MeanPsnr(optimise::CompositeInputFromDocument(doc), written, BackgroundColour(doc)),
+        EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, BackgroundColor(doc)),
                   p.floorDb);
         continue;
       }
@@ -132,8 +132,8 @@ TEST(OptimiserCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     // A file whose colours fit the palette comes out the same with --dither as without.
     const QString plain = tmp.filePath(QStringLiteral("plain.gif")), dithered = tmp.filePath(QStringLiteral("dither.gif"));
     for (const OptimizationPresets& p : {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
-      ASSERT_TRUE(optimise::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
-                                           optimise::OptimiserOptions::Smallest()));
+      ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
+                                           optimize::OptimizerOptions::Smallest()));
     const auto withoutDither = ShownFile(plain);
     if (SameImages(before, withoutDither)) {
       ++fitting;

@@ -14,7 +14,7 @@ namespace testopt {
 
 using platform::PALETTEENTRY;
 
-inline std::vector<PALETTEENTRY> DistinctColours(int count, int seed = 0) {
+inline std::vector<PALETTEENTRY> DistinctColors(int count, int seed = 0) {
   std::vector<PALETTEENTRY> out;
   for (int i = 0; i < count; ++i)
     out.push_back(PALETTEENTRY{uint8_t(i * 37 + seed), uint8_t(i * 11 + seed * 3), uint8_t(255 - i), 0});
@@ -22,10 +22,10 @@ inline std::vector<PALETTEENTRY> DistinctColours(int count, int seed = 0) {
 }
 
 // A document with a screen of w × h and `colours` distinct global colours.
-inline std::unique_ptr<CAGDoc> MakeDoc(int w, int h, int colours, int background = 0) {
+inline std::unique_ptr<CAGDoc> MakeDoc(int w, int h, int colors, int background = 0) {
   auto doc = std::make_unique<CAGDoc>();
-  const auto entries = DistinctColours(colours);
-  doc->AddHeader(w, h, colours, background, entries.data());
+  const auto entries = DistinctColors(colors);
+  doc->AddHeader(w, h, colors, background, entries.data());
   return doc;
 }
 
@@ -76,15 +76,15 @@ inline std::vector<std::string> Extensions(const GifFileType* gif, int function)
 }
 
 // What a viewer shows of a document, composited like a browser.
-inline std::vector<optimise::ShownImage> ShownDocument(const CAGDoc& doc) {
-  return optimise::MergeTimeline(optimise::CompositeFrames(optimise::CompositeInputFromDocument(doc)));
+inline std::vector<optimize::ShownImage> ShownDocument(const CAGDoc& doc) {
+  return optimize::MergeTimeline(optimize::CompositeFrames(optimize::CompositeInputFromDocument(doc)));
 }
 
-inline std::vector<optimise::ShownImage> ShownFile(const QString& path) {
-  optimise::CompositeInput in;
+inline std::vector<optimize::ShownImage> ShownFile(const QString& path) {
+  optimize::CompositeInput in;
   QString error;
-  if (!optimise::LoadCompositeInput(path, &in, &error)) return {};
-  return optimise::MergeTimeline(optimise::CompositeFrames(in));
+  if (!optimize::LoadCompositeInput(path, &in, &error)) return {};
+  return optimize::MergeTimeline(optimize::CompositeFrames(in));
 }
 
 }  // namespace testopt

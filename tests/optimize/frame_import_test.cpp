@@ -38,24 +38,24 @@ struct Node {
 TEST(FrameImport, PngFilesBecomeOneFrameEach) {
   QTemporaryDir dir;
   auto doc = testopt::MakeDoc(4, 4, 4);
-  const auto colours = testopt::DistinctColours(4);
-  const QString a = WritePngRow(dir.filePath("a.png"), {Opaque(colours[1]), Opaque(colours[3])});
-  const QString b = WritePngRow(dir.filePath("b.png"), {0x00000000, Opaque(colours[2]), Opaque(colours[2])});
+  const auto colors = testopt::DistinctColors(4);
+  const QString a = WritePngRow(dir.filePath("a.png"), {Opaque(colors[1]), Opaque(colors[3])});
+  const QString b = WritePngRow(dir.filePath("b.png"), {0x00000000, Opaque(colors[2]), Opaque(colors[2])});
   const QString clear = WritePngRow(dir.filePath("clear.png"), {0x10203000, 0x00000000});
   struct {
     const char* name;
     QStringList files;
-    optimise::PngColors colors;
+    optimize::PngColors colors;
     std::vector<Node> nodes;
   } const cases[] = {
       // Entry 0 is the one no opaque pixel takes: it becomes b's transparent index.
-      {"global", {a, b}, optimise::PngColors::kGlobal, {{{1, 3}, -1, false}, {{0, 2, 2}, 0, false}}},
-      {"nothing opaque, local", {clear}, optimise::PngColors::kLocal, {{{0, 0}, 0, true}}},
+      {"global", {a, b}, optimize::PngColors::kGlobal, {{{1, 3}, -1, false}, {{0, 2, 2}, 0, false}}},
+      {"nothing opaque, local", {clear}, optimize::PngColors::kLocal, {{{0, 0}, 0, true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::unique_ptr<CGifNode>> nodes;
-    ASSERT_EQ(optimise::ReadFramesToInsert(*doc, c.files, c.colors, &nodes), QString());
+    ASSERT_EQ(optimize::ReadFramesToInsert(*doc, c.files, c.colors, &nodes), QString());
     std::vector<Node> got;
     for (const auto& n : nodes) {
       int w = 0, h = 0;
@@ -76,10 +76,10 @@ TEST(FrameImport, AGifAmongPngFilesIsRefused) {
   ASSERT_TRUE(doc->OnSaveDocument(gif, {}).ok);
   const QString png = WritePngRow(dir.filePath("a.png"), {0xFFFFFFFF});
   std::vector<std::unique_ptr<CGifNode>> nodes;
-  EXPECT_TRUE(optimise::ReadFramesToInsert(*doc, {png, gif}, optimise::PngColors::kGlobal, &nodes)
+  EXPECT_TRUE(optimize::ReadFramesToInsert(*doc, {png, gif}, optimize::PngColors::kGlobal, &nodes)
                   .contains(QLatin1String("a GIF is inserted on its own")));
   EXPECT_TRUE(nodes.empty());
-  EXPECT_EQ(optimise::ReadFramesToInsert(*doc, {gif}, optimise::PngColors::kGlobal, &nodes), QString());
+  EXPECT_EQ(optimize::ReadFramesToInsert(*doc, {gif}, optimize::PngColors::kGlobal, &nodes), QString());
   EXPECT_EQ(nodes.size(), 1u);
 }
 

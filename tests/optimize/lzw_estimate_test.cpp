@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-using optimise::EstimateLzwSize;
+using optimize::EstimateLzwSize;
 
 namespace {
 

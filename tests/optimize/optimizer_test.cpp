@@ -21,7 +21,7 @@
 using namespace quillet;
 
 using namespace testopt;
-using optimise::OptimizeToFile;
+using optimize::OptimizeToFile;
 
 namespace {
 
@@ -52,7 +52,7 @@ std::vector<uint8_t> Ramp(int count, int modulo, int offset = 0) {
 
 }  // namespace
 
-TEST_F(OptimizerTest, OneOpaqueFrameKeepsAllColoursItAskedFor) {
+TEST_F(OptimizerTest, OneOpaqueFrameKeepsAllColorsItAskedFor) {
   // 64 distinct colours, 64 asked: nothing may be lost (63 would merge two of them).
   auto doc = MakeDoc(16, 4, 64);
   AddFrame(*doc, 16, 4, Ramp(64, 64));
@@ -90,30 +90,30 @@ TEST_F(OptimizerTest, TransparencyTakesTheLastEntryWhichIsBlack) {
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels);
 }
 
-TEST_F(OptimizerTest, AnalysisPutsTheBackgroundColourFirst) {
+TEST_F(OptimizerTest, AnalysisPutsTheBackgroundColorFirst) {
   auto doc = MakeDoc(4, 1, 8, 3);
   AddFrame(*doc, 4, 1, {0, 1, 5, 0});
   AddFrame(*doc, 4, 1, {5, 1, 0, 1});
   ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
-  const auto colours = DistinctColours(8);
+  const auto colors = DistinctColors(8);
   EXPECT_EQ(gif->SBackGroundColor, 0);
   ASSERT_EQ(gif->SColorMap->ColorCount, 4);  // background + the three used colours
   const GifColorType& c0 = gif->SColorMap->Colors[0];
-  EXPECT_EQ(c0.Red, colours[3].peRed);
-  EXPECT_EQ(c0.Green, colours[3].peGreen);
-  EXPECT_EQ(c0.Blue, colours[3].peBlue);
+  EXPECT_EQ(c0.Red, colors[3].peRed);
+  EXPECT_EQ(c0.Green, colors[3].peGreen);
+  EXPECT_EQ(c0.Blue, colors[3].peBlue);
   const auto before = ShownDocument(*doc), after = ShownFile(Out());
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels);
 }
 
-TEST_F(OptimizerTest, ALocalPaletteThatDoesNotFitKeepsOnlyItsUsedColours) {
+TEST_F(OptimizerTest, ALocalPaletteThatDoesNotFitKeepsOnlyItsUsedColors) {
   auto doc = MakeDoc(20, 10, 200);
   AddFrame(*doc, 20, 10, Ramp(200, 200));
   AddFrame(*doc, 20, 10, Ramp(200, 100));
-  const auto local = DistinctColours(128, 101);
+  const auto local = DistinctColors(128, 101);
   doc->GetFrame(1)->SetLocalPalette(128, local.data());
   ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
   GifPtr gif = ReadBack(Out());
@@ -187,11 +187,11 @@ TEST_F(OptimizerTest, LoopingBlock) {
 
 TEST_F(OptimizerTest, TableSizesAreRoundedUpToPowersOfTwo) {
   struct Case {
-    int colours, size, bits;
+    int colors, size, bits;
   };
   for (const Case& c : {Case{129, 256, 8}, Case{3, 4, 2}, Case{2, 2, 1}, Case{64, 64, 6}}) {
-    SCOPED_TRACE(c.colours);
-    auto doc = MakeDoc(4, 1, c.colours);
+    SCOPED_TRACE(c.colors);
+    auto doc = MakeDoc(4, 1, c.colors);
     AddFrame(*doc, 4, 1, {0, 1, 1, 0});
     ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings())));
     GifPtr gif = ReadBack(Out());
@@ -226,7 +226,7 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
   }
 }
 
-TEST_F(OptimizerTest, ColoursThatFitStayIdenticalWithDither) {
+TEST_F(OptimizerTest, ColorsThatFitStayIdenticalWithDither) {
   // Fifteen opaque colours in a busy pattern, and transparent pixels whose table colour is
   // no colour the picture shows: nothing needs dithering, so nothing may change.
   auto doc = MakeDoc(16, 12, 16);
@@ -235,11 +235,11 @@ TEST_F(OptimizerTest, ColoursThatFitStayIdenticalWithDither) {
     for (size_t i = size_t(k); i < px.size(); i += 5) px[i] = 15;
     AddFrame(*doc, 16, 12, px, 15, 1, 10);
   }
-  const optimise::OptimiserOptions rules[] = {optimise::OptimiserOptions{}, optimise::OptimiserOptions::Smallest()};
-  for (int colours : {16, 64, 256})
-    for (const optimise::OptimiserOptions& options : rules) {
-      SCOPED_TRACE(colours * 10 + options.sizeDriven);
-      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colours, 1, 1, 1, 0}, Out(),
+  const optimize::OptimizerOptions rules[] = {optimize::OptimizerOptions{}, optimize::OptimizerOptions::Smallest()};
+  for (int colors : {16, 64, 256})
+    for (const optimize::OptimizerOptions& options : rules) {
+      SCOPED_TRACE(colors * 10 + options.sizeDriven);
+      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colors, 1, 1, 1, 0}, Out(),
                                  PersonalCommentFrom(Settings()), options));
       const auto before = ShownDocument(*doc), after = ShownFile(Out());
       ASSERT_EQ(before.size(), after.size());
@@ -281,7 +281,7 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
 }
 
 namespace {
-struct AbortAt : optimise::IProgressSink {
+struct AbortAt : optimize::IProgressSink {
   int steps = 0, abortAt = 0;
   std::vector<int> stages;
   void BeginStage(int id, int) override { stages.push_back(id); }
@@ -297,7 +297,7 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
   // Count the steps of a whole run, then abort at each of them in turn.
   AbortAt counter;
   counter.abortAt = 1 << 30;
-  optimise::SetProgressSlot(&counter);
+  optimize::SetProgressSlot(&counter);
   ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
   const int total = counter.steps;
   EXPECT_EQ(counter.stages, (std::vector<int>{IDS_STAGE_ANALYZING, IDS_STAGE_GLOBAL_PALETTE,
@@ -305,12 +305,12 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
   for (int at = 1; at <= total; ++at) {
     AbortAt sink;
     sink.abortAt = at;
-    optimise::SetProgressSlot(&sink);
+    optimize::SetProgressSlot(&sink);
     const QString path = Out("aborted.gif");
     EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, path, PersonalCommentFrom(Settings()))) << at;
     EXPECT_FALSE(QFile::exists(path)) << at;
   }
-  optimise::SetProgressSlot(nullptr);
+  optimize::SetProgressSlot(nullptr);
 }
 
 TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
@@ -328,7 +328,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   victim.close();
   ASSERT_TRUE(QFile::link(victim.fileName(), tmp.filePath("~fdopti.89a")));
 
-  const uint32_t measured = optimise::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings()));
+  const uint32_t measured = optimize::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings()));
   qputenv("TMPDIR", oldTmp);
   EXPECT_GT(measured, 30u);
   EXPECT_TRUE(doc->IsModified());
@@ -344,14 +344,14 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   file.close();
   doc->SetPathName(Out("saved.gif"), false);
   doc->SetModifiedFlag(false);
-  EXPECT_EQ(optimise::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings())), 1234u);
+  EXPECT_EQ(optimize::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings())), 1234u);
   EXPECT_FALSE(doc->IsModified());
 }
 
 // quillet-cli's form: tables no larger than the colours in use (no unused background entry,
 // no unused quantiser entries) and the same picture. The second frame names a transparent
 // index that no pixel uses; it must not take over a colour in use.
-TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
+TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColorsInUse) {
   struct Case {
     const char* name;
     OptimizationPresets presets;
@@ -374,7 +374,7 @@ TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->SColorMap->ColorCount, c.editorTable);
     ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), PersonalCommentFrom(Settings()),
-                               optimise::OptimiserOptions::Smallest()));
+                               optimize::OptimizerOptions::Smallest()));
     GifPtr smallest = ReadBack(Out());
     ASSERT_TRUE(smallest);
     EXPECT_EQ(smallest->SColorMap->ColorCount, c.smallestTable);
@@ -388,9 +388,9 @@ TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColoursInUse) {
 // show two more) but change only a small block: once cropped, each is written with a table
 // of no more than the colours the block uses, or with the global table when that holds
 // them, and looks the same.
-TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
+TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColorsTheyUse) {
   auto doc = MakeDoc(32, 32, 256);
-  std::vector<PALETTEENTRY> local = DistinctColours(256);
+  std::vector<PALETTEENTRY> local = DistinctColors(256);
   local[254] = PALETTEENTRY{1, 2, 3, 0};  // two colours the global table does not hold
   local[255] = PALETTEENTRY{4, 5, 6, 0};
   auto block = [](std::vector<uint8_t> px, int at, uint8_t a, uint8_t b) {
@@ -407,7 +407,7 @@ TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColoursTheyUse) {
   AddFrame(*doc, 32, 32, third);   // and another block in global colours
   for (int n = 1; n <= 2; ++n) ASSERT_TRUE(doc->GetFrame(n)->SetLocalPalette(256, local.data()));
   ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
-                             optimise::OptimiserOptions::Smallest()));
+                             optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->ImageCount, 3);
@@ -434,7 +434,7 @@ TEST_F(OptimizerTest, PlainFramesNeedNoControlBlockUnderTheSmallestRules) {
   for (const bool smallest : {false, true}) {
     SCOPED_TRACE(smallest);
     ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()),
-                               smallest ? optimise::OptimiserOptions::Smallest() : optimise::OptimiserOptions{}));
+                               smallest ? optimize::OptimizerOptions::Smallest() : optimize::OptimizerOptions{}));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->ImageCount, 3);
@@ -465,7 +465,7 @@ TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
     AddFrame(*doc, 32, 32, px);
   }
   ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
-                             optimise::OptimiserOptions::Smallest()));
+                             optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->ImageCount, 5);
@@ -487,7 +487,7 @@ namespace {
 // One dithered global-palette run of a document with a frame of 64 M pixels, in a child
 // process whose address space may grow by `roomMb` past what the document already takes.
 // Exit 0: done; 2: it said it ran out of memory; 1: another failure.
-int OptimiseLargeFrameWithin(size_t roomMb) {
+int OptimizeLargeFrameWithin(size_t roomMb) {
   const pid_t child = ::fork();
   if (child == 0) {
     constexpr int kSide = 8000;
@@ -503,7 +503,7 @@ int OptimiseLargeFrameWithin(size_t roomMb) {
     ::setrlimit(RLIMIT_AS, &limit);
     QByteArray out;
     const OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
-    const bool ok = optimise::OptimizeToMemory(*doc, dithered, PersonalCommentFrom(Settings()), out);
+    const bool ok = optimize::OptimizeToMemory(*doc, dithered, PersonalCommentFrom(Settings()), out);
     ::_exit(ok ? 0 : common::c32GetDLLErrInfo().id == common::kStrOutOfMemory ? 2 : 1);
   }
   int status = 0;
@@ -521,6 +521,6 @@ TEST_F(OptimizerTest, AGlobalPaletteOfALargeFrameNeedsAboutTheFramesOwnMemory) {
     size_t roomMb;
     int exit;
   } cases[] = {{450, 0}, {90, 2}, {66, 2}};
-  for (const auto& c : cases) EXPECT_EQ(OptimiseLargeFrameWithin(c.roomMb), c.exit) << c.roomMb << " MB";
+  for (const auto& c : cases) EXPECT_EQ(OptimizeLargeFrameWithin(c.roomMb), c.exit) << c.roomMb << " MB";
 }
 #endif

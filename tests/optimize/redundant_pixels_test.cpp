@@ -9,7 +9,7 @@
 
 #include <random>
 
-using namespace optimise;
+using namespace optimize;
 
 namespace {
 
@@ -50,8 +50,8 @@ CompositeInput Composite(const std::vector<FrameRecord>& frames, const FinalPale
                      f.disposal, f.delay};
     const int n = 256;
     for (int i = 0; i < n; ++i) {
-      const PALETTEENTRY& e = FrameColour(f, pal, i);
-      c.colours.push_back((uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue);
+      const PALETTEENTRY& e = FrameColor(f, pal, i);
+      c.colors.push_back((uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue);
     }
     in.frames.push_back(std::move(c));
   }
@@ -65,14 +65,14 @@ std::vector<ShownImage> Shown(const std::vector<FrameRecord>& frames, const Fina
 struct Stage {
   std::vector<FrameRecord> frames;
   FinalPalette pal = Palette(20);
-  OptimiserOptions options;
+  OptimizerOptions options;
   bool ok = false;
   std::vector<ShownImage> before, after;
 
   void Go() {
     before = Shown(frames, pal);
     std::vector<uint8_t> map(size_t(kW) * size_t(kH * 3));
-    COptimiserRun run;
+    COptimizerRun run;
     ok = RemoveRedundantPixels(frames, pal, map, run, options);
     after = Shown(frames, pal);
   }
@@ -199,7 +199,7 @@ TEST(RemoveRedundantPixels, ARestoredFrameBeforeARestoredFrameKeepsItsDisposal) 
   for (const int nextDisposal : {3, 1}) {
     SCOPED_TRACE(nextDisposal);
     Stage r;
-    r.options = OptimiserOptions::Smallest();
+    r.options = OptimizerOptions::Smallest();
     r.frames = {Frame(3, 3), Frame(4, 3), Frame(5, nextDisposal), Frame(6, 1, 10, 2, 2)};
     r.frames[3].left = kW + 2;  // beside the others: the screen under them shows through
     r.Go();
@@ -255,7 +255,7 @@ TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
   for (const Case c : {Case{1, 1, 5}, Case{2, 1, 5}, Case{3, 0, 6}}) {
     SCOPED_TRACE(c.nextDisposal);
     Stage r;
-    r.options = OptimiserOptions::Smallest();
+    r.options = OptimizerOptions::Smallest();
     r.frames = {Frame(0), Frame(0, 2), Frame(0, c.nextDisposal)};
     for (FrameRecord& f : r.frames) SetTransparent(f, 0);
     for (int y = 0; y < kH; ++y)
@@ -398,7 +398,7 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     sink.abortAt = 1;
     SetProgressSlot(&sink);
     std::vector<uint8_t> map(kW * kH);
-    COptimiserRun run;
+    COptimizerRun run;
     EXPECT_FALSE(RemoveRedundantPixels(r.frames, r.pal, map, run));
     SetProgressSlot(nullptr);
     EXPECT_TRUE(r.frames[1].dropped);   // handled before the abort
@@ -409,7 +409,7 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
     r.frames = {Frame(3), Frame(3)};
     SetPixel(r.frames[1], 1, 1, 5);
     std::vector<uint8_t> map(kW * kH);
-    COptimiserRun run;
+    COptimizerRun run;
     run.SetFailingAllocation(2);  // buffer B, after the shown-colour map and buffer A
     common::c32ClearDLLErrInfo();
     EXPECT_FALSE(RemoveRedundantPixels(r.frames, r.pal, map, run));
@@ -438,7 +438,7 @@ TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage r;
-    r.options = OptimiserOptions::Smallest();
+    r.options = OptimizerOptions::Smallest();
     r.frames = {Frame(0, 2), Frame(0, 2), Frame(0, c.lastDisposal)};
     for (int k = 0; k < 3; ++k) {
       SetTransparent(r.frames[size_t(k)], 0);

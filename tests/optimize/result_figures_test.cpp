@@ -35,7 +35,7 @@ TEST(ResultFigures, SizesTimesAndSavings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    const optimise::ResultFigures f = optimise::ComputeResultFigures(c.before, c.after);
+    const optimize::ResultFigures f = optimize::ComputeResultFigures(c.before, c.after);
     EXPECT_EQ(f.sizeBefore, QString::fromUtf8(c.sizeBefore));
     EXPECT_EQ(f.saving, QString::fromUtf8(c.saving));
     EXPECT_EQ(f.percentage, QString::fromUtf8(c.percentage));

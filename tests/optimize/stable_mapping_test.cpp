@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-using optimise::CStableMapping;
+using optimize::CStableMapping;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(StableMapping, NearestMappingKeepsTheShownIndexOnlyWithinTheSlack) {
   EXPECT_EQ(indices, (std::vector<uint8_t>{1, 3, 3}));
 }
 
-TEST(StableMapping, DitheredFramesKeepWhatIsShownWhereTheColourIsUnchanged) {
+TEST(StableMapping, DitheredFramesKeepWhatIsShownWhereTheColorIsUnchanged) {
   const struct {
     const char* name;
     int disposal;              // of the first frame

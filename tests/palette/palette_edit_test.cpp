@@ -6,9 +6,9 @@ using platform::PALETTEENTRY;
 
 namespace {
 
-palette::Entries Make(std::initializer_list<PALETTEENTRY> colours) {
+palette::Entries Make(std::initializer_list<PALETTEENTRY> colors) {
   palette::Entries e{};
-  std::copy(colours.begin(), colours.end(), e.begin());
+  std::copy(colors.begin(), colors.end(), e.begin());
   return e;
 }
 const PALETTEENTRY kBlack{0, 0, 0, 0}, kRed{255, 0, 0, 0}, kGreen{0, 255, 0, 0}, kBlue{0, 0, 255, 0},
@@ -23,8 +23,8 @@ std::vector<uint8_t> Mapped(std::vector<uint8_t> pixels, const palette::IndexMap
 
 TEST(ComparePalettes, TellsNothingGrownAndChangedApart) {
   const palette::Entries four = Make({kBlack, kRed, kGreen, kBlue});
-  palette::Entries recoloured = four;
-  recoloured[2] = kWhite;
+  palette::Entries recolored = four;
+  recolored[2] = kWhite;
   palette::Entries flagsOnly = four;
   flagsOnly[1].peFlags = 4;  // flags are not a colour
   struct Case {
@@ -33,8 +33,8 @@ TEST(ComparePalettes, TellsNothingGrownAndChangedApart) {
     palette::Change expected;
   } cases[] = {
       {four, 4, palette::Change::None},       {flagsOnly, 4, palette::Change::None},
-      {four, 6, palette::Change::Grown},      {recoloured, 4, palette::Change::Changed},
-      {recoloured, 6, palette::Change::Changed}, {four, 3, palette::Change::Changed},
+      {four, 6, palette::Change::Grown},      {recolored, 4, palette::Change::Changed},
+      {recolored, 6, palette::Change::Changed}, {four, 3, palette::Change::Changed},
   };
   for (const Case& c : cases)
     EXPECT_EQ(palette::ComparePalettes(four, 4, c.after, c.afterCount), c.expected) << c.afterCount;
@@ -57,7 +57,7 @@ TEST(BuildIndexMap, RemapShrinkAndTheCopiesOfEntryZero) {
   EXPECT_EQ(Mapped(pixels, palette::BuildIndexMap(before, 4, after, 3, true)), (std::vector<uint8_t>{0, 0, 1, 2, 0}));
 }
 
-TEST(BuildIndexMap, TwoOldColoursToOneNewEntry) {
+TEST(BuildIndexMap, TwoOldColorsToOneNewEntry) {
   const palette::Entries before = Make({kWhite, kRed, kDarkRed, kBlue});
   palette::Entries after = Make({kWhite, kRed, kBlue});
   palette::FillStorageWithFirst(after, 3);

@@ -15,7 +15,7 @@ namespace {
 
 PaletteFileData Sample(bool names) {
   PaletteFileData d;
-  d.colours = {{255, 0, 0, 0}, {0, 128, 255, 0}, {7, 7, 7, 0}};
+  d.colors = {{255, 0, 0, 0}, {0, 128, 255, 0}, {7, 7, 7, 0}};
   if (names) d.names = {"Red", "Sky blue", "Untitled"};
   return d;
 }
@@ -77,7 +77,7 @@ TEST(PaletteFormats, ToleratesTheVariantsOfRealFiles) {
     const char* name;
     QByteArray bytes;
     PaletteFileKind kind;
-    std::vector<PALETTEENTRY> colours;
+    std::vector<PALETTEENTRY> colors;
   } cases[] = {
       {".gpl with comments, columns and CRLF", "x.gpl",
        "GIMP Palette\r\nName: Mine\r\nColumns: 4\r\n# made by hand\r\n\r\n255 0 0 Red\r\n\t0  128\t255\r\n", PaletteFileKind::Gimp,
@@ -99,11 +99,11 @@ TEST(PaletteFormats, ToleratesTheVariantsOfRealFiles) {
     const PaletteFileRead read = ParsePaletteBytes(c.bytes, c.name);
     ASSERT_TRUE(read.ok) << read.problem.toStdString();
     EXPECT_EQ(read.kind, c.kind);
-    if (c.colours.empty()) {
-      ASSERT_EQ(read.data.colours.size(), 256u);
-      EXPECT_EQ(read.data.colours[1], (PALETTEENTRY{0, 128, 255, 0}));
+    if (c.colors.empty()) {
+      ASSERT_EQ(read.data.colors.size(), 256u);
+      EXPECT_EQ(read.data.colors[1], (PALETTEENTRY{0, 128, 255, 0}));
     } else {
-      EXPECT_EQ(read.data.colours, c.colours);
+      EXPECT_EQ(read.data.colors, c.colors);
     }
   }
   const PaletteFileRead act = ParsePaletteBytes(Act(2, 1), "x.act");
@@ -178,7 +178,7 @@ TEST(PaletteFormats, FilesOnDiskAndTheKindASaveWrites) {
   for (const auto& c : cases) EXPECT_EQ(KindForSaving(c.path), c.kind) << c.path.toStdString();
   const PaletteFileRead back = ReadAnyPaletteFile(riff);
   ASSERT_TRUE(back.ok);
-  EXPECT_EQ(back.data.colours, Sample(false).colours);
+  EXPECT_EQ(back.data.colors, Sample(false).colors);
 }
 
 TEST(PaletteFormats, DialogFiltersNameEveryKind) {

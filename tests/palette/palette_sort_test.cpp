@@ -5,9 +5,9 @@
 using platform::PALETTEENTRY;
 
 namespace {
-std::vector<int> Reds(const std::vector<PALETTEENTRY>& colours) {
+std::vector<int> Reds(const std::vector<PALETTEENTRY>& colors) {
   std::vector<int> out;
-  for (const auto& c : colours) out.push_back(c.peRed);
+  for (const auto& c : colors) out.push_back(c.peRed);
   return out;
 }
 }  // namespace
@@ -40,7 +40,7 @@ TEST(GradientRamp, EndsStepsAndRemainder) {
   EXPECT_EQ(grey[2], (PALETTEENTRY{254, 254, 254, 0}));
 }
 
-TEST(SortColours, ChainsAndTies) {
+TEST(SortColors, ChainsAndTies) {
   struct Case {
     int key;
     std::vector<PALETTEENTRY> in, expected;
@@ -60,16 +60,16 @@ TEST(SortColours, ChainsAndTies) {
       {9, {{3, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {3, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    std::vector<PALETTEENTRY> colours = c.in;
-    palette::SortColours(colours, c.key);
-    EXPECT_EQ(colours, c.expected) << "key " << c.key;
+    std::vector<PALETTEENTRY> colors = c.in;
+    palette::SortColors(colors, c.key);
+    EXPECT_EQ(colors, c.expected) << "key " << c.key;
   }
 }
 
-TEST(SortColours, GreysCountAsHueZero) {
+TEST(SortColors, GreysCountAsHueZero) {
   // A grey (undefined hue) and a red (hue 0) share hue 0 and are then ordered by saturation:
   // the grey's 0 first; green (hue 120) comes last although its brightness is lowest.
-  std::vector<PALETTEENTRY> colours = {{0, 60, 0, 0}, {250, 0, 0, 0}, {128, 128, 128, 0}};
-  palette::SortColours(colours, palette::kSortHue);
-  EXPECT_EQ(colours, (std::vector<PALETTEENTRY>{{128, 128, 128, 0}, {250, 0, 0, 0}, {0, 60, 0, 0}}));
+  std::vector<PALETTEENTRY> colors = {{0, 60, 0, 0}, {250, 0, 0, 0}, {128, 128, 128, 0}};
+  palette::SortColors(colors, palette::kSortHue);
+  EXPECT_EQ(colors, (std::vector<PALETTEENTRY>{{128, 128, 128, 0}, {250, 0, 0, 0}, {0, 60, 0, 0}}));
 }

@@ -57,7 +57,7 @@ TEST(GifCorpus, FirstFrameAgreesWithGiflib) {
     if (!map) continue;
     ASSERT_EQ(mine.tableSize, map->ColorCount);
     for (int i = 0; i < map->ColorCount; ++i) {
-      const GifRgb& c = mine.colours[size_t(i)];
+      const GifRgb& c = mine.colors[size_t(i)];
       ASSERT_TRUE(c.red == map->Colors[i].Red && c.green == map->Colors[i].Green && c.blue == map->Colors[i].Blue)
           << "entry " << i;
     }

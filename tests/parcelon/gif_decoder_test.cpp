@@ -61,7 +61,7 @@ TEST(GifHeader, FilesThatAreNotRegularAreRefused) {
   EXPECT_FALSE(DecodeGifFile(fifo, gif));
 }
 
-TEST(GifDecoder, FrameFieldsAndTransparentColour) {
+TEST(GifDecoder, FrameFieldsAndTransparentColor) {
   QByteArray b = Screen(5, 3, 2) + Gce(10) + Gce(37, 2, 3) + Image(5, 3, Ramp(15, 4)) + Gce(5) +
                  Image(5, 3, Ramp(15, 2)) + ";";
   DecodedGif gif;
@@ -73,19 +73,19 @@ TEST(GifDecoder, FrameFieldsAndTransparentColour) {
   EXPECT_TRUE(f.transparent);
   EXPECT_EQ(f.image.transparentIndex, 2);
   EXPECT_EQ(f.image.pixels, std::vector<uint8_t>({0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}));
-  ASSERT_TRUE(gif.hasTransparentColour);
+  ASSERT_TRUE(gif.hasTransparentColor);
   const QByteArray t = Table(4);
-  EXPECT_EQ(gif.transparentColour, 0x02000000u | uint8_t(t[6]) | (uint8_t(t[7]) << 8) | (uint32_t(uint8_t(t[8])) << 16));
+  EXPECT_EQ(gif.transparentColor, 0x02000000u | uint8_t(t[6]) | (uint8_t(t[7]) << 8) | (uint32_t(uint8_t(t[8])) << 16));
   EXPECT_FALSE(gif.frames[1].transparent);
   EXPECT_EQ(gif.frames[1].image.transparentIndex, -1);  // flag clear: no index
   EXPECT_EQ(gif.frames[1].delay, 5);
 }
 
-TEST(GifDecoder, ColoursInUseDecideTheBitmap) {
+TEST(GifDecoder, ColorsInUseDecideTheBitmap) {
   DecodedGif gif;
   // A 4-colour local table whose pixels use 0 and 2 keeps 3 colours: 4 bits per pixel.
   ASSERT_TRUE(Decode(Screen(4, 2, 0) + Image(4, 2, {0, 2, 0, 2, 2, 0, 0, 0}, 2) + ";", gif));
-  EXPECT_EQ(gif.frames[0].image.coloursInUse, 3);
+  EXPECT_EQ(gif.frames[0].image.colorsInUse, 3);
   EXPECT_EQ(Half(gif.firstFrameDib, 14), 4);
   EXPECT_EQ(Word(gif.firstFrameDib, 32), 3u);
   EXPECT_EQ(Word(gif.firstFrameDib, 36), 3u);
@@ -119,7 +119,7 @@ TEST(GifDecoder, IndicesBeyondTheTableStayInsideTheBitmap) {
   // A 4-colour global table, pixels of index 200: a 4-bit bitmap whose pixels read 0.
   ASSERT_TRUE(Decode(Screen(4, 4, 2) + Image(4, 4, std::vector<int>(16, 200), 0, false, 8) + ";", gif));
   EXPECT_EQ(gif.frames[0].image.pixels[0], 200);
-  EXPECT_EQ(gif.frames[0].image.coloursInUse, 201);
+  EXPECT_EQ(gif.frames[0].image.colorsInUse, 201);
   const std::vector<uint8_t>& dib = gif.firstFrameDib;
   EXPECT_EQ(Half(dib, 14), 4);
   ASSERT_EQ(dib.size(), 40u + 4 * 4 + 4 * 4);

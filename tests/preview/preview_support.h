@@ -29,7 +29,7 @@ constexpr int kBackground = 5;
 
 struct FrameSpec {
   QRect rect;
-  int colour;            // index of the frame's pixels
+  int color;            // index of the frame's pixels
   int transparent = -1;  // when set: every other pixel (a checker) has this index
   int disposal = 1;
   bool local = false;
@@ -56,7 +56,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     doc.GetHeader()->SetInfiniteLoop(spec.loops == 0);
   }
   for (const FrameSpec& f : spec.frames) {
-    std::vector<uint8_t> pixels(size_t(f.rect.width() * f.rect.height()), uint8_t(f.colour));
+    std::vector<uint8_t> pixels(size_t(f.rect.width() * f.rect.height()), uint8_t(f.color));
     if (f.transparent >= 0)
       for (int y = 0; y < f.rect.height(); ++y)
         for (int x = (y & 1); x < f.rect.width(); x += 2) pixels[size_t(y * f.rect.width() + x)] = uint8_t(f.transparent);

@@ -80,7 +80,7 @@ ScriptedModal::~ScriptedModal() {
 
 void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
 void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
-void ScriptedModal::ExpectColor(std::optional<uint32_t> colour) { m_colorAnswers.push_back(colour); }
+void ScriptedModal::ExpectColor(std::optional<uint32_t> color) { m_colorAnswers.push_back(color); }
 void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
 
 void ScriptedModal::ExpectDialog(std::function<void(QWidget&)> script) { m_dialogScripts.push_back(std::move(script)); }

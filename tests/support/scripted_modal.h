@@ -33,7 +33,7 @@ class ScriptedModal : public platform::ModalUi {
   void ExpectMessage(int answer, const QString& textPart = {});
   // The next file dialog answers `path` (empty: cancelled) and, for a check box, `check`.
   void ExpectFile(const QString& path, bool check = false);
-  void ExpectColor(std::optional<uint32_t> colour);
+  void ExpectColor(std::optional<uint32_t> color);
   void ExpectFont(std::optional<platform::FontChoice> font);
   // The next of the programs' own modal dialogs is shown (not modal) and handed to `script`,
   // which drives its controls and must end it; DoModal returns the result it ended with.

@@ -7,19 +7,19 @@
 
 namespace common {
 
-bool CImageList::Create(const QImage& bitmap, int count, QRgb maskColour) {
+bool CImageList::Create(const QImage& bitmap, int count, QRgb maskColor) {
   m_images.clear();
   m_size = QSize();
   if (bitmap.isNull() || count <= 0 || bitmap.width() < count) return false;
-  const QImage masked = MaskOutColour(bitmap, maskColour);
+  const QImage masked = MaskOutColor(bitmap, maskColor);
   const int width = bitmap.width() / count;
   m_size = QSize(width, bitmap.height());
   for (int i = 0; i < count; ++i) m_images.push_back(masked.copy(i * width, 0, width, bitmap.height()));
   return true;
 }
 
-bool CImageList::Create(const QPixmap& bitmap, int count, QRgb maskColour) {
-  return Create(bitmap.toImage(), count, maskColour);
+bool CImageList::Create(const QPixmap& bitmap, int count, QRgb maskColor) {
+  return Create(bitmap.toImage(), count, maskColor);
 }
 
 QImage CImageList::Image(int index) const {

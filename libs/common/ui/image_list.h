@@ -16,8 +16,8 @@ class CImageList {
   // Cuts `bitmap` into `count` images side by side (image width = bitmap width / count),
   // pixels of `maskColour` (0xRRGGBB) transparent. Any previous images are dropped first.
   // False for an empty bitmap or a count that does not fit.
-  bool Create(const QImage& bitmap, int count, QRgb maskColour = 0xC0C0C0);
-  bool Create(const QPixmap& bitmap, int count, QRgb maskColour = 0xC0C0C0);
+  bool Create(const QImage& bitmap, int count, QRgb maskColor = 0xC0C0C0);
+  bool Create(const QPixmap& bitmap, int count, QRgb maskColor = 0xC0C0C0);
   void DeleteImageList() { m_images.clear(); }
 
   int GetImageCount() const { return int(m_images.size()); }

@@ -31,11 +31,11 @@ QImage EmbossMask(const QImage& picture) {
 }
 
 namespace {
-QImage Tinted(const QImage& mask, const QColor& colour) {
+QImage Tinted(const QImage& mask, const QColor& color) {
   QImage tinted = mask;
   QPainter p(&tinted);
   p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(tinted.rect(), colour);
+  p.fillRect(tinted.rect(), color);
   return tinted;
 }
 }  // namespace
@@ -47,7 +47,7 @@ void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QCo
   painter.drawImage(at, Tinted(mask, shadow));
 }
 
-QImage MaskOutColour(const QImage& picture, QRgb key) {
+QImage MaskOutColor(const QImage& picture, QRgb key) {
   QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   key &= 0xFFFFFF;
   for (int y = 0; y < image.height(); ++y) {
@@ -62,8 +62,8 @@ QImage MaskOutColour(const QImage& picture, QRgb key) {
 }  // namespace common
 
 namespace common {
-void DrawButtonPicture(QPainter& painter, QPoint at, const QImage& picture, bool enabled, const QPalette& colours) {
+void DrawButtonPicture(QPainter& painter, QPoint at, const QImage& picture, bool enabled, const QPalette& colors) {
   if (enabled) painter.drawImage(at, picture);
-  else DrawEmbossed(painter, at, picture, colours.color(QPalette::Light), colours.color(QPalette::Dark));
+  else DrawEmbossed(painter, at, picture, colors.color(QPalette::Light), colors.color(QPalette::Dark));
 }
 }  // namespace common

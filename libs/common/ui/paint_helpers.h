@@ -25,7 +25,7 @@ void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QCo
 
 // Makes every pixel of colour `key` (0xRRGGBB) fully transparent; the pictures of the
 // program use light grey 0xC0C0C0 for their background.
-QImage MaskOutColour(const QImage& picture, QRgb key = 0xC0C0C0);
+QImage MaskOutColor(const QImage& picture, QRgb key = 0xC0C0C0);
 
 }  // namespace common
 
@@ -33,5 +33,5 @@ class QPalette;
 namespace common {
 // A button picture at `at`: as it is when enabled, embossed in the palette's light and
 // dark colours when disabled.
-void DrawButtonPicture(QPainter& painter, QPoint at, const QImage& picture, bool enabled, const QPalette& colours);
+void DrawButtonPicture(QPainter& painter, QPoint at, const QImage& picture, bool enabled, const QPalette& colors);
 }  // namespace common

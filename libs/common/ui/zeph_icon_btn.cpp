@@ -12,9 +12,9 @@ namespace {
 BitmapLoader g_loader = nullptr;
 
 // The classic push-button bevel, two pixels deep.
-void DrawBevel(QPainter& painter, QRect r, bool sunken, const QPalette& colours) {
-  const QColor light = colours.color(QPalette::Light), midlight = colours.color(QPalette::Midlight);
-  const QColor dark = colours.color(QPalette::Dark), shadow = colours.color(QPalette::Shadow);
+void DrawBevel(QPainter& painter, QRect r, bool sunken, const QPalette& colors) {
+  const QColor light = colors.color(QPalette::Light), midlight = colors.color(QPalette::Midlight);
+  const QColor dark = colors.color(QPalette::Dark), shadow = colors.color(QPalette::Shadow);
   if (sunken) {
     Draw3dRect(painter, r, shadow, light);
     Draw3dRect(painter, r.adjusted(1, 1, -1, -1), dark, midlight);
@@ -55,7 +55,7 @@ bool CZephIconBtn::SetPieceText(const QString& text) {
   const QPixmap bitmap = g_loader ? g_loader(piece.bitmapId) : QPixmap();
   // The piece must lie inside the bitmap; a piece reaching outside shows nothing.
   if (bitmap.isNull() || !bitmap.rect().contains(piece.rect)) return false;
-  m_picture = MaskOutColour(bitmap.toImage().copy(piece.rect));
+  m_picture = MaskOutColor(bitmap.toImage().copy(piece.rect));
   update();
   return true;
 }

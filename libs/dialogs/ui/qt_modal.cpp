@@ -82,20 +82,20 @@ class CursorLiftedForBox {
   bool m_lifted;
 };
 
-QColor ColourOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ColorOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
-QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current) {
+QComboBox* AddFontColorList(QFontDialog& dialog, uint32_t current) {
   auto* list = new QComboBox(&dialog);
   list->setObjectName(QStringLiteral("fontColour"));
-  auto add = [list](uint32_t colour, const QString& name) {
+  auto add = [list](uint32_t color, const QString& name) {
     QPixmap swatch(16, 12);
-    swatch.fill(ColourOf(colour));
-    list->addItem(QIcon(swatch), name, QVariant::fromValue(colour));
+    swatch.fill(ColorOf(color));
+    list->addItem(QIcon(swatch), name, QVariant::fromValue(color));
   };
-  for (const NamedColour& c : kStandardFontColours) add(c.colour, QString::fromLatin1(c.name));
-  int index = StandardFontColourIndex(current);
+  for (const NamedColor& c : kStandardFontColors) add(c.color, QString::fromLatin1(c.name));
+  int index = StandardFontColorIndex(current);
   if (index < 0) {
     add(current & 0x00FFFFFF, QStringLiteral("Custom"));
     index = list->count() - 1;
@@ -202,11 +202,11 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
   QFontDialog dialog(start, owner);
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);  // the colour list lives in its layout
   const QString openedOn = dialog.currentFont().family();
-  QComboBox* colours = font.effects ? AddFontColourList(dialog, font.colour) : nullptr;
+  QComboBox* colors = font.effects ? AddFontColorList(dialog, font.color) : nullptr;
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font.faceName = FaceNameAfterDialog(font.faceName, openedOn, chosen.family());
-  if (colours) font.colour = colours->currentData().value<uint32_t>();
+  if (colors) font.color = colors->currentData().value<uint32_t>();
   // Qt's dialog cannot limit its size list; a size outside the limits comes back clamped.
   const double dpi = owner && owner->screen() ? owner->screen()->logicalDotsPerInchY() : 96.0;
   double points = chosen.pixelSize() > 0 ? chosen.pixelSize() * 72.0 / dpi : chosen.pointSizeF();

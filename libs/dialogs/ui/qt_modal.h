@@ -25,7 +25,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QC
 // The colour list of a font dialog with effects: the 16 standard colours, the current one
 // selected; a current colour outside them is added as "Custom" at the end. Each entry's
 // data is its 0x00BBGGRR colour.
-QComboBox* AddFontColourList(QFontDialog& dialog, uint32_t current);
+QComboBox* AddFontColorList(QFontDialog& dialog, uint32_t current);
 
 // Installs QtModalUi, the beep hook and the wait cursor (the busy arrow over every window);
 // the programs call this once after QApplication.

@@ -8,13 +8,13 @@
 
 namespace parcelon {
 
-QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colours) {
+QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colors) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (look.picture.isNull()) {
     // No picture to draw (or one that cannot be read): a plain raised box.
-    image.fill(colours.color(QPalette::Window));
+    image.fill(colors.color(QPalette::Window));
     QPainter p(&image);
-    p.setPen(colours.color(QPalette::Dark));
+    p.setPen(colors.color(QPalette::Dark));
     p.drawRect(image.rect().adjusted(0, 0, -1, -1));
   } else {
     image.fill(Qt::transparent);
@@ -22,7 +22,7 @@ QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colour
   }
   QPainter p(&image);
   p.setFont(look.font);
-  p.setPen(look.colour);
+  p.setPen(look.color);
   // Centred in the box; a text taller than the box starts at its top, so its beginning is
   // read, and is cut at the box's bottom.
   const QRect needed = p.boundingRect(look.textBox, Qt::AlignCenter | Qt::TextWordWrap, look.text);

@@ -14,7 +14,7 @@ struct MessageLook {
   QImage picture;   // already at the window's size; null: a plain box
   QString text;
   QFont font;
-  QColor colour;
+  QColor color;
   QRect textBox;
 };
 
@@ -43,6 +43,6 @@ class CMessageWindow : public QWidget {
 };
 
 // The picture drawn with its text, as the window paints it.
-QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colours);
+QImage RenderMessage(const MessageLook& look, QSize size, const QPalette& colors);
 
 }  // namespace parcelon

@@ -94,7 +94,7 @@ void CPlayerShow::ShowMessage() {
     ReportToStderr(QStringLiteral("the message box picture cannot be drawn; the message is shown on a plain box."));
   look.text = QString::fromUtf8(ReadBlock(m_path, m_layout.message));
   look.font = FontFromLogFont(t.font);
-  look.colour = ColourOfColorref(t.textColour);
+  look.color = ColorOfColorref(t.textColor);
   look.textBox = TextBoxRect(t.constants, size);
   m_message = std::make_unique<CMessageWindow>(std::move(look), size, m_animation->Translucent());
   connect(m_message.get(), &CMessageWindow::Closed, this, &CPlayerShow::OnMessageClosed);

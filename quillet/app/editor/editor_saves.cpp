@@ -26,10 +26,10 @@ bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
     if (!preview && !doc.IsQuietSave()) ShowMessages(m_owner, saved);
     return false;
   }
-  if (!preview && !doc.IsQuietSave() && m_settings.OptimiseAfterSave() && m_optimise) {
-    m_optimising = true;
-    m_optimise(doc, path, m_settings.OptimiserEntryAfterSave() ? OptimiserEntry::Presets : OptimiserEntry::Wizard);
-    m_optimising = false;
+  if (!preview && !doc.IsQuietSave() && m_settings.OptimizeAfterSave() && m_optimize) {
+    m_optimizing = true;
+    m_optimize(doc, path, m_settings.OptimizerEntryAfterSave() ? OptimizerEntry::Presets : OptimizerEntry::Wizard);
+    m_optimizing = false;
   }
   return true;
 }

@@ -16,7 +16,7 @@ struct QuilletSettings;
 namespace editor {
 
 // Which entry of the optimiser runs after a save (OPT_OPTIMISER_ENTRY_AFTER_SAVE).
-enum class OptimiserEntry { Wizard = 0, Presets = 1 };
+enum class OptimizerEntry { Wizard = 0, Presets = 1 };
 
 // The compatibility report; true when the user chose Continue.
 using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
@@ -24,17 +24,17 @@ using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
 // successful save that is neither quiet nor a preview, while OPT_OPTIMISE_AFTER_SAVE is on. The
 // document's modified flag is already cleared; its path name may not be `savedPath` yet
 // (Save As sets it after).
-using OptimiseAfterSave = std::function<void(CAGDoc& doc, const QString& savedPath, OptimiserEntry entry)>;
+using OptimizeAfterSave = std::function<void(CAGDoc& doc, const QString& savedPath, OptimizerEntry entry)>;
 
 class CEditorSaves {
  public:
   explicit CEditorSaves(QuilletSettings& settings) : m_settings(settings) {}
 
   void SetCompatibilityReport(CompatibilityReport report) { m_report = std::move(report); }
-  void SetOptimiseAfterSave(OptimiseAfterSave hook) { m_optimise = std::move(hook); }
+  void SetOptimizeAfterSave(OptimizeAfterSave hook) { m_optimize = std::move(hook); }
   // The window that owns the box of a failed save.
   void SetMessageOwner(QWidget* owner) { m_owner = owner; }
-  bool IsOptimisingAfterSave() const { return m_optimising; }  // true while that hook runs
+  bool IsOptimizingAfterSave() const { return m_optimizing; }  // true while that hook runs
 
   // The options of an editor save: the settings as they are now, the preview flag, and
   // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
@@ -50,9 +50,9 @@ class CEditorSaves {
  private:
   QuilletSettings& m_settings;
   CompatibilityReport m_report;
-  OptimiseAfterSave m_optimise;
+  OptimizeAfterSave m_optimize;
   QWidget* m_owner = nullptr;
-  bool m_optimising = false;
+  bool m_optimizing = false;
 };
 
 }  // namespace editor

@@ -3,7 +3,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/platform/win_types.h"
-#include "quillet/app/ui/editor_optimise.h"
+#include "quillet/app/ui/editor_optimize.h"
 #include "quillet/app/ui/editor_preview.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/palette/ui/palette_wnd.h"
@@ -67,9 +67,9 @@ const std::vector<CEditorDlg::CommandRoute>& CEditorDlg::CommandRoutes() {
        [](D& d, int, int) {
          if (d.m_doc) PreviewDocument(&d, *d.m_doc, d.Saves());
        }},
-      {ID_OPTIMIZE, kClicked, [](D& d, int id, int) { d.Optimise(id); }},
-      {ID_OPTIMIZATION_WIZARD, kClicked, [](D& d, int id, int) { d.Optimise(id); }},
-      {ID_OPTIMIZE_WITH_PRESETS, kClicked, [](D& d, int id, int) { d.Optimise(id); }},
+      {ID_OPTIMIZE, kClicked, [](D& d, int id, int) { d.Optimize(id); }},
+      {ID_OPTIMIZATION_WIZARD, kClicked, [](D& d, int id, int) { d.Optimize(id); }},
+      {ID_OPTIMIZE_WITH_PRESETS, kClicked, [](D& d, int id, int) { d.Optimize(id); }},
       {ID_FILE_PROPERTIES, kClicked, [](D& d, int, int) { d.OnProperties(); }},
       {IDC_COLOR_SWATCH, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
       {ID_PALETTE_ADD_COLOR, kAnyCode, [](D& d, int id, int code) { d.OnPaletteCommand(id, code); }},
@@ -103,6 +103,6 @@ bool CEditorDlg::OnCommand(int id, int code) {
   return handled;
 }
 
-void CEditorDlg::Optimise(int id) {
-  if (m_doc) OptimiseDocument(this, *m_doc, id);
+void CEditorDlg::Optimize(int id) {
+  if (m_doc) OptimizeDocument(this, *m_doc, id);
 }

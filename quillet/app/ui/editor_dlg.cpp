@@ -10,7 +10,7 @@
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
-#include "quillet/app/ui/editor_optimise.h"
+#include "quillet/app/ui/editor_optimize.h"
 #include "quillet/app/ui/options_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -72,7 +72,7 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   InstallFrameListMenu();
   m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
   m_saves.SetMessageOwner(this);
-  InstallOptimiseAfterSave(m_saves, this);
+  InstallOptimizeAfterSave(m_saves, this);
 }
 
 CEditorDlg::~CEditorDlg() {

@@ -98,7 +98,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // The commands: which handler an id reaches, and on which notification (editor_commands.cpp).
   struct CommandRoute;
   static const std::vector<CommandRoute>& CommandRoutes();
-  void Optimise(int id);  // Optimize, the wizard or the presets, on the document shown
+  void Optimize(int id);  // Optimize, the wizard or the presets, on the document shown
   void AttachChildren();
   void MakeImageLists();
   void OnOptions();
@@ -194,7 +194,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
   bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
   platform::CPalette m_palette;  // working palette of the current frame (256 entries)
-  palette::ColourNames m_colourNames;  // names of the colours of the last palette file loaded
+  palette::ColorNames m_colorNames;  // names of the colours of the last palette file loaded
   int m_paletteCount = 0;        // entries in use
   int m_foreground = 0;
   int m_background = 1;

@@ -133,8 +133,8 @@ class CFrameExportDlg : public CFrameCommandDlg {
     layout->addWidget(AddButtons());
   }
   bool CurrentOnly() const { return m_current->isChecked(); }
-  optimise::FramePixels Pixels() const {
-    return m_composed->isChecked() ? optimise::FramePixels::kComposed : optimise::FramePixels::kRaw;
+  optimize::FramePixels Pixels() const {
+    return m_composed->isChecked() ? optimize::FramePixels::kComposed : optimize::FramePixels::kRaw;
   }
 
  private:
@@ -257,7 +257,7 @@ void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
   const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
-  const QString error = optimise::ExportFramesAsPng(
+  const QString error = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
                .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
@@ -280,8 +280,8 @@ void CEditorDlg::OnInsertFramesFromFile() {
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
   std::vector<std::unique_ptr<CGifNode>> nodes;
-  const QString error = optimise::ReadFramesToInsert(
-      *m_doc, files, chosen->checkBoxState ? optimise::PngColors::kLocal : optimise::PngColors::kGlobal, &nodes);
+  const QString error = optimize::ReadFramesToInsert(
+      *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
   if (!error.isEmpty()) {
     ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
     return;

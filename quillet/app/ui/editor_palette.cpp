@@ -24,7 +24,7 @@
 using namespace quillet;
 
 namespace {
-uint32_t ColourOf(const platform::PALETTEENTRY& e) { return platform::RGB(e.peRed, e.peGreen, e.peBlue); }
+uint32_t ColorOf(const platform::PALETTEENTRY& e) { return platform::RGB(e.peRed, e.peGreen, e.peBlue); }
 platform::PALETTEENTRY EntryOf(uint32_t c) {
   return {platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c), 0};
 }
@@ -173,13 +173,13 @@ void CEditorDlg::OnReplaceColor() {
   const std::vector<int> selected = SelectedEntries();
   if (selected.empty()) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
-  CColorDlg chooser(ColourOf(entries[size_t(selected.front())]), CC_RGBINIT | CC_FULLOPEN, this);
+  CColorDlg chooser(ColorOf(entries[size_t(selected.front())]), CC_RGBINIT | CC_FULLOPEN, this);
   if (chooser.DoModal() != win::IDOK) return;
   const platform::PALETTEENTRY chosen = EntryOf(chooser.GetColor());
   bool changed = false;
   for (int index : selected) {
     platform::PALETTEENTRY& e = entries[size_t(index)];
-    if (ColourOf(e) == ColourOf(chosen)) continue;
+    if (ColorOf(e) == ColorOf(chosen)) continue;
     e = {chosen.peRed, chosen.peGreen, chosen.peBlue, e.peFlags};
     changed = true;
   }
@@ -192,7 +192,7 @@ void CEditorDlg::OnEditOneColor() {
   const std::vector<int> selected = SelectedEntries();
   const int k = selected.empty() ? -1 : selected.front();
   if (selected.size() != 1 || !ConfirmPaletteCommand()) {
-    if (k >= 0) m_colorWnd->SetColor(ColourOf(m_palette.Entries()[size_t(k)]), true);
+    if (k >= 0) m_colorWnd->SetColor(ColorOf(m_palette.Entries()[size_t(k)]), true);
     else m_colorWnd->update();
     return;
   }
@@ -219,9 +219,9 @@ void CEditorDlg::OnSortColors() {
   m_sortKey = dialog.Key();
   palette::Entries entries = palette::EntriesOf(m_palette);
   const palette::Entries before = entries;
-  std::vector<platform::PALETTEENTRY> colours;
-  for (int index : selected) colours.push_back(entries[size_t(index)]);
-  const std::vector<size_t> order = palette::SortOrder(colours, m_sortKey);
+  std::vector<platform::PALETTEENTRY> colors;
+  for (int index : selected) colors.push_back(entries[size_t(index)]);
+  const std::vector<size_t> order = palette::SortOrder(colors, m_sortKey);
   palette::EntryPlaces places = palette::SamePlaces(m_paletteCount);
   for (size_t k = 0; k < selected.size(); ++k) {
     entries[size_t(selected[k])] = before[size_t(selected[order[k]])];
@@ -235,7 +235,7 @@ void CEditorDlg::OnGradient() {
   const std::vector<int> selected = SelectedEntries();
   if (selected.size() < 2) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
-  CGradientDlg dialog(ColourOf(entries[size_t(selected.front())]), ColourOf(entries[size_t(selected.back())]), this);
+  CGradientDlg dialog(ColorOf(entries[size_t(selected.front())]), ColorOf(entries[size_t(selected.back())]), this);
   dialog.SetSwatchCursor(ToolCursor(IDCUR_PICK));
   if (dialog.DoModal() != win::IDOK) return;
   const std::vector<platform::PALETTEENTRY> ramp =

@@ -26,7 +26,7 @@ void CEditorDlg::OnSavePalette() {
   // The kind follows the name (a JASC .pal replaced stays JASC); any other name gets the RIFF palette.
   const palette::PaletteFileKind kind = palette::KindForSaving(path).value_or(palette::PaletteFileKind::Riff);
   QString reason;
-  if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colourNames), &reason))
+  if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colorNames), &reason))
     ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
                        .detail = common::c32GetDLLErrInfo().id, .showCodes = true, .args = {path, reason}});
 }
@@ -47,7 +47,7 @@ void CEditorDlg::OnLoadPalette() {
                        .style = win::MB_ICONEXCLAMATION | win::MB_OK, .args = {path, why}});
     return;
   }
-  const int fileCount = int(file.data.colours.size());
+  const int fileCount = int(file.data.colors.size());
   const palette::LoadChoice choice = palette::ChooseLoad(partial, room, fileCount >= 2);
   palette::LoadMode mode = choice.ifOk;
   if (choice.box != palette::LoadChoice::None) {
@@ -60,7 +60,7 @@ void CEditorDlg::OnLoadPalette() {
   }
   if (mode == palette::LoadMode::Nothing) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
-  const int count = palette::ApplyLoad(mode, entries, m_paletteCount, selected, file.data.colours);
-  m_colourNames = palette::NamesOf(file.data);
+  const int count = palette::ApplyLoad(mode, entries, m_paletteCount, selected, file.data.colors);
+  m_colorNames = palette::NamesOf(file.data);
   CommitPaletteEdit(entries, count, false);
 }

@@ -43,7 +43,7 @@ void CPropertiesDlg::Fill(const CGifHdr& header, const CGifNode& frame) {
   m_infinite = header.IsInfiniteLoop();
   m_loopCount = header.LoopCount();
   m_backgroundIndex = header.Background();
-  header.GetColors(m_backgroundIndex, 1, &m_backgroundColour);
+  header.GetColors(m_backgroundIndex, 1, &m_backgroundColor);
 }
 
 FrameProperties CPropertiesDlg::Chosen() const {
@@ -101,9 +101,9 @@ bool CPropertiesDlg::eventFilter(QObject* watched, QEvent* event) {
 // The swatch is painted by the dialog over the control's own area (a group box lies under it).
 void CPropertiesDlg::PaintSwatch(QWidget* swatch) {
   QPainter p(swatch);
-  const QColor colour(m_backgroundColour.peRed, m_backgroundColour.peGreen, m_backgroundColour.peBlue);
+  const QColor color(m_backgroundColor.peRed, m_backgroundColor.peGreen, m_backgroundColor.peBlue);
   const QRect r = swatch->rect();
-  p.fillRect(r, colour);
+  p.fillRect(r, color);
   p.setPen(palette().color(QPalette::Shadow));  // so that a colour like the dialog's still shows
   p.drawRect(r.adjusted(0, 0, -1, -1));
 }

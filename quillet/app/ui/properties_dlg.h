@@ -26,7 +26,7 @@ class CPropertiesDlg : public platform::CDialogBase {
   bool OnCommand(int id, int code) override;
 
   // Members, as the data exchange leaves them.
-  platform::PALETTEENTRY m_backgroundColour{};
+  platform::PALETTEENTRY m_backgroundColor{};
   int m_removalMethod = 0;  // 0..3, the chosen item's data
   int m_screenWidth = 0, m_screenHeight = 0;
   QString m_screenHeightText, m_screenWidthText, m_frameWidthText, m_frameHeightText;

@@ -46,7 +46,7 @@ bool CCropDlg::OnInitDialog() {
 }
 
 void CCropDlg::ShowRectangle() {
-  const ZRect r = m_view->CropRect();
+  const PixelBox r = m_view->CropRect();
   m_result = QRect(r.left, r.top, r.Width(), r.Height());
   const bool any = r.Width() != 0 && r.Height() != 0;
   SetItemText(IDC_CROP_RECTANGLE, any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
@@ -95,7 +95,7 @@ void CCropDlg::OnOK() {
     EnableItem(win::IDOK, false);
     return;
   }
-  const ZRect r = m_view->CropRect();
+  const PixelBox r = m_view->CropRect();
   m_result = QRect(r.left, r.top, r.Width(), r.Height());
   EndDialog(win::IDOK);
 }

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kAutoScrollMs = 20;  // pause between auto-scroll steps while the pointer is out
 constexpr int kHandleSize = 4;     // handles are 4 × 4 window pixels centred on their points
-const QColor kHandleColour(0, 0, 255);
+const QColor kHandleColor(0, 0, 255);
 
-QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const PixelBox& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 Qt::CursorShape CursorShape(int resource) {
   switch (resource) {
@@ -32,7 +32,7 @@ Qt::CursorShape CursorShape(int resource) {
 }
 
 // Corners and edge midpoints of a window rectangle (right and bottom excluded).
-std::array<QPoint, 8> HandlePoints(const ZRect& r) {
+std::array<QPoint, 8> HandlePoints(const PixelBox& r) {
   const int right = r.right - 1, bottom = r.bottom - 1;
   const int midX = r.left + (r.Width() - 1) / 2, midY = r.top + (r.Height() - 1) / 2;
   return {QPoint(r.left, r.top), QPoint(right, r.top),   QPoint(right, bottom), QPoint(r.left, bottom),
@@ -42,7 +42,7 @@ std::array<QPoint, 8> HandlePoints(const ZRect& r) {
 QRect HandleSquare(QPoint p) { return QRect(p.x() - kHandleSize / 2, p.y() - kHandleSize / 2, kHandleSize, kHandleSize); }
 
 // The four one-pixel edges along the inside of a window rectangle.
-std::array<QRect, 4> EdgeStrips(const ZRect& r) {
+std::array<QRect, 4> EdgeStrips(const PixelBox& r) {
   const QRect q = ToQRect(r);
   return {QRect(q.left(), q.top(), q.width(), 1), QRect(q.left(), q.bottom(), q.width(), 1),
           QRect(q.left(), q.top(), 1, q.height()), QRect(q.right(), q.top(), 1, q.height())};
@@ -64,28 +64,28 @@ CCropView::CCropView(QWidget* parent) : CCropImageView(parent) {
 void CCropView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height,
                          const platform::CPalette* palette) {
   CImageView::SetImage(layout, is24Bit, pixels, width, height, palette);
-  const ZRect old = m_crop.Rect();
+  const PixelBox old = m_crop.Rect();
   m_crop.SetImageSize(pixels ? width : 0, pixels ? height : 0);
   RectChanged(old);
 }
 
-QRegion CCropView::RectRegion(const ZRect& imageRect) const {
+QRegion CCropView::RectRegion(const PixelBox& imageRect) const {
   if (imageRect.IsEmpty()) return {};
-  const ZRect w = ImageToScreen(imageRect);
+  const PixelBox w = ImageToScreen(imageRect);
   QRegion region;
   for (const QRect& strip : EdgeStrips(w)) region += strip;
   for (const QPoint& p : HandlePoints(w)) region += HandleSquare(p);
   return region;
 }
 
-void CCropView::RectChanged(const ZRect& oldRect) {
+void CCropView::RectChanged(const PixelBox& oldRect) {
   viewport()->update(RectRegion(oldRect) + RectRegion(m_crop.Rect()));
   platform::NotifyParent(this, QN_CROP_CHANGED);
 }
 
 void CCropView::PaintOverlay(QPainter& painter) {
   if (!HasPixels() || !m_crop.HasRect()) return;
-  const ZRect w = ImageToScreen(m_crop.Rect());
+  const PixelBox w = ImageToScreen(m_crop.Rect());
   painter.save();
   painter.setClipRect(ToQRect(GetImageRect()).adjusted(-kHandleSize, -kHandleSize, kHandleSize, kHandleSize));
   // White, then every other pixel inverted: a line that shows on any picture.
@@ -95,7 +95,7 @@ void CCropView::PaintOverlay(QPainter& painter) {
     painter.fillRect(strip, halftone);
   }
   if (hasFocus())
-    for (const QPoint& p : HandlePoints(w)) painter.fillRect(HandleSquare(p), kHandleColour);
+    for (const QPoint& p : HandlePoints(w)) painter.fillRect(HandleSquare(p), kHandleColor);
   painter.restore();
 }
 
@@ -118,7 +118,7 @@ void CCropView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (!HasPixels() || event->button() != Qt::LeftButton) return;
   const QPoint q = event->position().toPoint();
-  const ZRect old = m_crop.Rect();
+  const PixelBox old = m_crop.Rect();
   if (m_crop.Press({q.x(), q.y()}, Geometry())) RectChanged(old);
 }
 
@@ -130,7 +130,7 @@ void CCropView::mouseMoveEvent(QMouseEvent* event) {
     UpdateCursor(m_pointer);
     return;
   }
-  const ZRect old = m_crop.Rect();
+  const PixelBox old = m_crop.Rect();
   if (m_crop.Move(m_pointer, Geometry(), &m_clamped)) RectChanged(old);
   if (!m_clamped.Any()) {
     m_autoScroll.stop();
@@ -156,7 +156,7 @@ void CCropView::AutoScrollStep() {
     m_autoScroll.stop();
     return;
   }
-  const ZRect old = m_crop.Rect();
+  const PixelBox old = m_crop.Rect();
   if (!m_crop.StepToward(m_clamped)) {
     ScrollBy(m_clamped.x * (INT_MAX / 4), m_clamped.y * (INT_MAX / 4));
     m_autoScroll.stop();
@@ -189,7 +189,7 @@ void CCropView::keyPressEvent(QKeyEvent* event) {
     default: event->ignore(); return;
   }
   const bool resize = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-  const ZRect old = m_crop.Rect();
+  const PixelBox old = m_crop.Rect();
   ZPoint corner;
   if (!HasPixels() || !m_crop.Key(dx, dy, resize, &corner)) {
     event->ignore();

@@ -25,7 +25,7 @@ class CCropView : public CCropImageView {
   // gives the starting rectangle. Shadows the image view's call of the same name.
   void SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height, const platform::CPalette* palette);
 
-  const ZRect& CropRect() const { return m_crop.Rect(); }
+  const PixelBox& CropRect() const { return m_crop.Rect(); }
   const CCropRectangle& Crop() const { return m_crop; }
   // Last mouse position in viewport coordinates; (-1, -1) before the first move.
   ZPoint PointerPosition() const { return m_pointer; }
@@ -41,8 +41,8 @@ class CCropView : public CCropImageView {
 
  private:
   // Repaints what the old and the new rectangle cover (edges and handles) and tells the dialog.
-  void RectChanged(const ZRect& oldRect);
-  QRegion RectRegion(const ZRect& imageRect) const;
+  void RectChanged(const PixelBox& oldRect);
+  QRegion RectRegion(const PixelBox& imageRect) const;
   void AutoScrollStep();
   void ScrollCornerIntoView(ZPoint corner);
   void UpdateCursor(ZPoint p);

@@ -26,15 +26,15 @@ QImage CIconButton::CurrentImage() const { return m_imageList->Image(m_imageInde
 
 void CIconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QPalette& colours = palette();
+  const QPalette& colors = palette();
   const CButtonTracker::Look look = GetLook();
   const QRect r = rect();
   if (look == CButtonTracker::Look::Sunken)
-    common::Draw3dRect(painter, r, colours.color(QPalette::Dark), colours.color(QPalette::Light));
+    common::Draw3dRect(painter, r, colors.color(QPalette::Dark), colors.color(QPalette::Light));
   else if (look == CButtonTracker::Look::Raised)
-    common::Draw3dRect(painter, r, colours.color(QPalette::Light), colours.color(QPalette::Dark));
+    common::Draw3dRect(painter, r, colors.color(QPalette::Light), colors.color(QPalette::Dark));
   const QRect inner = r.adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
-  painter.fillRect(inner, colours.color(QPalette::Button));
+  painter.fillRect(inner, colors.color(QPalette::Button));
 
   const QImage image = CurrentImage();
   if (image.isNull()) {
@@ -44,7 +44,7 @@ void CIconButton::paintEvent(QPaintEvent*) {
   // Centred; the halves are rounded down, then one pixel further when sunken.
   QPoint at(r.left() + (r.width() - image.width() + 2) / 2 - 1, r.top() + (r.height() - image.height() + 2) / 2 - 1);
   if (look == CButtonTracker::Look::Sunken) at += QPoint(1, 1);
-  common::DrawButtonPicture(painter, at, image, isEnabled(), colours);
+  common::DrawButtonPicture(painter, at, image, isEnabled(), colors);
 }
 
 void CIconButton::DrawText(QPainter& painter, const QRect& area) {

@@ -18,7 +18,7 @@ using namespace quillet;
 
 namespace {
 
-QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const PixelBox& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 constexpr int kAutoScrollMs = 20;  // pause between auto-scroll steps while the pointer is out
 
@@ -122,12 +122,12 @@ void CImageEditWnd::ShowFailure(const Failure& failure) { ::ShowFailure(this, fa
 
 ZPoint CImageEditWnd::FramePoint(QPoint windowPoint) const {
   const ZPoint image = ScreenToImage(ZPoint{windowPoint.x(), windowPoint.y()});
-  const ZRect frame = FrameRect();
+  const PixelBox frame = FrameRect();
   return {image.x - frame.left, image.y - frame.top};
 }
 
-void CImageEditWnd::RedrawFrameRect(const ZRect& frameRect) {
-  const ZRect frame = FrameRect();
+void CImageEditWnd::RedrawFrameRect(const PixelBox& frameRect) {
+  const PixelBox frame = FrameRect();
   viewport()->update(ToQRect(ImageToScreen(frameRect.Offset(frame.left, frame.top))));
 }
 
@@ -147,10 +147,10 @@ void CImageEditWnd::paintEvent(QPaintEvent* event) {
   CImageView::paintEvent(event);
 }
 
-ZRect CImageEditWnd::BandWindowRect() const {
-  const ZRect band = m_tools.BandRect();
+PixelBox CImageEditWnd::BandWindowRect() const {
+  const PixelBox band = m_tools.BandRect();
   if (band.IsEmpty()) return {};
-  const ZRect frame = FrameRect();
+  const PixelBox frame = FrameRect();
   return ImageToScreen(band.Offset(frame.left, frame.top));
 }
 
@@ -163,7 +163,7 @@ void CImageEditWnd::PaintOverlay(QPainter& painter) {
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter.setPen(QPen(Qt::white, 0, Qt::DotLine));
   painter.setBrush(Qt::NoBrush);
-  const ZRect& r = m_bandShown;
+  const PixelBox& r = m_bandShown;
   painter.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
   painter.restore();
 }
@@ -171,7 +171,7 @@ void CImageEditWnd::PaintOverlay(QPainter& painter) {
 void CImageEditWnd::BandChanged() {
   // Only the band's outline is repainted, old and new.
   QRegion damaged;
-  for (const ZRect& r : {m_bandShown, BandWindowRect()}) {
+  for (const PixelBox& r : {m_bandShown, BandWindowRect()}) {
     if (r.IsEmpty()) continue;
     const QRect q = ToQRect(r).adjusted(-1, -1, 1, 1);
     damaged += QRegion(q) - QRegion(q.adjusted(3, 3, -3, -3));
@@ -200,7 +200,7 @@ void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
   }
   const QPoint p = event->position().toPoint();
   const ZPoint z{p.x(), p.y()};
-  const ZRect frameWindow = GetFrameWindowRect();
+  const PixelBox frameWindow = GetFrameWindowRect();
   if (!GetImageRect().Contains(z) || !frameWindow.Contains(z)) return;
   // On the frame's window rectangle; a reduced view can still land past the last pixel.
   ZPoint fp = FramePoint(p);
@@ -217,7 +217,7 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
   if (!m_tools.IsDragging()) return;
   m_lastPointer = p;
   const ZPoint z{p.x(), p.y()};
-  const ZRect visible = DragRect();
+  const PixelBox visible = DragRect();
   if (visible.Contains(z)) {
     StopAutoScroll();
     m_tools.Move(FramePoint(p));
@@ -237,13 +237,13 @@ void CImageEditWnd::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-ZRect CImageEditWnd::VisibleFrameRect() const { return GetFrameWindowRect().Intersected(GetImageRect()); }
+PixelBox CImageEditWnd::VisibleFrameRect() const { return GetFrameWindowRect().Intersected(GetImageRect()); }
 
 // Auto-scroll at the frame's edge runs to the end of the range and may take a small frame out
 // of sight: the pointer is then held on the frame's whole window rectangle, so that the tool
 // point stays level with it instead of jumping to a corner.
-ZRect CImageEditWnd::DragRect() const {
-  const ZRect visible = VisibleFrameRect();
+PixelBox CImageEditWnd::DragRect() const {
+  const PixelBox visible = VisibleFrameRect();
   return visible.IsEmpty() ? GetFrameWindowRect() : visible;
 }
 
@@ -263,7 +263,7 @@ void CImageEditWnd::AutoScrollStep() {
     StopAutoScroll();
     return;
   }
-  const ZRect fw = DragRect();
+  const PixelBox fw = DragRect();
   const ZPoint p{m_lastPointer.x(), m_lastPointer.y()};
   const int sx = p.x < fw.left ? -1 : (p.x >= fw.right ? 1 : 0);
   const int sy = p.y < fw.top ? -1 : (p.y >= fw.bottom ? 1 : 0);

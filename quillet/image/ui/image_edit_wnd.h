@@ -70,7 +70,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
 
  private:
   // IToolView and IUndoCanvas.
-  void RedrawFrameRect(const ZRect& frameRect) override;
+  void RedrawFrameRect(const PixelBox& frameRect) override;
   void RedrawAll() override;
   void BandChanged() override;
   void Notify(int code) override;
@@ -82,11 +82,11 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   int CanvasHeight() const override { return m_height; }
 
   ZPoint FramePoint(QPoint windowPoint) const;  // not clamped
-  ZRect BandWindowRect() const;
+  PixelBox BandWindowRect() const;
   // The part of the frame's window rectangle that shows; auto-scroll starts outside it.
-  ZRect VisibleFrameRect() const;
+  PixelBox VisibleFrameRect() const;
   // What a dragging pointer is held on: the visible part, or the whole rectangle when none shows.
-  ZRect DragRect() const;
+  PixelBox DragRect() const;
   void UpdateCursor(QPoint windowPoint);
   void AutoScrollStep();
   void StopAutoScroll() { m_autoScroll.stop(); }
@@ -96,5 +96,5 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   CEditTools m_tools;
   QTimer m_autoScroll;     // repeats the auto-scroll step while the pointer stays outside
   QPoint m_lastPointer;    // viewport coordinates of the last move during a drag
-  ZRect m_bandShown;       // window rectangle of the band drawn last (empty: none)
+  PixelBox m_bandShown;       // window rectangle of the band drawn last (empty: none)
 };

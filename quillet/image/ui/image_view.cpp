@@ -21,8 +21,8 @@ using namespace quillet;
 
 namespace {
 
-QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+QRect ToQRect(const PixelBox& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 }  // namespace
 
@@ -69,12 +69,12 @@ ViewGeometry CImageView::Geometry() const {
   return g;
 }
 
-ZRect CImageView::FrameRect() const {
+PixelBox CImageView::FrameRect() const {
   if (m_frameNode) return ToZRect(m_frameNode->GetFrameRect());
-  return m_pixels ? ZRect{0, 0, m_width, m_height} : ZRect{};
+  return m_pixels ? PixelBox{0, 0, m_width, m_height} : PixelBox{};
 }
 
-ZRect CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
+PixelBox CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
 
 
 void CImageView::ZoomIn() {
@@ -183,9 +183,9 @@ bool CImageView::event(QEvent* event) {
   return result;
 }
 
-void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image) {
-  const ZRect client{0, 0, viewport()->width(), viewport()->height()};
-  const ZRect hole = image == client ? image.Inflated(-1) : image;
+void CImageView::PaintBackground(QPainter& painter, const QRegion& damaged, const PixelBox& image) {
+  const PixelBox client{0, 0, viewport()->width(), viewport()->height()};
+  const PixelBox hole = image == client ? image.Inflated(-1) : image;
   const QRegion outside = (QRegion(ToQRect(client)) - QRegion(ToQRect(hole))) & damaged;
   for (const QRect& r : outside) painter.fillRect(r, palette().color(QPalette::Button));
   PaintPictureFrame(painter, image);
@@ -201,11 +201,11 @@ void CImageView::paintEvent(QPaintEvent* event) {
     return;
   }
   const ViewGeometry g = Geometry();
-  const ZRect image = g.ImageRect();
+  const PixelBox image = g.ImageRect();
   PaintBackground(painter, event->region(), image);
-  const ZRect area = ToZRect(event->rect()).Intersected(image);
+  const PixelBox area = ToZRect(event->rect()).Intersected(image);
   if (!area.IsEmpty()) {
-    const ZRect imageArea = g.ScreenToImage(area);
+    const PixelBox imageArea = g.ScreenToImage(area);
     painter.save();
     painter.setClipRect(ToQRect(image), Qt::IntersectClip);
     m_painter = &painter;
@@ -222,18 +222,18 @@ void CImageView::paintEvent(QPaintEvent* event) {
   PaintOverlay(painter);
 }
 
-bool CImageView::PrepareTile(const ZRect& tile) {
+bool CImageView::PrepareTile(const PixelBox& tile) {
   // Sized from the scaled tile or its window rectangle, whichever is larger (a reduced tile's
   // window rectangle covers the partial block).
   const ZPoint out = ZoomedSize(tile.Width(), tile.Height(), m_zoom);
-  const ZRect window = ImageToScreen(tile);
+  const PixelBox window = ImageToScreen(tile);
   const size_t outBytes = size_t(std::max(out.x, window.Width())) * size_t(std::max(out.y, window.Height())) * 3;
   const size_t need = outBytes + size_t(tile.Width()) * size_t(tile.Height()) * 3;
   return PrepareTileScratch(need);
 }
 
 // Background and the current frame (transparency not shown), or the bare pixel array.
-void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
+void CImageView::RenderSource(const PixelBox& tile, uint8_t* rgb) const {
   const QRect rect = ToQRect(tile);
   const CGifHdr* header = m_doc ? m_doc->GetHeader() : nullptr;
   if (header && header->GetPalette()) {
@@ -243,13 +243,13 @@ void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
     if (m_frameNode) m_frameNode->DrawOpaqueToRgb(header->GetPalette()->entries, rect, rgb, false);
     return;
   }
-  platform::PALETTEENTRY colours[256] = {};
-  if (m_palette) m_palette->GetPaletteEntries(0, 256, colours);
+  platform::PALETTEENTRY colors[256] = {};
+  if (m_palette) m_palette->GetPaletteEntries(0, 256, colors);
   for (int y = tile.top; y < tile.bottom; ++y) {
     const uint8_t* row = m_pixels + size_t(y) * size_t(m_width);
     uint8_t* out = rgb + size_t(y - tile.top) * size_t(tile.Width()) * 3;
     for (int x = tile.left; x < tile.right; ++x, out += 3) {
-      const platform::PALETTEENTRY& c = colours[row[x]];
+      const platform::PALETTEENTRY& c = colors[row[x]];
       out[0] = c.peRed;
       out[1] = c.peGreen;
       out[2] = c.peBlue;
@@ -257,9 +257,9 @@ void CImageView::RenderSource(const ZRect& tile, uint8_t* rgb) const {
   }
 }
 
-bool CImageView::DrawTile(const ZRect& tileIn) {
+bool CImageView::DrawTile(const PixelBox& tileIn) {
   const ZPoint picture = PictureSize();
-  ZRect tile = tileIn.Intersected({0, 0, picture.x, picture.y});
+  PixelBox tile = tileIn.Intersected({0, 0, picture.x, picture.y});
   if (!m_doc) tile = tile.Intersected({0, 0, m_width, m_height});
   if (tile.IsEmpty()) return true;
   if (m_zoom <= -2) {  // reduced: bands start on multiples of the factor
@@ -268,7 +268,7 @@ bool CImageView::DrawTile(const ZRect& tileIn) {
     if (tile.top % n) tile.top += n - tile.top % n;
     if (tile.IsEmpty()) return true;
   }
-  const ZRect window = ImageToScreen(tile);
+  const PixelBox window = ImageToScreen(tile);
   if (window.IsEmpty()) return true;
   const int tw = tile.Width(), th = tile.Height();
   const ZPoint out = ZoomedSize(tw, th, m_zoom);
@@ -311,9 +311,9 @@ bool CImageView::DrawTile(const ZRect& tileIn) {
 
 void CImageView::DrawOutline() {
   if (!m_outline) return;
-  const ZRect frame = FrameRect();
+  const PixelBox frame = FrameRect();
   if (frame.IsEmpty()) return;
-  const ZRect r = ImageToScreen(frame);
+  const PixelBox r = ImageToScreen(frame);
   QPen pen(Qt::black, 0, Qt::DotLine);
   m_painter->setPen(pen);
   const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},

@@ -4,7 +4,7 @@
 // handler queues the damaged area and the queue calls back per 128 × 128 tile, which is
 // rendered into the shared tile buffer, scaled and shown.
 #include "libs/imaging/display_queue.h"
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/image/view_geometry.h"
 
 #include <QAbstractScrollArea>
@@ -43,19 +43,19 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
 
   ViewGeometry Geometry() const;
   ZPoint GetOrigin() const { return Geometry().Origin(); }
-  ZRect GetImageRect() const { return Geometry().ImageRect(); }
+  PixelBox GetImageRect() const { return Geometry().ImageRect(); }
   ZPoint ScreenToImage(ZPoint p) const { return Geometry().ScreenToImage(p); }
   ZPoint ImageToScreen(ZPoint p) const { return Geometry().ImageToScreen(p); }
-  ZRect ScreenToImage(const ZRect& r) const { return Geometry().ScreenToImage(r); }
-  ZRect ImageToScreen(const ZRect& r) const { return Geometry().ImageToScreen(r); }
+  PixelBox ScreenToImage(const PixelBox& r) const { return Geometry().ScreenToImage(r); }
+  PixelBox ImageToScreen(const PixelBox& r) const { return Geometry().ImageToScreen(r); }
   // Adds the deltas (view pixels) to the positions of the bars shown; false when nothing moved.
   bool ScrollBy(int dx, int dy);
   ZPoint ScrollPosition() const { return m_scroll; }
 
   // The current frame's rectangle in the logical screen (the pixel array without a frame).
-  ZRect FrameRect() const;
+  PixelBox FrameRect() const;
   // That rectangle in window (viewport) coordinates.
-  virtual ZRect GetFrameWindowRect() const;
+  virtual PixelBox GetFrameWindowRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -75,12 +75,12 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
  private:
   // The tile steps of the display queue.
   bool TilesLive() const override { return m_painter != nullptr; }  // only inside paintEvent
-  bool PrepareTile(const ZRect& tile) override;
-  bool DrawTile(const ZRect& tile) override;
+  bool PrepareTile(const PixelBox& tile) override;
+  bool DrawTile(const PixelBox& tile) override;
   void TilesDone() override { DrawOutline(); }
-  void RenderSource(const ZRect& tile, uint8_t* rgb) const;
+  void RenderSource(const PixelBox& tile, uint8_t* rgb) const;
   void DrawOutline();
-  void PaintBackground(QPainter& painter, const QRegion& damaged, const ZRect& image);
+  void PaintBackground(QPainter& painter, const QRegion& damaged, const PixelBox& image);
   void LayoutScrollBars();
   void SetZoom(int zoom);
   void SetBarsQuietly(ZPoint position);

@@ -20,7 +20,7 @@ void SetUpPictureArea(QAbstractScrollArea& area, int controlId) {
   area.viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintPictureFrame(QPainter& painter, const ZRect& image) {
+void PaintPictureFrame(QPainter& painter, const PixelBox& image) {
   const int l = image.left - 1, t = image.top - 1, r = image.right, b = image.bottom;
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawLine(l, t, r, t);

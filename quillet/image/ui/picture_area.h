@@ -2,7 +2,7 @@
 // What the scrolling picture windows share (the image view, the preview's view): the
 // client edge, bars under the window's own control with 4-pixel arrow steps, and the 3-D
 // frame around the picture.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 
 class QAbstractScrollArea;
 class QPainter;
@@ -11,4 +11,4 @@ class QPainter;
 void SetUpPictureArea(QAbstractScrollArea& area, int controlId);
 // A one-pixel 3-D frame just outside `image` (client pixels): grey 0x808080 above and left,
 // white below and right.
-void PaintPictureFrame(QPainter& painter, const ZRect& image);
+void PaintPictureFrame(QPainter& painter, const PixelBox& image);

@@ -52,23 +52,23 @@ QCursor Eraser() {
 }
 
 QCursor Fill() {
-  return QCursor(Draw([](QPainter& p, const QPen& pen, const QColor& colour) {
+  return QCursor(Draw([](QPainter& p, const QPen& pen, const QColor& color) {
                    p.setPen(pen);
                    const QPoint bucket[] = {{12, 4}, {26, 16}, {16, 28}, {4, 16}, {12, 4}};
                    p.drawPolyline(bucket, 5);
                    p.drawLine(4, 16, 26, 16);
-                   p.fillRect(2, 18, 2, 8, colour);  // the drip, where the paint lands
+                   p.fillRect(2, 18, 2, 8, color);  // the drip, where the paint lands
                  }),
                  2, 27);
 }
 
 QCursor SelectFill() {
-  return QCursor(Draw([](QPainter& p, const QPen& pen, const QColor& colour) {
+  return QCursor(Draw([](QPainter& p, const QPen& pen, const QColor& color) {
                    p.setPen(pen);
                    p.drawLine(15, 2, 15, 28);
                    p.drawLine(2, 15, 28, 15);
                    p.drawRect(19, 19, 9, 9);
-                   p.fillRect(21, 21, 6, 6, colour);
+                   p.fillRect(21, 21, 6, 6, color);
                  }),
                  15, 15);
 }

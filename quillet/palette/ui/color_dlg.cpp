@@ -4,8 +4,8 @@
 #include "libs/platform/win_types.h"
 
 int CColorDlg::DoModal() {
-  const auto chosen = platform::Modal().ChooseColor(m_owner, m_colour);
+  const auto chosen = platform::Modal().ChooseColor(m_owner, m_color);
   if (!chosen) return win::IDCANCEL;
-  m_colour = *chosen;
+  m_color = *chosen;
   return win::IDOK;
 }

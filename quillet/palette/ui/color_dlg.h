@@ -13,14 +13,14 @@ constexpr unsigned CC_FULLOPEN = 0x2;
 
 class CColorDlg {
  public:
-  CColorDlg(uint32_t initial, unsigned flags, QWidget* owner) : m_colour(initial), m_flags(flags), m_owner(owner) {}
+  CColorDlg(uint32_t initial, unsigned flags, QWidget* owner) : m_color(initial), m_flags(flags), m_owner(owner) {}
   // win::IDOK with the chosen colour, or win::IDCANCEL.
   int DoModal();
-  uint32_t GetColor() const { return m_colour; }  // 0x00BBGGRR
+  uint32_t GetColor() const { return m_color; }  // 0x00BBGGRR
   unsigned Flags() const { return m_flags; }
 
  private:
-  uint32_t m_colour;
+  uint32_t m_color;
   unsigned m_flags;
   QWidget* m_owner;
 };

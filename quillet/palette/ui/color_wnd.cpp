@@ -12,8 +12,8 @@
 
 CColorWnd1::CColorWnd1(QWidget* parent) : QWidget(parent) {}
 
-void CColorWnd1::SetColor(uint32_t colour, bool repaint) {
-  m_colour = colour;
+void CColorWnd1::SetColor(uint32_t color, bool repaint) {
+  m_color = color;
   if (repaint) update();
 }
 
@@ -25,7 +25,7 @@ void CColorWnd1::paintEvent(QPaintEvent*) {
   Draw3dFrame(p, r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
   r.adjust(1, 1, -1, -1);
   if (isEnabled()) {
-    DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_colour);
+    DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_color);
   } else {
     p.fillRect(r, palette().color(QPalette::Dark));
   }
@@ -33,9 +33,9 @@ void CColorWnd1::paintEvent(QPaintEvent*) {
 
 void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !isEnabled()) return;
-  CColorDlg chooser(m_colour, CC_RGBINIT | CC_FULLOPEN, window());
+  CColorDlg chooser(m_color, CC_RGBINIT | CC_FULLOPEN, window());
   if (chooser.DoModal() != win::IDOK) return;
-  m_colour = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
+  m_color = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
   platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 

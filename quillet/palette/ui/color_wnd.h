@@ -8,8 +8,8 @@ class CColorWnd1 : public QWidget {
   Q_OBJECT
  public:
   explicit CColorWnd1(QWidget* parent = nullptr);
-  void SetColor(uint32_t colour, bool repaint);
-  uint32_t GetColor() const { return m_colour; }
+  void SetColor(uint32_t color, bool repaint);
+  uint32_t GetColor() const { return m_color; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -17,5 +17,5 @@ class CColorWnd1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  uint32_t m_colour = 0;  // 0x00BBGGRR
+  uint32_t m_color = 0;  // 0x00BBGGRR
 };

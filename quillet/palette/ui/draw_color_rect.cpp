@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QPainter>
 
-void DrawColorRect(QPainter& painter, int left, int top, int right, int bottom, uint32_t colour) {
+void DrawColorRect(QPainter& painter, int left, int top, int right, int bottom, uint32_t color) {
   if (right <= left || bottom <= top) return;
-  const QColor rgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+  const QColor rgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
   painter.fillRect(left, top, right - left, bottom - top, rgb);
 }
 

@@ -16,15 +16,15 @@ CGradientDlg::CGradientDlg(uint32_t from, uint32_t to, QWidget* owner)
   AttachControl(quillet::IDC_GRADIENT_TO, m_to);
 }
 
-uint32_t CGradientDlg::From() const { return m_from->Colour(); }
-uint32_t CGradientDlg::To() const { return m_to->Colour(); }
+uint32_t CGradientDlg::From() const { return m_from->Color(); }
+uint32_t CGradientDlg::To() const { return m_to->Color(); }
 
 void CGradientDlg::SetSwatchCursor(const QCursor& cursor) {
   m_from->setCursor(cursor);
   m_to->setCursor(cursor);
 }
 
-CGradientSwatch::CGradientSwatch(uint32_t colour, QWidget* parent) : QWidget(parent), m_colour(colour) {}
+CGradientSwatch::CGradientSwatch(uint32_t color, QWidget* parent) : QWidget(parent), m_color(color) {}
 
 void CGradientSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -33,13 +33,13 @@ void CGradientSwatch::paintEvent(QPaintEvent*) {
   r.adjust(1, 1, -1, -1);
   Draw3dFrame(p, r, QColor(128, 128, 128), QColor(192, 192, 192));
   r.adjust(1, 1, -1, -1);
-  p.fillRect(r, QColor(platform::GetRValue(m_colour), platform::GetGValue(m_colour), platform::GetBValue(m_colour)));
+  p.fillRect(r, QColor(platform::GetRValue(m_color), platform::GetGValue(m_color), platform::GetBValue(m_color)));
 }
 
 void CGradientSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  CColorDlg chooser(m_colour, CC_RGBINIT, window());
+  CColorDlg chooser(m_color, CC_RGBINIT, window());
   if (chooser.DoModal() != win::IDOK) return;
-  m_colour = chooser.GetColor();
+  m_color = chooser.GetColor();
   update();
 }

@@ -26,13 +26,13 @@ class CGradientDlg : public platform::CDialogBase {
 class CGradientSwatch : public QWidget {
   Q_OBJECT
  public:
-  CGradientSwatch(uint32_t colour, QWidget* parent);
-  uint32_t Colour() const { return m_colour; }
+  CGradientSwatch(uint32_t color, QWidget* parent);
+  uint32_t Color() const { return m_color; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  uint32_t m_colour;
+  uint32_t m_color;
 };

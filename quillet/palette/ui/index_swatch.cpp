@@ -33,12 +33,12 @@ void CIndexSwatch::SetPressed(bool pressed) {
 }
 
 int CIndexSwatch::FollowPalette(const platform::CPalette* palette, int count) {
-  const int64_t colour = GetColor();
+  const int64_t color = GetColor();
   SetPalette(palette, count);
   if (!palette) {
     m_index = -1;
-  } else if (colour >= 0) {
-    m_index = palette->GetNearestPaletteIndex(uint32_t(colour));
+  } else if (color >= 0) {
+    m_index = palette->GetNearestPaletteIndex(uint32_t(color));
   }
   return m_index;
 }
@@ -52,9 +52,9 @@ void CIndexSwatch::paintEvent(QPaintEvent*) {
   const QColor topLeft = m_pressed ? QColor(128, 128, 128) : QColor(255, 255, 255);
   const QColor bottomRight = m_pressed ? QColor(255, 255, 255) : QColor(0, 0, 0);
   Draw3dFrame(p, r, topLeft, bottomRight);
-  const int64_t colour = GetColor();
-  if (m_shown && colour >= 0)
-    p.fillRect(r.adjusted(3, 3, -3, -3), QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
+  const int64_t color = GetColor();
+  if (m_shown && color >= 0)
+    p.fillRect(r.adjusted(3, 3, -3, -3), QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
 }
 
 void CIndexSwatch::mousePressEvent(QMouseEvent* event) {

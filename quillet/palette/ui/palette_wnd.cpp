@@ -72,7 +72,7 @@ void CPaletteWnd::Relayout() {
 }
 
 
-uint32_t CPaletteWnd::EntryColour(int index) const {
+uint32_t CPaletteWnd::EntryColor(int index) const {
   platform::PALETTEENTRY entry;
   if (!m_palette || m_palette->GetPaletteEntries(index, 1, &entry) != 1) return 0;
   return platform::RGB(entry.peRed, entry.peGreen, entry.peBlue);
@@ -209,7 +209,7 @@ void CPaletteWnd::PaintCells(QPainter& painter, const QRect& update) {
     common::Draw3dRect(painter, cell, kBlack, kWhite);
     cell.adjust(1, 1, -1, -1);
     DrawColorRect(painter, cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
-                  EntryColour(i));
+                  EntryColor(i));
   }
 }
 
@@ -232,11 +232,11 @@ void CPaletteWnd::DrawSelectionFrames(QPainter& painter) {
 
 // The sunken two-pixel edge around the client area.
 void CPaletteWnd::DrawClientEdge(QPainter& painter) {
-  const QPalette& colours = palette();
+  const QPalette& colors = palette();
   const QRect outer = rect();
-  common::Draw3dRect(painter, outer, colours.color(QPalette::Dark), colours.color(QPalette::Light));
-  common::Draw3dRect(painter, outer.adjusted(1, 1, -1, -1), colours.color(QPalette::Shadow),
-                     colours.color(QPalette::Midlight));
+  common::Draw3dRect(painter, outer, colors.color(QPalette::Dark), colors.color(QPalette::Light));
+  common::Draw3dRect(painter, outer.adjusted(1, 1, -1, -1), colors.color(QPalette::Shadow),
+                     colors.color(QPalette::Midlight));
 }
 
 void CPaletteWnd::mousePressEvent(QMouseEvent* event) {

@@ -64,7 +64,7 @@ class CPaletteWnd : public QWidget {
   void PaintCells(QPainter& painter, const QRect& update);
   void DrawSelectionFrames(QPainter& painter);
   void DrawClientEdge(QPainter& painter);
-  uint32_t EntryColour(int index) const;
+  uint32_t EntryColor(int index) const;
   const palette::EntryUsage* Usage();
   std::vector<platform::PALETTEENTRY> ShownEntries() const;
   void DrawUsageMarks(QPainter& painter);

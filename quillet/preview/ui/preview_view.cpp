@@ -23,8 +23,8 @@ using namespace quillet;
 namespace {
 
 
-QRect ToQRect(const ZRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-ZRect ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+QRect ToQRect(const PixelBox& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 }  // namespace
 
@@ -152,12 +152,12 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Button));
     return;
   }
-  const ZRect image = ImageRect();
+  const PixelBox image = ImageRect();
   const QRegion outside = QRegion(viewport()->rect()) - QRegion(ToQRect(image));
   for (const QRect& r : outside & event->region()) painter.fillRect(r, palette().color(QPalette::Button));
   PaintPictureFrame(painter, image);
 
-  const ZRect area = ToZRect(event->rect()).Intersected(image);
+  const PixelBox area = ToZRect(event->rect()).Intersected(image);
   if (area.IsEmpty()) return;
   if (playing && m_shown && !m_shown->Image().isNull()) {
     const ZPoint origin = Geometry().Origin();
@@ -169,7 +169,7 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
   if (!playing) PaintOutline(painter);
 }
 
-void CPreviewView::PaintStill(QPainter& painter, const ZRect& area) {
+void CPreviewView::PaintStill(QPainter& painter, const PixelBox& area) {
   const ViewGeometry g = Geometry();
   const ZPoint origin = g.Origin();
   PreviewRenderRequest rq;

@@ -5,7 +5,7 @@
 // While stopped it paints the background and the current frame, outlined. While playing it
 // copies what the play has put up (CPreviewScreen), so that uncovering or scrolling the
 // window during play shows the picture as it was last shown.
-#include "libs/imaging/zeph_types.h"
+#include "libs/imaging/imaging_types.h"
 #include "quillet/image/view_geometry.h"
 
 #include <QAbstractScrollArea>
@@ -29,7 +29,7 @@ class CPreviewView : public QAbstractScrollArea {
 
   ViewGeometry Geometry() const;
   // Client area covered by the picture.
-  ZRect ImageRect() const { return Geometry().ImageRect(); }
+  PixelBox ImageRect() const { return Geometry().ImageRect(); }
   void LayoutBars();
 
   // Play: puts frame k up (0 starts a pass). False, with the grey "Insufficient memory."
@@ -46,7 +46,7 @@ class CPreviewView : public QAbstractScrollArea {
   bool event(QEvent* event) override;
 
  private:
-  void PaintStill(QPainter& painter, const ZRect& area);
+  void PaintStill(QPainter& painter, const PixelBox& area);
   void PaintOutline(QPainter& painter);
   void PaintNoMemory(QPainter& painter, const QRect& area);
   void ShowNoMemory();

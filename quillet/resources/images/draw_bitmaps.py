@@ -354,7 +354,7 @@ def transparent_all():
     return c
 
 
-def swap_colours():
+def swap_colors():
     c = Canvas(12, 12)
     c.fill(5, 5, 11, 11, 'K')  # background colour
     c.fill(6, 6, 10, 10, 'W')
@@ -409,7 +409,7 @@ def load_palette():
     return c
 
 
-def add_colour():
+def add_color():
     c = Canvas(12, 11)
     palette_cells(c, 0, 3)
     c.fill(8, 2, 10, 2, 'g')
@@ -418,14 +418,14 @@ def add_colour():
     return c
 
 
-def delete_colour():
+def delete_color():
     c = Canvas(12, 11)
     palette_cells(c, 0, 3)
     c.rows(7, 0, ["R   R", " R R ", "  R  ", " R R ", "R   R"])
     return c
 
 
-def replace_colour():
+def replace_color():
     c = Canvas(12, 11)
     c.frame(0, 0, 4, 4, 'K')
     c.fill(1, 1, 3, 3, 'R')
@@ -530,7 +530,7 @@ def write_xpm(name, canvas):
 
 
 BITMAPS = {
-    130: (48, 48, [(1, 1, transparent_all()), (1, 31, swap_colours())]),
+    130: (48, 48, [(1, 1, transparent_all()), (1, 31, swap_colors())]),
     136: (48, 15, [(0, 0, frame_step(False)), (16, 0, frame_step(True)), (32, 0, properties())]),
     137: (16, 15, [(0, 0, open_file())]),
     142: (176, 15, [(0, 0, pen()), (16, 0, select_fill()), (31, 0, bucket()), (49, 0, arrow_undo()),
@@ -540,7 +540,7 @@ BITMAPS = {
     143: (192, 15, [(0, 0, play()), (16, 0, stop()), (32, 0, first_frame()), (49, 0, previous_frame()),
                     (64, 0, next_frame()), (80, 0, last_frame())]),
     292: (24, 11, [(0, 0, save_palette()), (12, 0, load_palette())]),
-    293: (36, 11, [(0, 0, add_colour()), (12, 0, delete_colour()), (24, 0, replace_colour())]),
+    293: (36, 11, [(0, 0, add_color()), (12, 0, delete_color()), (24, 0, replace_color())]),
     294: (24, 11, [(0, 0, gradient()), (12, 0, sort())]),
     241: (128, 217, [(0, 0, wizard_side())]),
 }

@@ -16,18 +16,18 @@ class EditorSavesTest : public doctest::DocTest {
   editor::CEditorSaves m_saves{Settings()};
 };
 
-TEST_F(EditorSavesTest, OptimiserHookRunsAfterANormalSaveOnly) {
-  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
-  Settings().SetBit(OPT_OPTIMISER_ENTRY_AFTER_SAVE, true);
+TEST_F(EditorSavesTest, OptimizerHookRunsAfterANormalSaveOnly) {
+  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
+  Settings().SetBit(OPT_OPTIMIZER_ENTRY_AFTER_SAVE, true);
   int runs = 0;
   bool flagDuring = false, modifiedDuring = true;
-  editor::OptimiserEntry entry = editor::OptimiserEntry::Wizard;
+  editor::OptimizerEntry entry = editor::OptimizerEntry::Wizard;
   QString saved;
-  m_saves.SetOptimiseAfterSave([&](CAGDoc& doc, const QString& path, editor::OptimiserEntry e) {
+  m_saves.SetOptimizeAfterSave([&](CAGDoc& doc, const QString& path, editor::OptimizerEntry e) {
     ++runs;
     entry = e;
     saved = path;
-    flagDuring = m_saves.IsOptimisingAfterSave();
+    flagDuring = m_saves.IsOptimizingAfterSave();
     modifiedDuring = doc.IsModified();
   });
   CAGDoc doc;
@@ -39,14 +39,14 @@ TEST_F(EditorSavesTest, OptimiserHookRunsAfterANormalSaveOnly) {
   doc.SetQuietSave(true);
   ASSERT_TRUE(m_saves.Save(doc, out));
   doc.SetQuietSave(false);
-  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, false);
+  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, false);
   ASSERT_TRUE(m_saves.Save(doc, out));
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(entry, editor::OptimiserEntry::Presets);
+  EXPECT_EQ(entry, editor::OptimizerEntry::Presets);
   EXPECT_EQ(saved, out);
   EXPECT_TRUE(flagDuring);
   EXPECT_FALSE(modifiedDuring) << "the optimiser sees the saved document";
-  EXPECT_FALSE(m_saves.IsOptimisingAfterSave());
+  EXPECT_FALSE(m_saves.IsOptimizingAfterSave());
 }
 
 TEST_F(EditorSavesTest, AbortInTheReportStopsTheSave) {

@@ -191,7 +191,7 @@ TEST_F(EditorFaultsTest, DeepFolderPathsOpenAndSave) {
 }
 
 // Without pixels to show the picture is the dialog's face colour, not black.
-TEST_F(EditorFaultsTest, EmptyPictureShowsTheFaceColour) {
+TEST_F(EditorFaultsTest, EmptyPictureShowsTheFaceColor) {
   // A whole file without an image (our own writers refuse to make one, other programs may).
   const QString noFrames =
       testsupport::WriteWholeFile(m_dir.filePath("no-frames.gif"), gifbytes::Gif(gifbytes::Screen(8, 6, 1)));

@@ -65,7 +65,7 @@ void ExpectDecodedAsShown(const QString& path, const CAGDoc& doc, const std::str
       }
       if (shown.pixels[size_t(i)][0] < 0) continue;  // an index the editor showed no colour for
       const GifColorType& c = map->Colors[p];
-      ASSERT_EQ((Colour{c.Red, c.Green, c.Blue}), shown.pixels[size_t(i)]) << name << " frame " << f << " pixel " << i;
+      ASSERT_EQ((Color{c.Red, c.Green, c.Blue}), shown.pixels[size_t(i)]) << name << " frame " << f << " pixel " << i;
     }
   }
   DGifCloseFile(gif, &error);

@@ -25,7 +25,7 @@
 namespace palette_test {
 
 constexpr int kWidth = 8, kHeight = 6;
-using Colour = std::array<int, 3>;
+using Color = std::array<int, 3>;
 
 inline bool WritePaletteFixture(const QString& path) {
   CAGDoc doc;
@@ -87,8 +87,8 @@ inline void ExpectConfirmation(testsupport::ScriptedModal& modal) {
   });
 }
 
-inline std::vector<Colour> WorkingColours(const CEditorDlg& dialog) {
-  std::vector<Colour> out;
+inline std::vector<Color> WorkingColors(const CEditorDlg& dialog) {
+  std::vector<Color> out;
   for (int i = 0; i < dialog.WorkingPaletteCount(); ++i) {
     const platform::PALETTEENTRY& e = dialog.WorkingPalette().Entries()[size_t(i)];
     out.push_back({e.peRed, e.peGreen, e.peBlue});
@@ -99,7 +99,7 @@ inline std::vector<Colour> WorkingColours(const CEditorDlg& dialog) {
 // What a frame looks like: the colour of every pixel through the palette it uses (-1 for an
 // index outside it), and its transparent index.
 struct FrameLook {
-  std::vector<Colour> pixels;
+  std::vector<Color> pixels;
   int transparent = -1;
   bool operator==(const FrameLook&) const = default;
 };
@@ -115,7 +115,7 @@ inline FrameLook LookOf(const CAGDoc& doc, int frame) {
   const uint8_t* p = const_cast<CGifNode*>(node)->GetPixels();
   for (int i = 0; i < width * height; ++i) {
     const platform::PALETTEENTRY& e = block->entries[p[i]];
-    look.pixels.push_back(p[i] < count ? Colour{e.peRed, e.peGreen, e.peBlue} : Colour{-1, -1, -1});
+    look.pixels.push_back(p[i] < count ? Color{e.peRed, e.peGreen, e.peBlue} : Color{-1, -1, -1});
   }
   look.transparent = node->GetTransparentIndex();
   return look;

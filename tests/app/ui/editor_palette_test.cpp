@@ -18,7 +18,7 @@ using namespace quillet;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-const Colour kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+const Color kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
     kYellow{255, 255, 0};
 
 class EditorPaletteTest : public EditorWindowTest {
@@ -52,7 +52,7 @@ struct CommandCase {
   std::vector<int> selection;
   int button;
   std::function<void(testsupport::ScriptedModal&)> script;  // after the confirmation
-  std::vector<Colour> palette;
+  std::vector<Color> palette;
   std::array<int, 4> mapA;  // old index -> index after the command, in frame A
   std::array<int, 4> mapB;  // the same in frame B
   int transparentB;         // frame B's transparent index afterwards (3 before)
@@ -119,7 +119,7 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
       c.script(modal);
       Press(m_dialog, c.button);
     }
-    EXPECT_EQ(WorkingColours(m_dialog), c.palette);
+    EXPECT_EQ(WorkingColors(m_dialog), c.palette);
     EXPECT_EQ(m_dialog.GetItemText(IDC_COLOR_COUNT), QString::number(c.palette.size()));
     ExpectPixels(c.mapA, c.mapB);
     EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), c.transparentB);
@@ -133,7 +133,7 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
   }
 }
 
-TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMode) {
+TEST_F(EditorPaletteTest, EditOneColorThroughTheSwatchKeepsIndicesAndEndsPickMode) {
   SelectEntries(m_dialog, {3});
   m_dialog.Notify(IDC_FOREGROUND_SWATCH, QN_SWATCH_PRESSED);  // pick mode for the foreground
   SelectEntries(m_dialog, {3});
@@ -145,7 +145,7 @@ TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMo
     Press(m_dialog, IDC_COLOR_SWATCH);
     EXPECT_EQ(modal.LastColorRequest(), platform::RGB(0, 0, 255));
   }
-  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kBlack, kRed, kGreen, kYellow}));
+  EXPECT_EQ(WorkingColors(m_dialog), (std::vector<Color>{kBlack, kRed, kGreen, kYellow}));
   EXPECT_EQ(m_dialog.GetItemText(IDC_GREEN), "255");
   ExpectPixels({0, 1, 2, 3});
   EXPECT_FALSE(m_dialog.Swatch(IDC_FOREGROUND_SWATCH)->IsPressed());
@@ -154,7 +154,7 @@ TEST_F(EditorPaletteTest, EditOneColourThroughTheSwatchKeepsIndicesAndEndsPickMo
 }
 
 TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
-  const std::vector<Colour> before = WorkingColours(m_dialog);
+  const std::vector<Color> before = WorkingColors(m_dialog);
   SelectEntries(m_dialog, {1});
   {
     testsupport::ScriptedModal modal;
@@ -172,7 +172,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
     Press(m_dialog, IDC_COLOR_SWATCH);
   }
   EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
-  EXPECT_EQ(WorkingColours(m_dialog), before);
+  EXPECT_EQ(WorkingColors(m_dialog), before);
   EXPECT_FALSE(m_dialog.Document()->IsModified());
 
   // OK with the box unticked stores the setting: the next command asks nothing first.
@@ -189,7 +189,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
     SelectEntries(m_dialog, {0, 1});
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);  // three entries, two selected: one goes, two remain
   }
-  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kGreen, kBlue}));
+  EXPECT_EQ(WorkingColors(m_dialog), (std::vector<Color>{kGreen, kBlue}));
   EXPECT_FALSE(m_dialog.IsItemEnabled(ID_PALETTE_DELETE_COLOR));  // two entries cannot lose more
 }
 
@@ -270,7 +270,7 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
 
 namespace {
 
-TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
+TEST_F(EditorPaletteTest, SaveSelectedColorsThenLoadThemAsTheWholePalette) {
   const QString pal = m_dir.filePath("two.pal");
   SelectEntries(m_dialog, {1, 3});
   {
@@ -316,7 +316,7 @@ TEST_F(EditorPaletteTest, SaveSelectedColoursThenLoadThemAsTheWholePalette) {
     AnswerRemap(modal, kRemap);
     Press(m_dialog, ID_PALETTE_LOAD);
   }
-  EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
+  EXPECT_EQ(WorkingColors(m_dialog), (std::vector<Color>{kRed, kBlue}));
   // Black is as far from red as from blue: the lower index wins; green goes to red likewise.
   ExpectPixels({0, 0, 0, 1});
   EXPECT_EQ(m_dialog.Document()->GetFrame(1)->GetTransparentIndex(), 1);
@@ -331,7 +331,7 @@ namespace {
 // Duplicate colours and transparency: a global palette [black, white, red, white] where frame A
 // (pixel i = i % 4) has the white at 3 transparent and frame B (pixel i = (i + 1) % 4) the white
 // at 1, and frame C a local palette [white, red, white, black] with its white at 2 transparent.
-class EditorDuplicateColoursTest : public EditorWindowTest {
+class EditorDuplicateColorsTest : public EditorWindowTest {
  protected:
   bool WriteFixture(const QString& path) override {
     CAGDoc doc;
@@ -378,7 +378,7 @@ std::vector<bool> TransparentMask(const CAGDoc& doc, int frame) {
 
 // Every palette command, with and without remap, keeps each pixel's transparency in every frame;
 // with remap an opaque pixel keeps its colour while an opaque entry of that colour is left.
-TEST_F(EditorDuplicateColoursTest, NoPaletteCommandChangesWhichPixelsAreTransparent) {
+TEST_F(EditorDuplicateColorsTest, NoPaletteCommandChangesWhichPixelsAreTransparent) {
   struct Case {
     const char* name;
     int frame;  // the frame shown: 0 global, 2 local
@@ -453,8 +453,8 @@ TEST_F(EditorDuplicateColoursTest, NoPaletteCommandChangesWhichPixelsAreTranspar
         if (masks[size_t(f)][i]) continue;
         bool left = false;  // an opaque entry of the pixel's old colour is still there
         for (int e = 0; e < block->count; ++e) {
-          const Colour colour{block->entries[e].peRed, block->entries[e].peGreen, block->entries[e].peBlue};
-          if (e != after.transparent && colour == before[size_t(f)].pixels[i]) left = true;
+          const Color color{block->entries[e].peRed, block->entries[e].peGreen, block->entries[e].peBlue};
+          if (e != after.transparent && color == before[size_t(f)].pixels[i]) left = true;
         }
         if (left) {
           ASSERT_EQ(after.pixels[i], before[size_t(f)].pixels[i]) << "pixel " << i;
@@ -504,7 +504,7 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
     AnswerRemap(modal, kRemap);
     Press(m_dialog, ID_PALETTE_LOAD);
     EXPECT_TRUE(modal.LastFileRequest().filter.contains("*.gpl")) << modal.LastFileRequest().filter.toStdString();
-    EXPECT_EQ(WorkingColours(m_dialog), (std::vector<Colour>{kRed, kBlue}));
+    EXPECT_EQ(WorkingColors(m_dialog), (std::vector<Color>{kRed, kBlue}));
     ExpectPixels({0, 0, 0, 1});
   }
 
@@ -518,7 +518,7 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
       {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300), "The file holds 300 colors, more than the 256"},
       {"short.act", QByteArray(100, '\0'), "An Adobe color table is 768 or 772 bytes long, this file is 100 bytes."},
   };
-  const std::vector<Colour> before = WorkingColours(m_dialog);
+  const std::vector<Color> before = WorkingColors(m_dialog);
   for (const auto& c : bad) {
     SCOPED_TRACE(c.name);
     const QString path = testsupport::WriteWholeFile(m_dir.filePath(c.name), c.bytes);
@@ -530,7 +530,7 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
     ASSERT_FALSE(modal.Messages().empty());
     const QString shown = modal.Messages().back().text;
     EXPECT_TRUE(shown.contains(QLatin1Char('\n') + QString::fromUtf8(c.why))) << shown.toStdString();
-    EXPECT_EQ(WorkingColours(m_dialog), before);
+    EXPECT_EQ(WorkingColors(m_dialog), before);
   }
 }
 
@@ -565,7 +565,7 @@ TEST_F(EditorPaletteTest, SavePaletteWritesTheKindOfItsName) {
     EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.toStdString();
     const palette::PaletteFileRead back = palette::ReadAnyPaletteFile(m_dir.filePath(c.name));
     ASSERT_TRUE(back.ok) << back.problem.toStdString();
-    EXPECT_EQ(back.data.colours.size(), 4u);
+    EXPECT_EQ(back.data.colors.size(), 4u);
   }
   EXPECT_EQ(testsupport::ReadWholeFile(m_dir.filePath("out.act")).size(), 772);
 }

@@ -49,8 +49,8 @@ bool WriteUsageFixture(const QString& path) {
 class EditorPaletteUsageTest : public EditorWindowTest {
  protected:
   bool WriteFixture(const QString& path) override { return WriteUsageFixture(path); }
-  std::vector<optimise::ShownImage> Shown() const {
-    return optimise::CompositeFrames(optimise::CompositeInputFromDocument(*m_dialog.Document()));
+  std::vector<optimize::ShownImage> Shown() const {
+    return optimize::CompositeFrames(optimize::CompositeInputFromDocument(*m_dialog.Document()));
   }
   // Keys go to the active window, as a user's do.
   void Key(int key, Qt::KeyboardModifiers modifiers) {

@@ -92,15 +92,15 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   EXPECT_EQ(reopened.GetFrame(1)->GetPixels()[2 * 8 + 4], 1);
 }
 
-TEST_F(EditorTest, WindowSavesRunTheOptimiserInstalledOnIt) {
-  Settings().SetBit(OPT_OPTIMISE_AFTER_SAVE, true);
+TEST_F(EditorTest, WindowSavesRunTheOptimizerInstalledOnIt) {
+  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
   std::vector<QString> runs;
-  dialog.Saves().SetOptimiseAfterSave([&](CAGDoc& doc, const QString& path, editor::OptimiserEntry entry) {
+  dialog.Saves().SetOptimizeAfterSave([&](CAGDoc& doc, const QString& path, editor::OptimizerEntry entry) {
     EXPECT_EQ(&doc, dialog.Document());
-    EXPECT_EQ(entry, editor::OptimiserEntry::Wizard);
+    EXPECT_EQ(entry, editor::OptimizerEntry::Wizard);
     runs.push_back(path);
   });
   const QString saved = m_dir.filePath("saved.gif");
@@ -151,7 +151,7 @@ TEST_F(EditorTest, LeavingPickModeByAToolGivesUndoBack) {
   EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
 }
 
-TEST_F(EditorTest, ColourReadoutIsEmptyWithoutASingleSelection) {
+TEST_F(EditorTest, ColorReadoutIsEmptyWithoutASingleSelection) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -169,7 +169,7 @@ TEST_F(EditorTest, ColourReadoutIsEmptyWithoutASingleSelection) {
 }
 
 // Each colour value has room for "255" and a gap before the next letter.
-TEST_F(EditorTest, ColourValuesDoNotRunIntoTheNextLabel) {
+TEST_F(EditorTest, ColorValuesDoNotRunIntoTheNextLabel) {
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   const std::pair<int, int> pairs[] = {{IDC_RED, IDC_GREEN_LABEL}, {IDC_GREEN, IDC_BLUE_LABEL}};

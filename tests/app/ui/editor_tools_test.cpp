@@ -166,7 +166,7 @@ TEST(EditorResize, GrowingTheWindowGivesThePictureRoomAndDropsItsBars) {
     dialog.resize(dialog.size() + QSize(120, 60));
     EXPECT_FALSE(image->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(image->verticalScrollBar()->isVisible());
-    const ZRect shown = image->GetImageRect();
+    const PixelBox shown = image->GetImageRect();
     EXPECT_EQ(shown.Width(), 400);
     EXPECT_EQ(shown.left, (image->viewport()->width() - 400) / 2) << "centred in the grown window";
     dialog.resize(dialog.MinimumTrackSize());
@@ -227,25 +227,25 @@ TEST_F(EditorToolsTest, PickingFromThePictureFillsTheSwatchBeingPicked) {
   EXPECT_EQ(Pixel(1, 0), 2) << "and the one the undo put back";
 }
 
-TEST_F(EditorToolsTest, OneSelectedPaletteEntryShowsItsColour) {
+TEST_F(EditorToolsTest, OneSelectedPaletteEntryShowsItsColor) {
   CPaletteWnd* palette = m_dialog.PaletteWindow();
   const QPoint edge(CPaletteWnd::kClientEdge, CPaletteWnd::kClientEdge);
-  auto* colour = m_dialog.Item<CColorWnd1>(IDC_COLOR_SWATCH);
-  ASSERT_NE(colour, nullptr);
+  auto* color = m_dialog.Item<CColorWnd1>(IDC_COLOR_SWATCH);
+  ASSERT_NE(color, nullptr);
   QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(2).center() + edge);  // red
   ASSERT_EQ(palette->GetSelCount(), 1);
   EXPECT_EQ(m_dialog.GetItemText(IDC_RED), "255");
   EXPECT_EQ(m_dialog.GetItemText(IDC_GREEN), "0");
   EXPECT_EQ(m_dialog.GetItemText(IDC_BLUE), "0");
-  EXPECT_EQ(colour->GetColor(), platform::RGB(255, 0, 0));
-  EXPECT_TRUE(colour->isEnabled());
+  EXPECT_EQ(color->GetColor(), platform::RGB(255, 0, 0));
+  EXPECT_TRUE(color->isEnabled());
   QTest::mouseClick(palette, Qt::LeftButton, {}, palette->GetCellRect(3).center() + edge);  // blue alone
   EXPECT_EQ(m_dialog.GetItemText(IDC_RED), "0");
   EXPECT_EQ(m_dialog.GetItemText(IDC_BLUE), "255");
-  EXPECT_EQ(colour->GetColor(), platform::RGB(0, 0, 255));
+  EXPECT_EQ(color->GetColor(), platform::RGB(0, 0, 255));
   QTest::mouseClick(palette, Qt::LeftButton, Qt::ControlModifier, palette->GetCellRect(2).center() + edge);
   ASSERT_EQ(palette->GetSelCount(), 2);
-  EXPECT_FALSE(colour->isEnabled()) << "two entries: no single colour to show";
+  EXPECT_FALSE(color->isEnabled()) << "two entries: no single colour to show";
   EXPECT_FALSE(m_dialog.IsItemEnabled(IDC_RED));
 }
 

@@ -57,7 +57,7 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
   EXPECT_EQ(m_dialog.CurrentFrame(), original);
   EXPECT_EQ(m_dialog.Document()->GetFrame(1), original);
   EXPECT_EQ(Image()->FrameNode(), original);
-  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(ZRect{0, 0, 8, 6}));
+  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(PixelBox{0, 0, 8, 6}));
   EXPECT_TRUE(m_dialog.Document()->IsModified());
   ASSERT_NE(Image()->UndoList().CropNode(0), nullptr);
   EXPECT_EQ(Image()->UndoList().CropNode(0), croppedNode) << "the record holds the cropped node now";
@@ -65,7 +65,7 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
   ClickButton(ID_REDO);
   EXPECT_EQ(m_dialog.CurrentFrame(), croppedNode);
   EXPECT_EQ(m_dialog.Document()->GetFrame(1), croppedNode);
-  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(ZRect{2, 1, 5, 3}));
+  EXPECT_EQ(Image()->GetFrameWindowRect(), Image()->ImageToScreen(PixelBox{2, 1, 5, 3}));
 
   // Tools on the cropped frame stay inside its 3 x 2 pixels.
   ClickButton(ID_UNDO);

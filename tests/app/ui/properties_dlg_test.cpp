@@ -25,8 +25,8 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 class PropertiesDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PALETTEENTRY colours[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 200, 0, 0}, {0, 0, 255, 0}};
-    ASSERT_TRUE(m_header.Init(40, 30, 4, 2, colours));
+    platform::PALETTEENTRY colors[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 200, 0, 0}, {0, 0, 255, 0}};
+    ASSERT_TRUE(m_header.Init(40, 30, 4, 2, colors));
     int loops = 12;
     m_header.SetLoopCount(loops);
     ASSERT_TRUE(m_frame.MakeImage({.width = 10,
@@ -67,7 +67,7 @@ TEST_F(PropertiesDlgTest, OpensWithTheDocumentsValues) {
   EXPECT_FALSE(m_dlg.IsItemChecked(IDC_PROP_INFINITE));
   EXPECT_TRUE(m_dlg.IsItemEnabled(IDC_PROP_LOOP_COUNT));
   for (int id : {IDC_PROP_LOOP_COUNT, IDC_PROP_DELAY}) EXPECT_EQ(m_dlg.Item<QLineEdit>(id)->maxLength(), 5);
-  EXPECT_EQ(m_dlg.m_backgroundColour.peGreen, 200);
+  EXPECT_EQ(m_dlg.m_backgroundColor.peGreen, 200);
   EXPECT_EQ(m_dlg.GetDlgItem(IDC_PROP_INFINITE)->toolTip(), "Loop for ever");
   // The swatch is painted in the background colour.
   const QImage grab = m_dlg.grab().toImage();

@@ -9,10 +9,10 @@
 
 namespace {
 
-TEST(FontDialog, TheColourListHoldsTheStandardColoursWithTheCurrentOneSelected) {
+TEST(FontDialog, TheColorListHoldsTheStandardColorsWithTheCurrentOneSelected) {
   QFontDialog dialog;
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
-  QComboBox* list = platform::AddFontColourList(dialog, 0x0000FF);  // red
+  QComboBox* list = platform::AddFontColorList(dialog, 0x0000FF);  // red
   ASSERT_EQ(list->count(), 16);
   EXPECT_EQ(list->currentText(), QStringLiteral("Red"));
   EXPECT_EQ(list->itemData(0).value<uint32_t>(), 0x000000u);
@@ -21,11 +21,11 @@ TEST(FontDialog, TheColourListHoldsTheStandardColoursWithTheCurrentOneSelected) 
   EXPECT_TRUE(dialog.isAncestorOf(list));
 
   QFontDialog other;
-  QComboBox* custom = platform::AddFontColourList(other, 0x00123456);
+  QComboBox* custom = platform::AddFontColorList(other, 0x00123456);
   ASSERT_EQ(custom->count(), 17);
   EXPECT_EQ(custom->currentIndex(), 16);
   EXPECT_EQ(custom->currentData().value<uint32_t>(), 0x123456u);
-  EXPECT_EQ(platform::StandardFontColourIndex(0x02C0C0C0), 8);  // flags in the top byte do not count
+  EXPECT_EQ(platform::StandardFontColorIndex(0x02C0C0C0), 8);  // flags in the top byte do not count
 }
 
 TEST(FontDialog, AFaceNameIsKeptUnlessAnotherFamilyIsPicked) {

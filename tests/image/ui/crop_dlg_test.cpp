@@ -22,8 +22,8 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 class CropDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PALETTEENTRY colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    ASSERT_TRUE(m_doc.AddHeader(60, 60, 2, 0, colours));
+    platform::PALETTEENTRY colors[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    ASSERT_TRUE(m_doc.AddHeader(60, 60, 2, 0, colors));
     ASSERT_TRUE(
         m_doc.AddImage({.width = 60, .height = 60, .pixels = std::vector<uint8_t>(3600, 1), .nameOrPath = "f"}));
     m_dlg = std::make_unique<CCropDlg>(&m_doc, m_doc.GetFrame(0), nullptr);

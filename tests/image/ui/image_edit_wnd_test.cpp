@@ -151,8 +151,8 @@ TEST(ImageEditWnd, StrokeStaysPutWhenAutoScrollTookTheFrameOutOfSight) {
 TEST(ImageEditWnd, RemapAndCursor) {
   Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
   platform::CPalette same;
-  same.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColours),
-                                                         std::end(imageuitest::kColours)));
+  same.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors),
+                                                         std::end(imageuitest::kColors)));
   EXPECT_EQ(f.wnd->RemapToPalette(6, same, 6, f.palette, true), 0);
   // Red becomes white's neighbour: the new palette has no red, so pixels move to the nearest.
   std::vector<platform::PALETTEENTRY> noRed = {{0, 0, 0, 0}, {250, 250, 250, 0}};

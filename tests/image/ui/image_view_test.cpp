@@ -25,7 +25,7 @@ using imageuitest::Rgb;
 TEST(ImageView, PaintsScreenFrameMarginsAndOutline) {
   Fixture f({100, 50}, {10, 10, 30, 20}, {300, 200}, 1);  // zoom 2
   ASSERT_EQ(f.wnd->Zoom(), 2);
-  EXPECT_EQ(f.wnd->GetImageRect(), (ZRect{50, 50, 250, 150}));
+  EXPECT_EQ(f.wnd->GetImageRect(), (PixelBox{50, 50, 250, 150}));
   const QImage img = f.Grab();
   EXPECT_EQ(img.pixel(10, 10), f.wnd->palette().color(QPalette::Button).rgb()) << "margin";
   EXPECT_EQ(img.pixel(49, 60), qRgb(0x80, 0x80, 0x80)) << "3-D frame, left";
@@ -147,7 +147,7 @@ TEST(ImageView, ScrollBarsScrollingAndNotification) {
 
 TEST(ImageView, PaintFailuresShowGreyOrNothingAndRecover) {
   Fixture f({100, 50}, {0, 0, 100, 50}, {300, 200});
-  const ZRect image = f.wnd->GetImageRect();
+  const PixelBox image = f.wnd->GetImageRect();
   const QPoint middle((image.left + image.right) / 2, (image.top + image.bottom) / 2);
   const QPoint corner(image.left + 2, image.top + 2);
 
@@ -177,14 +177,14 @@ TEST(ImageView, BarsLaidOutBeforeTheWindowShowsFollowItsRealSize) {
   for (const Case& c : cases) {
     RecordingDialog dialog;
     CAGDoc doc;
-    doc.AddHeader(c.screen.x, c.screen.y, 6, 3, imageuitest::kColours);
+    doc.AddHeader(c.screen.x, c.screen.y, 6, 3, imageuitest::kColors);
     doc.AddImage({.width = c.screen.x,
                   .height = c.screen.y,
                   .pixels = std::vector<uint8_t>(size_t(c.screen.x * c.screen.y), 1),
                   .nameOrPath = QStringLiteral("f")});
     platform::CPalette palette;
-    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColours),
-                                                              std::end(imageuitest::kColours)));
+    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors),
+                                                              std::end(imageuitest::kColors)));
     auto* wnd = new CImageEditWnd(&dialog);
     wnd->SetDocument(&doc);
     dialog.resize(500, 400);

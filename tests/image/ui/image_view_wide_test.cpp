@@ -20,7 +20,7 @@ class WideViewTest : public ::testing::TestWithParam<WideCase> {};
 // colours 1..4: whatever part is scrolled into view shows the stripes of that part.
 TEST_P(WideViewTest, EveryScrolledPartShowsItsOwnPixels) {
   const WideCase& c = GetParam();
-  Fixture f(c.screen, ZRect{0, 0, c.screen.x, c.screen.y}, {300, 200});
+  Fixture f(c.screen, PixelBox{0, 0, c.screen.x, c.screen.y}, {300, 200});
   uint8_t* pixels = f.Node()->GetPixels();
   for (int y = 0; y < c.screen.y; ++y)
     for (int x = 0; x < c.screen.x; ++x) pixels[y * c.screen.x + x] = uint8_t(1 + ((c.horizontal ? x : y) / 7) % 4);
@@ -29,7 +29,7 @@ TEST_P(WideViewTest, EveryScrolledPartShowsItsOwnPixels) {
   QScrollBar* bar = c.horizontal ? f.wnd->horizontalScrollBar() : f.wnd->verticalScrollBar();
   bar->setValue(int(bar->maximum() * c.at));
   const QImage shot = f.Grab();
-  const ZRect image = f.wnd->GetImageRect();
+  const PixelBox image = f.wnd->GetImageRect();
   int wrong = 0, checked = 0;
   // One pixel in from the edges: the frame's dotted outline runs along them.
   for (int y = image.top + 1; y < image.bottom - 1; y += 5) {

@@ -15,7 +15,7 @@ namespace imageuitest {
 
 
 // Colours: 0 black, 1 red, 2 green, 3 blue, 4 white, 5 grey.
-inline const platform::PALETTEENTRY kColours[] = {
+inline const platform::PALETTEENTRY kColors[] = {
     {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}};
 
 class RecordingDialog : public platform::CDialogBase {
@@ -41,15 +41,15 @@ struct Fixture {
   platform::CPalette palette;
   CImageEditWnd* wnd = nullptr;
 
-  Fixture(ZPoint screen, ZRect frame, ZPoint client, int zoomSteps = 0) {
-    doc.AddHeader(screen.x, screen.y, 6, 3, kColours);
+  Fixture(ZPoint screen, PixelBox frame, ZPoint client, int zoomSteps = 0) {
+    doc.AddHeader(screen.x, screen.y, 6, 3, kColors);
     doc.AddImage({.width = frame.Width(),
                   .height = frame.Height(),
                   .pixels = std::vector<uint8_t>(size_t(frame.Width() * frame.Height()), 1),
                   .left = frame.left,
                   .top = frame.top,
                   .nameOrPath = QStringLiteral("f")});
-    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(kColours), std::end(kColours)));
+    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(kColors), std::end(kColors)));
     wnd = new CImageEditWnd(&dialog);  // owned by the dialog
     wnd->SetDocument(&doc);
     const int edge = 2 * wnd->frameWidth();
@@ -67,7 +67,7 @@ struct Fixture {
   }
   // The window point at the middle of a frame pixel.
   QPoint At(ZPoint framePoint) {
-    const ZRect f = wnd->FrameRect();
+    const PixelBox f = wnd->FrameRect();
     const ZPoint s = wnd->ImageToScreen(ZPoint{framePoint.x + f.left, framePoint.y + f.top});
     const int half = wnd->Zoom() > 1 ? wnd->Zoom() / 2 : 0;
     return QPoint(s.x + half, s.y + half);
@@ -76,7 +76,7 @@ struct Fixture {
   QImage Grab() { return Port()->grab().toImage(); }
 };
 
-inline QRgb Rgb(int i) { return qRgb(kColours[i].peRed, kColours[i].peGreen, kColours[i].peBlue); }
+inline QRgb Rgb(int i) { return qRgb(kColors[i].peRed, kColors[i].peGreen, kColors[i].peBlue); }
 
 
 }  // namespace imageuitest

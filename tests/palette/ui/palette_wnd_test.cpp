@@ -118,7 +118,7 @@ TEST_F(PaletteWnd, IgnoresClicksWithoutEntriesOrWhenDisabled) {
   EXPECT_EQ(Notifications(), 0);
 }
 
-TEST_F(PaletteWnd, PaintsEachCellWithItsColourAndTheSelectionRings) {
+TEST_F(PaletteWnd, PaintsEachCellWithItsColorAndTheSelectionRings) {
   m_wnd->SetCurSel(5);
   m_wnd->SetCurSel(6);
   m_wnd->SetCurSel(30);

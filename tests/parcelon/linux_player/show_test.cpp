@@ -87,7 +87,7 @@ struct Options {
   QSize manualSize;            // empty: default size
 };
 
-constexpr uint32_t kTextColour = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
+constexpr uint32_t kTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
 const QByteArray kWaveSamples = parceltest::Filled('s', 5000);
 
 struct LinuxShowTest : ::testing::Test {
@@ -129,7 +129,7 @@ struct LinuxShowTest : ::testing::Test {
     trailer.defaultSize = o.manualSize.isEmpty();
     trailer.width = uint32_t(o.manualSize.width()), trailer.height = uint32_t(o.manualSize.height());
     trailer.font = DefaultMessageFont(96);
-    trailer.textColour = kTextColour;
+    trailer.textColor = kTextColor;
     EXPECT_TRUE(WritePackage(job, trailer));
     return job.outputPath;
   }
@@ -396,7 +396,7 @@ TEST_F(LinuxShowTest, TheLogoShowsForASecondAndFadesOut) {
   o.passes = 0;
   ASSERT_TRUE(Start(Build(o, true), false));
   const IntPoint corner{90 - 4 - 8, 60 - 4 - 8};  // inside the logo, bottom-right, a third of the window at most
-  const uint32_t frame = parceltest::TableColour(1);
+  const uint32_t frame = parceltest::TableColor(1);
   EXPECT_NE(Animation().picture.Pixel(corner.x, corner.y), frame);
   At(900);
   EXPECT_NE(Animation().picture.Pixel(corner.x, corner.y), frame);

@@ -191,7 +191,7 @@ TEST(MessageFont, TheRecordBecomesAQtFont) {
   EXPECT_EQ(FontFromLogFont(lf).pixelSize(), 500);
   EXPECT_EQ(FontFromLogFont(lf).weight(), 1);
   EXPECT_EQ(FaceNameOf(LOGFONTA{}), QStringLiteral("Arial"));
-  EXPECT_EQ(ColourOfColorref(0x02FF8000), QColor(0, 0x80, 0xFF));
+  EXPECT_EQ(ColorOfColorref(0x02FF8000), QColor(0, 0x80, 0xFF));
 }
 
 TEST(UrlRule, OnlyWebAndMailAddressesAreOpened) {

@@ -71,11 +71,11 @@ TEST(FrameComposer, FramesOutsideTheScreenAreClippedAndAZeroScreenTakesTheFirstF
   ASSERT_TRUE(ReadGifFrames(reinterpret_cast<const uint8_t*>(outside.constData()), size_t(outside.size()), a));
   ASSERT_TRUE(ReadGifFrames(reinterpret_cast<const uint8_t*>(noScreen.constData()), size_t(noScreen.size()), b));
   const QImage ca = FirstFrameImage(a), cb = FirstFrameImage(b);
-  EXPECT_EQ(ca.pixel(1, 1), TableColour(2));
+  EXPECT_EQ(ca.pixel(1, 1), TableColor(2));
   EXPECT_EQ(ca.pixel(0, 0), 0u);
   EXPECT_EQ(cb.size(), QSize(3, 3));
   EXPECT_EQ(cb.pixel(0, 0), 0u);
-  EXPECT_EQ(cb.pixel(2, 2), TableColour(3));
+  EXPECT_EQ(cb.pixel(2, 2), TableColor(3));
 }
 
 // Frames decoded one at a time as the player shows them compose like the whole file decoded.

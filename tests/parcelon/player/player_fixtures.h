@@ -14,7 +14,7 @@
 namespace parceltest {
 
 // Colours of the global table of Screen(..., 2): entry i is (i·37, i·91, i·13).
-inline QRgb TableColour(int i) { return qRgb((i * 37) & 255, (i * 91) & 255, (i * 13) & 255); }
+inline QRgb TableColor(int i) { return qRgb((i * 37) & 255, (i * 91) & 255, (i * 13) & 255); }
 
 inline QByteArray PlacedImage(int x, int y, int w, int h, const std::vector<int>& pixels) {
   return ImageHeader(w, h, x, y) + char(2) + SubBlocks(LzwEncode(pixels, 2));
@@ -46,7 +46,7 @@ inline QImage ExpectedCanvas(int frame) {
   QImage image(4, 2, QImage::Format_ARGB32_Premultiplied);
   for (int i = 0; i < 8; ++i) {
     const int index = FourFrameCanvases()[size_t(frame)][size_t(i)];
-    image.setPixel(i % 4, i / 4, index < 0 ? 0u : TableColour(index));
+    image.setPixel(i % 4, i / 4, index < 0 ? 0u : TableColor(index));
   }
   return image;
 }

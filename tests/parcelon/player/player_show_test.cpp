@@ -64,7 +64,7 @@ struct Options {
 };
 
 const QRect kArea(0, 0, 800, 600);
-constexpr uint32_t kTextColour = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
+constexpr uint32_t kTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
 const QByteArray kWaveSamples = parceltest::Filled('s', 5000);
 
 struct ShowTest : ::testing::Test {
@@ -104,7 +104,7 @@ struct ShowTest : ::testing::Test {
     trailer.defaultSize = o.manualSize.isEmpty();
     trailer.width = uint32_t(o.manualSize.width()), trailer.height = uint32_t(o.manualSize.height());
     trailer.font = DefaultMessageFont(96);
-    trailer.textColour = kTextColour;
+    trailer.textColor = kTextColor;
     EXPECT_TRUE(WritePackage(job, trailer));
     return job.outputPath;
   }
@@ -236,7 +236,7 @@ TEST_F(ShowTest, PackagesPlayAsTheirOptionsSay) {
 
 // The message in each shipped style: its size, the text in its colour inside the text box
 // and nowhere else, in the record's font.
-TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColour) {
+TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColor) {
   struct Row {
     const char* style;
     QSize manual;
@@ -286,7 +286,7 @@ TEST_F(ShowTest, TheLogoShowsForASecondAndFadesOut) {
   ASSERT_TRUE(Start(Build(o, true), false));
   CAnimationWindow* w = show->Animation();
   const QPoint corner(90 - 4 - 8, 60 - 4 - 8);  // inside the logo, bottom-right, a third of the window at most
-  const QRgb frame = parceltest::TableColour(1);
+  const QRgb frame = parceltest::TableColor(1);
   EXPECT_NE(w->Shown().pixel(corner), frame);
   At(900);
   EXPECT_NE(w->Shown().pixel(corner), frame);

@@ -342,14 +342,14 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   chosen.faceName = "DejaVu Sans";
   chosen.height = -16;
   chosen.weight = 700;
-  chosen.colour = 0x0000FF;
+  chosen.color = 0x0000FF;
   modal.ExpectFont(chosen);
   Click(IDC_FONT);
   EXPECT_STREQ(dlg->MessageFont().lfFaceName, "DejaVu Sans");
   EXPECT_EQ(dlg->PointSize(), 12);
-  EXPECT_EQ(dlg->TextColour(), 0x0000FFu);
+  EXPECT_EQ(dlg->TextColor(), 0x0000FFu);
   EXPECT_TRUE(modal.LastFontRequest().effects);  // the colour list is offered
-  EXPECT_EQ(modal.LastFontRequest().colour, 0u);  // starting from the current colour
+  EXPECT_EQ(modal.LastFontRequest().color, 0u);  // starting from the current colour
   modal.ExpectFont(std::nullopt);  // cancelled: everything stays
   Click(IDC_FONT);
   EXPECT_EQ(dlg->PointSize(), 12);
@@ -363,7 +363,7 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   EXPECT_EQ(dlg->PointSize(), 50);
   FillBasics();
   Click(win::IDOK);
-  EXPECT_EQ(TrailerOf(pf.Path("out.exe")).textColour, 0x0000FFu);  // the trailer follows the chosen colour
+  EXPECT_EQ(TrailerOf(pf.Path("out.exe")).textColor, 0x0000FFu);  // the trailer follows the chosen colour
 }
 
 }  // namespace

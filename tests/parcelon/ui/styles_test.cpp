@@ -158,20 +158,20 @@ TEST(UserStyleFolder, FollowsXdgDataHome) {
 }
 
 TEST(StyleDrawing, TransparentIndexShowsTheButtonFace) {
-  QPalette colours = QApplication::palette();
-  const QColor face = colours.color(QPalette::Button);
+  QPalette colors = QApplication::palette();
+  const QColor face = colors.color(QPalette::Button);
   QTemporaryDir dir;
   for (int transparent : {0, -1}) {
     const QString path = dir.path() + QStringLiteral("/t%1.gif").arg(transparent + 1);
     parceltest::WriteBytes(path, HalfRedGif(transparent));
     StylePreviewState state{true, path, {1000, 1000}};
-    QImage image = Render([&](QPainter& p) { DrawStylePreview(p, QRect(0, 0, 104, 84), state, colours); }, {104, 84});
+    QImage image = Render([&](QPainter& p) { DrawStylePreview(p, QRect(0, 0, 104, 84), state, colors); }, {104, 84});
     // Area 100 × 80 inside the border; the fitted square is 80 × 80 at x = 10.
     EXPECT_EQ(image.pixel(20, 40), transparent == 0 ? face.rgb() : qRgb(0, 128, 0)) << transparent;
     EXPECT_EQ(image.pixel(80, 40), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(5, 40), face.rgb());  // beside the fitted square
-    EXPECT_EQ(image.pixel(0, 0), colours.color(QPalette::Light).rgb());       // raised border
-    EXPECT_EQ(image.pixel(103, 83), colours.color(QPalette::Shadow).rgb());
+    EXPECT_EQ(image.pixel(0, 0), colors.color(QPalette::Light).rgb());       // raised border
+    EXPECT_EQ(image.pixel(103, 83), colors.color(QPalette::Shadow).rgb());
   }
 }
 
@@ -199,23 +199,23 @@ TEST(StyleDrawing, MetafilesAreReallyDrawn) {
 }
 
 TEST(StyleDrawing, FontDescriptionAndSwatch) {
-  QPalette colours = QApplication::palette();
-  const QColor face = colours.color(QPalette::Button);
+  QPalette colors = QApplication::palette();
+  const QColor face = colors.color(QPalette::Button);
   auto distinct = [&](const QImage& img) {
     int others = 0;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) others += img.pixel(x, y) != face.rgb();
     return others;
   };
-  QImage none = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), false, "Arial", 14, colours); }, {150, 16});
+  QImage none = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), false, "Arial", 14, colors); }, {150, 16});
   EXPECT_EQ(distinct(none), 0);
-  QImage text = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), true, "Arial", 14, colours); }, {150, 16});
+  QImage text = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), true, "Arial", 14, colors); }, {150, 16});
   EXPECT_GT(distinct(text), 20);
-  QImage swatch = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), true, 0x00FF8000, colours); }, {20, 12});
+  QImage swatch = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), true, 0x00FF8000, colors); }, {20, 12});
   EXPECT_EQ(swatch.pixel(10, 6), qRgb(0, 0x80, 0xFF));  // 0x00BBGGRR
-  EXPECT_EQ(swatch.pixel(0, 0), colours.color(QPalette::Dark).rgb());
-  EXPECT_EQ(swatch.pixel(19, 11), colours.color(QPalette::Light).rgb());
-  QImage blank = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), false, 0x00FF8000, colours); }, {20, 12});
+  EXPECT_EQ(swatch.pixel(0, 0), colors.color(QPalette::Dark).rgb());
+  EXPECT_EQ(swatch.pixel(19, 11), colors.color(QPalette::Light).rgb());
+  QImage blank = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), false, 0x00FF8000, colors); }, {20, 12});
   EXPECT_EQ(blank.pixel(10, 6), face.rgb());
 }
 

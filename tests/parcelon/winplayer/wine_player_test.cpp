@@ -22,7 +22,7 @@
 #include <functional>
 
 using namespace parcelon;
-using parceltest::TableColour;
+using parceltest::TableColor;
 
 namespace {
 
@@ -229,7 +229,7 @@ struct WinePlayerTest : ::testing::Test {
     trailer.loopCount = 0;  // played once: the loop number counts the plays after the first
     trailer.defaultSize = 1;
     trailer.font = DefaultMessageFont(96);
-    trailer.textColour = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
+    trailer.textColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
   }
 
   QString Build() {

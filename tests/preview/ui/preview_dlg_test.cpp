@@ -38,7 +38,7 @@ class PreviewDlgTest : public ::testing::Test {
   // The logical screen as the view shows it now.
   static QImage Shown(CPreviewDlg& dlg) {
     CPreviewView* view = dlg.View();
-    const ZRect r = view->ImageRect();
+    const PixelBox r = view->ImageRect();
     const ZPoint origin = view->Geometry().Origin();
     QImage grab = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return grab.copy(QRect(-origin.x, -origin.y, r.Width(), r.Height()));
@@ -208,7 +208,7 @@ TEST_F(PreviewDlgTest, DialogGrowsForALargePictureAndCentresASmallOne) {
     CPreviewView* view = dlg.View();
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    const ZRect r = view->ImageRect();
+    const PixelBox r = view->ImageRect();
     const QSize client = view->viewport()->size();
     EXPECT_EQ(r.left, (client.width() - 40) / 2);
     EXPECT_EQ(r.top, (client.height() - 30) / 2);

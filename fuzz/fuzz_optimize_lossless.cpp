@@ -1,0 +1,115 @@
+// Differential libFuzzer entry for the optimiser: the bytes describe a small animation
+// (screen, palette size, up to four frames with offsets, transparency, disposal, delay and
+// pixels), which is built as a document, optimised with one of the lossless presets under
+// the editor's rules or quillet-cli's, read back and composited. A viewer must see exactly what it saw before: same images, same
+// timing. Any difference, or a failed run on a valid document, aborts.
+#include "quillet/base/settings.h"
+#include "quillet/document/ag_doc.h"
+#include "quillet/optimize/composite.h"
+#include "quillet/optimize/optimizer.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  uint8_t Next() { return size ? data[at++ % size] : 0; }
+};
+
+const OptimizationPresets kLossless[] = {
+    {0, 64, 0, 1, 1, 0},  // colour analysis and redundant pixels
+    {0, 64, 0, 0, 1, 0},  // redundant pixels
+    {0, 64, 0, 1, 0, 0},  // colour analysis
+    {0, 64, 0, 0, 0, 1},  // plain copy
+};
+
+QTemporaryDir* g_dir = nullptr;
+
+std::vector<optimize::ShownImage> Shown(const optimize::CompositeInput& in) {
+  return optimize::MergeTimeline(optimize::CompositeFrames(in));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetSettingsToDefaults();
+  g_dir = new QTemporaryDir(QStringLiteral("/dev/shm/fuzz-optimise-XXXXXX"));
+  if (!g_dir->isValid()) g_dir = new QTemporaryDir();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  Bytes in{data, size};
+  const int width = 1 + in.Next() % 16, height = 1 + in.Next() % 16;
+  const int colors = 2 << (in.Next() % 8);
+  const int frames = 1 + in.Next() % 4;
+  // Which preset, whose rules (the editor's, or quillet-cli's at each effort, with and
+  // without compatible streams), and whether the sizes are eight times larger: frames big
+  // enough to fill the LZW dictionary reach its reset rules and its lookahead.
+  const uint8_t pick = in.Next();
+  const OptimizationPresets& presets = kLossless[pick % 4];
+  const int rules = (pick >> 2) % 7;
+  optimize::OptimizerOptions options = rules == 0 ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();
+  if (rules != 0) {
+    options.effort = 1 + (rules - 1) % 3;
+    options.compatible = rules > 3;
+  }
+  const int scale = (pick & 0x80) ? 8 : 1;
+  std::vector<platform::PALETTEENTRY> entries;
+  for (int i = 0; i < colors; ++i) entries.push_back({in.Next(), in.Next(), in.Next(), 0});
+  CAGDoc doc;
+  if (!doc.AddHeader(width * scale, height * scale, colors, in.Next() % colors, entries.data())) return 0;
+  for (int f = 0; f < frames; ++f) {
+    const int w = (1 + in.Next() % 16) * scale, h = (1 + in.Next() % 16) * scale;
+    const int left = in.Next() % 18 * scale, top = in.Next() % 18 * scale;
+    const uint8_t flags = in.Next();
+    const int transparent = (flags & 1) ? in.Next() % colors : -1;
+    const int disposal = (flags >> 1) & 3;
+    const int delay = in.Next();
+    std::vector<uint8_t> pixels(size_t(w) * h);
+    for (uint8_t& p : pixels) p = uint8_t(in.Next() % colors);
+    if (!doc.AddImage({.width = w,
+                       .height = h,
+                       .pixels = std::move(pixels),
+                       .left = left,
+                       .top = top,
+                       .transparent = transparent,
+                       .delay = delay,
+                       .disposal = disposal}))
+      return 0;
+  }
+  const auto before = Shown(optimize::CompositeInputFromDocument(doc));
+  const QString out = g_dir->filePath(QStringLiteral("out.gif"));
+  if (!optimize::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()), options)) {
+    std::fprintf(stderr, "optimiser failed on a valid document\n");
+    std::abort();
+  }
+  optimize::CompositeInput written;
+  QString error;
+  if (!optimize::LoadCompositeInput(out, &written, &error)) {
+    std::fprintf(stderr, "optimised file unreadable: %s\n", qPrintable(error));
+    std::abort();
+  }
+  const auto after = Shown(written);
+  if (before.size() != after.size()) {
+    std::fprintf(stderr, "%zu images shown before, %zu after\n", before.size(), after.size());
+    std::abort();
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i].delay != after[i].delay || before[i].pixels != after[i].pixels) {
+      std::fprintf(stderr, "image %zu differs\n", i);
+      std::abort();
+    }
+  }
+  return 0;
+}
