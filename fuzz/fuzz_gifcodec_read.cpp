@@ -21,12 +21,14 @@ struct Buffers {
 int GiveBuffers(gifcodec::AniGifContext*, int32_t phase, gifcodec::GifRecord* r, void* user) {
   auto& b = *static_cast<Buffers*>(user);
   if (phase == gifcodec::kPhaseBuffers) {
-    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag) r->screen.entries = b.Take(r->screen.colorCount * 4);
+    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag)
+      r->screen.entries = b.Take(r->screen.colorCount * 4);
     if (r->kind == gifcodec::kKindImage) {
       if (r->image.localTableFlag) r->image.localEntries = b.Take(r->image.localCount * 4);
       r->image.pixels = b.Take(int64_t(r->image.width) * r->image.height);
     }
-    if (r->kind == gifcodec::kKindComment) r->comment.text = reinterpret_cast<char*>(b.Take(int64_t(r->comment.length) + 1));
+    if (r->kind == gifcodec::kKindComment)
+      r->comment.text = reinterpret_cast<char*>(b.Take(int64_t(r->comment.length) + 1));
     if (r->kind == gifcodec::kKindApplication) r->application.data = b.Take(r->application.dataSize);
   }
   // Released as soon as a record is complete, as a caller that copies the pixels would.

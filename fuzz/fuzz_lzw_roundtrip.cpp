@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int minCodeSize = 2 + data[0] % 7;
-  const gifcodec::LzwReset resets[] = {gifcodec::LzwReset::kWhenFull, gifcodec::LzwReset::kFrozen, gifcodec::LzwReset::kAdaptive,
-                                    gifcodec::LzwReset::kEager};
+  const gifcodec::LzwReset resets[] = {gifcodec::LzwReset::kWhenFull, gifcodec::LzwReset::kFrozen,
+                                       gifcodec::LzwReset::kAdaptive, gifcodec::LzwReset::kEager};
   gifcodec::LzwOptions options{minCodeSize, resets[(data[0] >> 3) % 4], true};
   const int lookaheads[] = {0, 1, 2, 8};
   options.lookahead = lookaheads[(data[1] >> 3) % 4];

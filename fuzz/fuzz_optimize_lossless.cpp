@@ -1,8 +1,8 @@
 // Differential libFuzzer entry for the optimiser: the bytes describe a small animation
 // (screen, palette size, up to four frames with offsets, transparency, disposal, delay and
 // pixels), which is built as a document, optimised with one of the lossless presets under
-// the editor's rules or quillet-cli's, read back and composited. A viewer must see exactly what it saw before: same images, same
-// timing. Any difference, or a failed run on a valid document, aborts.
+// the editor's rules or quillet-cli's, read back and composited. A viewer must see exactly what it saw before: same
+// images, same timing. Any difference, or a failed run on a valid document, aborts.
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimize/composite.h"
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pick = in.Next();
   const OptimizationPresets& presets = kLossless[pick % 4];
   const int rules = (pick >> 2) % 7;
-  optimize::OptimizerOptions options = rules == 0 ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();
+  optimize::OptimizerOptions options =
+      rules == 0 ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();
   if (rules != 0) {
     options.effort = 1 + (rules - 1) % 3;
     options.compatible = rules > 3;

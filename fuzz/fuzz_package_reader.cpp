@@ -1,8 +1,8 @@
 // libFuzzer entry for reading a package back as the player does: the trailer at the end,
 // the sizes it claims, the message and URL texts. Any bytes in: never a crash, a read
 // outside the package, memory beyond the shown-text bound, or a control character printed.
-#include "parcelon/format/package_description.h"
 #include "libs/text/printable_text.h"
+#include "parcelon/format/package_description.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,14 +6,14 @@
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/package_reader.h"
-#include "parcelon/show/playback.h"
 #include "parcelon/player/player_seams.h"
 #include "parcelon/player/sound_source.h"
+#include "parcelon/show/playback.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
-#include <unistd.h>
 
 namespace {
 
@@ -42,7 +42,8 @@ void Exercise(const QString& path, const parcelon::PackageLayout& layout) {
   }
   parcelon::IsOpenableUrl(QString::fromUtf8(parcelon::ReadBlock(path, layout.url)));
   parcelon::ReadBlock(path, layout.message);
-  parcelon::TextBoxRect(layout.trailer.constants, parcelon::MessageWindowSize(layout.trailer, parcelon::ShowSize{240, 240}));
+  parcelon::TextBoxRect(layout.trailer.constants,
+                        parcelon::MessageWindowSize(layout.trailer, parcelon::ShowSize{240, 240}));
 }
 
 }  // namespace

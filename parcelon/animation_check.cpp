@@ -1,8 +1,8 @@
 #include "parcelon/animation_check.h"
 
-#include "parcelon/gif_decoder.h"
-#include "parcelon/format/package_reader.h"
 #include "libs/files/read_file.h"
+#include "parcelon/format/package_reader.h"
+#include "parcelon/gif_decoder.h"
 
 namespace parcelon {
 

@@ -21,8 +21,8 @@ struct DibLayout {
   uint32_t headerSize = 0;
   int64_t width = 0, height = 0;  // height > 0: bottom-up
   uint32_t bitCount = 0;
-  uint32_t entries = 0;           // colour-table entries really present
-  uint32_t entrySize = 4;         // RGBQUAD, or RGBTRIPLE with the 12-byte header
+  uint32_t entries = 0;    // colour-table entries really present
+  uint32_t entrySize = 4;  // RGBQUAD, or RGBTRIPLE with the 12-byte header
   uint64_t bitsOffset = 0;
 };
 
@@ -46,7 +46,8 @@ bool ParseLayout(const std::vector<uint8_t>& dib, DibLayout& l) {
   }
   if (declared == 0 && l.bitCount <= 8) declared = 1u << l.bitCount;
   if (declared > 256) declared = 256;
-  const uint64_t rows = DibStride(uint32_t(l.width < 0 ? 0 : l.width), l.bitCount) * uint64_t(l.height < 0 ? -l.height : l.height);
+  const uint64_t rows =
+      DibStride(uint32_t(l.width < 0 ? 0 : l.width), l.bitCount) * uint64_t(l.height < 0 ? -l.height : l.height);
   const uint64_t room = dib.size() > l.headerSize + rows ? dib.size() - l.headerSize - rows : 0;
   l.entries = uint32_t(std::min<uint64_t>(declared, room / l.entrySize));
   l.bitsOffset = l.headerSize + uint64_t(l.entries) * l.entrySize;

@@ -1,7 +1,7 @@
 #include "parcelon/gif_decoder.h"
 
-#include "parcelon/dib.h"
 #include "libs/files/read_file.h"
+#include "parcelon/dib.h"
 
 namespace parcelon {
 namespace {
@@ -33,7 +33,8 @@ bool ReadSmallFile(const QString& path, size_t limit, QByteArray& bytes) {
 bool CheckGifHeader(const QString& path) {
   // The header and the largest global table are all that is looked at.
   platform::FileRead head = platform::ReadRegularFilePrefix(path, 13 + 256 * 3);
-  return head.Ok() && CheckGifHeader(reinterpret_cast<const uint8_t*>(head.bytes.constData()), size_t(head.bytes.size()));
+  return head.Ok() &&
+         CheckGifHeader(reinterpret_cast<const uint8_t*>(head.bytes.constData()), size_t(head.bytes.size()));
 }
 
 bool DecodeGifBuffer(const uint8_t* data, size_t size, DecodedGif& out, const GifLimits& limits) {

@@ -3,8 +3,8 @@
 // message-box styles: to check that an imported ".gif" really is one, and to draw the first
 // frame in the style preview as a packed bitmap with its palette. The animation that goes
 // into a package is copied byte for byte and never decoded here.
-#include "parcelon/format/gif_frames.h"
 #include "libs/imaging/cpalette.h"
+#include "parcelon/format/gif_frames.h"
 
 #include <QString>
 #include <cstddef>
@@ -14,11 +14,11 @@
 namespace parcelon {
 
 struct DecodedGif : GifPicture {
-  std::vector<uint8_t> firstFrameDib;    // packed bitmap of frames[0]
-  platform::CPalette globalPalette;      // globalTableSize entries
-  platform::CPalette drawingPalette;     // the one to draw the first frame with
+  std::vector<uint8_t> firstFrameDib;  // packed bitmap of frames[0]
+  platform::CPalette globalPalette;    // globalTableSize entries
+  platform::CPalette drawingPalette;   // the one to draw the first frame with
   bool hasTransparentColor = false;
-  uint32_t transparentColor = 0;        // 0x02BBGGRR, palette-relative
+  uint32_t transparentColor = 0;  // 0x02BBGGRR, palette-relative
 };
 
 constexpr size_t kMaxGifFileBytes = size_t(64) << 20;

@@ -1,26 +1,26 @@
 #include "parcelon/package_writer.h"
 
-#include "parcelon/parcelon_strings.h"
-#include "libs/files/atomic_file.h"
+#include "libs/common/format_text.h"
 #include "libs/dialogs/modal.h"
+#include "libs/files/atomic_file.h"
 #include "libs/files/read_file.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
-#include "libs/common/format_text.h"
+#include "parcelon/parcelon_strings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace parcelon {
 namespace {
 
-constexpr qint64 kCopyChunk = 1 << 20;       // bytes per read while appending a file
+constexpr qint64 kCopyChunk = 1 << 20;             // bytes per read while appending a file
 constexpr uint64_t kMaxEntrySize = 0xFFFFFFFFull;  // the trailer's size fields are 32-bit
 
 // One file that goes into the package, opened and measured before anything is written.
@@ -85,9 +85,9 @@ int64_t PlayerLength(Source& player, const PackageJob& job) {
     Show(IDS_OLD_DATA_DAMAGED, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION);
     return -1;
   }
-  int answer = platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
-                                            platform::LoadString(IDS_CAPTION_OVERWRITE),
-                                            win::MB_YESNO | win::MB_ICONQUESTION);
+  int answer =
+      platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
+                                   platform::LoadString(IDS_CAPTION_OVERWRITE), win::MB_YESNO | win::MB_ICONQUESTION);
   if (answer != win::IDYES) {
     if (job.onDeclined) job.onDeclined();
     return -1;
@@ -129,8 +129,9 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder, job.target);
-  const QString stylePath =
-      !styleKind ? QString() : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName : job.stylePath;
+  const QString stylePath = !styleKind                ? QString()
+                            : job.stylePath.isEmpty() ? StyleFolder(job.programFolder) + job.styleName
+                                                      : job.stylePath;
   const QString logoPath = trailer.logoFlag ? LogoPath(job.programFolder) : QString();
 
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});
@@ -166,7 +167,8 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool withMessage = styleChosen && !job.messageText.isEmpty();
 
   platform::AtomicFile out(job.outputPath);
-  bool ok = out.Open() && AppendFile(out, player->file, uint64_t(playerLength)) && AppendFile(out, gif->file, gif->size);
+  bool ok =
+      out.Open() && AppendFile(out, player->file, uint64_t(playerLength)) && AppendFile(out, gif->file, gif->size);
   if (ok && style) ok = AppendFile(out, style->file, style->size);
   if (ok && logo) ok = AppendFile(out, logo->file, logo->size);
   if (ok && sound) ok = AppendFile(out, sound->file, sound->size);

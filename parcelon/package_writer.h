@@ -17,7 +17,7 @@ namespace parcelon {
 enum class PackageTarget { Windows, Linux };
 
 struct PackageJob {
-  QString programFolder;   // with a trailing separator; holds exe.qxe, exe-win.qxe, logo.gif, msgfiles/
+  QString programFolder;  // with a trailing separator; holds exe.qxe, exe-win.qxe, logo.gif, msgfiles/
   PackageTarget target = PackageTarget::Linux;
   QString outputPath;
   QString gifPath;

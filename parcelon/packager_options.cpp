@@ -1,9 +1,9 @@
 #include "parcelon/packager_options.h"
 
-#include "parcelon/package_writer.h"
-#include "parcelon/parcelon_strings.h"
 #include "libs/common/format_thousands.h"
 #include "libs/platform/strings.h"
+#include "parcelon/package_writer.h"
+#include "parcelon/parcelon_strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,9 +43,7 @@ int PointSizeOfHeight(int height, int dpiY) {
   return int(std::lround(std::abs(height) * 72.0 / dpiY));
 }
 
-uint32_t PositionCodeOfEntry(int entry) {
-  return entry <= 0 || entry > 9 ? kPositionRandom : uint32_t(entry - 1);
-}
+uint32_t PositionCodeOfEntry(int entry) { return entry <= 0 || entry > 9 ? kPositionRandom : uint32_t(entry - 1); }
 
 bool ParseRangedInt(const QString& text, int low, int high, int* value) {
   bool ok = false;
@@ -74,7 +72,8 @@ QString ResolveTypedPath(const QString& typed, const QString& startFolder, bool 
 }
 
 uint64_t EstimatePackageSize(const SizeInputs& in) {
-  uint64_t total = SizeOf(TemplatePath(in.programFolder, in.target)) + SizeOf(in.gifPath) + SizeOf(in.soundPath) + kTrailerSize;
+  uint64_t total =
+      SizeOf(TemplatePath(in.programFolder, in.target)) + SizeOf(in.gifPath) + SizeOf(in.soundPath) + kTrailerSize;
   if (in.standalone) total += SizeOf(LogoPath(in.programFolder));
   total += in.urlBytes + in.messageBytes;
   if (!in.stylePath.isEmpty()) total += SizeOf(in.stylePath);

@@ -42,8 +42,8 @@ QString FindFile(const QString& path, const QString& programFolder);
 struct SizeInputs {
   QString programFolder;
   PackageTarget target = PackageTarget::Linux;  // whose player template is counted
-  QString gifPath, soundPath, stylePath;  // stylePath empty: no style chosen
-  bool standalone = true;                 // the logo is counted
+  QString gifPath, soundPath, stylePath;        // stylePath empty: no style chosen
+  bool standalone = true;                       // the logo is counted
   uint64_t urlBytes = 0, messageBytes = 0;
 };
 uint64_t EstimatePackageSize(const SizeInputs& in);

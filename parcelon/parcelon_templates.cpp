@@ -6,7 +6,11 @@ using platform::ControlKind;
 
 const platform::DialogTemplate& PackagerTemplate() {
   static const platform::DialogTemplate t{
-      101, "Parcelon", 360, 250, false,
+      101,
+      "Parcelon",
+      360,
+      250,
+      false,
       {
           {1040, ControlKind::Label, "Выберите &GIF файл:", 7, 7, 150, 8},
           {IDC_GIF_EDIT, ControlKind::Edit, nullptr, 7, 17, 172, 12},
@@ -59,10 +63,14 @@ const platform::DialogTemplate& PackagerTemplate() {
 
 const platform::DialogTemplate& ReadyTemplate() {
   static const platform::DialogTemplate t{
-      113, "Анимация", 200, 62, false,
+      113,
+      "Анимация",
+      200,
+      62,
+      false,
       {
-          {-1, ControlKind::Label,
-           "Ваша анимационная программа готова! Вы можете послать её по e-mail другу!", 10, 8, 180, 24},
+          {-1, ControlKind::Label, "Ваша анимационная программа готова! Вы можете послать её по e-mail другу!", 10, 8,
+           180, 24},
           {1, ControlKind::DefPushButton, "OK", 38, 40, 58, 14},
           {IDC_SHOW, ControlKind::PushButton, "Показать", 104, 40, 58, 14},
       }};

@@ -38,7 +38,7 @@ enum ControlId {
   IDC_PIXELS_LABEL = 1037,
   IDC_X_LABEL = 1038,
   IDC_SIZE_RANGE_LABEL = 1039,
-  IDC_TARGET_LABEL = 1049,    // our own addition: what the package plays on
+  IDC_TARGET_LABEL = 1049,  // our own addition: what the package plays on
   IDC_TARGET_WINDOWS = 1050,
   IDC_TARGET_LINUX = 1051,
   IDC_HELP = 9,

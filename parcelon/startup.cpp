@@ -1,11 +1,11 @@
 #include "parcelon/startup.h"
 
-#include "parcelon/authoring_window.h"
-#include "parcelon/parcelon_strings.h"
 #include "libs/dialogs/modal.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
+#include "parcelon/authoring_window.h"
+#include "parcelon/parcelon_strings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <gif_lib.h>
 #include <QDir>
 #include <QFileInfo>
-#include <gif_lib.h>
 
 namespace {
 

@@ -51,8 +51,8 @@ void CropHandleDrag(benchmark::State& state) {
   }
   send(QEvent::MouseButtonRelease, {500, 500}, Qt::NoButton);
   if (counter.paints < int(state.iterations())) state.SkipWithError("moves were not repainted");
-  state.SetLabel("rectangle " + std::to_string(view.CropRect().Width()) + "x" + std::to_string(view.CropRect().Height()) +
-                 ", paints " + std::to_string(counter.paints));
+  state.SetLabel("rectangle " + std::to_string(view.CropRect().Width()) + "x" +
+                 std::to_string(view.CropRect().Height()) + ", paints " + std::to_string(counter.paints));
 }
 BENCHMARK(CropHandleDrag)->Unit(benchmark::kMillisecond);
 

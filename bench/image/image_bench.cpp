@@ -2,12 +2,12 @@
 // of a 2000 × 2000 frame that is one region, and a 1000-point pen stroke with its undo step.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "libs/imaging/buffers.h"
-#include "libs/imaging/magic_wand.h"
 #include "libs/imaging/cpalette.h"
+#include "libs/imaging/magic_wand.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
-#include "quillet/image/undo_list.h"
 #include "quillet/image/ui/image_edit_wnd.h"
+#include "quillet/image/undo_list.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 

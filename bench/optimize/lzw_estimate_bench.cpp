@@ -13,10 +13,10 @@ std::vector<uint8_t> Pixels(int kind, size_t count) {
   std::mt19937 rng(11);
   for (size_t i = 0; i < count; ++i) {
     switch (kind) {
-      case 0: px[i] = 3; break;                              // flat
-      case 1: px[i] = uint8_t(rng()); break;                 // noise, 256 colours
+      case 0: px[i] = 3; break;                                     // flat
+      case 1: px[i] = uint8_t(rng()); break;                        // noise, 256 colours
       case 2: px[i] = uint8_t((i % 640) / 10 + (i / 6400)); break;  // bands, photo-like runs
-      default: px[i] = uint8_t(rng() % 16); break;           // noise, 16 colours
+      default: px[i] = uint8_t(rng() % 16); break;                  // noise, 16 colours
     }
   }
   return px;

@@ -5,9 +5,9 @@
 // between red and green, so every press changes the palette and moves pixels in every frame
 // on it. Run with QT_QPA_PLATFORM=offscreen.
 #include "libs/dialogs/modal.h"
-#include "libs/settings/settings_store.h"
 #include "libs/dialogs/ui/dialog_base.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -90,11 +90,11 @@ void SortWithRemap(benchmark::State& state, const QString& path) {
     dialog.PaletteWindow()->SetCurSel(-1);
     for (int i = 0; i < dialog.WorkingPaletteCount(); ++i) dialog.PaletteWindow()->SetCurSel(i);
     dialog.Notify(ID_PALETTE_SORT, win::BN_CLICKED);  // the Sort by button
-    dialog.repaint();                       // the whole window, picture included
+    dialog.repaint();                                 // the whole window, picture included
     modal.key ^= 1;
   }
-  state.SetLabel(std::to_string(onPalette) + " frames on the palette, " +
-                 std::to_string(dialog.WorkingPaletteCount()) + " colours");
+  state.SetLabel(std::to_string(onPalette) + " frames on the palette, " + std::to_string(dialog.WorkingPaletteCount()) +
+                 " colours");
   platform::SetModalUi(nullptr);
 }
 
@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("SortWithRemap/shared_259x1000x175", SortWithRemap,
                                WriteFrames("shared.gif", 1000, 175, 259))
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("SortWithRemap/corpus_sample_big", SortWithRemap, animation)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SortWithRemap/corpus_sample_big", SortWithRemap, animation)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

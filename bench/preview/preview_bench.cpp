@@ -16,13 +16,13 @@
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/string_table.h"
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStyleFactory>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 #include "quillet/resources/quillet_ids.h"
 
@@ -69,9 +69,10 @@ int Play(const QString& path, const QString& stoppedPng, const QString& playingP
     sum += l;
     worst = std::max(worst, l);
   }
-  std::printf("%s: %d frames, pass %.2f s, lateness mean %.2f ms, worst %.2f ms, last frame %.2f ms; cpu %.1f%% of one core\n",
-              qPrintable(QFileInfo(path).fileName()), count, wall, sum / double(lateness.size()), worst,
-              lateness.back(), 100.0 * cpu / wall);
+  std::printf(
+      "%s: %d frames, pass %.2f s, lateness mean %.2f ms, worst %.2f ms, last frame %.2f ms; cpu %.1f%% of one core\n",
+      qPrintable(QFileInfo(path).fileName()), count, wall, sum / double(lateness.size()), worst, lateness.back(),
+      100.0 * cpu / wall);
   return 0;
 }
 

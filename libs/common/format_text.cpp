@@ -7,8 +7,7 @@ QString Pad(QString text, int width, bool left, QChar fill) {
   if (text.size() >= width) return text;
   QString padding(width - text.size(), fill);
   if (left) return text + QString(width - text.size(), QLatin1Char(' '));
-  if (fill == QLatin1Char('0') && (text.startsWith(QLatin1Char('-'))))
-    return QLatin1Char('-') + padding + text.mid(1);
+  if (fill == QLatin1Char('0') && (text.startsWith(QLatin1Char('-')))) return QLatin1Char('-') + padding + text.mid(1);
   return padding + text;
 }
 
@@ -31,8 +30,9 @@ QString FormatText(const QString& format, MsgArgs args, size_t* consumed) {
       continue;
     }
     bool left = false, zero = false;
-    while (j < format.size() && (format[j] == QLatin1Char('-') || format[j] == QLatin1Char('0') ||
-                                 format[j] == QLatin1Char('#') || format[j] == QLatin1Char(' ') || format[j] == QLatin1Char('+'))) {
+    while (j < format.size() &&
+           (format[j] == QLatin1Char('-') || format[j] == QLatin1Char('0') || format[j] == QLatin1Char('#') ||
+            format[j] == QLatin1Char(' ') || format[j] == QLatin1Char('+'))) {
       if (format[j] == QLatin1Char('-')) left = true;
       if (format[j] == QLatin1Char('0')) zero = true;
       ++j;

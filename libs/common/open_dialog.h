@@ -19,11 +19,11 @@ struct HelpData {
 struct OpenFileRequest {
   uint32_t structSize = 100;
   QWidget* owner = nullptr;
-  QString filter;        // NUL-separated pairs in the classic form; '|' accepted too
+  QString filter;  // NUL-separated pairs in the classic form; '|' accepted too
   QString* fileBuffer = nullptr;
   uint32_t maxFile = platform::kPathMaxBytes;  // bytes of the UTF-8 path with its NUL
-  QString title;         // empty: none
-  uint32_t flags = 0;    // 0x221824
+  QString title;                               // empty: none
+  uint32_t flags = 0;                          // 0x221824
   uint32_t filterIndex = 1;
   const HelpData* help = nullptr;
   QString defaultExtension;

@@ -138,8 +138,8 @@ class CNearestColor {
 
   int Find(int r, int g, int b) const {
     if (m_sorted.empty()) return 0;
-    const auto start = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
-                                        [](const Entry& e, int green) { return e.g < green; });
+    const auto start =
+        std::lower_bound(m_sorted.begin(), m_sorted.end(), g, [](const Entry& e, int green) { return e.g < green; });
     int best = -1, bestDistance = 0;
     auto consider = [&](const Entry& e) {
       const int dr = e.r - r, dg = e.g - g, db = e.b - b;

@@ -24,8 +24,7 @@ namespace common {
 // Supplies the next frame: *rgb = width × height pixels of red, green, blue, rows packed;
 // *mask = one byte per pixel, 0xFF opaque, 0 for a pixel that must not count. Returns 1
 // while it supplies a frame, 0 when no frame is left or the user aborted.
-using GlobalPalSupplier = int (*)(const uint8_t** rgb, const uint8_t** mask, int* width, int* height,
-                                  void* state);
+using GlobalPalSupplier = int (*)(const uint8_t** rgb, const uint8_t** mask, int* width, int* height, void* state);
 
 class CGlobalPalContext;
 struct GlobalPalContextDeleter {

@@ -13,7 +13,7 @@ struct ErrorBoxRecord {
   unsigned style = 0;  // MB_* flags (the high bit marks the record kind and is ignored here)
   QString mainText;
   int reserved = 0;
-  int id = 0;          // message number of the main text
+  int id = 0;  // message number of the main text
   int module = 0;
   int location = 0;
   int detail = 0;

@@ -12,18 +12,18 @@ enum class ControlKind {
   CheckBox,
   AutoRadio,
   GroupBox,
-  Label,         // static text
+  Label,  // static text
   Edit,
   ReadOnlyEdit,
-  NumberEdit,    // edit that takes digits only
+  NumberEdit,  // edit that takes digits only
   MultiLineEdit,
-  Spin,          // up-down control, buddy of the edit before it
-  DropList,      // drop-down list combo
+  Spin,      // up-down control, buddy of the edit before it
+  DropList,  // drop-down list combo
   ListBox,
   Progress,
-  Frame,         // etched frame / plain static rectangle
-  IconButton,    // picture button; text "bitmap;x,y,w,h" names the piece of a bitmap
-  Custom,        // placeholder a custom control is attached to
+  Frame,       // etched frame / plain static rectangle
+  IconButton,  // picture button; text "bitmap;x,y,w,h" names the piece of a bitmap
+  Custom,      // placeholder a custom control is attached to
 };
 
 struct ControlTemplate {

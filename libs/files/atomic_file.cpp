@@ -2,22 +2,21 @@
 
 #include "libs/files/temp_files.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -50,7 +49,8 @@ bool WriteAll(int fd, const char* p, size_t size) {
 // The test seams of a copy in place, for the piece of bytes [from, to).
 void InjectCopyFaults(int64_t from, int64_t to) {
   if (!g_faults) return;
-  if (g_faults->pauseInCopyAtByte >= from && g_faults->pauseInCopyAtByte < to) ::usleep(useconds_t(g_faults->pauseMs) * 1000);
+  if (g_faults->pauseInCopyAtByte >= from && g_faults->pauseInCopyAtByte < to)
+    ::usleep(useconds_t(g_faults->pauseMs) * 1000);
   if (g_faults->killInCopyAtByte >= from && g_faults->killInCopyAtByte < to) ::raise(SIGKILL);
 }
 
@@ -334,9 +334,8 @@ bool AtomicFile::Commit() {
   if (m_where.kind != TargetKind::kDirect) {
     const QFileInfo info(m_target);
     const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
-    RemoveUnheldFiles(info.absolutePath(), [&](const QString& name) {
-      return name.size() == prefix.size() + 6 && name.startsWith(prefix);
-    });
+    RemoveUnheldFiles(info.absolutePath(),
+                      [&](const QString& name) { return name.size() == prefix.size() + 6 && name.startsWith(prefix); });
   }
   return true;
 }
@@ -382,7 +381,8 @@ bool AtomicFile::LockTargetEntry(int& fd) {
       ::close(lock);
       return Fail(QStringLiteral("'%1' is being saved by another program").arg(m_target), err);
     }
-    struct stat locked {}, named {};
+    struct stat locked {
+    }, named{};
     if (::fstat(lock, &locked) == 0 && ::stat(Native(m_target).constData(), &named) == 0 &&
         locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
       fd = lock;
@@ -411,7 +411,8 @@ bool AtomicFile::CommitByRename() {
   } else {
     // Otherwise a name beside the target, renamed over it at once: a kill between the two
     // calls is all that can leave that name behind.
-    if (m_unnamed && !NameUnnamedFile()) return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
+    if (m_unnamed && !NameUnnamedFile())
+      return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), errno);
     if (::rename(Native(m_tempPath).constData(), Native(m_target).constData()) != 0)
       return Fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
     m_tempPath.clear();
@@ -443,7 +444,8 @@ bool AtomicFile::CommitInPlace() {
   // Named in one step where it can be, so that a kill leaves no other name behind.
   const QString copy = RewriteCopyPath(QFileInfo(m_target).absolutePath(), st);
   const bool named = m_unnamed && LinkUnnamedFile(copy, false);
-  if (!named && ((m_unnamed && !NameUnnamedFile()) || ::rename(Native(m_tempPath).constData(), Native(copy).constData()) != 0)) {
+  if (!named &&
+      ((m_unnamed && !NameUnnamedFile()) || ::rename(Native(m_tempPath).constData(), Native(copy).constData()) != 0)) {
     const int err = errno;
     ::close(out);
     return Fail(QStringLiteral("Cannot name the new file beside %1").arg(m_target), err);
@@ -503,7 +505,8 @@ bool MoveAsideExclusive(const QString& from, const QString& to) {
 }
 
 bool IsSameFile(const QString& a, const QString& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(Native(a).constData(), &sa) != 0 || ::stat(Native(b).constData(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -34,16 +34,16 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  bool Open();                                  // resolves the target, creates the new file
+  bool Open();  // resolves the target, creates the new file
   // For files that are only ever regular files (settings, palettes): a device, FIFO or
   // socket at the target is refused by Open, naming it, instead of being written directly.
   void RequireRegularFile() { m_regularOnly = true; }
   // Mode for the file instead of the old file's (or 0666 less the umask for a new one);
   // call before Commit. Not applied to devices or to files rewritten in place.
   void SetMode(unsigned mode) { m_modeOverride = int(mode); }
-  bool Write(const void* data, size_t size);    // false once any write failed (sticky)
-  bool Commit();                                // fsync, mode, rename, folder fsync
-  void Discard();                               // removes the new file
+  bool Write(const void* data, size_t size);  // false once any write failed (sticky)
+  bool Commit();                              // fsync, mode, rename, folder fsync
+  void Discard();                             // removes the new file
 
   bool Failed() const { return m_failed; }
   int64_t BytesWritten() const { return m_written; }
@@ -70,7 +70,7 @@ class AtomicFile {
   SaveTarget m_where;
   int m_modeOverride = -1;
   bool m_regularOnly = false;
-  QString m_tempPath;   // named new file (empty while the file is still unnamed)
+  QString m_tempPath;      // named new file (empty while the file is still unnamed)
   bool m_unnamed = false;  // O_TMPFILE: nothing on disk to clean up if we are killed
   int m_fd = -1;
   bool m_failed = false;

@@ -12,8 +12,8 @@
 //  - a regular file with one name is replaced by renaming a complete new file over it,
 //    keeping its mode and, where permitted, its owner and group;
 //  - a regular file with more than one hard link is rewritten in place (see AtomicFile).
-#include <QString>
 #include <sys/types.h>
+#include <QString>
 
 namespace platform {
 
@@ -21,16 +21,16 @@ namespace platform {
 extern const char kStandardOutputPath[];
 
 enum class TargetKind {
-  kNewFile,      // nothing there yet
-  kReplace,      // a regular file with one name
-  kInPlace,      // a regular file with other hard links
-  kDirect,       // device, FIFO, socket or standard output
+  kNewFile,  // nothing there yet
+  kReplace,  // a regular file with one name
+  kInPlace,  // a regular file with other hard links
+  kDirect,   // device, FIFO, socket or standard output
 };
 
 struct SaveTarget {
-  QString path;            // fully resolved
+  QString path;  // fully resolved
   TargetKind kind = TargetKind::kNewFile;
-  mode_t mode = 0;         // of the existing file
+  mode_t mode = 0;  // of the existing file
   uid_t owner = 0;
   gid_t group = 0;
   bool standardOutput = false;

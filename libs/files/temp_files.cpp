@@ -4,15 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
-#include <mutex>
-#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
 
 namespace platform {
 
@@ -49,7 +49,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // True when `path` names the file open as `fd`.
 bool NamesFile(const QString& path, int fd) {
-  struct stat named {}, open {};
+  struct stat named {
+  }, open{};
   return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
@@ -169,11 +170,13 @@ int RemoveStaleTempFolders(const QString& folder, const QString& prefix) {
   const int parentFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parentFd < 0) return 0;
   int removed = 0;
-  const QStringList names = QDir(folder).entryList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList names =
+      QDir(folder).entryList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
     const QByteArray n = QFile::encodeName(name);
     struct stat st {};
-    if (::fstatat(parentFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    if (::fstatat(parentFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid())
       continue;
     const int fd = ::openat(parentFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;

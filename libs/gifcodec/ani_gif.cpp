@@ -21,4 +21,4 @@ intptr_t AniGifAction(AniGifContext* ctx, int32_t action, intptr_t arg, void* us
   }
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

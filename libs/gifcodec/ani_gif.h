@@ -26,9 +26,9 @@ struct AniGifContext {
   // File to read or write, UTF-8, NUL-terminated. Room for a full Linux path (PATH_MAX),
   // not only the 259 characters of the classic limit: deep folders must open and save.
   char path[4096] = {};
-  ChunkList* list = nullptr;           // action 1: the file's blocks (the caller destroys it);
-                                       // action 4: the records to write
-  QByteArray* memoryOut = nullptr;     // action 4: set = write the file into this, not to path
+  ChunkList* list = nullptr;        // action 1: the file's blocks (the caller destroys it);
+                                    // action 4: the records to write
+  QByteArray* memoryOut = nullptr;  // action 4: set = write the file into this, not to path
   // The pixels all frames of a read may hold together (TotalPixelBudget() unless set).
   int64_t totalPixelBudget = 0;
 };
@@ -80,13 +80,13 @@ GifCutShort AniGifCutShort(const AniGifContext& ctx);
 // knows whether a file is no GIF at all, holds no image, or is larger than may be held.
 enum class GifReadProblem {
   kNone,
-  kEmpty,             // the file has no bytes
-  kNotGif,            // no GIF signature
-  kNoImage,           // the file ends before its first frame could be read: nothing to show
-  kFrameTooLarge,     // one frame above kMaxFramePixels (frame, width, height, limit)
-  kTooManyPixels,     // the frames up to `frame` hold more than the budget (pixels, limit)
-  kUnreadable,        // the system refused the read (no access, not a regular file, too large): AniGifErrorText
-  kOther,             // any other damage, or the system's refusal: AniGifErrorText says it
+  kEmpty,          // the file has no bytes
+  kNotGif,         // no GIF signature
+  kNoImage,        // the file ends before its first frame could be read: nothing to show
+  kFrameTooLarge,  // one frame above kMaxFramePixels (frame, width, height, limit)
+  kTooManyPixels,  // the frames up to `frame` hold more than the budget (pixels, limit)
+  kUnreadable,     // the system refused the read (no access, not a regular file, too large): AniGifErrorText
+  kOther,          // any other damage, or the system's refusal: AniGifErrorText says it
 };
 struct GifReadFailure {
   GifReadProblem problem = GifReadProblem::kNone;
@@ -110,4 +110,4 @@ int64_t TotalPixelBudget();
 // Files are read whole into memory; anything bigger is refused.
 constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
 
-}  // namespace gifsa
+}  // namespace gifcodec

@@ -8,10 +8,10 @@
 
 #include <gif_lib.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace gifcodec {
@@ -395,4 +395,4 @@ int AniGifRead(AniGifContext& ctx, ReadCallback callback, void* user) {
   return read.Run() ? 0 : -1;
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

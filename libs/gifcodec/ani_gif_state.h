@@ -9,12 +9,12 @@
 namespace gifcodec {
 
 struct AniGifState {
-  QByteArray bytes;   // the whole file, read once by the open action
+  QByteArray bytes;  // the whole file, read once by the open action
   int64_t readPos = 0;
-  bool ranOut = false;  // giflib asked for bytes past the end of the file
-  GifCutShort cutShort;  // what the last walk kept of a file that ends early
-  QString error;      // reason of the last failure, plain words
+  bool ranOut = false;     // giflib asked for bytes past the end of the file
+  GifCutShort cutShort;    // what the last walk kept of a file that ends early
+  QString error;           // reason of the last failure, plain words
   GifReadFailure failure;  // the same, for a message
 };
 
-}  // namespace gifsa
+}  // namespace gifcodec

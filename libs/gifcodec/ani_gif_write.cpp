@@ -1,9 +1,9 @@
 // The write side: giflib's sequential encoder feeding an atomic file. giflib ignores many
 // sink failures, so the sink keeps a sticky flag that decides the result.
+#include "libs/files/atomic_file.h"
 #include "libs/gifcodec/ani_gif.h"
 #include "libs/gifcodec/ani_gif_state.h"
 #include "libs/gifcodec/interlace.h"
-#include "libs/files/atomic_file.h"
 
 #include <gif_lib.h>
 
@@ -24,7 +24,8 @@ struct Sink {
   bool failed = false;
 
   bool Flush() {
-    if (!failed && !buffer.empty() && memory) memory->append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size()));
+    if (!failed && !buffer.empty() && memory)
+      memory->append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size()));
     else if (!failed && !buffer.empty() && !file->Write(buffer.data(), buffer.size())) failed = true;
     buffer.clear();
     return !failed;
@@ -61,8 +62,7 @@ MapPtr MakeMap(int count, const uint8_t* entries) {
 
 class Writer {
  public:
-  Writer(AniGifContext& ctx, ProgressCallback progress, void* user)
-      : m_ctx(ctx), m_progress(progress), m_user(user) {}
+  Writer(AniGifContext& ctx, ProgressCallback progress, void* user) : m_ctx(ctx), m_progress(progress), m_user(user) {}
   bool Run();
 
  private:
@@ -110,7 +110,8 @@ bool Writer::Run() {
   bool ok = true;
   for (int i = 0; i < count && ok; ++i) {
     ok = Record(*ChunkGet(m_ctx.list, i));
-    if (ok && m_progress && ChunkGet(m_ctx.list, i)->kind == kKindImage) ok = m_progress(&m_ctx, i + 1, count, m_user) == 1;
+    if (ok && m_progress && ChunkGet(m_ctx.list, i)->kind == kKindImage)
+      ok = m_progress(&m_ctx, i + 1, count, m_user) == 1;
     if (!ok) Fail(QStringLiteral("writing was stopped"));
   }
   // EGifCloseFile writes the trailer and frees the encoder whatever happened before.
@@ -245,4 +246,4 @@ int AniGifWrite(AniGifContext& ctx, ProgressCallback progress, void* user) {
   return writer.Run() ? 1 : 0;
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

@@ -56,4 +56,4 @@ intptr_t ChunkAction(ChunkList* list, int32_t action, intptr_t arg, const void* 
   }
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

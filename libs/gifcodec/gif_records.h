@@ -19,25 +19,25 @@ enum RecordKind : int32_t {
 // Logical screen descriptor and global colour table.
 struct ScreenRecord {
   int32_t kind = kKindScreen;
-  int32_t width = 0;             // pixels
-  int32_t height = 0;            // pixels
-  int32_t globalTableFlag = 0;   // 1: a global colour table follows
-  int32_t colorCount = 0;        // entries of the global table (power of two when written)
-  uint8_t* entries = nullptr;    // colorCount × 4 bytes: red, green, blue, 0
+  int32_t width = 0;            // pixels
+  int32_t height = 0;           // pixels
+  int32_t globalTableFlag = 0;  // 1: a global colour table follows
+  int32_t colorCount = 0;       // entries of the global table (power of two when written)
+  uint8_t* entries = nullptr;   // colorCount × 4 bytes: red, green, blue, 0
   int32_t reserved1 = 0;
   int32_t reserved2 = 0;
-  int32_t background = 0;        // background colour index
-  int32_t tableBits = 0;         // log2(colorCount)
+  int32_t background = 0;  // background colour index
+  int32_t tableBits = 0;   // log2(colorCount)
 };
 
 // Image descriptor, its graphic control values and its pixels.
 struct ImageRecord {
   int32_t kind = kKindImage;
-  int32_t left = 0;              // offset inside the logical screen, pixels
+  int32_t left = 0;  // offset inside the logical screen, pixels
   int32_t top = 0;
-  int32_t width = 0;             // pixels
+  int32_t width = 0;  // pixels
   int32_t height = 0;
-  int32_t interlaced = 0;        // 1: stored in the four interlace passes
+  int32_t interlaced = 0;  // 1: stored in the four interlace passes
   int32_t reserved1 = 0;
   int32_t graphicControl = 0;    // bit 0: a graphic control extension precedes the image
   int32_t transparencyFlag = 0;  // 1: transparentIndex is in force
@@ -45,36 +45,36 @@ struct ImageRecord {
   int32_t disposal = 0;          // 0..7 as stored; 0 none, 1 keep, 2 background, 3 previous
   int32_t delay = 0;             // hundredths of a second
   int32_t transparentIndex = 0;
-  int32_t encoderWord = 4;       // 4, or 64 when the global table has 2 entries
-  int32_t localTableFlag = 0;    // 1: localEntries holds the image's own colour table
-  int32_t localCount = 0;        // entries of the local table
+  int32_t encoderWord = 4;          // 4, or 64 when the global table has 2 entries
+  int32_t localTableFlag = 0;       // 1: localEntries holds the image's own colour table
+  int32_t localCount = 0;           // entries of the local table
   uint8_t* localEntries = nullptr;  // localCount × 4 bytes
-  uint8_t* pixels = nullptr;     // width × height indices, rows top to bottom in display order
-  int32_t codeBits = 0;          // bits of the colour table the image uses (LZW size = max(2, bits))
+  uint8_t* pixels = nullptr;        // width × height indices, rows top to bottom in display order
+  int32_t codeBits = 0;             // bits of the colour table the image uses (LZW size = max(2, bits))
   int32_t bytesPerPixel = 1;
-  int32_t stride = 0;            // = width
+  int32_t stride = 0;  // = width
   int32_t reserved2 = 0;
   // Optional, for writing only: the image's finished LZW code stream (no sub-block framing),
   // made for the pixels in file order (interlaced rows when interlaced) at `minCodeSize`.
   // The writer then stores it as it is instead of compressing `pixels` itself.
   const uint8_t* codeData = nullptr;
   int32_t codeDataSize = 0;
-  int32_t minCodeSize = 0;       // 2..8, with codeData
+  int32_t minCodeSize = 0;  // 2..8, with codeData
 };
 
 // Comment extension: the text of all its sub-blocks joined.
 struct CommentRecord {
   int32_t kind = kKindComment;
-  char* text = nullptr;          // length + 1 bytes, NUL-terminated
-  int32_t length = 0;            // bytes without the NUL
+  char* text = nullptr;  // length + 1 bytes, NUL-terminated
+  int32_t length = 0;    // bytes without the NUL
 };
 
 // Application extension.
 struct ApplicationRecord {
   int32_t kind = kKindApplication;
-  char identifier[12] = {};      // 8 characters and NUL
-  char authCode[4] = {};         // 3 characters and NUL
-  uint8_t* data = nullptr;       // dataSize bytes; absent when the caller did not want them
+  char identifier[12] = {};  // 8 characters and NUL
+  char authCode[4] = {};     // 3 characters and NUL
+  uint8_t* data = nullptr;   // dataSize bytes; absent when the caller did not want them
   int32_t dataSize = 0;
 };
 
@@ -116,4 +116,4 @@ bool ChunkAppend(ChunkList* list, const void* record, size_t size);
 int ChunkCount(const ChunkList* list);
 GifRecord* ChunkGet(ChunkList* list, int index);
 
-}  // namespace gifsa
+}  // namespace gifcodec

@@ -19,4 +19,4 @@ bool ForEachFileRow(int height, bool interlaced, RowFn&& row) {
   return true;
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

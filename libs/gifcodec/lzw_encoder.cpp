@@ -78,8 +78,7 @@ class CBitSink {
 class CResetPolicy {
  public:
   explicit CResetPolicy(LzwReset rule)
-      : m_adaptive(rule == LzwReset::kAdaptive),
-        m_freezes(rule == LzwReset::kFrozen || rule == LzwReset::kAdaptive),
+      : m_adaptive(rule == LzwReset::kAdaptive), m_freezes(rule == LzwReset::kFrozen || rule == LzwReset::kAdaptive),
         m_clearAt(rule == LzwReset::kEager ? kWhenFullLast - kEagerMargin : kWhenFullLast) {}
 
   // Whether a clear code is written instead of the entry `nextCode` of a growing dictionary.
@@ -114,17 +113,9 @@ class CResetPolicy {
 class CLzwEncoder {
  public:
   CLzwEncoder(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out)
-      : m_pixels(pixels),
-        m_count(count),
-        m_options(options),
-        m_alternative(options.alternative),
-        m_minSize(std::clamp(options.minCodeSize, 2, 8)),
-        m_clearCode(1 << m_minSize),
-        m_firstFree(m_clearCode + 2),
-        m_startWidth(m_minSize + 1),
-        m_policy(options.reset),
-        m_dict(Dictionary()),
-        m_sink(out),
+      : m_pixels(pixels), m_count(count), m_options(options), m_alternative(options.alternative),
+        m_minSize(std::clamp(options.minCodeSize, 2, 8)), m_clearCode(1 << m_minSize), m_firstFree(m_clearCode + 2),
+        m_startWidth(m_minSize + 1), m_policy(options.reset), m_dict(Dictionary()), m_sink(out),
         m_ahead(options.keepUpWith) {
     m_dict.Clear();
     m_giveUpBits = options.giveUpAbove >= std::numeric_limits<size_t>::max() / 8
@@ -368,4 +359,4 @@ bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint
   return true;
 }
 
-}  // namespace gifsa
+}  // namespace gifcodec

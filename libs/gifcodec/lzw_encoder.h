@@ -25,9 +25,9 @@ struct LzwPace {
 };
 
 struct LzwOptions {
-  int minCodeSize = 8;               // 2..8; every index must be below 1 << minCodeSize
+  int minCodeSize = 8;  // 2..8; every index must be below 1 << minCodeSize
   LzwReset reset = LzwReset::kWhenFull;
-  bool endCode = true;               // false: the stream stops after the last pixel's code
+  bool endCode = true;  // false: the stream stops after the last pixel's code
   // Give up once the stream is past this many bytes (SIZE_MAX: never): a size compared
   // against a better one need not be finished. Output given up on is cut short.
   size_t giveUpAbove = std::numeric_limits<size_t>::max();
@@ -75,4 +75,4 @@ bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint
 // at most 255 bytes with a length byte each, and the zero-length terminator.
 inline size_t LzwFileBytes(size_t dataBytes) { return 1 + dataBytes + (dataBytes + 254) / 255 + 1; }
 
-}  // namespace gifsa
+}  // namespace gifcodec

@@ -48,7 +48,7 @@ class ITileSink {
   virtual bool TilesLive() const { return true; }
   virtual bool PrepareTile(const PixelBox& tile) = 0;  // false: the tile is skipped
   virtual bool DrawTile(const PixelBox& tile) = 0;     // false: the rest of the request is dropped
-  virtual void TilesDone() {}                       // every tile of one request was handed out
+  virtual void TilesDone() {}                          // every tile of one request was handed out
 };
 
 // Queues `area` (image coordinates) for `sink` in tiles of tileWidth x tileHeight pixels;

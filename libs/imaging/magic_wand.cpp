@@ -91,8 +91,8 @@ PixelBox FloodFill(uint8_t* work, int w, int h, ZPoint seed) {
 
 int sel32Init(int, int, int, int) { return 1; }
 
-int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint seed, int, PixelBox, int, int, int,
-                           int, int tolerance, int, HBUF32 source, const platform::CPalette* palette, int) {
+int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint seed, int, PixelBox, int, int, int, int,
+                           int tolerance, int, HBUF32 source, const platform::CPalette* palette, int) {
   if (!mask) return 0;
   int w = 0, h = 0, bpp = 0;
   if (!buf32GetInfo(source, &w, &h, &bpp) || bpp != 8) return 0;

@@ -11,9 +11,9 @@ class CPalette;
 // rectangle's width) that the caller unlocks and frees.
 struct SEL32MASK {
   uint32_t reserved0[4] = {};
-  HBUF32 maskBuffer = 0;     // bytes 16..19
+  HBUF32 maskBuffer = 0;  // bytes 16..19
   uint32_t reserved1[6] = {};
-  int32_t maskLeft = 0;      // bytes 44..59: left, top, right, bottom (exclusive)
+  int32_t maskLeft = 0;  // bytes 44..59: left, top, right, bottom (exclusive)
   int32_t maskTop = 0;
   int32_t maskRight = 0;
   int32_t maskBottom = 0;
@@ -38,9 +38,9 @@ int sel32MagicWandMakeMask(SEL32MASK* mask, int mode, int flags, ZPoint seed, in
 // constants of the entry point (mode 1, four-connected, the one-point seed rectangle) are
 // filled in here.
 struct MagicWandRequest {
-  ZPoint seed;       // in the source buffer's coordinates
-  int tolerance = 0; // 0..255 per channel
-  HBUF32 source = 0; // 8-bit buffer
+  ZPoint seed;        // in the source buffer's coordinates
+  int tolerance = 0;  // 0..255 per channel
+  HBUF32 source = 0;  // 8-bit buffer
   const platform::CPalette* palette = nullptr;
 };
 // True with `mask` filled as sel32MagicWandMakeMask fills it.

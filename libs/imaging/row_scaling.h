@@ -6,8 +6,7 @@
 int mem32Fill(void* destination, const void* pattern, int patternSize, int count);
 
 // One row of width pixels, each repeated factor times (factor >= 1).
-int mem32Enlarge(uint8_t* destination, const uint8_t* source, int width, int factor, int bytesPerPixel,
-                 int reserved);
+int mem32Enlarge(uint8_t* destination, const uint8_t* source, int width, int factor, int bytesPerPixel, int reserved);
 
 // One row of ceil(width / n) pixels from a band of source rows, each width × bytesPerPixel
 // bytes, one right after the other. rows is the band's height; 0 means n (a full band), a

@@ -80,7 +80,9 @@ void CRiffWriter::CreateChunk(const char id[4]) {
   m_bytes.append(4, '\0');
 }
 
-void CRiffWriter::Write(const void* data, size_t size) { m_bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+void CRiffWriter::Write(const void* data, size_t size) {
+  m_bytes.append(static_cast<const char*>(data), qsizetype(size));
+}
 
 void CRiffWriter::Ascend() {
   if (m_open.empty()) return;

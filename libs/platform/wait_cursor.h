@@ -6,9 +6,9 @@
 namespace platform {
 
 struct WaitCursorHooks {
-  void (*show)() = nullptr;     // the outermost wait begins
-  void (*restore)() = nullptr;  // the outermost wait ends
-  void (*arrow)() = nullptr;    // a box the user must answer comes up: the normal arrow
+  void (*show)() = nullptr;      // the outermost wait begins
+  void (*restore)() = nullptr;   // the outermost wait ends
+  void (*arrow)() = nullptr;     // a box the user must answer comes up: the normal arrow
   void (*arrowEnd)() = nullptr;  // that box is gone: back to what showed before
 };
 void SetWaitCursorHooks(WaitCursorHooks hooks);

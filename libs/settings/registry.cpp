@@ -26,8 +26,8 @@ namespace {
 constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;  // anything bigger is not ours
 
 using store::Key;
-using store::Value;
 using store::NormaliseKeyPath;
+using store::Value;
 
 struct Store {
   bool loaded = false;
@@ -84,10 +84,11 @@ QString KeepAside(const QString& path) {
 void ReportUnreadable(const QString& path, const QString& reason, bool regular) {
   QString copy = regular ? KeepAside(path) : QString();
   g_store.protectFile = copy.isEmpty();
-  g_store.protectReason = regular ? QStringLiteral("the unreadable file there could not be kept aside")
-                                  : QStringLiteral("the file there could not be read (%1) and is kept as it is").arg(reason);
-  QString message = QStringLiteral("The settings file '%1' could not be read (%2); the default settings are used.")
-                        .arg(path, reason);
+  g_store.protectReason =
+      regular ? QStringLiteral("the unreadable file there could not be kept aside")
+              : QStringLiteral("the file there could not be read (%1) and is kept as it is").arg(reason);
+  QString message =
+      QStringLiteral("The settings file '%1' could not be read (%2); the default settings are used.").arg(path, reason);
   if (!copy.isEmpty()) message += QStringLiteral(" The file was kept as '%1'.").arg(copy);
   Tell(g_store.toldRead, message);
 }
@@ -106,7 +107,8 @@ void Load() {
     return ReportUnreadable(path, read.ErrorText(), regular);
   }
   if (read.bytes.isEmpty()) return;  // an empty file holds no settings; the next save fills it
-  if (!store::ParseStore(read.bytes, g_store.contents)) ReportUnreadable(path, QStringLiteral("not a settings file"), true);
+  if (!store::ParseStore(read.bytes, g_store.contents))
+    ReportUnreadable(path, QStringLiteral("not a settings file"), true);
 }
 
 bool Save() {

@@ -55,10 +55,8 @@ bool ParseStore(const QByteArray& bytes, Contents& out) {
     for (auto v = values.begin(); v != values.end(); ++v) {
       Value value;
       value.name = v.key();
-      if (ParseValue(v.value(), value))
-        key.values[v.key().toLower()] = value;
-      else
-        key.kept[v.key()] = v.value();
+      if (ParseValue(v.value(), value)) key.values[v.key().toLower()] = value;
+      else key.kept[v.key()] = v.value();
     }
   }
   return true;

@@ -20,9 +20,9 @@ struct Value {
 };
 
 struct Key {
-  QString name;                               // path as first written
-  std::map<QString, Value> values;            // by lower-case name
-  std::map<QString, QJsonValue> kept;         // unreadable values, by their name as read
+  QString name;                        // path as first written
+  std::map<QString, Value> values;     // by lower-case name
+  std::map<QString, QJsonValue> kept;  // unreadable values, by their name as read
 };
 
 struct Contents {

@@ -8,11 +8,11 @@
 namespace parcelon {
 
 struct LOGFONTA {
-  int32_t lfHeight = 0;       // pixels; negative: character height
+  int32_t lfHeight = 0;  // pixels; negative: character height
   int32_t lfWidth = 0;
   int32_t lfEscapement = 0;
   int32_t lfOrientation = 0;
-  int32_t lfWeight = 0;       // 400 normal, 700 bold
+  int32_t lfWeight = 0;  // 400 normal, 700 bold
   uint8_t lfItalic = 0;
   uint8_t lfUnderline = 0;
   uint8_t lfStrikeOut = 0;
@@ -21,7 +21,7 @@ struct LOGFONTA {
   uint8_t lfClipPrecision = 0;
   uint8_t lfQuality = 0;
   uint8_t lfPitchAndFamily = 0;
-  char lfFaceName[32] = {};   // NUL-terminated when shorter than 32 bytes
+  char lfFaceName[32] = {};  // NUL-terminated when shorter than 32 bytes
 };
 static_assert(sizeof(LOGFONTA) == 60);
 

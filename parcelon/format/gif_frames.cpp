@@ -142,7 +142,8 @@ bool CheckGifHeader(const uint8_t* data, size_t size) {
 }
 
 uint64_t CanvasPixels(const GifScreen& screen, const GifFrame& first) {
-  if (screen.screenWidth > 0 && screen.screenHeight > 0) return uint64_t(screen.screenWidth) * uint64_t(screen.screenHeight);
+  if (screen.screenWidth > 0 && screen.screenHeight > 0)
+    return uint64_t(screen.screenWidth) * uint64_t(screen.screenHeight);
   return uint64_t(first.image.left + first.image.width) * uint64_t(first.image.top + first.image.height);
 }
 

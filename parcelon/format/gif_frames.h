@@ -35,12 +35,12 @@ using GifColorTable = std::array<GifRgb, 256>;
 struct GifImage {
   int width = 0, height = 0, left = 0, top = 0;  // pixels, from the image descriptor
   std::vector<uint8_t> pixels;                   // width × height indices, rows top-down
-  GifColorTable colors{};                      // local table, else a copy of the global one
+  GifColorTable colors{};                        // local table, else a copy of the global one
   int tableSize = 0;                             // entries the file gave that table (2..256)
-  int colorsInUse = 256;                        // highest used index + 1 (0: none used)
+  int colorsInUse = 256;                         // highest used index + 1 (0: none used)
   bool usesGlobalTable = true;
   bool interlaced = false;
-  int transparentIndex = -1;                     // -1: none
+  int transparentIndex = -1;  // -1: none
 };
 
 struct GifFrame {
@@ -51,7 +51,7 @@ struct GifFrame {
   bool transparent = false;
   uint16_t delay = 0;  // hundredths of a second
   bool userInput = false;
-  int disposal = 0;    // 0..7
+  int disposal = 0;  // 0..7
 };
 
 // The logical screen and global table.
@@ -69,8 +69,8 @@ struct GifPicture : GifScreen {
 };
 
 // Limits that keep a hostile file from taking the machine's memory.
-constexpr uint64_t kMaxFramePixels = uint64_t(1) << 22;   // 4 Mpixels, 2048 × 2048: no style is larger
-constexpr uint64_t kMaxDecodedBytes = uint64_t(64) << 20;   // all frames with their tables
+constexpr uint64_t kMaxFramePixels = uint64_t(1) << 22;    // 4 Mpixels, 2048 × 2048: no style is larger
+constexpr uint64_t kMaxDecodedBytes = uint64_t(64) << 20;  // all frames with their tables
 
 struct GifLimits {
   uint64_t framePixels = kMaxFramePixels;    // one frame's rectangle

@@ -40,7 +40,7 @@ struct LzwTarget {
   uint8_t* pixels;  // width × height
   int width, height;
   bool interlaced;
-  bool* used;       // 256 flags: set for every index stored
+  bool* used;  // 256 flags: set for every index stored
 };
 
 // Decodes the data after the minimum-code-size byte (1..8). On return `in` is behind the

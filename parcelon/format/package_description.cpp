@@ -11,8 +11,8 @@ const char* SoundName(uint32_t kind) { return kind == kKindWave ? "WAVE" : "MIDI
 const char* StyleName(uint32_t kind) { return kind == kKindEmf ? "metafile" : "GIF"; }
 
 const char* PositionName(uint32_t code) {
-  static const char* const names[] = {"centre", "top left", "left", "bottom left", "top", "bottom",
-                                      "top right", "right", "bottom right", "random"};
+  static const char* const names[] = {"centre", "top left",  "left",  "bottom left",  "top",
+                                      "bottom", "top right", "right", "bottom right", "random"};
   return names[code <= 9 ? code : 9];
 }
 

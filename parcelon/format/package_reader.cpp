@@ -11,7 +11,8 @@ constexpr uint32_t kMinBoxSide = 50, kMaxBoxSide = 1000;
 
 // A file entry is either absent (present 0, size 0) or present with a kind in `kinds` and
 // a size in 1..limit.
-bool EntryIsValid(uint32_t present, uint32_t kind, uint32_t size, std::initializer_list<uint32_t> kinds, uint32_t limit) {
+bool EntryIsValid(uint32_t present, uint32_t kind, uint32_t size, std::initializer_list<uint32_t> kinds,
+                  uint32_t limit) {
   if (!present) return size == 0;
   bool known = false;
   for (uint32_t k : kinds) known = known || k == kind;
@@ -26,7 +27,8 @@ std::string CheckFields(const PackageTrailer& t) {
       !EntryIsValid(t.logoPresent, t.logoKind, t.logoSize, {kKindGif}, kMaxLogoBytes) ||
       !EntryIsValid(t.soundPresent, t.soundKind, t.soundSize, {kKindWave, kKindMidi}, 0xFFFFFFFFu))
     return std::string("The package's list of appended files is damaged.");
-  if (t.firstPosition > kLastPositionCode || t.lastPosition > kLastPositionCode || (!t.infiniteLoop && t.loopCount > kMaxLoopCount))
+  if (t.firstPosition > kLastPositionCode || t.lastPosition > kLastPositionCode ||
+      (!t.infiniteLoop && t.loopCount > kMaxLoopCount))
     return std::string("The package's playback options are damaged.");
   if (t.messageLength > kMaxTextBytes || (t.urlEnabled && t.urlLength > kMaxTextBytes))
     return std::string("The package's message or web address is damaged.");
@@ -74,7 +76,8 @@ std::optional<PackageLayout> ReadPackageLayout(const PackageBytes& bytes, std::s
     return std::nullopt;
   }
   PackageTrailer t;
-  if (bytes.size < kTrailerSize || !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t))) {
+  if (bytes.size < kTrailerSize ||
+      !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t))) {
     if (why) *why = "No animation is appended to this program.";
     return std::nullopt;
   }

@@ -23,17 +23,17 @@ constexpr uint32_t kPositionCentre = 0;
 constexpr uint32_t kPositionRandom = 9;
 
 struct PackageTrailer {
-  char marker[4] = {};            // "NBU\0"
-  uint32_t messagePresent = 0;    // 1: a style is chosen and the message is not empty
-  uint32_t messageLength = 0;     // bytes of message text appended
-  uint32_t textColor = 0;        // 0x00BBGGRR
+  char marker[4] = {};          // "NBU\0"
+  uint32_t messagePresent = 0;  // 1: a style is chosen and the message is not empty
+  uint32_t messageLength = 0;   // bytes of message text appended
+  uint32_t textColor = 0;       // 0x00BBGGRR
   LOGFONTA font;
   uint32_t urlEnabled = 0;
-  uint32_t urlLength = 0;         // bytes of the typed URL, appended or not
+  uint32_t urlLength = 0;  // bytes of the typed URL, appended or not
   uint32_t infiniteLoop = 0;
-  uint32_t loopCount = 0;         // 0..65535
+  uint32_t loopCount = 0;  // 0..65535
   uint32_t defaultSize = 0;
-  uint32_t width = 0;             // message box pixels 50..1000, 0 with the default size
+  uint32_t width = 0;  // message box pixels 50..1000, 0 with the default size
   uint32_t height = 0;
   uint32_t gifPresent = 0;
   uint32_t gifKind = 0;
@@ -49,8 +49,8 @@ struct PackageTrailer {
   uint32_t logoSize = 0;
   uint32_t firstPosition = 0;
   uint32_t lastPosition = 0;
-  uint32_t logoFlag = 0;          // 1: the packager ran on its own
-  uint32_t constants[4] = {};     // always 20, 20, 220, 220
+  uint32_t logoFlag = 0;       // 1: the packager ran on its own
+  uint32_t constants[4] = {};  // always 20, 20, 220, 220
 };
 
 static_assert(sizeof(PackageTrailer) == 180);
@@ -91,8 +91,6 @@ bool TrailerFits(const PackageTrailer& trailer, uint64_t fileSize);
 
 // How many times a player plays the animation: 0 for ever; otherwise the loop number counts the
 // plays after the first ("Циклить" allows 0, which plays it once, as a GIF's own loop count does).
-inline int PlaysOf(const PackageTrailer& trailer) {
-  return trailer.infiniteLoop ? 0 : int(trailer.loopCount) + 1;
-}
+inline int PlaysOf(const PackageTrailer& trailer) { return trailer.infiniteLoop ? 0 : int(trailer.loopCount) + 1; }
 
 }  // namespace parcelon

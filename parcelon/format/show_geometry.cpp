@@ -17,9 +17,11 @@ ShowRect LogoRect(ShowSize window, ShowSize logo) {
     // Scaled to fit the room, keeping its aspect ratio: the full height when the width
     // that gives still fits, else the full width.
     const int64_t width = int64_t(roomH) * logo.width / logo.height;
-    size = width <= roomW ? ShowSize{int(width), roomH} : ShowSize{roomW, int(int64_t(roomW) * logo.height / logo.width)};
+    size =
+        width <= roomW ? ShowSize{int(width), roomH} : ShowSize{roomW, int(int64_t(roomW) * logo.height / logo.width)};
   }
-  return {window.width - size.width - kLogoCornerMargin, window.height - size.height - kLogoCornerMargin, size.width, size.height};
+  return {window.width - size.width - kLogoCornerMargin, window.height - size.height - kLogoCornerMargin, size.width,
+          size.height};
 }
 
 ShowSize MessageWindowSize(const PackageTrailer& trailer, ShowSize pictureSize) {

@@ -20,7 +20,8 @@ std::string FindInPath(const std::string& program, const char* path) {
     if (!dir.empty()) {
       const std::string candidate = dir + "/" + program;
       struct stat st;
-      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        return candidate;
     }
     start = end + 1;
   }

@@ -37,14 +37,14 @@ const Fluid* LoadFluid() {
   static const bool loaded = [] {
     CLibrary lib({"libfluidsynth.so.3", "libfluidsynth.so.2"});
     if (!lib) return false;
-    const bool ok = lib.Get("new_fluid_settings", f.newSettings) && lib.Get("delete_fluid_settings", f.deleteSettings) &&
-                    lib.Get("fluid_settings_setnum", f.setNum) && lib.Get("fluid_settings_setint", f.setInt) &&
-                    lib.Get("new_fluid_synth", f.newSynth) && lib.Get("delete_fluid_synth", f.deleteSynth) &&
-                    lib.Get("fluid_synth_sfload", f.sfload) && lib.Get("fluid_synth_write_s16", f.writeS16) &&
-                    lib.Get("new_fluid_player", f.newPlayer) && lib.Get("delete_fluid_player", f.deletePlayer) &&
-                    lib.Get("fluid_player_add_mem", f.addMem) && lib.Get("fluid_player_play", f.play) &&
-                    lib.Get("fluid_player_stop", f.stop) && lib.Get("fluid_player_get_status", f.status) &&
-                    lib.Get("fluid_set_log_function", f.setLog);
+    const bool ok = lib.Get("new_fluid_settings", f.newSettings) &&
+                    lib.Get("delete_fluid_settings", f.deleteSettings) && lib.Get("fluid_settings_setnum", f.setNum) &&
+                    lib.Get("fluid_settings_setint", f.setInt) && lib.Get("new_fluid_synth", f.newSynth) &&
+                    lib.Get("delete_fluid_synth", f.deleteSynth) && lib.Get("fluid_synth_sfload", f.sfload) &&
+                    lib.Get("fluid_synth_write_s16", f.writeS16) && lib.Get("new_fluid_player", f.newPlayer) &&
+                    lib.Get("delete_fluid_player", f.deletePlayer) && lib.Get("fluid_player_add_mem", f.addMem) &&
+                    lib.Get("fluid_player_play", f.play) && lib.Get("fluid_player_stop", f.stop) &&
+                    lib.Get("fluid_player_get_status", f.status) && lib.Get("fluid_set_log_function", f.setLog);
     if (ok) lib.Keep();
     return ok;
   }();
@@ -104,19 +104,20 @@ bool IsFile(const std::string& path) {
 std::string FindSoundFont() {
   const char* named = std::getenv("PARCELON_SOUNDFONT");
   const std::string candidates[] = {named ? named : "",
-                                    "/usr/share/sounds/sf2/default-GM.sf2",    // Debian, Ubuntu
-                                    "/usr/share/sounds/sf2/FluidR3_GM.sf2",    // Debian, Ubuntu
-                                    "/usr/share/sounds/sf2/TimGM6mb.sf2",      // Debian, Ubuntu
-                                    "/usr/share/soundfonts/default.sf2",       // Fedora, Arch
-                                    "/usr/share/soundfonts/FluidR3_GM.sf2",    // Fedora, Arch
-                                    "/usr/share/soundfonts/FluidR3_GM2-2.sf2", // Fedora
+                                    "/usr/share/sounds/sf2/default-GM.sf2",     // Debian, Ubuntu
+                                    "/usr/share/sounds/sf2/FluidR3_GM.sf2",     // Debian, Ubuntu
+                                    "/usr/share/sounds/sf2/TimGM6mb.sf2",       // Debian, Ubuntu
+                                    "/usr/share/soundfonts/default.sf2",        // Fedora, Arch
+                                    "/usr/share/soundfonts/FluidR3_GM.sf2",     // Fedora, Arch
+                                    "/usr/share/soundfonts/FluidR3_GM2-2.sf2",  // Fedora
                                     "/usr/share/sounds/sf2/FluidR3_GM2-2.sf2"};
   for (const std::string& path : candidates)
     if (IsFile(path)) return path;
   return {};
 }
 
-std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& font, std::string* why) {
+std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& font,
+                                                    std::string* why) {
   const Fluid* f = LoadFluid();
   if (!f) {
     if (why) *why = "FluidSynth (libfluidsynth.so.3 or .so.2) is not installed";

@@ -16,6 +16,7 @@ std::string FindSoundFont();
 std::unique_ptr<show::ISampleSource> OpenMidi(const std::string& midi, std::string* why);
 
 // FluidSynth alone (null with a reason when it, or the font, is missing or refuses the file).
-std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& soundFont, std::string* why);
+std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& soundFont,
+                                                    std::string* why);
 
 }  // namespace parcelon::linuxplayer

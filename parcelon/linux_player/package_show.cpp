@@ -47,8 +47,10 @@ class CGifSource : public show::IFrameSource {
  public:
   bool Open(std::string bytes) {
     m_bytes = std::move(bytes);
-    if (!m_reader.Open(reinterpret_cast<const uint8_t*>(m_bytes.data()), m_bytes.size(), kAnimationLimits)) return false;
-    for (GifFrame frame; m_reader.Next(frame, false);) m_delays.push_back(frame.delay <= 1 ? kFastDelayMs : frame.delay * 10);
+    if (!m_reader.Open(reinterpret_cast<const uint8_t*>(m_bytes.data()), m_bytes.size(), kAnimationLimits))
+      return false;
+    for (GifFrame frame; m_reader.Next(frame, false);)
+      m_delays.push_back(frame.delay <= 1 ? kFastDelayMs : frame.delay * 10);
     if (m_delays.empty()) return false;
     m_reader.Rewind();
     GifFrame first;
@@ -141,8 +143,8 @@ show::MessagePlan MakeMessage(const PackageBytes& bytes, const PackageLayout& la
 
 }  // namespace
 
-
-std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes, const PackageLayout& layout,
+std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
+                                           const PackageLayout& layout,
                                            const std::function<void(const std::string&)>& report, std::string* why) {
   auto frames = std::make_unique<CGifSource>();
   if (!frames->Open(ReadBlock(bytes, layout.gif))) {

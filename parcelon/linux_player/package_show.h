@@ -18,7 +18,8 @@ constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uin
 // The plan for the package in `path` laid out as `layout`; empty with the reason (one English
 // sentence) when its animation cannot be shown. `report` receives the lines about parts that
 // are left out (a damaged logo, a style that cannot be drawn).
-std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes, const PackageLayout& layout,
+std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
+                                           const PackageLayout& layout,
                                            const std::function<void(const std::string&)>& report, std::string* why);
 
 // The package's file as package bytes, read with pread (the player's own file, through

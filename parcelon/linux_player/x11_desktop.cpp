@@ -19,7 +19,8 @@ constexpr long kEvents = ExposureMask | ButtonPressMask | KeyPressMask | Structu
 constexpr int kMaxWaitMs = 1000;
 
 int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // A grab another program holds (BadAccess) is not fatal: Esc then works while we have the
@@ -174,8 +175,8 @@ bool CX11Desktop::Init(std::string* why) {
   int format;
   unsigned long count = 0, after;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, m_root, AtomOf(d, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(d, m_root, AtomOf(d, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
       data && format == 32 && count >= 4) {
     const long* v = reinterpret_cast<const long*>(data);
     if (v[2] > 0 && v[3] > 0) m_area = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <emf2svg.h>
 #include <cstdlib>
 #include <cstring>
-#include <emf2svg.h>
 
 namespace parcelon {
 namespace {

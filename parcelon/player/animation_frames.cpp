@@ -9,7 +9,8 @@ bool CAnimationFrames::Open(QByteArray bytes, const GifLimits& limits) {
   m_bytes = std::move(bytes);
   m_controls.clear();
   m_next = 0;
-  if (!m_reader.Open(reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size()), limits)) return false;
+  if (!m_reader.Open(reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size()), limits))
+    return false;
   for (GifFrame frame; m_reader.Next(frame, false);) m_controls.push_back(frame);
   m_reader.Rewind();
   if (m_controls.empty()) return false;

@@ -27,8 +27,8 @@ class CFrameComposer {
   void Dispose();
   void Draw(const GifFrame& frame);
 
-  QImage m_canvas;   // ARGB32 premultiplied; every pixel fully opaque or fully transparent
-  QImage m_saved;    // the canvas before a frame with disposal 3 or 4 was drawn
+  QImage m_canvas;  // ARGB32 premultiplied; every pixel fully opaque or fully transparent
+  QImage m_saved;   // the canvas before a frame with disposal 3 or 4 was drawn
   bool m_drawn = false;
   QRect m_lastRect;  // rectangle and disposal of the frame drawn last
   int m_lastDisposal = 0;

@@ -5,8 +5,8 @@
 namespace parcelon {
 
 QPoint PositionFor(uint32_t code, const QRect& area, QSize window, const std::function<uint32_t()>& random) {
-  const show::IntPoint p =
-      show::PositionFor(code, {area.left(), area.top(), area.width(), area.height()}, window.width(), window.height(), random);
+  const show::IntPoint p = show::PositionFor(code, {area.left(), area.top(), area.width(), area.height()},
+                                             window.width(), window.height(), random);
   return {p.x, p.y};
 }
 

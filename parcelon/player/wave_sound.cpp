@@ -46,7 +46,8 @@ bool ParseFormat(const QByteArray& body, PcmFormat& format, QString* why) {
 
 }  // namespace
 
-CFileRange::CFileRange(const QString& path, uint64_t offset, uint64_t size) : m_file(path), m_offset(offset), m_size(size) {}
+CFileRange::CFileRange(const QString& path, uint64_t offset, uint64_t size)
+    : m_file(path), m_offset(offset), m_size(size) {}
 
 bool CFileRange::open(OpenMode mode) {
   if ((mode & WriteOnly) || !m_file.open(QIODevice::ReadOnly) || !m_file.seek(qint64(m_offset))) return false;
@@ -59,16 +60,18 @@ qint64 CFileRange::readData(char* data, qint64 maxSize) {
   const qint64 want = std::min<qint64>(maxSize, qint64(m_size - m_pos));
   if (want <= 0) return -1;  // end of the range
   const qint64 got = m_file.read(data, want);
-  if (got <= 0) return -1;   // the file shrank: the sound just ends
+  if (got <= 0) return -1;  // the file shrank: the sound just ends
   m_pos += uint64_t(got);
   return got;
 }
 
 std::optional<SoundStream> OpenWaveSound(const QString& path, const BlockPlace& place, QString* why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset))) return NoSound(why, "the sound cannot be read");
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset)))
+    return NoSound(why, "the sound cannot be read");
   const QByteArray head = file.read(12);
-  if (head.size() < 12 || std::memcmp(head.constData(), "RIFF", 4) != 0 || std::memcmp(head.constData() + 8, "WAVE", 4) != 0)
+  if (head.size() < 12 || std::memcmp(head.constData(), "RIFF", 4) != 0 ||
+      std::memcmp(head.constData() + 8, "WAVE", 4) != 0)
     return NoSound(why, "the sound is not a RIFF WAVE file");
   PcmFormat format;
   bool haveFormat = false;

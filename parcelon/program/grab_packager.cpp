@@ -1,10 +1,10 @@
 // Developer tool: draws dialog 101 with a GIF style chosen into a PNG, for the README.
 //   parcelon_grab OUT.png [GIF]   (uses the program folder beside the parcelon program; the
 //   animation is GIF, by default the folder's logo.gif)
+#include "libs/platform/system.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/ui/packager_dlg.h"
-#include "libs/platform/system.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   parcelon::InstallParcelonStrings();
-  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")) + QLatin1Char('/');
+  const QString folder =
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")) + QLatin1Char('/');
   parcelon::CPackagerDlg dlg(false, {}, folder);
   dlg.Create();
-  dlg.SetItemText(parcelon::IDC_GIF_EDIT, argc == 3 ? QString::fromLocal8Bit(argv[2]) : folder + QStringLiteral("logo.gif"));
+  dlg.SetItemText(parcelon::IDC_GIF_EDIT,
+                  argc == 3 ? QString::fromLocal8Bit(argv[2]) : folder + QStringLiteral("logo.gif"));
   dlg.SetItemText(parcelon::IDC_OUTPUT_EDIT, QStringLiteral("/home/user/открытка.exe"));
   auto* styles = dlg.Item<QListWidget>(parcelon::IDC_STYLE_LIST);
   const auto items = styles->findItems(QStringLiteral("blue_window.gif"), Qt::MatchExactly);

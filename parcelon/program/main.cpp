@@ -1,13 +1,13 @@
 // Parcelon: turns an animated GIF into a self-playing program.
+#include "libs/dialogs/ui/qt_modal.h"
+#include "libs/platform/system.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_icon.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/startup.h"
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/ready_dlg.h"
-#include "libs/platform/system.h"
-#include "libs/dialogs/ui/qt_modal.h"
-#include "libs/platform/win_types.h"
 
 #include <QApplication>
 

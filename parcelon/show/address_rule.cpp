@@ -21,7 +21,8 @@ bool IsOpenableAddress(const std::string& raw) {
     const size_t end = rest.find_first_of("/?#", 2);
     std::string host = rest.substr(2, end == std::string::npos ? std::string::npos : end - 2);
     if (const size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    if (const size_t port = host.rfind(':'); port != std::string::npos && host.find(']') == std::string::npos) host = host.substr(0, port);
+    if (const size_t port = host.rfind(':'); port != std::string::npos && host.find(']') == std::string::npos)
+      host = host.substr(0, port);
     return !host.empty();
   }
   return scheme == "mailto" && !rest.empty();

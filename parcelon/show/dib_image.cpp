@@ -27,7 +27,8 @@ RasterImage DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> bi
   uint32_t used = U32(info.data() + 32);
   const bool topDown = rawHeight < 0;
   const int64_t height = topDown ? -int64_t(rawHeight) : rawHeight;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels) return {};
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels)
+    return {};
   if (!(compression == BI_RGB || (compression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32)))) return {};
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return {};
   const uint8_t* table = info.data() + U32(info.data());

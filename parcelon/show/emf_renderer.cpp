@@ -84,7 +84,8 @@ class CReader {
 };
 
 bool HeaderOk(const CReader& r, size_t size) {
-  return size >= kHeaderMin && r.U32(0) == HEADER && r.U32(4) >= kHeaderMin && r.U32(4) <= size && r.U32(40) == kSignature;
+  return size >= kHeaderMin && r.U32(0) == HEADER && r.U32(4) >= kHeaderMin && r.U32(4) <= size &&
+         r.U32(40) == kSignature;
 }
 
 class CEmfPlayer {
@@ -157,7 +158,8 @@ class CEmfPlayer {
   }
 
   void Fill(const std::vector<Outline>& outlines, bool winding) {
-    if (!m_dc.brush.null) FillOutlines(m_image, outlines, winding ? FillRule::NonZero : FillRule::EvenOdd, m_dc.brush.color, m_dc.clip);
+    if (!m_dc.brush.null)
+      FillOutlines(m_image, outlines, winding ? FillRule::NonZero : FillRule::EvenOdd, m_dc.brush.color, m_dc.clip);
   }
   void Stroke(const std::vector<PointF>& points, bool closed) {
     if (m_dc.pen.null || points.size() < 2) return;
@@ -201,7 +203,8 @@ class CEmfPlayer {
     std::vector<PointF> pts(count);
     for (uint32_t i = 0; i < count; ++i) {
       const size_t p = at + i * each;
-      pts[i] = small ? PointF{double(m_r.I16(p)), double(m_r.I16(p + 2))} : PointF{double(m_r.I32(p)), double(m_r.I32(p + 4))};
+      pts[i] = small ? PointF{double(m_r.I16(p)), double(m_r.I16(p + 2))}
+                     : PointF{double(m_r.I32(p)), double(m_r.I32(p + 4))};
     }
     return pts;
   }
@@ -304,7 +307,7 @@ class CEmfPlayer {
   }
 
   void Transform(bool modify) {
-    const Affine x{m_r.F32(m_rec + 8), m_r.F32(m_rec + 12), m_r.F32(m_rec + 16),
+    const Affine x{m_r.F32(m_rec + 8),  m_r.F32(m_rec + 12), m_r.F32(m_rec + 16),
                    m_r.F32(m_rec + 20), m_r.F32(m_rec + 24), m_r.F32(m_rec + 28)};
     if (!modify) {
       m_dc.world = x;
@@ -391,9 +394,20 @@ class CEmfPlayer {
     const auto i32 = [&](size_t at) { return double(m_r.I32(m_rec + at)); };
     switch (type) {
       case HEADER: return true;
-      case POLYBEZIER: case POLYGON: case POLYLINE: case POLYBEZIERTO: case POLYLINETO:
-      case POLYBEZIER16: case POLYGON16: case POLYLINE16: case POLYBEZIERTO16: case POLYLINETO16: Poly(type); return true;
-      case POLYPOLYLINE: case POLYPOLYGON: case POLYPOLYLINE16: case POLYPOLYGON16: PolyPoly(type); return true;
+      case POLYBEZIER:
+      case POLYGON:
+      case POLYLINE:
+      case POLYBEZIERTO:
+      case POLYLINETO:
+      case POLYBEZIER16:
+      case POLYGON16:
+      case POLYLINE16:
+      case POLYBEZIERTO16:
+      case POLYLINETO16: Poly(type); return true;
+      case POLYPOLYLINE:
+      case POLYPOLYGON:
+      case POLYPOLYLINE16:
+      case POLYPOLYGON16: PolyPoly(type); return true;
       case SETWINDOWEXTEX: m_dc.windowExt = {i32(8), i32(12)}; return true;
       case SETWINDOWORGEX: m_dc.windowOrg = {i32(8), i32(12)}; return true;
       case SETVIEWPORTEXTEX: m_dc.viewportExt = {i32(8), i32(12)}; return true;
@@ -402,10 +416,19 @@ class CEmfPlayer {
       case SETPOLYFILLMODE: m_dc.winding = m_r.U32(m_rec + 8) == WINDING; return true;
       case SETTEXTALIGN: m_dc.textAlign = m_r.U32(m_rec + 8); return true;
       case SETTEXTCOLOR: m_dc.textColor = FromColorref(m_r.U32(m_rec + 8)); return true;
-      case SETBKMODE: case SETBKCOLOR: case SETBRUSHORGEX: case SETMAPPERFLAGS: case SETROP2: case SETSTRETCHBLTMODE:
-      case SETMITERLIMIT: case GDICOMMENT: case SELECTPALETTE: case CREATEPALETTE: case REALIZEPALETTE: case SETICMMODE:
-      case SETLAYOUT:
-        return true;  // no effect on what these pictures show
+      case SETBKMODE:
+      case SETBKCOLOR:
+      case SETBRUSHORGEX:
+      case SETMAPPERFLAGS:
+      case SETROP2:
+      case SETSTRETCHBLTMODE:
+      case SETMITERLIMIT:
+      case GDICOMMENT:
+      case SELECTPALETTE:
+      case CREATEPALETTE:
+      case REALIZEPALETTE:
+      case SETICMMODE:
+      case SETLAYOUT: return true;  // no effect on what these pictures show
       case MOVETOEX:
         m_dc.current = {i32(8), i32(12)};
         if (m_inPath) m_path.push_back({{Dev(m_dc.current)}, false});
@@ -457,7 +480,9 @@ class CEmfPlayer {
       case BITBLT:
         if (m_r.U32(m_rec + 88) == 0) {  // no source: a fill with the brush (PATCOPY)
           const double x = i32(24), y = i32(28);
-          if (!m_dc.brush.null) FillOutlines(m_image, {Box(x, y, x + i32(32), y + i32(36))}, FillRule::NonZero, m_dc.brush.color, m_dc.clip);
+          if (!m_dc.brush.null)
+            FillOutlines(m_image, {Box(x, y, x + i32(32), y + i32(36))}, FillRule::NonZero, m_dc.brush.color,
+                         m_dc.clip);
         } else {
           Bitmap(i32(24), i32(28), i32(32), i32(36), m_r.U32(m_rec + 84), m_r.U32(m_rec + 88), m_r.U32(m_rec + 92),
                  m_r.U32(m_rec + 96));

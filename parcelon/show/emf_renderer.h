@@ -14,10 +14,10 @@
 namespace parcelon::show {
 
 struct EmfReport {
-  bool valid = false;    // a metafile header was found and played
-  bool cutShort = false; // a record ran past the end of the data; what came before was drawn
-  int records = 0;       // records read, the header and the end included
-  int skipped = 0;       // records of kinds this player does not draw
+  bool valid = false;     // a metafile header was found and played
+  bool cutShort = false;  // a record ran past the end of the data; what came before was drawn
+  int records = 0;        // records read, the header and the end included
+  int skipped = 0;        // records of kinds this player does not draw
 };
 
 // The picture's own size in device pixels (its bounds, which include both edges); false when

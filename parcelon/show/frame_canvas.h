@@ -18,7 +18,7 @@ namespace parcelon::show {
 struct IndexedFrame {
   IntRect place;
   const uint8_t* pixels = nullptr;   // place.width × place.height, or null when not decoded
-  const uint32_t* colors = nullptr; // 256 entries
+  const uint32_t* colors = nullptr;  // 256 entries
   int transparent = -1;              // -1: none
   int disposal = 0;
 };

@@ -10,7 +10,7 @@
 namespace parcelon::show {
 namespace {
 
-constexpr int kPercussion = 9;     // channel 10
+constexpr int kPercussion = 9;  // channel 10
 constexpr size_t kMaxVoices = 48;
 constexpr size_t kMaxEvents = 1 << 20;
 constexpr double kTailSeconds = 0.5;  // room for the last notes to ring out
@@ -72,7 +72,8 @@ bool ReadTracks(std::string_view midi, std::vector<Track>& out, uint32_t& divisi
         const uint8_t type = *p++;
         uint32_t n;
         if (!ReadVarLen(p, end, n) || n > size_t(end - p)) break;
-        if (type == 0x51 && n == 3) out.push_back({tick, 0xFF, 0, 0, uint32_t(p[0] << 16 | p[1] << 8 | p[2]), out.size()});
+        if (type == 0x51 && n == 3)
+          out.push_back({tick, 0xFF, 0, 0, uint32_t(p[0] << 16 | p[1] << 8 | p[2]), out.size()});
         p += n;
         if (type == 0x2F) break;
         continue;
@@ -110,7 +111,14 @@ struct Voice {
 Shape ShapeOf(int program) {
   const int family = program / 8;  // General MIDI families of eight
   switch (family) {
-    case 2: case 5: case 6: case 7: case 8: case 9: case 10: case 11: return Shape::Held;  // organ, strings, brass, winds, pads
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: return Shape::Held;  // organ, strings, brass, winds, pads
     default: return Shape::Plucked;
   }
 }
@@ -187,8 +195,9 @@ class CMidiSynth : public ISampleSource {
       v.phase += v.step;
       if (v.phase >= 1) v.phase -= 1;
       const double x = 2 * std::numbers::pi * v.phase;
-      sample = v.shape == Shape::Held ? std::sin(x) + 0.5 * std::sin(2 * x) + 0.25 * std::sin(3 * x)
-                                      : std::sin(x) + 0.35 * std::sin(2 * x) * std::exp(-t * 4) + 0.15 * std::sin(3 * x);
+      sample = v.shape == Shape::Held
+                   ? std::sin(x) + 0.5 * std::sin(2 * x) + 0.25 * std::sin(3 * x)
+                   : std::sin(x) + 0.35 * std::sin(2 * x) * std::exp(-t * 4) + 0.15 * std::sin(3 * x);
       sample *= 0.6;
     }
     const double out = sample * envelope * v.level;

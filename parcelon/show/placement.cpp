@@ -10,7 +10,8 @@ constexpr int kColumn[9] = {1, 0, 0, 0, 1, 1, 2, 2, 2};
 constexpr int kRow[9] = {1, 0, 1, 2, 0, 2, 0, 1, 2};
 }  // namespace
 
-IntPoint PositionFor(uint32_t code, const IntRect& area, int width, int height, const std::function<uint32_t()>& random) {
+IntPoint PositionFor(uint32_t code, const IntRect& area, int width, int height,
+                     const std::function<uint32_t()>& random) {
   const int roomX = std::max(0, area.width - width);
   const int roomY = std::max(0, area.height - height);
   if (code > 8) {  // random, also for codes a damaged record might carry

@@ -20,7 +20,8 @@ struct IntPoint {
 };
 
 // `random` gives numbers for code 9 (any uniform source; the program seeds one per run).
-IntPoint PositionFor(uint32_t code, const IntRect& area, int width, int height, const std::function<uint32_t()>& random);
+IntPoint PositionFor(uint32_t code, const IntRect& area, int width, int height,
+                     const std::function<uint32_t()>& random);
 
 // The point `progress` (0..1) of the way from `from` to `to`, rounded to whole pixels.
 IntPoint TravelPoint(IntPoint from, IntPoint to, double progress);

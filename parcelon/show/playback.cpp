@@ -4,13 +4,14 @@
 
 namespace parcelon {
 namespace {
-constexpr int kFastDelayMs = 100;       // what a delay of 0 or 1 hundredth is shown for
-constexpr int64_t kMaxLagMs = 1000;     // further behind than this: restart the schedule
+constexpr int kFastDelayMs = 100;    // what a delay of 0 or 1 hundredth is shown for
+constexpr int64_t kMaxLagMs = 1000;  // further behind than this: restart the schedule
 }  // namespace
 
 int FrameDelayMs(int hundredths) { return hundredths <= 1 ? kFastDelayMs : hundredths * 10; }
 
-CPlayback::CPlayback(std::vector<int> delaysMs, int passes) : m_delays(std::move(delaysMs)), m_passes(std::max(0, passes)) {
+CPlayback::CPlayback(std::vector<int> delaysMs, int passes)
+    : m_delays(std::move(delaysMs)), m_passes(std::max(0, passes)) {
   if (m_delays.empty()) m_delays.push_back(kFastDelayMs);
   for (int& d : m_delays) d = std::max(d, 1);
   for (int d : m_delays) m_passMs += d;

@@ -102,7 +102,8 @@ void FillOutlines(RasterImage& image, const std::vector<Outline>& outlines, Fill
       const double sy = y + (s + 0.5) / kSubRows;
       crossings.clear();
       for (const Edge* e : active)
-        if (sy >= e->y0 && sy < e->y1) crossings.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->direction});
+        if (sy >= e->y0 && sy < e->y1)
+          crossings.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->direction});
       if (crossings.size() < 2) continue;
       std::sort(crossings.begin(), crossings.end());
       int winding = 0;
@@ -138,7 +139,8 @@ std::vector<Outline> StrokeOutlines(const std::vector<PointF>& pts, bool closed,
   }
   // Round joins (and caps) where the pen is wide enough for the corner to show.
   if (h > 0.75)
-    for (size_t i = 0; i < pts.size(); ++i) out.push_back(Oriented(EllipseOutline(pts[i].x - h, pts[i].y - h, pts[i].x + h, pts[i].y + h)));
+    for (size_t i = 0; i < pts.size(); ++i)
+      out.push_back(Oriented(EllipseOutline(pts[i].x - h, pts[i].y - h, pts[i].x + h, pts[i].y + h)));
   return out;
 }
 
@@ -168,8 +170,8 @@ Outline RoundRectOutline(double l, double t, double r, double b, double cw, doub
 }
 
 void AppendBezier(std::vector<PointF>& out, PointF p0, PointF c1, PointF c2, PointF p3) {
-  const double length = Length(c1.x - p0.x, c1.y - p0.y) + Length(c2.x - c1.x, c2.y - c1.y) +
-                        Length(p3.x - c2.x, p3.y - c2.y);
+  const double length =
+      Length(c1.x - p0.x, c1.y - p0.y) + Length(c2.x - c1.x, c2.y - c1.y) + Length(p3.x - c2.x, p3.y - c2.y);
   const int n = int(std::clamp(std::isfinite(length) ? length / 3 : 0.0, 4.0, 256.0));
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;

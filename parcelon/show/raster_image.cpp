@@ -63,12 +63,13 @@ void DrawScaled(RasterImage& dst, const IntRect& target, const RasterImage& src,
     const int sy = int(int64_t(y - target.top) * src.Height() / target.height);
     const uint32_t* s = src.Row(sy);
     uint32_t* d = dst.Row(y);
-    for (int x = area.left; x < area.Right(); ++x) CompositeOver(d[x], s[int64_t(x - target.left) * src.Width() / target.width], opacity);
+    for (int x = area.left; x < area.Right(); ++x)
+      CompositeOver(d[x], s[int64_t(x - target.left) * src.Width() / target.width], opacity);
   }
 }
 
 Affine Affine::Then(const Affine& b) const {
-  return {m11 * b.m11 + m12 * b.m21, m11 * b.m12 + m12 * b.m22, m21 * b.m11 + m22 * b.m21,
+  return {m11 * b.m11 + m12 * b.m21, m11 * b.m12 + m12 * b.m22,      m21 * b.m11 + m22 * b.m21,
           m21 * b.m12 + m22 * b.m22, dx * b.m11 + dy * b.m21 + b.dx, dx * b.m12 + dy * b.m22 + b.dy};
 }
 

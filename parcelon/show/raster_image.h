@@ -14,8 +14,8 @@ struct PointF {
 
 struct IntRect {
   int left = 0, top = 0, width = 0, height = 0;
-  int Right() const { return left + width; }    // one past the last column
-  int Bottom() const { return top + height; }   // one past the last row
+  int Right() const { return left + width; }   // one past the last column
+  int Bottom() const { return top + height; }  // one past the last row
   bool Empty() const { return width <= 0 || height <= 0; }
   bool Contains(int x, int y) const { return x >= left && y >= top && x < Right() && y < Bottom(); }
   bool operator==(const IntRect&) const = default;

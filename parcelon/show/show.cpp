@@ -27,14 +27,14 @@ IntRect LogoRect(int w, int h, const RasterImage& logo) {
   return {w - lw - kLogoMargin, h - lh - kLogoMargin, lw, lh};
 }
 
-std::vector<int> DelaysOf(const ShowPlan& plan) { return plan.frames ? plan.frames->DelaysMs() : std::vector<int>{100}; }
+std::vector<int> DelaysOf(const ShowPlan& plan) {
+  return plan.frames ? plan.frames->DelaysMs() : std::vector<int>{100};
+}
 
 }  // namespace
 
 CShow::CShow(ShowPlan plan, ShowSeams seams)
-    : m_plan(std::move(plan)),
-      m_seams(std::move(seams)),
-      m_canvas(m_plan.frames->Width(), m_plan.frames->Height()),
+    : m_plan(std::move(plan)), m_seams(std::move(seams)), m_canvas(m_plan.frames->Width(), m_plan.frames->Height()),
       m_playback(DelaysOf(m_plan), m_plan.passes) {}
 
 CShow::~CShow() {
@@ -125,7 +125,8 @@ void CShow::Render(int64_t now) {
   m_shown = m_canvas.Canvas();
   const double opacity = LogoOpacity(now);
   if (opacity > 0) {
-    DrawScaled(m_shown, LogoRect(m_shown.Width(), m_shown.Height(), m_plan.logo), m_plan.logo, uint32_t(std::lround(opacity * 255)));
+    DrawScaled(m_shown, LogoRect(m_shown.Width(), m_shown.Height(), m_plan.logo), m_plan.logo,
+               uint32_t(std::lround(opacity * 255)));
   } else {
     m_logoGone = true;  // faded out for good
   }

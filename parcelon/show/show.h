@@ -38,10 +38,10 @@ struct MessagePlan {
 
 struct ShowPlan {
   std::unique_ptr<IFrameSource> frames;
-  RasterImage logo;           // empty: none
-  int passes = 1;             // 0: for ever
+  RasterImage logo;  // empty: none
+  int passes = 1;    // 0: for ever
   uint32_t firstPosition = 0, lastPosition = 0;
-  SoundOpener sound;          // empty: no sound
+  SoundOpener sound;  // empty: no sound
   // Made when the animation ends (drawing a style picture is not paid for at start-up);
   // empty: no message.
   std::function<MessagePlan()> message;

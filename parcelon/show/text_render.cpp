@@ -20,7 +20,7 @@ namespace parcelon::show {
 namespace {
 
 constexpr double kDefaultEm = 16;
-constexpr double kMinEm = 6;          // the smallest size a message is shrunk to
+constexpr double kMinEm = 6;  // the smallest size a message is shrunk to
 constexpr double kMaxEm = 500;
 constexpr double kShrinkStep = 0.92;  // each try is this much smaller than the last
 constexpr double kItalicSlant = 0.2;  // x shift per pixel above the baseline
@@ -112,15 +112,18 @@ void CTextFace::DrawLine(RasterImage& image, PointF origin, const std::u32string
     stbtt_GetCodepointHMetrics(info, cp, &advance, &bearing);
     const double fx = x - std::floor(x);
     int x0, y0, x1, y1;
-    stbtt_GetCodepointBitmapBoxSubpixel(info, cp, s, s, float(fx), float(origin.y - std::floor(origin.y)), &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBoxSubpixel(info, cp, s, s, float(fx), float(origin.y - std::floor(origin.y)), &x0, &y0,
+                                        &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     // Glyphs wholly outside the clip (with room for the slant) are not rasterised.
     const int reach = m_font.italic ? int(m_em) : 0;
     const int left = PixelFloor(x) + x0, top = PixelFloor(origin.y) + y0;
-    const bool visible = left + w + reach >= clip.left && left - reach < clip.Right() && top + h >= clip.top && top < clip.Bottom();
+    const bool visible =
+        left + w + reach >= clip.left && left - reach < clip.Right() && top + h >= clip.top && top < clip.Bottom();
     if (visible && w > 0 && h > 0) {
       glyph.assign(size_t(w) * size_t(h), 0);
-      stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), w, h, w, s, s, float(fx), float(origin.y - std::floor(origin.y)), cp);
+      stbtt_MakeCodepointBitmapSubpixel(info, glyph.data(), w, h, w, s, s, float(fx),
+                                        float(origin.y - std::floor(origin.y)), cp);
       const int gx = PixelFloor(x) + x0, gy = PixelFloor(origin.y) + y0;
       for (int row = 0; row < h; ++row) {
         const int py = gy + row;
@@ -240,7 +243,8 @@ TextLayout DrawTextInBox(RasterImage& image, const IntRect& box, const std::u32s
       if (layout.inked.Empty()) layout.inked = inside;
       else if (!inside.Empty()) {
         const int l = std::min(layout.inked.left, inside.left), t = std::min(layout.inked.top, inside.top);
-        const int rr = std::max(layout.inked.Right(), inside.Right()), b = std::max(layout.inked.Bottom(), inside.Bottom());
+        const int rr = std::max(layout.inked.Right(), inside.Right()),
+                  b = std::max(layout.inked.Bottom(), inside.Bottom());
         layout.inked = {l, t, rr - l, b - t};
       }
     }

@@ -35,7 +35,8 @@ class CTextFace {
   double Advance(const std::u32string& text) const;
 
   // Draws one line with its baseline starting at `origin`, inside `clip`.
-  void DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t color, const IntRect& clip) const;
+  void DrawLine(RasterImage& image, PointF origin, const std::u32string& text, uint32_t color,
+                const IntRect& clip) const;
 
  private:
   const void* m_info;  // stbtt_fontinfo of the chosen face

@@ -39,7 +39,8 @@ bool ReadAt(int fd, uint64_t at, void* data, size_t size) {
 
 class CWaveSource : public ISampleSource {
  public:
-  CWaveSource(int fd, PcmFormat format, uint64_t at, uint64_t size) : m_fd(fd), m_format(format), m_at(at), m_left(size) {
+  CWaveSource(int fd, PcmFormat format, uint64_t at, uint64_t size)
+      : m_fd(fd), m_format(format), m_at(at), m_left(size) {
     m_left -= m_left % uint64_t(format.BytesPerFrame());
   }
   ~CWaveSource() override { close(m_fd); }
@@ -66,12 +67,12 @@ class CWaveSource : public ISampleSource {
 };
 
 // IMA ADPCM (4 bits a sample, in blocks that each start from a stored sample and step index).
-constexpr int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-                               25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-                               88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-                               307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-                               1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-                               3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+constexpr int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+                               25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+                               88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+                               307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+                               1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+                               3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
                                12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int kImaIndexStep[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
@@ -108,7 +109,8 @@ std::vector<int16_t> DecodeImaBlock(const uint8_t* block, size_t size, int chann
   for (size_t g = 0; g < groups; ++g) {
     for (int c = 0; c < channels; ++c) {
       const uint8_t* data = block + header + (g * size_t(channels) + size_t(c)) * 4;
-      for (int i = 0; i < 8; ++i) chunk[size_t(i * channels + c)] = state[size_t(c)].Next((data[i / 2] >> ((i & 1) * 4)) & 15);
+      for (int i = 0; i < 8; ++i)
+        chunk[size_t(i * channels + c)] = state[size_t(c)].Next((data[i / 2] >> ((i & 1) * 4)) & 15);
     }
     out.insert(out.end(), chunk.begin(), chunk.end());
   }
@@ -169,7 +171,8 @@ bool ParseFormat(const std::vector<uint8_t>& body, PcmFormat& format, size_t& im
   else if (tag == kFormatPcm && bits == 16) format.type = SampleType::Int16;
   else if (tag == kFormatPcm && bits == 32) format.type = SampleType::Int32;
   else if (tag == kFormatFloat && bits == 32) format.type = SampleType::Float;
-  else if (tag == kFormatImaAdpcm && bits == 4 && U16(body.data() + 12) >= 4 * channels + 4) imaBlock = U16(body.data() + 12);
+  else if (tag == kFormatImaAdpcm && bits == 4 && U16(body.data() + 12) >= 4 * channels + 4)
+    imaBlock = U16(body.data() + 12);
   else return fail("the WAVE file is not 8-, 16- or 32-bit PCM, 32-bit float or IMA ADPCM");
   return true;
 }
@@ -187,7 +190,8 @@ std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset
     }
   } closer{fd};
   uint8_t head[12];
-  if (size < 12 || !ReadAt(fd, offset, head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+  if (size < 12 || !ReadAt(fd, offset, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
     return Fail(why, "the sound is not a RIFF WAVE file");
   PcmFormat format;
   size_t imaBlock = 0;
@@ -212,8 +216,8 @@ std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset
       // The blocks are read as bytes (one "frame" a byte), then decoded.
       const int channels = format.channels;
       format.channels = 1, format.type = SampleType::UInt8;
-      return std::make_unique<CImaSource>(std::make_unique<CWaveSource>(fd, format, offset + body, std::min(length, room)),
-                                          channels, imaBlock);
+      return std::make_unique<CImaSource>(
+          std::make_unique<CWaveSource>(fd, format, offset + body, std::min(length, room)), channels, imaBlock);
     }
     at = body + length + (length & 1);  // chunks are padded to even sizes
   }

@@ -35,7 +35,7 @@ constexpr uint32_t EMR_STRETCHDIBITS = 81;
 constexpr uint32_t EMR_EXTCREATEFONTINDIRECTW = 82;
 constexpr uint32_t EMR_EXTTEXTOUTW = 84;
 constexpr uint32_t kNullBrush = 0x80000005, kNullPen = 0x80000008;  // stock objects
-constexpr uint32_t kTransparent = 1;                               // background mode
+constexpr uint32_t kTransparent = 1;                                // background mode
 constexpr uint32_t kSourceCopy = 0x00CC0020;
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 
@@ -128,7 +128,9 @@ void CEmfWriter::Path(const std::vector<QPoint>& points, bool closed, PathUse us
   if (closed) Record(EMR_CLOSEFIGURE, {});
   Record(EMR_ENDPATH, {});
   const QRect none;
-  const uint32_t type = use == PathUse::Fill ? EMR_FILLPATH : use == PathUse::Stroke ? EMR_STROKEPATH : EMR_STROKEANDFILLPATH;
+  const uint32_t type = use == PathUse::Fill     ? EMR_FILLPATH
+                        : use == PathUse::Stroke ? EMR_STROKEPATH
+                                                 : EMR_STROKEANDFILLPATH;
   Record(type, RectWords(none));
 }
 
@@ -179,10 +181,11 @@ void CEmfWriter::StretchBitmap(const QRect& target, int width, int height, const
     }
   const uint32_t infoAt = 80, infoSize = 40, bitsAt = infoAt + infoSize;
   std::vector<uint32_t> words = RectWords(target);
-  words.insert(words.end(), {Box(target.left()), Box(target.top()), 0, 0, Box(width), Box(height), infoAt, infoSize,
-                             bitsAt, uint32_t(bits.size()), 0 /* DIB_RGB_COLORS */, kSourceCopy, Box(target.width()),
-                             Box(target.height())});
-  words.insert(words.end(), {infoSize, Box(width), Box(height), 1u | (24u << 16), 0, uint32_t(bits.size()), 0, 0, 0, 0});
+  words.insert(words.end(),
+               {Box(target.left()), Box(target.top()), 0, 0, Box(width), Box(height), infoAt, infoSize, bitsAt,
+                uint32_t(bits.size()), 0 /* DIB_RGB_COLORS */, kSourceCopy, Box(target.width()), Box(target.height())});
+  words.insert(words.end(),
+               {infoSize, Box(width), Box(height), 1u | (24u << 16), 0, uint32_t(bits.size()), 0, 0, 0, 0});
   AppendBytes(words, bits);
   Record(EMR_STRETCHDIBITS, words);
 }
@@ -210,10 +213,10 @@ QByteArray CEmfWriter::Finish() {
   Append(header, 0);             // description offset
   Append(header, 0);             // palette entries
   for (int v : {1024, 768, 271, 203}) Append(header, Box(v));  // device pixels and millimetres
-  Append(header, 0);             // pixel format size
-  Append(header, 0);             // pixel format offset
-  Append(header, 0);             // no OpenGL
-  for (int v : {271000, 203000}) Append(header, Box(v));  // micrometres
+  Append(header, 0);                                           // pixel format size
+  Append(header, 0);                                           // pixel format offset
+  Append(header, 0);                                           // no OpenGL
+  for (int v : {271000, 203000}) Append(header, Box(v));       // micrometres
   return header + records;
 }
 

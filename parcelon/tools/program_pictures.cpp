@@ -1,7 +1,7 @@
 #include "parcelon/tools/program_pictures.h"
 
-#include "parcelon/tools/emf_writer.h"
 #include "libs/files/atomic_file.h"
+#include "parcelon/tools/emf_writer.h"
 
 #include <QDir>
 
@@ -43,7 +43,8 @@ QByteArray Palette(std::initializer_list<uint32_t> colors) {
 
 }  // namespace
 
-QByteArray EncodeGif(int width, int height, const QByteArray& pixels, const QByteArray& rgbPalette, int transparentIndex) {
+QByteArray EncodeGif(int width, int height, const QByteArray& pixels, const QByteArray& rgbPalette,
+                     int transparentIndex) {
   int entries = 2;
   while (entries * 3 < rgbPalette.size() && entries < 256) entries *= 2;
   QByteArray out;
@@ -73,12 +74,13 @@ QByteArray EncodeGif(int width, int height, const QByteArray& pixels, const QByt
 QByteArray MakeLogoGif() {
   // A parcel with a ribbon: 48 × 32, four colours.
   Canvas c(48, 32, 0);
-  c.Fill(8, 8, 40, 30, 1);    // box
-  c.Fill(6, 6, 42, 11, 2);    // lid
-  c.Fill(22, 6, 26, 30, 3);   // ribbon, down
-  c.Disc(20, 4, 3, 3);        // bow
+  c.Fill(8, 8, 40, 30, 1);   // box
+  c.Fill(6, 6, 42, 11, 2);   // lid
+  c.Fill(22, 6, 26, 30, 3);  // ribbon, down
+  c.Disc(20, 4, 3, 3);       // bow
   c.Disc(28, 4, 3, 3);
-  return EncodeGif(c.w, c.h, c.px, Palette({Rgb(255, 255, 255), Rgb(196, 140, 72), Rgb(160, 104, 48), Rgb(200, 24, 40)}), 0);
+  return EncodeGif(c.w, c.h, c.px,
+                   Palette({Rgb(255, 255, 255), Rgb(196, 140, 72), Rgb(160, 104, 48), Rgb(200, 24, 40)}), 0);
 }
 
 QByteArray MakeBlueBoxStyleGif() {
@@ -87,11 +89,12 @@ QByteArray MakeBlueBoxStyleGif() {
   c.Fill(0, 6, 160, 94, 1);
   for (int cx : {6, 153})
     for (int cy : {6, 93}) c.Disc(cx, cy, 6, 1);
-  c.Fill(4, 4, 156, 20, 2);   // title bar
-  c.Fill(6, 24, 154, 92, 3);  // text area
-  c.Fill(140, 7, 152, 17, 4); // close box
-  return EncodeGif(c.w, c.h, c.px,
-                   Palette({Rgb(255, 0, 255), Rgb(24, 48, 120), Rgb(60, 110, 200), Rgb(236, 242, 252), Rgb(220, 60, 60)}), 0);
+  c.Fill(4, 4, 156, 20, 2);    // title bar
+  c.Fill(6, 24, 154, 92, 3);   // text area
+  c.Fill(140, 7, 152, 17, 4);  // close box
+  return EncodeGif(
+      c.w, c.h, c.px,
+      Palette({Rgb(255, 0, 255), Rgb(24, 48, 120), Rgb(60, 110, 200), Rgb(236, 242, 252), Rgb(220, 60, 60)}), 0);
 }
 
 QByteArray MakeScrollStyleEmf() {

@@ -12,9 +12,9 @@ QByteArray EncodeGif(int width, int height, const QByteArray& pixels, const QByt
                      int transparentIndex);
 
 QByteArray MakeLogoGif();
-QByteArray MakeBlueBoxStyleGif();    // a framed box with a title bar, transparent corners
-QByteArray MakeScrollStyleEmf();     // parchment scroll
-QByteArray MakeCloudStyleEmf();      // speech cloud
+QByteArray MakeBlueBoxStyleGif();  // a framed box with a title bar, transparent corners
+QByteArray MakeScrollStyleEmf();   // parchment scroll
+QByteArray MakeCloudStyleEmf();    // speech cloud
 
 // Writes logo.gif and msgfiles/ into `folder`; false when a file cannot be written.
 bool WriteProgramPictures(const QString& folder);

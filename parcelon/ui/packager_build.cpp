@@ -1,15 +1,15 @@
 // The build procedure of the packager: checks in a fixed order, then the package writer.
+#include "libs/common/format_text.h"
+#include "libs/dialogs/modal.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/system.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/animation_check.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/ui/packager_dlg.h"
-#include "libs/common/format_text.h"
-#include "libs/dialogs/modal.h"
-#include "libs/platform/strings.h"
-#include "libs/platform/system.h"
-#include "libs/platform/win_types.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,9 @@
 
 namespace parcelon {
 
-void CPackagerDlg::Refuse(int editId, int textId, int captionId) { Refuse(editId, platform::LoadString(textId), captionId); }
+void CPackagerDlg::Refuse(int editId, int textId, int captionId) {
+  Refuse(editId, platform::LoadString(textId), captionId);
+}
 
 void CPackagerDlg::Refuse(int editId, const QString& text, int captionId) {
   platform::MessageBeep(win::MB_OK);
@@ -58,7 +60,8 @@ bool CPackagerDlg::ValidateSound() {
 
 bool CPackagerDlg::ValidateOutput() {
   if (m_outputPath.isEmpty()) return Refuse(IDC_OUTPUT_EDIT, IDS_NO_EXE_NAME, IDS_CAPTION_NOT_EXIST), false;
-  if (!EndsWithNoCase(m_outputPath, ".exe")) return Refuse(IDC_OUTPUT_EDIT, IDS_BAD_EXE_TYPE, IDS_CAPTION_ACCESS), false;
+  if (!EndsWithNoCase(m_outputPath, ".exe"))
+    return Refuse(IDC_OUTPUT_EDIT, IDS_BAD_EXE_TYPE, IDS_CAPTION_ACCESS), false;
   return true;
 }
 
@@ -144,7 +147,8 @@ void CPackagerDlg::OnOK() {
     return;
   }
   // The program's message, then the system's reason on a line of its own.
-  const QString text = platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
+  const QString text =
+      platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
   platform::Modal().MessageBox(nullptr, text, platform::LoadString(IDS_CAPTION_ERROR), win::MB_OK | win::MB_ICONHAND);
   // The writer never leaves a partial file; this keeps a new name clear even if one appeared.
   if (!existed && QFileInfo::exists(m_outputPath)) QFile::remove(m_outputPath);

@@ -1,17 +1,17 @@
 #include "parcelon/ui/packager_dlg.h"
 
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/win_help.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/authoring_window.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
+#include "parcelon/parcelon_icon.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/parcelon_templates.h"
 #include "parcelon/style_files.h"
 #include "parcelon/ui/draw_area.h"
-#include "libs/dialogs/modal.h"
-#include "libs/dialogs/ui/win_help.h"
-#include "parcelon/parcelon_icon.h"
-#include "libs/platform/strings.h"
-#include "libs/platform/win_types.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -44,9 +44,7 @@ QString WithExeExtension(const QString& path) {
 }  // namespace
 
 CPackagerDlg::CPackagerDlg(bool exportMode, const QString& gifPath, const QString& programFolder, QWidget* owner)
-    : CDialogBase(PackagerTemplate(), owner),
-      m_export(exportMode),
-      m_programFolder(programFolder),
+    : CDialogBase(PackagerTemplate(), owner), m_export(exportMode), m_programFolder(programFolder),
       m_startFolder(QDir::currentPath()) {
   if (!m_programFolder.endsWith(QLatin1Char('/'))) m_programFolder += QLatin1Char('/');
   if (m_export) m_gifPath = gifPath;
@@ -224,12 +222,8 @@ bool CPackagerDlg::OnCommand(int id, int code) {
       EnableItem(IDC_LAST_POSITION, !IsItemChecked(IDC_CENTRE));
       return true;
     case IDC_LOOP_FOREVER:
-    case IDC_LOOP_COUNT_RADIO:
-      EnableItem(IDC_LOOP_COUNT, IsItemChecked(IDC_LOOP_COUNT_RADIO));
-      return true;
-    case IDC_URL_CHECK:
-      EnableItem(IDC_URL, IsItemChecked(IDC_URL_CHECK));
-      return true;
+    case IDC_LOOP_COUNT_RADIO: EnableItem(IDC_LOOP_COUNT, IsItemChecked(IDC_LOOP_COUNT_RADIO)); return true;
+    case IDC_URL_CHECK: EnableItem(IDC_URL, IsItemChecked(IDC_URL_CHECK)); return true;
     case IDC_TARGET_WINDOWS:
     case IDC_TARGET_LINUX:
       UpdateSizeLabel();  // the two players differ in size
@@ -239,8 +233,7 @@ bool CPackagerDlg::OnCommand(int id, int code) {
       EnableStyleControls();
       m_preview->update();
       return true;
-    default:
-      return CDialogBase::OnCommand(id, code);
+    default: return CDialogBase::OnCommand(id, code);
   }
 }
 
@@ -267,9 +260,7 @@ bool CPackagerDlg::OnEditChange(int id) {
       m_soundPath = GetItemText(id);
       UpdateSizeLabel();
       return true;
-    case IDC_OUTPUT_EDIT:
-      m_outputPath = GetItemText(id);
-      return true;
+    case IDC_OUTPUT_EDIT: m_outputPath = GetItemText(id); return true;
     case IDC_MESSAGE: {
       auto* edit = Item<QPlainTextEdit>(IDC_MESSAGE);
       if (edit->toPlainText().size() > kMaxMessageChars) {  // the edit holds 255 characters
@@ -279,9 +270,7 @@ bool CPackagerDlg::OnEditChange(int id) {
       UpdateSizeLabel();
       return true;
     }
-    case IDC_URL:
-      UpdateSizeLabel();
-      return true;
+    case IDC_URL: UpdateSizeLabel(); return true;
     case IDC_WIDTH:
     case IDC_HEIGHT:
       // The preview follows the typed size once both numbers are valid.
@@ -289,8 +278,7 @@ bool CPackagerDlg::OnEditChange(int id) {
           ParseRangedInt(GetItemText(IDC_HEIGHT), 50, 1000, nullptr))
         m_preview->update();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

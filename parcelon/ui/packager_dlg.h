@@ -1,9 +1,9 @@
 #pragma once
 // Dialog 101: the packager. Options start at their defaults every time; OK validates them
 // in a fixed order and builds the package.
+#include "libs/dialogs/ui/dialog_base.h"
 #include "parcelon/format/package_trailer.h"
 #include "parcelon/package_writer.h"
-#include "libs/dialogs/ui/dialog_base.h"
 
 #include <QString>
 
@@ -78,17 +78,17 @@ class CPackagerDlg : public platform::CDialogBase {
   QString m_programFolder;  // with a trailing separator
   QString m_startFolder;    // the current folder when the dialog was made: relative paths mean it
   QString m_gifPath, m_soundPath, m_outputPath;
-  QString m_outputFolder;   // where the output dialog starts
-  QString m_sharedFolder;   // initial folder of the shared file-dialog record
+  QString m_outputFolder;  // where the output dialog starts
+  QString m_sharedFolder;  // initial folder of the shared file-dialog record
   unsigned m_sharedFlags = 0;
-  int m_styleIndex = 0;     // 0: "(None)"
+  int m_styleIndex = 0;  // 0: "(None)"
   QString m_styleName;
   LOGFONTA m_font;
   int m_pointSize = 14;
-  uint32_t m_textColor = 0;         // 0x00BBGGRR
+  uint32_t m_textColor = 0;                          // 0x00BBGGRR
   uint32_t m_firstPosition = 9, m_lastPosition = 9;  // 9: random
-  uint32_t m_soundKind = 0;          // kind of the last sound file that passed validation
-  PackageTrailer m_constants;        // the four constants, set once
+  uint32_t m_soundKind = 0;                          // kind of the last sound file that passed validation
+  PackageTrailer m_constants;                        // the four constants, set once
   CDrawArea* m_preview = nullptr;
   CDrawArea* m_fontText = nullptr;
   CDrawArea* m_swatch = nullptr;

@@ -1,4 +1,9 @@
 // The packager's message-box style: import, font and colour, and the three drawings.
+#include "libs/common/format_text.h"
+#include "libs/dialogs/modal.h"
+#include "libs/files/atomic_file.h"
+#include "libs/platform/strings.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/gif_decoder.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
@@ -8,11 +13,6 @@
 #include "parcelon/ui/draw_area.h"
 #include "parcelon/ui/packager_dlg.h"
 #include "parcelon/ui/style_drawing.h"
-#include "libs/common/format_text.h"
-#include "libs/files/atomic_file.h"
-#include "libs/dialogs/modal.h"
-#include "libs/platform/strings.h"
-#include "libs/platform/win_types.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,8 +133,8 @@ void CPackagerDlg::PaintPreview(QPainter& painter, const QRect& rect) {
 }
 
 void CPackagerDlg::PaintFontText(QPainter& painter, const QRect& rect) {
-  DrawFontDescription(painter, rect, m_styleIndex != 0, QString::fromUtf8(m_font.lfFaceName, int(FaceNameLength(m_font))),
-                      m_pointSize, palette());
+  DrawFontDescription(painter, rect, m_styleIndex != 0,
+                      QString::fromUtf8(m_font.lfFaceName, int(FaceNameLength(m_font))), m_pointSize, palette());
 }
 
 void CPackagerDlg::PaintSwatch(QPainter& painter, const QRect& rect) {

@@ -1,8 +1,8 @@
 #include "parcelon/ui/ready_dlg.h"
 
-#include "parcelon/parcelon_templates.h"
 #include "libs/platform/system.h"
 #include "libs/platform/win_types.h"
+#include "parcelon/parcelon_templates.h"
 
 #include <QFileInfo>
 
@@ -10,7 +10,8 @@ namespace parcelon {
 
 ShowCommand ShowCommandFor(const QString& packagePath, PackageTarget target, const QString& programFolder) {
   const QString package = QFileInfo(packagePath).absoluteFilePath();
-  if (target == PackageTarget::Windows) return {TemplatePath(programFolder, PackageTarget::Linux), {QStringLiteral("--play"), package}};
+  if (target == PackageTarget::Windows)
+    return {TemplatePath(programFolder, PackageTarget::Linux), {QStringLiteral("--play"), package}};
   return {package, {}};
 }
 

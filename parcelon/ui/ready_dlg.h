@@ -2,8 +2,8 @@
 // Dialog 113: the package is ready; "Показать" starts it. A package for Windows is shown by
 // the Linux player, which plays the same appended data, so the user sees here what the
 // recipient will see there.
-#include "parcelon/package_writer.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "parcelon/package_writer.h"
 
 namespace parcelon {
 

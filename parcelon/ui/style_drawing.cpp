@@ -3,8 +3,8 @@
 #include "parcelon/dib.h"
 #include "parcelon/gif_decoder.h"
 #include "parcelon/package_writer.h"
-#include "parcelon/style_files.h"
 #include "parcelon/picture/metafile.h"
+#include "parcelon/style_files.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -54,11 +54,13 @@ QImage FrameImage(const DecodedGif& gif) {
 }  // namespace
 
 void DrawRaisedBorder(QPainter& p, const QRect& r, const QPalette& c) {
-  Border(p, r, c.color(QPalette::Light), c.color(QPalette::Midlight), c.color(QPalette::Shadow), c.color(QPalette::Dark));
+  Border(p, r, c.color(QPalette::Light), c.color(QPalette::Midlight), c.color(QPalette::Shadow),
+         c.color(QPalette::Dark));
 }
 
 void DrawSunkenBorder(QPainter& p, const QRect& r, const QPalette& c) {
-  Border(p, r, c.color(QPalette::Dark), c.color(QPalette::Shadow), c.color(QPalette::Light), c.color(QPalette::Midlight));
+  Border(p, r, c.color(QPalette::Dark), c.color(QPalette::Shadow), c.color(QPalette::Light),
+         c.color(QPalette::Midlight));
 }
 
 void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif& gif) {
@@ -69,7 +71,7 @@ void DrawGifFirstFrame(QPainter& painter, const QRect& fitted, const DecodedGif&
   QImage image = FrameImage(gif);
   if (image.isNull() || dest.isEmpty()) return;
   painter.save();
-  painter.setClipRect(fitted, Qt::IntersectClip);  // frames may reach outside the screen
+  painter.setClipRect(fitted, Qt::IntersectClip);                 // frames may reach outside the screen
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // colour-on-colour stretching
   painter.drawImage(dest, image);
   painter.restore();
@@ -86,7 +88,8 @@ void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewS
       const uint32_t kind = StyleKindOfName(state.stylePath);
       if (kind == kKindEmf) {
         QFile file(state.stylePath);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxEmfBytes) DrawEnhancedMetafile(p, fitted, file.readAll());
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxEmfBytes)
+          DrawEnhancedMetafile(p, fitted, file.readAll());
       } else if (kind == kKindGif) {
         DecodedGif gif;
         if (DecodeGifFile(state.stylePath, gif)) DrawGifFirstFrame(p, fitted, gif);
@@ -98,8 +101,8 @@ void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewS
   DrawRaisedBorder(painter, frame, colors);
 }
 
-void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName,
-                         int pointSize, const QPalette& colors) {
+void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName, int pointSize,
+                         const QPalette& colors) {
   painter.fillRect(rect, colors.color(QPalette::Button));
   if (!styleChosen) return;
   painter.save();

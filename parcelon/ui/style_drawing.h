@@ -16,14 +16,14 @@ struct DecodedGif;
 
 struct StylePreviewState {
   bool styleChosen = false;
-  QString stylePath;            // the style file inside msgfiles/
-  QSize boxSize{1000, 1000};    // the message box the preview stands for
+  QString stylePath;          // the style file inside msgfiles/
+  QSize boxSize{1000, 1000};  // the message box the preview stands for
 };
 
 // `frame` is the rectangle of frame 1007 in the painter's coordinates.
 void DrawStylePreview(QPainter& painter, const QRect& frame, const StylePreviewState& state, const QPalette& colors);
-void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName,
-                         int pointSize, const QPalette& colors);
+void DrawFontDescription(QPainter& painter, const QRect& rect, bool styleChosen, const QString& faceName, int pointSize,
+                         const QPalette& colors);
 // `colour` is 0x00BBGGRR.
 void DrawColourSwatch(QPainter& painter, const QRect& rect, bool styleChosen, uint32_t color, const QPalette& colors);
 

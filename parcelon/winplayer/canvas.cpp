@@ -14,7 +14,8 @@ ShowRect FrameRect(const GifImage& image) { return {image.left, image.top, image
 // `rect` clipped to a canvas of `size`.
 ShowRect Clip(const ShowRect& rect, ShowSize size) {
   const int left = std::max(0, rect.left), top = std::max(0, rect.top);
-  const int right = std::min(size.width, rect.left + rect.width), bottom = std::min(size.height, rect.top + rect.height);
+  const int right = std::min(size.width, rect.left + rect.width),
+            bottom = std::min(size.height, rect.top + rect.height);
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
@@ -25,7 +26,8 @@ ShowSize CanvasSizeOf(const GifScreen& screen, const GifFrame& first) {
   return {first.image.left + first.image.width, first.image.top + first.image.height};
 }
 
-CCanvas::CCanvas(ShowSize size) : m_size(size), m_bits(size_t(std::max(0, size.width)) * size_t(std::max(0, size.height)), 0) {}
+CCanvas::CCanvas(ShowSize size)
+    : m_size(size), m_bits(size_t(std::max(0, size.width)) * size_t(std::max(0, size.height)), 0) {}
 
 void CCanvas::ShowFrame(int index, const GifFrame& frame) {
   if (index == 0 || !m_drawn) std::fill(m_bits.begin(), m_bits.end(), 0u);
@@ -55,7 +57,8 @@ void CCanvas::Draw(const GifFrame& frame) {
   const int transparent = frame.transparent ? image.transparentIndex : -1;
   const ShowRect area = Clip(FrameRect(image), m_size);
   for (int y = area.top; y < area.top + area.height; ++y) {
-    const uint8_t* src = image.pixels.data() + size_t(y - image.top) * size_t(image.width) + size_t(area.left - image.left);
+    const uint8_t* src =
+        image.pixels.data() + size_t(y - image.top) * size_t(image.width) + size_t(area.left - image.left);
     uint32_t* dst = m_bits.data() + size_t(y) * size_t(m_size.width) + size_t(area.left);
     for (int x = 0; x < area.width; ++x)
       if (src[x] != transparent) dst[x] = colors[src[x]];

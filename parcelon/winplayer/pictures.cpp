@@ -142,15 +142,19 @@ Pixels RenderStylePicture(const std::string& bytes, uint32_t kind, ShowSize size
 
 Pixels PlainBox(ShowSize size) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE), edge = GetSysColor(COLOR_BTNSHADOW);
-  auto argb = [](COLORREF c) { return 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  auto argb = [](COLORREF c) {
+    return 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
   Pixels out(size_t(size.width) * size_t(size.height), argb(face));
-  for (int x = 0; x < size.width; ++x) out[size_t(x)] = out[size_t(size.height - 1) * size_t(size.width) + size_t(x)] = argb(edge);
-  for (int y = 0; y < size.height; ++y) out[size_t(y) * size_t(size.width)] = out[size_t(y) * size_t(size.width) + size_t(size.width - 1)] = argb(edge);
+  for (int x = 0; x < size.width; ++x)
+    out[size_t(x)] = out[size_t(size.height - 1) * size_t(size.width) + size_t(x)] = argb(edge);
+  for (int y = 0; y < size.height; ++y)
+    out[size_t(y) * size_t(size.width)] = out[size_t(y) * size_t(size.width) + size_t(size.width - 1)] = argb(edge);
   return out;
 }
 
-void DrawMessageText(Pixels& pixels, ShowSize size, const std::string& text, const LOGFONTA& record,
-                     uint32_t colorref, const ShowRect& box) {
+void DrawMessageText(Pixels& pixels, ShowSize size, const std::string& text, const LOGFONTA& record, uint32_t colorref,
+                     const ShowRect& box) {
   DibDc mask(size);
   if (!mask.Ok() || box.width <= 0 || box.height <= 0) return;
   std::fill_n(mask.bits, size_t(size.width) * size_t(size.height), 0u);

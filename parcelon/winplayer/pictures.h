@@ -27,7 +27,7 @@ Pixels PlainBox(ShowSize size);
 
 // `text` (UTF-8) in the record's font and `colorref` (0x00BBGGRR), wrapped inside `box` and
 // centred in it (a text taller than the box starts at its top and is cut at its bottom).
-void DrawMessageText(Pixels& pixels, ShowSize size, const std::string& text, const LOGFONTA& record,
-                     uint32_t colorref, const ShowRect& box);
+void DrawMessageText(Pixels& pixels, ShowSize size, const std::string& text, const LOGFONTA& record, uint32_t colorref,
+                     const ShowRect& box);
 
 }  // namespace parcelon::win

@@ -1,9 +1,9 @@
 #include "parcelon/winplayer/show.h"
 
-#include "parcelon/show/placement.h"
-#include "parcelon/show/address_rule.h"
 #include "libs/text/printable_text.h"
 #include "parcelon/format/show_geometry.h"
+#include "parcelon/show/address_rule.h"
+#include "parcelon/show/placement.h"
 #include "parcelon/winplayer/pictures.h"
 #include "parcelon/winplayer/text_out.h"
 
@@ -118,7 +118,8 @@ bool CShow::Begin(std::string* why) {
   Trace(Place("area", {m_area.left, m_area.top}, {m_area.width, m_area.height}));
   Trace(Place("frame 0", m_at, size));
   std::string soundProblem;
-  if (!m_sound.Start(m_bytes, m_layout, &soundProblem)) ReportToStderr("the sound is not played: " + soundProblem + ".");
+  if (!m_sound.Start(m_bytes, m_layout, &soundProblem))
+    ReportToStderr("the sound is not played: " + soundProblem + ".");
   if (BenchFirstFrame()) {
     Finish();
     return true;
@@ -135,7 +136,8 @@ bool CShow::OpenAnimation(std::string* why) {
   m_reader.Rewind();
   ShowSize size;
   if (!m_controls.empty()) size = CanvasSizeOf(m_reader.Screen(), m_controls.front());
-  if (m_controls.empty() || size.Empty() || CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels) {
+  if (m_controls.empty() || size.Empty() ||
+      CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels) {
     *why = "The animation in the package is damaged.";
     return false;
   }
@@ -150,7 +152,8 @@ void CShow::LoadLogo() {
   if (!m_layout.logo.Present()) return;
   const std::string bytes = ReadBlock(m_bytes, m_layout.logo);
   GifPicture logo;
-  if (ReadGifFrames(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), logo)) m_logo = FirstFrame(logo, &m_logoSize);
+  if (ReadGifFrames(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), logo))
+    m_logo = FirstFrame(logo, &m_logoSize);
   if (m_logo.empty()) ReportToStderr("the logo is damaged and is left out.");
 }
 
@@ -167,8 +170,8 @@ const GifFrame& CShow::Decode(int index) {
 }
 
 HWND CShow::MakeWindow(const wchar_t* title, ShowPoint at, ShowSize size) {
-  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title, WS_POPUP,
-                                at.x, at.y, size.width, size.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, title, WS_POPUP, at.x,
+                                at.y, size.width, size.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window) SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(this));
   return window;
 }
@@ -289,7 +292,8 @@ void CShow::ShowMessage() {
       ReportToStderr("the message box picture cannot be drawn; the message is shown on a plain box.");
     pixels = PlainBox(size);
   }
-  DrawMessageText(pixels, size, ReadBlock(m_bytes, m_layout.message), t.font, t.textColor, TextBoxRect(t.constants, size));
+  DrawMessageText(pixels, size, ReadBlock(m_bytes, m_layout.message), t.font, t.textColor,
+                  TextBoxRect(t.constants, size));
   const ShowPoint at{m_area.left + (m_area.width - size.width) / 2, m_area.top + (m_area.height - size.height) / 2};
   m_message = MakeWindow(L"Parcelon message", at, size);
   if (!m_message) {
@@ -315,7 +319,8 @@ void CShow::OpenAddress() {
     const std::string text = ReadBlock(m_bytes, m_layout.url);
     if (show::IsOpenableAddress(text)) {
       const std::wstring url = Wide(Trimmed(text));
-      const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      const auto result =
+          reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
       if (result <= 32) ReportToStderr("the browser could not be started.");
       Trace("address opened " + text::PrintableText(text));
     } else {
@@ -365,9 +370,7 @@ LRESULT CShow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
       }
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      close();
-      return 0;
+    case WM_RBUTTONDOWN: close(); return 0;
     case WM_KEYDOWN:
       if (w == VK_ESCAPE || (!animation && w == VK_RETURN)) close();
       return 0;
@@ -383,8 +386,7 @@ LRESULT CShow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_SHOWWINDOW:
       if (!w) UnregisterHotKey(window, kEscapeHotKey);
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window, message, w, l);
 }

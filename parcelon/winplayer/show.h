@@ -51,21 +51,21 @@ class CShow {
 
   PackageBytes m_bytes;
   PackageLayout m_layout;
-  std::string m_gif;                  // the animation's bytes, read by m_reader
+  std::string m_gif;  // the animation's bytes, read by m_reader
   CGifFrameReader m_reader;
-  std::vector<GifFrame> m_controls;   // every frame without its pixels
+  std::vector<GifFrame> m_controls;  // every frame without its pixels
   GifFrame m_current;
-  int m_next = 0;                     // the frame the reader reads next
+  int m_next = 0;  // the frame the reader reads next
   std::unique_ptr<CCanvas> m_canvas;
   std::unique_ptr<CPlayback> m_playback;
   Pixels m_logo;
   ShowSize m_logoSize;
-  ShowRect m_area;                    // the desktop's work area
+  ShowRect m_area;  // the desktop's work area
   ShowPoint m_from, m_to, m_at;
   int64_t m_start = 0;
   HWND m_animation = nullptr, m_message = nullptr;
   CSound m_sound;
-  HBITMAP m_dib = nullptr;            // the bitmap the windows are updated from
+  HBITMAP m_dib = nullptr;  // the bitmap the windows are updated from
   HDC m_memory = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
   uint32_t* m_dibBits = nullptr;

@@ -19,8 +19,8 @@ class CSound {
   void Stop();
 
  private:
-  std::string m_wave;        // the WAVE file PlaySound reads while it plays
-  std::wstring m_midiPath;   // the temporary MIDI file, removed when stopped
+  std::string m_wave;       // the WAVE file PlaySound reads while it plays
+  std::wstring m_midiPath;  // the temporary MIDI file, removed when stopped
   bool m_midiOpen = false;
 };
 

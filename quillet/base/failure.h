@@ -9,14 +9,14 @@
 #include <vector>
 
 struct Failure {
-  int id = 0;              // the main text: a program string (>= 20000) or a common string
-  int secondId = 0;        // the second text; 0: none, or the system's reason when there is one
-  int module = 0;          // where it happened (errloc::), recorded with the box
+  int id = 0;        // the main text: a program string (>= 20000) or a common string
+  int secondId = 0;  // the second text; 0: none, or the system's reason when there is one
+  int module = 0;    // where it happened (errloc::), recorded with the box
   int location = 0;
   int detail = 0;
-  bool showCodes = false;  // the box shows module, location and detail
+  bool showCodes = false;              // the box shows module, location and detail
   std::vector<common::MsgArg> args{};  // the main text consumes them first, the second the rest
-  QString reason{};        // the system's reason ("No space left on device"), without a full stop
+  QString reason{};                    // the system's reason ("No space left on device"), without a full stop
 };
 
 // What an operation that can fail hands back: whether it did what was asked, and what the

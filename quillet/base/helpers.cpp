@@ -2,9 +2,9 @@
 
 #include "libs/common/open_dialog.h"
 #include "libs/dialogs/modal.h"
+#include "libs/files/temp_files.h"
 #include "libs/platform/strings.h"
 #include "libs/platform/system.h"
-#include "libs/files/temp_files.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/resources/quillet_ids.h"
@@ -49,8 +49,7 @@ class PumpWatch : public QObject {
         quitting = true;
         m_loop->quit();
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 

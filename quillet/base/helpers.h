@@ -32,8 +32,8 @@ QString TemporaryFolder(const QString& saveDir);
 int HelpContextOfDialog(int templateId);
 
 // The open dialog for GIF files: filter and title are string ids (title 0: none).
-QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt,
-                        const QString& helpFile, int helpContext);
+QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt, const QString& helpFile,
+                        int helpContext);
 
 // The standard open or save dialog for other files. `filter` ends with its separator
 // character, which separates the pairs. `fileBuffer` holds the initial and the chosen name.

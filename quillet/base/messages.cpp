@@ -42,8 +42,13 @@ namespace {
 // The box a failure shows: the system's reason becomes the second text "%s." after the
 // arguments of the main text.
 ErrorReport ReportOf(const Failure& f) {
-  ErrorReport report{.id = f.id, .secondId = f.secondId, .module = f.module, .location = f.location,
-                     .detail = f.detail, .showCodes = f.showCodes, .args = f.args};
+  ErrorReport report{.id = f.id,
+                     .secondId = f.secondId,
+                     .module = f.module,
+                     .location = f.location,
+                     .detail = f.detail,
+                     .showCodes = f.showCodes,
+                     .args = f.args};
   if (!f.reason.isEmpty() && f.secondId == 0) {
     report.secondId = IDS_SYSTEM_REASON;
     report.args.push_back(f.reason);

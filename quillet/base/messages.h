@@ -19,13 +19,13 @@ using common::MsgArg;
 //   ReportError(owner, {.id = 23002, .secondId = 1001, .module = errloc::kModuleFile,
 //                       .location = errloc::kLocSave, .detail = 10, .showCodes = true, .args = {path}});
 struct ErrorReport {
-  int id = 0;              // the main text
-  int secondId = 0;        // the second text; 0: none
-  unsigned style = 0;      // win::MB_ buttons and icon; 0: an exclamation box with OK
-  int module = 0;          // where it happened (errloc::), recorded with the box
+  int id = 0;          // the main text
+  int secondId = 0;    // the second text; 0: none
+  unsigned style = 0;  // win::MB_ buttons and icon; 0: an exclamation box with OK
+  int module = 0;      // where it happened (errloc::), recorded with the box
   int location = 0;
   int detail = 0;
-  bool showCodes = false;  // show module, location and detail in the box
+  bool showCodes = false;      // show module, location and detail in the box
   std::vector<MsgArg> args{};  // the main text consumes them first
 };
 

@@ -3,8 +3,8 @@
 #include "libs/platform/paths.h"
 
 #include "libs/common/path_helpers.h"
-#include "libs/settings/registry.h"
 #include "libs/platform/system.h"
+#include "libs/settings/registry.h"
 #include "quillet/base/helpers.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
@@ -77,7 +77,8 @@ void ReadPathInfo(QuilletSettings& s) {
   s.saveDir = ReadString(key, "SaveDir", kPathBuffer);
   s.saveVDir = ReadString(key, "SaveVDir", kPathBuffer);
   s.personalCmt = ReadString(key, "PersonalCmt", kCommentBuffer);
-  for (int i = 0; i < 4; ++i) s.apsDir[size_t(i)] = ReadString(key, QStringLiteral("ApsDir%1").arg(i + 1).toLatin1().constData(), kPathBuffer);
+  for (int i = 0; i < 4; ++i)
+    s.apsDir[size_t(i)] = ReadString(key, QStringLiteral("ApsDir%1").arg(i + 1).toLatin1().constData(), kPathBuffer);
   RegCloseKey(key);
 }
 
@@ -151,12 +152,12 @@ void SaveSettings() {
                      &key) != ERROR_SUCCESS)
     return;
   const std::pair<const char*, const QString*> optional[] = {
-      {"GPFILE", &s.gpFile},   {"InsertDir", &s.insertDir}, {"InsertVDir", &s.insertVDir},
-      {"OpenDir", &s.openDir}, {"OpenVDir", &s.openVDir},   {"SaveDir", &s.saveDir},
-      {"PersonalCmt", &s.personalCmt}};
+      {"GPFILE", &s.gpFile},     {"InsertDir", &s.insertDir}, {"InsertVDir", &s.insertVDir},  {"OpenDir", &s.openDir},
+      {"OpenVDir", &s.openVDir}, {"SaveDir", &s.saveDir},     {"PersonalCmt", &s.personalCmt}};
   for (const auto& [name, value] : optional)
     if (!value->isEmpty()) WriteString(key, name, *value);
-  for (int i = 0; i < 4; ++i) WriteString(key, QStringLiteral("ApsDir%1").arg(i + 1).toLatin1().constData(), s.apsDir[size_t(i)]);
+  for (int i = 0; i < 4; ++i)
+    WriteString(key, QStringLiteral("ApsDir%1").arg(i + 1).toLatin1().constData(), s.apsDir[size_t(i)]);
   WriteString(key, "SaveVDir", s.saveVDir);
   RegCloseKey(key);
 }

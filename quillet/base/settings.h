@@ -24,8 +24,8 @@ struct QuilletSettings {
   QString helpFilePath;
 
   // Typed views of the "Data" block.
-  int ColorChoice() const { return int(data[1]); }          // 1..8: 16,32,64,128,216,256,256,256
-  int Similarity() const { return int(data[6]); }           // 0..255
+  int ColorChoice() const { return int(data[1]); }  // 1..8: 16,32,64,128,216,256,256,256
+  int Similarity() const { return int(data[6]); }   // 0..255
   void SetSimilarity(int v) { data[6] = uint32_t(v); }
   uint32_t Options() const { return data[7]; }
   bool Bit(int n) const { return (data[7] >> n) & 1u; }

@@ -1,9 +1,9 @@
 #include "quillet/cli/cli.h"
 
 #include "libs/files/atomic_file.h"
-#include "libs/settings/settings_store.h"
 #include "libs/files/save_target.h"
 #include "libs/platform/paths.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -24,7 +24,8 @@ namespace {
 thread_local Io* t_messages = nullptr;
 
 void PrintHelp(Io& io) {
-  io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | --help\n\nCommands:\n";
+  io.out << "Usage: quillet-cli COMMAND ARGS...\n       quillet-cli COMMAND --help\n       quillet-cli --version | "
+            "--help\n\nCommands:\n";
   for (const Command& c : Commands()) {
     io.out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
   }
@@ -77,7 +78,8 @@ void PrintNotice(const QString& message) {
 
 int UsageError(Io& io, const char* name) {
   for (const Command& c : Commands()) {
-    if (qstrcmp(c.name, name) == 0) PrintError(io, QStringLiteral("usage: quillet-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)));
+    if (qstrcmp(c.name, name) == 0)
+      PrintError(io, QStringLiteral("usage: quillet-cli %1 %2").arg(QLatin1String(c.name), QLatin1String(c.usage)));
   }
   return kExitUsage;
 }

@@ -24,8 +24,8 @@ struct Io {
 
 struct Command {
   const char* name;
-  const char* usage;    // arguments after the name, for --help
-  const char* summary;  // one line
+  const char* usage;            // arguments after the name, for --help
+  const char* summary;          // one line
   std::vector<Option> options;  // what the command accepts besides its arguments
   int (*run)(const ParsedArgs& args, Io& io);
 };

@@ -12,13 +12,15 @@
 namespace cli {
 
 int RunExportFrames(const ParsedArgs& args, Io& io) {
-  if (args.Positional().size() != 2 || (args.Has("--composed") && args.Has("--raw"))) return UsageError(io, "export-frames");
+  if (args.Positional().size() != 2 || (args.Has("--composed") && args.Has("--raw")))
+    return UsageError(io, "export-frames");
   const QString in = platform::AbsolutePath(args.Positional()[0]);
   const QString dir = platform::AbsolutePath(args.Positional()[1]);
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   const QString error = optimize::ExportFramesAsPng(
-      doc, {.folder = dir, .pixels = args.Has("--raw") ? optimize::FramePixels::kRaw : optimize::FramePixels::kComposed});
+      doc,
+      {.folder = dir, .pixels = args.Has("--raw") ? optimize::FramePixels::kRaw : optimize::FramePixels::kComposed});
   if (!error.isEmpty()) {
     PrintError(io, QStringLiteral("%1: %2").arg(in, error));
     return kExitFailed;

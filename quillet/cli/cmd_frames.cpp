@@ -1,8 +1,7 @@
 // quillet-cli frames IN -o OUT [--delete RANGES] [--duplicate N] [--move FROM:TO]
-// [--reverse [RANGE]] [--delay RANGES=CS] [--insert POS:FILE [--local-palettes]]: the editor's frame commands, applied in the order
-// given, then a save as the editor saves. Frames are numbered from 1 as the editor's frame
-// list numbers them (frame_ranges.h); a step that cannot be applied stops the command before
-// anything is written.
+// [--reverse [RANGE]] [--delay RANGES=CS] [--insert POS:FILE [--local-palettes]]: the editor's frame commands, applied
+// in the order given, then a save as the editor saves. Frames are numbered from 1 as the editor's frame list numbers
+// them (frame_ranges.h); a step that cannot be applied stops the command before anything is written.
 #include "libs/common/error_slot.h"
 #include "libs/common/format_text.h"
 #include "libs/platform/paths.h"
@@ -88,7 +87,8 @@ bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool lo
     if (!ParseFrameNumber(at, count + 1, position, error)) return false;
     std::vector<std::unique_ptr<CGifNode>> nodes;
     *error = optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
-                                          localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
+                                          localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal,
+                                          &nodes);
     if (!error->isEmpty()) return false;
     result = InsertFrames(doc, position, std::move(nodes), 0);
   } else {

@@ -12,7 +12,8 @@ int RunHelp(const ParsedArgs& args, Io& io) {
   // The manual is the editor's help page, installed beside the programs.
   const QString page = platform::HelpPageFor(Settings().helpFilePath);
   if (page.isEmpty()) {
-    PrintError(io, QStringLiteral("the user's manual is not installed (Quillet.html was not found beside quillet-cli)"));
+    PrintError(io,
+               QStringLiteral("the user's manual is not installed (Quillet.html was not found beside quillet-cli)"));
     return kExitFailed;
   }
   io.out << "The user's manual of Quillet and quillet-cli:\n  " << QUrl::fromLocalFile(page).toString()

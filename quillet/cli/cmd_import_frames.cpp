@@ -68,7 +68,11 @@ bool LoadPngs(const QStringList& paths, Frames& out, QString* error) {
     if (w != out.width || h != out.height || w > 65535 || h > 65535) {
       stbi_image_free(data);
       *error = QStringLiteral("'%1' is %2 x %3; every frame must have the size of the first (%4 x %5, at most 65535)")
-                   .arg(path).arg(w).arg(h).arg(out.width).arg(out.height);
+                   .arg(path)
+                   .arg(w)
+                   .arg(h)
+                   .arg(out.width)
+                   .arg(out.height);
       return false;
     }
     PngFrame frame{path, std::vector<uint8_t>(size_t(w) * size_t(h) * 3), std::vector<uint8_t>(size_t(w) * size_t(h))};
@@ -90,7 +94,8 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
   int delay = 10, loop = 0, colors = 256;
   QString error;
-  if (!NumberOption(args, "--delay", 0, 65535, delay, &error) || !NumberOption(args, "--loop", 0, 65535, loop, &error) ||
+  if (!NumberOption(args, "--delay", 0, 65535, delay, &error) ||
+      !NumberOption(args, "--loop", 0, 65535, loop, &error) ||
       !NumberOption(args, "--colors", 2, 256, colors, &error)) {
     PrintError(io, error);
     return kExitUsage;
@@ -108,7 +113,8 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   platform::CPalette palette;
   common::GlobalPalHandle context;
   if (!common::cvt32BeginGlobalPal(0, quantised, 0, 0, 0, Supply, &frames, &palette, &context)) {
-    PrintError(io, QStringLiteral("the colors of the frames could not be reduced to %1 (nothing written)").arg(quantised));
+    PrintError(io,
+               QStringLiteral("the colors of the frames could not be reduced to %1 (nothing written)").arg(quantised));
     return kExitFailed;
   }
   std::vector<platform::PALETTEENTRY> entries = palette.Entries();
@@ -124,7 +130,8 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   const bool dither = args.Has("--dither");
   for (const PngFrame& f : frames.frames) {
     std::vector<uint8_t> indices;
-    if (!common::cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), frames.width, frames.height, &indices, dither ? 1 : 0, 2, context)) {
+    if (!common::cvt32ToI8GlobalPal(f.rgb.data(), f.mask.data(), frames.width, frames.height, &indices, dither ? 1 : 0,
+                                    2, context)) {
       PrintError(io, QStringLiteral("cannot map '%1' to the palette (nothing written)").arg(f.path));
       return kExitFailed;
     }
@@ -157,11 +164,13 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, presets, PersonalCommentOption{}, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+                       (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
   if (!platform::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+    PrintError(
+        io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

@@ -53,10 +53,14 @@ QJsonObject DocumentJson(const CAGDoc& doc) {
   const CGifHdr& h = *doc.GetHeader();
   QJsonArray nodes;
   for (int i = 1; i <= doc.GetNodeCount(); ++i) nodes.append(NodeJson(*doc.GetNode(i), i));
-  return QJsonObject{{"width", h.Width()},          {"height", h.Height()},
-                     {"globalColors", h.ColorCount()}, {"background", h.Background()},
-                     {"loopCount", h.LoopCount()},     {"infiniteLoop", h.IsInfiniteLoop()},
-                     {"frames", doc.GetFrameCount()},  {"nodes", nodes}};
+  return QJsonObject{{"width", h.Width()},
+                     {"height", h.Height()},
+                     {"globalColors", h.ColorCount()},
+                     {"background", h.Background()},
+                     {"loopCount", h.LoopCount()},
+                     {"infiniteLoop", h.IsInfiniteLoop()},
+                     {"frames", doc.GetFrameCount()},
+                     {"nodes", nodes}};
 }
 
 QString Shortened(QString text) {

@@ -7,15 +7,18 @@
 #include "quillet/palette/palette_formats.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace cli {
 namespace {
 
 QString ColorText(const platform::PALETTEENTRY& e) {
-  return QStringLiteral("#%1%2%3").arg(e.peRed, 2, 16, QLatin1Char('0')).arg(e.peGreen, 2, 16, QLatin1Char('0')).arg(e.peBlue, 2, 16, QLatin1Char('0'));
+  return QStringLiteral("#%1%2%3")
+      .arg(e.peRed, 2, 16, QLatin1Char('0'))
+      .arg(e.peGreen, 2, 16, QLatin1Char('0'))
+      .arg(e.peBlue, 2, 16, QLatin1Char('0'));
 }
 
 // 1-based frame numbers with runs shortened: "1-3,5".
@@ -55,12 +58,14 @@ QJsonObject UsageJson(const document::PaletteUsage& u) {
     QJsonArray perFrame;
     for (const document::EntryCounts& c : u.perFrame) perFrame.append(qint64(c[size_t(i)]));
     colors.append(QJsonObject{{"index", i},
-                               {"color", ColorText(u.colors[size_t(i)])},
-                               {"pixels", qint64(u.total[size_t(i)])},
-                               {"perFrame", perFrame},
-                               {"duplicate", std::find(duplicates.begin(), duplicates.end(), i) != duplicates.end()}});
+                              {"color", ColorText(u.colors[size_t(i)])},
+                              {"pixels", qint64(u.total[size_t(i)])},
+                              {"perFrame", perFrame},
+                              {"duplicate", std::find(duplicates.begin(), duplicates.end(), i) != duplicates.end()}});
   }
-  QJsonObject o{{"palette", u.localFrame < 0 ? QStringLiteral("global") : QStringLiteral("local")}, {"frames", frames}, {"colors", colors}};
+  QJsonObject o{{"palette", u.localFrame < 0 ? QStringLiteral("global") : QStringLiteral("local")},
+                {"frames", frames},
+                {"colors", colors}};
   if (u.localFrame >= 0) o["frame"] = u.localFrame + 1;
   return o;
 }

@@ -14,8 +14,8 @@
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
 #include "libs/files/save_target.h"
-#include "libs/platform/paths.h"
 #include "libs/files/temp_files.h"
+#include "libs/platform/paths.h"
 #include "quillet/base/messages.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
@@ -72,7 +72,8 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
   }
   o.inputs = args.Positional();
   if (args.Has("-o")) o.out = OutputPath(args.Value("-o"));
-  if (!NumberOption(args, "--colors", 2, 256, o.colors, error) || !NumberOption(args, "--effort", 1, 3, o.effort, error) ||
+  if (!NumberOption(args, "--colors", 2, 256, o.colors, error) ||
+      !NumberOption(args, "--effort", 1, 3, o.effort, error) ||
       !NumberOption(args, "--slack", 0, 3 * 255 * 255, o.slack, error) ||
       !NumberOption(args, "--jobs", 1, 1024, o.jobs, error))
     return false;
@@ -165,11 +166,11 @@ void PrintFiguresJson(QTextStream& to, uint32_t before, uint32_t after, const op
 
 void PrintFigures(QTextStream& to, const optimize::ResultFigures& f, const QString& psnr) {
   to << "Before optimization: " << f.sizeBefore << "  (" << f.timeBefore << ")\n"
-         << "After optimization:  " << f.sizeAfter << "  (" << f.timeAfter << ")\n"
-         << "Saving:              " << f.saving << "  (" << f.timeSaved << ")\n"
-         << "Percentage:          " << f.percentage << "\n"
-         << "Download time is calculated based on 28.8 KBPS\n"
-         << "Mean PSNR:           " << psnr << "\n";
+     << "After optimization:  " << f.sizeAfter << "  (" << f.timeAfter << ")\n"
+     << "Saving:              " << f.saving << "  (" << f.timeSaved << ")\n"
+     << "Percentage:          " << f.percentage << "\n"
+     << "Download time is calculated based on 28.8 KBPS\n"
+     << "Mean PSNR:           " << psnr << "\n";
   to.flush();
 }
 
@@ -209,7 +210,8 @@ bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& sav
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
   QString error;
   if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
-  PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  PrintError(
+      io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
   return false;
 }
 
@@ -263,7 +265,8 @@ BatchItem BatchFile(const Options& o, const QString& in, const QString& out, con
     return item;
   };
   if (!OptimizeFile(o, in, saveOptions, local, &r)) return failed();
-  const QString sizes = ThousandsText(r.before) + QStringLiteral(" -> ") + ThousandsText(r.after) + QStringLiteral(" bytes");
+  const QString sizes =
+      ThousandsText(r.before) + QStringLiteral(" -> ") + ThousandsText(r.after) + QStringLiteral(" bytes");
   const QString psnr = o.psnr ? QStringLiteral(", PSNR ") + r.psnr.text : QString();
   if (o.inPlace && r.after >= r.before) {
     // Nothing to gain: the file stays as it is, and so does the total.
@@ -273,9 +276,10 @@ BatchItem BatchFile(const Options& o, const QString& in, const QString& out, con
     return item;
   }
   if (!o.inPlace && r.figures.larger && !o.allowLarger) {
-    PrintError(local, QStringLiteral("the optimised file is larger (%1); '%2' was not written (--allow-larger writes it "
-                                     "anyway)")
-                          .arg(sizes, out));
+    PrintError(local,
+               QStringLiteral("the optimised file is larger (%1); '%2' was not written (--allow-larger writes it "
+                              "anyway)")
+                   .arg(sizes, out));
     return failed();
   }
   if (!WriteResult(out, r.bytes, local)) return failed();
@@ -301,7 +305,8 @@ int RunBatch(const Options& o, Io& io) {
     if (!clashes[i].isEmpty()) {
       BatchItem item;
       item.failed = true;
-      item.line = o.inputs[i] + QStringLiteral(": failed: an earlier file of this batch is written as '%1'").arg(clashes[i]);
+      item.line =
+          o.inputs[i] + QStringLiteral(": failed: an earlier file of this batch is written as '%1'").arg(clashes[i]);
       return item;
     }
     return BatchFile(o, o.inputs[i], outputs[i], saveOptions);

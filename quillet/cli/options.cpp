@@ -13,7 +13,8 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
       parsed.m_positional << a;
       continue;
     }
-    const auto it = std::find_if(options.begin(), options.end(), [&](const Option& o) { return a == QLatin1String(o.name); });
+    const auto it =
+        std::find_if(options.begin(), options.end(), [&](const Option& o) { return a == QLatin1String(o.name); });
     if (it == options.end()) {
       *error = QStringLiteral("unknown option '%1'").arg(a);
       return false;
@@ -43,7 +44,8 @@ QString OptionHelp(const std::vector<Option>& options) {
   qsizetype width = 0;
   for (const Option& o : options) width = std::max(width, label(o).size());
   QString text;
-  for (const Option& o : options) text += QStringLiteral("  ") + label(o).leftJustified(width + 2) + QLatin1String(o.help) + '\n';
+  for (const Option& o : options)
+    text += QStringLiteral("  ") + label(o).leftJustified(width + 2) + QLatin1String(o.help) + '\n';
   return text;
 }
 
@@ -53,7 +55,11 @@ bool NumberOption(const ParsedArgs& parsed, const char* name, int low, int high,
   bool ok = false;
   const int v = text.toInt(&ok);
   if (!ok || v < low || v > high) {
-    *error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'").arg(QLatin1String(name)).arg(low).arg(high).arg(text);
+    *error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
+                 .arg(QLatin1String(name))
+                 .arg(low)
+                 .arg(high)
+                 .arg(text);
     return false;
   }
   value = v;

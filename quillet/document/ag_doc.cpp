@@ -83,7 +83,9 @@ bool CAGDoc::ArrangeNodes(const std::vector<CGifNode*>& order, std::vector<std::
   nodes.reserve(order.size());
   std::vector<std::unique_ptr<CGifNode>> left;
   left.reserve(m_nodes.size() + spare.size() - order.size());
-  auto slot = [&](size_t i) -> std::unique_ptr<CGifNode>& { return i < m_nodes.size() ? m_nodes[i] : spare[i - m_nodes.size()]; };
+  auto slot = [&](size_t i) -> std::unique_ptr<CGifNode>& {
+    return i < m_nodes.size() ? m_nodes[i] : spare[i - m_nodes.size()];
+  };
   for (const CGifNode* node : order) nodes.push_back(std::move(slot(where[node])));
   for (size_t i = 0; i < taken.size(); ++i) {
     if (!taken[i]) left.push_back(std::move(slot(i)));
@@ -181,7 +183,8 @@ void CAGDoc::ApplyLocalPalette(int frameIndex, int count, const PALETTEENTRY* en
   RemapFrame(frame, before, oldCount, after, count, remap, places);
 }
 
-void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap, const palette::EntryPlaces& places) {
+void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool remap,
+                                const palette::EntryPlaces& places) {
   if (!m_header || !m_header->GetPalette()) return;
   const int oldCount = m_header->ColorCount();
   const palette::Entries before = EntriesOf(oldCount, m_header->GetPalette()->entries);
@@ -193,7 +196,8 @@ void CAGDoc::ApplyGlobalPalette(int count, const PALETTEENTRY* entries, bool rem
   if (!palette::PixelsMove(change, remap, oldCount, count)) return;
   palette::FillStorageWithFirst(after, count);
   for (auto& node : m_nodes)
-    if (node->IsImage() && !node->GetLocalPalette()) RemapFrame(node.get(), before, oldCount, after, count, remap, places);
+    if (node->IsImage() && !node->GetLocalPalette())
+      RemapFrame(node.get(), before, oldCount, after, count, remap, places);
 }
 
 int CAGDoc::ApplyTransparentIndexToAll(int index) {

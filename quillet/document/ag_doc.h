@@ -28,7 +28,7 @@ class CAGDoc : public platform::CDocument {
   CGifHdr* GetHeader() const { return m_header.get(); }
   int GetNodeCount() const { return int(m_nodes.size()); }
   int GetListSize() const { return m_header ? 1 + int(m_nodes.size()) : int(m_nodes.size()); }
-  CGifNode* GetNode(int index) const;          // 1 <= index < list size, else null
+  CGifNode* GetNode(int index) const;           // 1 <= index < list size, else null
   int IndexOfNode(const CGifNode* node) const;  // 1.., or -1
   int GetFrameCount() const;
   CGifNode* GetFrame(int n, int* index = nullptr) const;  // null when n >= frame count (or n < 0)
@@ -132,7 +132,7 @@ class CAGDoc : public platform::CDocument {
 // the list with FreeRecords / FreeRecordsFrom.
 struct GifFileRead {
   gifcodec::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
-  Failure failure;                   // quillet::IDS_CANNOT_OPEN with the reader's codes
+  Failure failure;                      // quillet::IDS_CANNOT_OPEN with the reader's codes
   gifcodec::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
 };
 // `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).

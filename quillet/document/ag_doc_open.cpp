@@ -193,8 +193,12 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   ctx.list = nullptr;
   read.list = own;
   if (detail) {
-    read.failure = {.id = IDS_CANNOT_OPEN, .module = errloc::kModuleRead, .location = errloc::kLocPreviewRead,
-                    .detail = detail, .showCodes = true, .args = {path}};
+    read.failure = {.id = IDS_CANNOT_OPEN,
+                    .module = errloc::kModuleRead,
+                    .location = errloc::kLocPreviewRead,
+                    .detail = detail,
+                    .showCodes = true,
+                    .args = {path}};
     AddCause(read.failure, gifcodec::AniGifFailure(ctx), gifcodec::AniGifErrorText(ctx));
   }
   return read;
@@ -233,7 +237,8 @@ int CDocOpenBuilder::Build(gifcodec::ChunkList* list, int& detail) {
     if (r.kind == gifcodec::kKindScreen) {
       const int colors = r.screen.globalTableFlag ? r.screen.colorCount : 0;
       const auto* entries = reinterpret_cast<const PALETTEENTRY*>(r.screen.entries);
-      if (!Step() || !m_doc.AddHeader(r.screen.width, r.screen.height, colors, r.screen.background, entries)) detail = 1;
+      if (!Step() || !m_doc.AddHeader(r.screen.width, r.screen.height, colors, r.screen.background, entries))
+        detail = 1;
     } else if (r.kind == gifcodec::kKindImage) {
       detail = Image(r.image);
     } else if (r.kind == gifcodec::kKindComment) {
@@ -272,7 +277,8 @@ int CDocOpenBuilder::Image(gifcodec::ImageRecord& r) {
   }
   if (r.localTableFlag) {
     CGifNode* node = m_doc.GetNode(m_doc.GetListSize() - 1);
-    if (!Step() || !node->SetLocalPalette(r.localCount, reinterpret_cast<const PALETTEENTRY*>(r.localEntries))) return 31;
+    if (!Step() || !node->SetLocalPalette(r.localCount, reinterpret_cast<const PALETTEENTRY*>(r.localEntries)))
+      return 31;
   }
   return 0;
 }
@@ -309,7 +315,8 @@ namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
 Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
-  if (cut.cutFrame >= 0) return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
+  if (cut.cutFrame >= 0)
+    return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
   return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
 }
 
@@ -321,16 +328,23 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   // file itself, and a later change of the current folder cannot move where a save goes.
   const QString path = platform::AbsolutePath(given);
   if (!FileExists(path)) {
-    return Outcome::Failed({.id = IDS_CANNOT_FIND, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                            .detail = 31, .args = {path}});
+    return Outcome::Failed({.id = IDS_CANNOT_FIND,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen,
+                            .detail = 31,
+                            .args = {path}});
   }
   m_openedCutShort = false;
   GifFileRead read = ReadGifFile(path, m_pixelBudget);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
-    return Outcome::Failed({.id = IDS_CANNOT_OPEN, .secondId = read.failure.secondId, .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen, .showCodes = true, .args = read.failure.args,
+    return Outcome::Failed({.id = IDS_CANNOT_OPEN,
+                            .secondId = read.failure.secondId,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen,
+                            .showCodes = true,
+                            .args = read.failure.args,
                             .reason = read.failure.reason});
   }
   const gifcodec::GifCutShort& cut = read.cutShort;
@@ -343,8 +357,13 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
     SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     // The user is told, and keeps working on a new document.
-    Outcome outcome{true, {{.id = IDS_CANNOT_OPEN, .module = errloc::kModuleFile, .location = errloc::kLocOpen,
-                            .detail = detail, .showCodes = true, .args = {path}}}};
+    Outcome outcome{true,
+                    {{.id = IDS_CANNOT_OPEN,
+                      .module = errloc::kModuleFile,
+                      .location = errloc::kLocOpen,
+                      .detail = detail,
+                      .showCodes = true,
+                      .args = {path}}}};
     return outcome.Then(OnNewDocument());
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
@@ -363,8 +382,10 @@ Outcome CAGDoc::OnNewDocument() {
   CDocument::OnNewDocument();
   if (!CreateDefaultHeader()) {
     m_cannotContinue = true;
-    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY, .secondId = IDS_WILL_ABORT,
-                            .module = errloc::kModuleFile, .location = errloc::kLocOpen});
+    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY,
+                            .secondId = IDS_WILL_ABORT,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen});
   }
   m_cannotContinue = false;
   RebuildPalette();

@@ -1,7 +1,7 @@
 // Writing the document: the block list becomes block records (screen, looping, one per
 // node, the personal comment, the name extension, trailer) that the codec writes.
-#include "libs/gifcodec/ani_gif.h"
 #include "libs/common/common_strings.h"
+#include "libs/gifcodec/ani_gif.h"
 #include "libs/platform/paths.h"
 #include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
@@ -252,14 +252,22 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
   if (!m_header) return {false};
   // Few readers accept a GIF without an image; the file that is there stays as it is.
   if (GetFrameCount() == 0) {
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .secondId = IDS_NO_FRAME_TO_SAVE, .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave, .detail = 13, .args = {path}});
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                            .secondId = IDS_NO_FRAME_TO_SAVE,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave,
+                            .detail = 13,
+                            .args = {path}});
   }
   CDocSave save(*this, options);
   if (int detail = save.Build()) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .secondId = common::kStrOutOfMemory, .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave, .detail = detail, .args = {path}});
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                            .secondId = common::kStrOutOfMemory,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave,
+                            .detail = detail,
+                            .args = {path}});
   }
   if (!quiet) {
     for (int i = GetNodeCount(); i >= 1; --i) {
@@ -286,8 +294,13 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
   if (!written) {
     SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
     AppendErrorReason(reason);
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE, .module = errloc::kModuleFile, .location = errloc::kLocSave,
-                            .detail = 10, .showCodes = true, .args = {path}, .reason = reason});
+    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocSave,
+                            .detail = 10,
+                            .showCodes = true,
+                            .args = {path},
+                            .reason = reason});
   }
   if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
   if (!preview) SetModifiedFlag(false);

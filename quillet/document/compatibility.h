@@ -5,11 +5,11 @@ class CAGDoc;
 struct QuilletSettings;
 
 struct CompatibilityProblems {
-  bool localPalette = false;    // some images use a local palette
-  bool previousState = false;   // some images use disposal 3, "to previous state"
+  bool localPalette = false;   // some images use a local palette
+  bool previousState = false;  // some images use disposal 3, "to previous state"
   bool interlaced = false;
-  bool userInput = false;       // some images wait for user input
-  bool manyComments = false;    // the file would hold more than one comment block
+  bool userInput = false;     // some images wait for user input
+  bool manyComments = false;  // the file would hold more than one comment block
   bool Any() const { return localPalette || previousState || interlaced || userInput || manyComments; }
 };
 

@@ -22,9 +22,10 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
     std::vector<uint8_t> pixels(size_t(w) * size_t(h));
     const uint8_t* src = old.GetPixels();
     for (int y = 0; y < h; ++y)
-      std::memcpy(&pixels[size_t(y) * size_t(w)],
-                  src + size_t(keep.top() - frame.top() + y) * size_t(frame.width()) + size_t(keep.left() - frame.left()),
-                  size_t(w));
+      std::memcpy(
+          &pixels[size_t(y) * size_t(w)],
+          src + size_t(keep.top() - frame.top() + y) * size_t(frame.width()) + size_t(keep.left() - frame.left()),
+          size_t(w));
     auto node = std::make_unique<CGifNode>();
     const QString name = common::FormatText(LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
     if (!node->MakeImage({.width = w,
@@ -58,8 +59,11 @@ CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
   if (keep.isEmpty()) return {};
   std::unique_ptr<CGifNode> node = doc.CropAllocFails() ? nullptr : MakeCroppedNode(*frame, keep);
   if (!node) {
-    return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory,
-                             .module = errloc::kModuleCrop, .location = errloc::kLocCrop, .detail = kDetailNoNode}};
+    return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES,
+                             .secondId = common::kStrOutOfMemory,
+                             .module = errloc::kModuleCrop,
+                             .location = errloc::kLocCrop,
+                             .detail = kDetailNoNode}};
   }
   CropResult result{doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node)), std::nullopt};
   doc.SetModifiedFlag(true);

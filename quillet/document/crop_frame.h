@@ -21,4 +21,3 @@ struct CropResult {
 // that leaves nothing of the frame, or a node that cannot be made. On success the document
 // is marked modified.
 CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect);
-

@@ -54,8 +54,8 @@ int PositionOf(const std::vector<CGifNode*>& frames, const CGifNode* node) {
 // Fills an edit with the new side and swaps it in, so the edit ends up holding the old one.
 class FrameEditBuilder {
  public:
-  static FrameEditResult Arrange(CAGDoc& doc, std::vector<CGifNode*> order, std::vector<std::unique_ptr<CGifNode>> added,
-                                 int current, int show) {
+  static FrameEditResult Arrange(CAGDoc& doc, std::vector<CGifNode*> order,
+                                 std::vector<std::unique_ptr<CGifNode>> added, int current, int show) {
     auto edit = std::make_unique<FrameEdit>();
     edit->m_arranges = true;
     edit->m_order = std::move(order);
@@ -143,8 +143,8 @@ FrameEditResult InsertFrames(CAGDoc& doc, int position, std::vector<std::unique_
   std::vector<CGifNode*> added;
   for (const auto& node : nodes) added.push_back(node.get());
   order.insert(at, added.begin(), added.end());
-  return FrameEditBuilder::Arrange(doc, std::move(order), std::move(nodes), std::clamp(current, 0, std::max(0, count - 1)),
-                                   position);
+  return FrameEditBuilder::Arrange(doc, std::move(order), std::move(nodes),
+                                   std::clamp(current, 0, std::max(0, count - 1)), position);
 }
 
 FrameEditResult MoveFrame(CAGDoc& doc, int from, int to, int current) {

@@ -34,12 +34,12 @@ class FrameEdit {
 
  private:
   friend class FrameEditBuilder;
-  bool m_arranges = false;                        // the node order changes
-  std::vector<CGifNode*> m_order;                 // list order (list indices 1..n) to bring back
-  std::vector<std::unique_ptr<CGifNode>> m_held;  // nodes of m_order that the document lacks
+  bool m_arranges = false;                          // the node order changes
+  std::vector<CGifNode*> m_order;                   // list order (list indices 1..n) to bring back
+  std::vector<std::unique_ptr<CGifNode>> m_held;    // nodes of m_order that the document lacks
   std::vector<std::pair<CGifNode*, int>> m_delays;  // delays to bring back
-  int m_frameHeld = 0;   // the frame shown with the side the edit holds
-  int m_frameOther = 0;  // the frame shown with the document's side
+  int m_frameHeld = 0;                              // the frame shown with the side the edit holds
+  int m_frameOther = 0;                             // the frame shown with the document's side
 };
 
 enum class FrameEditError {

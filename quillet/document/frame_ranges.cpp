@@ -5,7 +5,8 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("frames are numbered from 1 as the editor shows them, -1 is the last (e.g. 2-5,7,-1)");
+const QString kForm =
+    QStringLiteral("frames are numbered from 1 as the editor shows them, -1 is the last (e.g. 2-5,7,-1)");
 
 // 1..count, or -1..-count from the end, to a frame number from 0.
 bool Resolve(long long n, int count, int& frame, const QString& text, QString* error) {
@@ -75,8 +76,10 @@ bool ParseFrameRanges(const QString& text, int count, std::vector<FrameRange>& r
 bool ParseDelayChange(const QString& text, DelayChange& change, QString* error) {
   const QString t = text.trimmed();
   auto refuse = [&] {
-    *error = QStringLiteral("'%1' is not a delay: give hundredths of a second (10), an amount to add (+2, -2) or a "
-                            "factor (x0.5)").arg(text);
+    *error = QStringLiteral(
+                 "'%1' is not a delay: give hundredths of a second (10), an amount to add (+2, -2) or a "
+                 "factor (x0.5)")
+                 .arg(text);
     return false;
   };
   if (t.isEmpty()) return refuse();

@@ -31,14 +31,17 @@ class CGifHdr {
   bool IsPaletteAllocated() const { return m_paletteAllocated; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  void SetScreenSize(int width, int height) { m_width = width; m_height = height; }
+  void SetScreenSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+  }
   // The global palette block; null before Init.
   const PaletteBlock* GetPalette() const { return m_palette.get(); }
   PaletteBlock* GetPalette() { return m_palette.get(); }
   int ColorCount() const { return m_colorCount; }  // 2..256 after Init
   int Background() const { return m_background; }
   void SetBackground(int index) { m_background = (index >= 0 && index < m_colorCount) ? index : 0; }
-  int LoopCount() const { return m_loopCount; }          // repetitions, 0..65535
+  int LoopCount() const { return m_loopCount; }           // repetitions, 0..65535
   bool IsInfiniteLoop() const { return m_infiniteLoop; }  // written as loop count 0
   void SetInfiniteLoop(bool on) { m_infiniteLoop = on; }
 

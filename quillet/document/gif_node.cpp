@@ -13,8 +13,7 @@ using namespace quillet;
 
 using platform::PALETTEENTRY;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<CGifNode> CGifNode::Clone() const {
   try {
@@ -204,7 +203,8 @@ void CGifNode::Draw(const PALETTEENTRY* palette, const QRect& rect, uint8_t* rgb
   const int transparent = opaque ? -1 : m_image->transparent;
   const int stride = 3 * rect.width();
   for (int y = part.top(); y <= part.bottom(); ++y) {
-    const uint8_t* src = m_image->pixels.data() + int64_t(y - m_image->top) * m_image->width + (part.left() - m_image->left);
+    const uint8_t* src =
+        m_image->pixels.data() + int64_t(y - m_image->top) * m_image->width + (part.left() - m_image->left);
     uint8_t* dst = rgb + int64_t(y - rect.top()) * stride + 3 * (part.left() - rect.left());
     IndicesToRgbRow(src, part.width(), colors, dst, transparent, bgr);
   }
@@ -223,7 +223,8 @@ void CGifNode::CopyIndicesTo(const QRect& rect, uint8_t* indices) const {
   const QRect part = rect.intersected(GetFrameRect());
   if (part.isEmpty()) return;
   for (int y = part.top(); y <= part.bottom(); ++y) {
-    const uint8_t* src = m_image->pixels.data() + int64_t(y - m_image->top) * m_image->width + (part.left() - m_image->left);
+    const uint8_t* src =
+        m_image->pixels.data() + int64_t(y - m_image->top) * m_image->width + (part.left() - m_image->left);
     uint8_t* dst = indices + int64_t(y - rect.top()) * rect.width() + (part.left() - rect.left());
     CopyKeyedRow(src, src, part.width(), 1, dst, m_image->transparent);
   }

@@ -23,9 +23,9 @@ struct GifImageRecord {
   int disposal = 0;      // 0 none, 1 keep, 2 to background, 3 to previous
   int left = 0, top = 0;
   int width = 0, height = 0;
-  bool interlaced = false;  // kept as read, written back
-  bool userInput = false;   // kept as read, written back
-  std::vector<uint8_t> pixels;  // width × height indices, row stride = width
+  bool interlaced = false;                     // kept as read, written back
+  bool userInput = false;                      // kept as read, written back
+  std::vector<uint8_t> pixels;                 // width × height indices, row stride = width
   std::unique_ptr<PaletteBlock> localPalette;  // null: the image uses the global palette
   std::optional<QString> sourcePath;           // from the name extension, only written back
 };
@@ -83,8 +83,8 @@ class CGifNode {
   // i <= -1: switches transparency off, remembering the index it had. Else min(i, 255).
   void SetTransparentIndex(int i);
   int GetRememberedTransparentIndex() const { return m_rememberedTransparent; }
-  void SetDelay(int delay);        // clamped to 0..65535
-  void SetDisposal(int method);    // 0..3, anything else 0
+  void SetDelay(int delay);      // clamped to 0..65535
+  void SetDisposal(int method);  // 0..3, anything else 0
   void SetOffset(int left, int top);
 
   const QString* GetSourcePath() const;  // null: none (or a comment node)

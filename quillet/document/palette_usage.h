@@ -17,11 +17,11 @@ namespace document {
 using EntryCounts = std::array<uint64_t, 256>;
 
 struct PaletteUsage {
-  int localFrame = -1;                          // -1: the global palette, else the frame that owns it
+  int localFrame = -1;                         // -1: the global palette, else the frame that owns it
   std::vector<platform::PALETTEENTRY> colors;  // the palette's entries (its count)
-  std::vector<int> frames;                      // the frames shown through it, 0-based, in order
-  std::vector<EntryCounts> perFrame;            // pixels per entry, one row per frame of `frames`
-  EntryCounts total{};                          // over all those frames
+  std::vector<int> frames;                     // the frames shown through it, 0-based, in order
+  std::vector<EntryCounts> perFrame;           // pixels per entry, one row per frame of `frames`
+  EntryCounts total{};                         // over all those frames
 
   // Entries of the palette no pixel uses.
   std::vector<int> Unused() const;

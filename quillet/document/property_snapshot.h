@@ -5,8 +5,8 @@ class CGifHdr;
 class CGifNode;
 
 struct FrameProperties {
-  int disposal = 0;      // 0 browser decides, 1 do not remove, 2 to background, 3 to previous
-  int left = 0;          // offset in the logical screen, pixels
+  int disposal = 0;  // 0 browser decides, 1 do not remove, 2 to background, 3 to previous
+  int left = 0;      // offset in the logical screen, pixels
   int top = 0;
   int delay = 0;         // hundredths of a second, 0..65535
   int infiniteLoop = 0;  // header flag: 1 loops for ever (written as loop count 0)

@@ -16,8 +16,7 @@ void IndicesToRgbRow(const uint8_t* indices, int count, const platform::PALETTEE
   }
 }
 
-void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPerPixel, uint8_t* dst,
-                  int transparent) {
+void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPerPixel, uint8_t* dst, int transparent) {
   if (!key || transparent < 0) {
     std::memcpy(dst, src, size_t(count) * size_t(bytesPerPixel));
     return;

@@ -12,5 +12,4 @@ void IndicesToRgbRow(const uint8_t* indices, int count, const platform::PALETTEE
 
 // Copies `count` pixels of `bytesPerPixel` (1 or 3) bytes from src to dst, skipping positions
 // whose key byte equals `transparent`; with no key or transparent -1 the run is copied whole.
-void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPerPixel, uint8_t* dst,
-                  int transparent);
+void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPerPixel, uint8_t* dst, int transparent);

@@ -17,7 +17,7 @@ struct PersonalCommentOption {
 };
 
 struct DocSaveOptions {
-  bool saveComments = true;       // comment blocks are written at all (the Save As check box)
+  bool saveComments = true;  // comment blocks are written at all (the Save As check box)
   PersonalCommentOption personal;
   bool writeNameExtension = false;  // the node-name application block (OPT_WRITE_NAME_EXTENSION)
   // A preview save: quiet whatever the document's quiet flag, and the modified flag stays.
@@ -34,11 +34,10 @@ PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings);
 // the mode it actually used (a palette file that cannot be read falls back to 1, anything
 // but 1 and 3 to 2), for the caller to keep.
 struct NewDocumentPalette {
-  int mode = 1;          // 1: 16 colours, 2: generated, 3: read from `file`
-  QString file;          // the palette file of mode 3
+  int mode = 1;         // 1: 16 colours, 2: generated, 3: read from `file`
+  QString file;         // the palette file of mode 3
   int colorChoice = 5;  // generated: 1..8 = 16, 32, 64, 128, 216 and three kinds of 256
-  bool smooth = false;   // generated: smooth steps (OPT_SMOOTH_GENERATED_PALETTE)
+  bool smooth = false;  // generated: smooth steps (OPT_SMOOTH_GENERATED_PALETTE)
 };
 
 NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings);
-

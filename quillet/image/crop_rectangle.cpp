@@ -83,7 +83,7 @@ PixelBox CCropRectangle::HitRect(const ViewGeometry& g) const {
   const PixelBox w = g.ImageToScreen(m_rect);
   const PixelBox client{0, 0, g.client.x, g.client.y};
   const PixelBox limited{std::max(w.left, client.left), std::max(w.top, client.top), std::min(w.right, client.right),
-                      std::min(w.bottom, client.bottom)};
+                         std::min(w.bottom, client.bottom)};
   return limited.Inflated(kCropHitMargin);
 }
 
@@ -95,10 +95,10 @@ int CCropRectangle::HitTest(ZPoint p, const ViewGeometry& g) const {
   const struct {
     ZPoint at;
     int code;
-  } handles[] = {{{r.left, r.top}, kLeft | kTop},   {{right, r.top}, kRight | kTop},
-                 {{right, bottom}, kRight | kBottom}, {{r.left, bottom}, kLeft | kBottom},
-                 {{midX, r.top}, kTop},             {{right, midY}, kRight},
-                 {{midX, bottom}, kBottom},         {{r.left, midY}, kLeft}};
+  } handles[] = {
+      {{r.left, r.top}, kLeft | kTop},     {{right, r.top}, kRight | kTop}, {{right, bottom}, kRight | kBottom},
+      {{r.left, bottom}, kLeft | kBottom}, {{midX, r.top}, kTop},           {{right, midY}, kRight},
+      {{midX, bottom}, kBottom},           {{r.left, midY}, kLeft}};
   for (const auto& h : handles)
     if (Near(p, h.at)) return h.code;
   return r.Contains(p) ? kMove : kNone;
@@ -110,8 +110,8 @@ bool CCropRectangle::Press(ZPoint p, const ViewGeometry& g) {
   const ZPoint image = g.ScreenToImage(p);
   m_handle = HitTest(p, g);
   if (m_handle == kNone) {
-    return SetRect({image.x - kCropClickGrow, image.y - kCropClickGrow, image.x + kCropClickGrow,
-                    image.y + kCropClickGrow});
+    return SetRect(
+        {image.x - kCropClickGrow, image.y - kCropClickGrow, image.x + kCropClickGrow, image.y + kCropClickGrow});
   }
   m_anchor = image;
   if (m_handle & kTop) m_anchor.y = m_rect.top;

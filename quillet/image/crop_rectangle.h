@@ -12,16 +12,16 @@ constexpr int kRight = 1;
 constexpr int kBottom = 2;
 constexpr int kLeft = 4;
 constexpr int kTop = 8;
-constexpr int kMove = 0;        // inside the rectangle: the whole rectangle moves
-constexpr int kNone = 4096;     // outside, or no rectangle
+constexpr int kMove = 0;     // inside the rectangle: the whole rectangle moves
+constexpr int kNone = 4096;  // outside, or no rectangle
 }  // namespace crophandle
 
 // Cursor resource of a handle (quillet::IDCUR_CROP_*); 0 for the arrow.
 int CropCursorFor(int handle);
 
-constexpr int kCropHandleReach = 3;   // a handle answers 3 window pixels around its point (7 × 7)
-constexpr int kCropHitMargin = 2;     // the rectangle answers 2 window pixels beyond its edges
-constexpr int kCropClickGrow = 4;     // a click outside makes a rectangle this far around the point
+constexpr int kCropHandleReach = 3;  // a handle answers 3 window pixels around its point (7 × 7)
+constexpr int kCropHitMargin = 2;    // the rectangle answers 2 window pixels beyond its edges
+constexpr int kCropClickGrow = 4;    // a click outside makes a rectangle this far around the point
 
 // Sides at which a dragging pointer was held inside the image rectangle.
 struct ClampSides {

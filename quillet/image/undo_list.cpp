@@ -5,12 +5,12 @@
 #include "quillet/document/gif_node.h"
 #include "quillet/resources/quillet_ids.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace quillet;
@@ -92,7 +92,8 @@ bool CUndoList::ResetUndo() {
   // Made exclusively (mode 0600) under a unique name; opened again without following links.
   QString name = platform::GetTempFileName(folder, QStringLiteral("fdu"));
   // O_NONBLOCK and the check after it: whatever stands there now, only a regular file is used.
-  if (!name.isEmpty()) m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (!name.isEmpty())
+    m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
   if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(m_fd);
@@ -155,7 +156,8 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const PixelBox& r) 
 
 Outcome CUndoList::RecordStep(const PixelStep& s) {
   if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after ||
-      (!s.rect.IsEmpty() && (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
+      (!s.rect.IsEmpty() &&
+       (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
     return Outcome::Failed(RecordFailure());
   }
   const PixelBox rect = s.rect.IsEmpty() ? PixelBox{} : s.rect;
@@ -243,8 +245,7 @@ bool CUndoList::UndoPixels(const UndoRecord& rec, bool redo) {
   if (redo && rec.Kind() == UNDO_SELECT_FILL) {
     uint8_t* pixels = m_canvas ? m_canvas->CanvasPixels() : nullptr;
     if (r.IsEmpty()) return true;
-    if (!pixels || r.left < 0 || r.top < 0 || r.right > m_canvas->CanvasWidth() ||
-        r.bottom > m_canvas->CanvasHeight())
+    if (!pixels || r.left < 0 || r.top < 0 || r.right > m_canvas->CanvasWidth() || r.bottom > m_canvas->CanvasHeight())
       return false;
     for (int y = r.top; y < r.bottom; ++y)
       std::memset(pixels + size_t(y) * size_t(m_canvas->CanvasWidth()) + size_t(r.left), view.fillIndex,
@@ -282,8 +283,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
       if (FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

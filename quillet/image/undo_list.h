@@ -21,13 +21,13 @@ constexpr int kUndoSlots = 200;
 // frame's pixels), and the rectangle that changed.
 struct PixelStep {
   int kind = quillet::UNDO_PEN;  // UNDO_ERASER, UNDO_PEN, UNDO_SELECT_FILL or UNDO_FILL
-  PixelBox rect;                    // frame coordinates, right and bottom excluded, inside the frame
+  PixelBox rect;                 // frame coordinates, right and bottom excluded, inside the frame
   const uint8_t* before = nullptr;
   const uint8_t* after = nullptr;
-  int width = 0;              // row stride of before and after
+  int width = 0;  // row stride of before and after
   int height = 0;
-  uint8_t seedIndex = 0;      // fill: the index found at the seed
-  uint8_t fillIndex = 0;      // fill and select & fill: the index filled in
+  uint8_t seedIndex = 0;  // fill: the index found at the seed
+  uint8_t fillIndex = 0;  // fill and select & fill: the index filled in
 };
 
 // Fault injection for tests: file writes and/or reads of the undo file fail.
@@ -120,15 +120,15 @@ class CUndoList {
   UndoFileFaults m_faults;
   int64_t m_storeLimit = 0;
 
-  int64_t m_writePos = 0;                 // where the next step's data goes in the file
-  std::unique_ptr<UndoRecord[]> m_ring;   // kUndoSlots records, zero-filled; null: no list
-  int m_top = 0;                          // slot of the next step (one past the newest undoable)
-  int m_oldest = 0;                       // slot of the oldest step
-  int m_redoEnd = 0;                      // one past the newest redoable step
+  int64_t m_writePos = 0;                // where the next step's data goes in the file
+  std::unique_ptr<UndoRecord[]> m_ring;  // kUndoSlots records, zero-filled; null: no list
+  int m_top = 0;                         // slot of the next step (one past the newest undoable)
+  int m_oldest = 0;                      // slot of the oldest step
+  int m_redoEnd = 0;                     // one past the newest redoable step
   bool m_undoAvailable = false;
   bool m_redoAvailable = false;
-  int m_fd = -1;                          // the undo file, -1 when none
-  bool m_toldTooLarge = false;            // IDS_UNDO_STEP_TOO_LARGE is shown once
+  int m_fd = -1;                // the undo file, -1 when none
+  bool m_toldTooLarge = false;  // IDS_UNDO_STEP_TOO_LARGE is shown once
   QString m_fileName;
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.

@@ -18,8 +18,7 @@ void PutRect(UndoRecord& r, int first, const PixelBox& rect) {
 }  // namespace
 
 bool IsPixelKind(int kind) {
-  return kind == UNDO_ERASER || kind == UNDO_PEN || kind == UNDO_SELECT_FILL ||
-         kind == UNDO_FILL;
+  return kind == UNDO_ERASER || kind == UNDO_PEN || kind == UNDO_SELECT_FILL || kind == UNDO_FILL;
 }
 
 PixelStepView PixelStepView::Read(const UndoRecord& r) {

@@ -29,12 +29,9 @@ ZPoint ViewGeometry::Origin() const {
   const ZPoint size = ZoomedSize();
   ZPoint o = scroll;
   if (size.x < client.x) {
-    if (layout & kLayoutCentre)
-      o.x = -((client.x - size.x) / 2);
-    else if (layout & kLayoutLeft)
-      o.x = -1;
-    else if (layout & kLayoutRight)
-      o.x = size.x - client.x + 1;
+    if (layout & kLayoutCentre) o.x = -((client.x - size.x) / 2);
+    else if (layout & kLayoutLeft) o.x = -1;
+    else if (layout & kLayoutRight) o.x = size.x - client.x + 1;
   }
   if (size.y < client.y) o.y = -((client.y - size.y) / 2);
   return o;
@@ -65,7 +62,8 @@ ZPoint ViewGeometry::ImageToScreen(ZPoint p) const {
   const ZPoint o = Origin();
   // Not limited to the 16-bit drawing range of old displays (32000): a 5000-pixel row at 8X
   // is 40000 view pixels wide, and its right end must map where it is drawn.
-  const ZPoint v = zoom <= -2 ? ZPoint{p.x / -zoom, p.y / -zoom} : ZPoint{p.x * std::max(zoom, 1), p.y * std::max(zoom, 1)};
+  const ZPoint v =
+      zoom <= -2 ? ZPoint{p.x / -zoom, p.y / -zoom} : ZPoint{p.x * std::max(zoom, 1), p.y * std::max(zoom, 1)};
   return {v.x - o.x, v.y - o.y};
 }
 
@@ -88,10 +86,8 @@ ScrollBarLayout LayoutScrollBars(ZPoint zoomed, ZPoint full, ZPoint bar, ZPoint 
   ZPoint over{zoomed.x - full.x, zoomed.y - full.y};
   ZPoint pos = origin;
   l.horizontal = over.x > 0;
-  if (l.horizontal)
-    over.y += bar.y;
-  else
-    pos.x = 0;
+  if (l.horizontal) over.y += bar.y;
+  else pos.x = 0;
   if (over.y > 0) {
     l.vertical = true;
     over.x += bar.x;

@@ -105,7 +105,8 @@ bool AnalyzeColors(COptimizerContext& ctx) {
     const CGifNode& node = *ctx.nodes[k];
     node.MarkUsedIndices(marks[k].data());
     own[k] = DocumentColors(ctx, node);
-    if (!node.GetLocalPalette() && !MergeUsedColors(ctx.finalPalette, own[k], marks[k].data(), maps[k].data(), freeSlot))
+    if (!node.GetLocalPalette() &&
+        !MergeUsedColors(ctx.finalPalette, own[k], marks[k].data(), maps[k].data(), freeSlot))
       keepsLocal[k] = true;  // global colours that no longer fit: the frame gets its own
   }
   for (size_t k = 0; k < n && ctx.localFrames > 0; ++k) {
@@ -145,4 +146,4 @@ bool AnalyzeColors(COptimizerContext& ctx) {
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

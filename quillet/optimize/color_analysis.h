@@ -12,4 +12,4 @@ namespace optimize {
 bool MergeUsedColors(FinalPalette& target, const PALETTEENTRY* source, const uint8_t* marks, uint8_t* map,
                      int& freeSlot);
 
-}  // namespace optimise
+}  // namespace optimize

@@ -2,8 +2,8 @@
 
 #include "quillet/document/ag_doc.h"
 
-#include "libs/gifcodec/ani_gif.h"
 #include "libs/files/read_file.h"
+#include "libs/gifcodec/ani_gif.h"
 
 #include <gif_lib.h>
 
@@ -268,4 +268,4 @@ double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uin
   return total / double(reference.frames.size());
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -15,11 +15,11 @@ namespace optimize {
 
 struct CompositeFrame {
   int left = 0, top = 0, width = 0, height = 0;
-  std::vector<uint8_t> pixels;     // width × height indices
-  std::vector<uint32_t> colors;   // the frame's palette, 0x00RRGGBB; indices past it are black
-  int transparentIndex = -1;       // -1 = none
-  int disposal = 0;                // 0/1 keep, 2 clear to transparent, 3 restore previous
-  int delay = 0;                   // hundredths of a second
+  std::vector<uint8_t> pixels;   // width × height indices
+  std::vector<uint32_t> colors;  // the frame's palette, 0x00RRGGBB; indices past it are black
+  int transparentIndex = -1;     // -1 = none
+  int disposal = 0;              // 0/1 keep, 2 clear to transparent, 3 restore previous
+  int delay = 0;                 // hundredths of a second
 };
 
 struct CompositeInput {
@@ -97,4 +97,4 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
 constexpr double kTooLarge = -2;
 double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uint32_t background, double cap = 99.0);
 
-}  // namespace optimise
+}  // namespace optimize

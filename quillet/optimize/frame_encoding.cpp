@@ -73,8 +73,8 @@ gifcodec::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_
 // adaptive ones, keeping the smallest; with `out` its data is left there. A stream given up
 // on before its first clear code would be given up on by the other rules too: they write
 // the same codes until then.
-size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, EncodedImage* out, size_t giveUpAbove = SIZE_MAX,
-                const uint8_t* alternative = nullptr, const TrialPace& pace = {}) {
+size_t Smallest(const uint8_t* px, size_t count, const EncodeRule& rule, EncodedImage* out,
+                size_t giveUpAbove = SIZE_MAX, const uint8_t* alternative = nullptr, const TrialPace& pace = {}) {
   const int highest = HighestIndex(px, alternative, count);
   gifcodec::LzwOptions options = FirstRule(rule, highest, alternative, giveUpAbove);
   options.keepUpWith = pace.keepUpWith;
@@ -124,4 +124,4 @@ size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, Encoded
   return gifcodec::LzwFileBytes(best);
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -11,9 +11,9 @@ namespace optimize {
 
 struct EncodedImage {
   int minCodeSize = 2;
-  int highestIndex = 0;       // the largest index the data may hold
+  int highestIndex = 0;           // the largest index the data may hold
   bool dictionaryFilled = false;  // false: every reset rule writes this same stream
-  std::vector<uint8_t> data;  // the code stream, no sub-block framing
+  std::vector<uint8_t> data;      // the code stream, no sub-block framing
 };
 
 struct EncodeRule {
@@ -57,8 +57,8 @@ void EncodeImage(const FrameIndices& frame, const EncodeRule& rule, EncodedImage
 struct TrialPace {
   const gifcodec::LzwPace* keepUpWith = nullptr;
   gifcodec::LzwPace* progress = nullptr;
-  int margin = 0;     // parts per thousand
-  size_t from = 0;    // the first mark compared
+  int margin = 0;   // parts per thousand
+  size_t from = 0;  // the first mark compared
 };
 
 // EncodeImage that gives up past `giveUpAbove` file bytes, or when it falls behind the pace,
@@ -71,6 +71,7 @@ size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size
 // (bothResets false), becomes the smallest of the three rules (or stays, for a compatible
 // stream). With pace.keepUpWith (the pace `image` was made at) the other rules fall out once
 // clearly behind. Returns its bytes in the file.
-size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace = {});
+size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image,
+                      const TrialPace& pace = {});
 
-}  // namespace optimise
+}  // namespace optimize

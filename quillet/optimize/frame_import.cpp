@@ -5,11 +5,11 @@
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 
+#include <gif_lib.h>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <gif_lib.h>
 #include <new>
 
 // The PNG reader is compiled here, private to this file.
@@ -107,10 +107,12 @@ std::unique_ptr<CGifNode> MakeNode(FrameSpec spec) {
 QString ReadGif(const CAGDoc& doc, const QString& path, std::vector<std::unique_ptr<CGifNode>>* nodes) {
   int error = 0;
   GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
-  if (!gif) return QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(error)));
+  if (!gif)
+    return QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(error)));
   QString failure;
   if (DGifSlurp(gif) != GIF_OK) {
-    failure = QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(gif->Error)));
+    failure =
+        QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(gif->Error)));
   } else if (gif->ImageCount == 0) {
     failure = QStringLiteral("%1 has no frames").arg(path);
   }
@@ -182,10 +184,12 @@ int SupplyOne(const uint8_t** rgb, const uint8_t** mask, int* width, int* height
   return 1;
 }
 
-QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors, std::vector<std::unique_ptr<CGifNode>>* nodes) {
+QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors,
+                std::vector<std::unique_ptr<CGifNode>>* nodes) {
   int width = 0, height = 0, channels = 0;
   uint8_t* data = stbi_load(QFile::encodeName(path).constData(), &width, &height, &channels, 4);
-  if (!data) return QStringLiteral("%1 cannot be read as a PNG (%2)").arg(path, QString::fromUtf8(stbi_failure_reason()));
+  if (!data)
+    return QStringLiteral("%1 cannot be read as a PNG (%2)").arg(path, QString::fromUtf8(stbi_failure_reason()));
   const QString fits = FitsScreen(doc, path, 0, 0, width, height);
   if (!fits.isEmpty()) {
     stbi_image_free(data);
@@ -272,4 +276,4 @@ QString ReadFramesToInsert(const CAGDoc& doc, const QStringList& files, PngColor
   return error;
 }
 
-}  // namespace optimise
+}  // namespace optimize

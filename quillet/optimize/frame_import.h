@@ -24,4 +24,4 @@ enum class PngColors {
 QString ReadFramesToInsert(const CAGDoc& doc, const QStringList& files, PngColors pngColors,
                            std::vector<std::unique_ptr<CGifNode>>* nodes);
 
-}  // namespace optimise
+}  // namespace optimize

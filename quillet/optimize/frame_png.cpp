@@ -95,4 +95,4 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
   return {};
 }
 
-}  // namespace optimise
+}  // namespace optimize

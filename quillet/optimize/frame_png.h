@@ -27,4 +27,4 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request);
 // when the count needs them, so the names sort in frame order.
 QString FramePngName(int index, int frameCount);
 
-}  // namespace optimise
+}  // namespace optimize

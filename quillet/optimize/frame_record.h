@@ -16,22 +16,22 @@ struct FrameRecord {
   int left = 0, top = 0;      // offset inside the logical screen, pixels
   int width = 0, height = 0;  // pixels; stride is always the width
   int interlaced = 0;
-  int graphicControl = 1;     // always written
-  int transparencyFlag = 0;   // 1 when transparentIndex is in force
+  int graphicControl = 1;    // always written
+  int transparencyFlag = 0;  // 1 when transparentIndex is in force
   int userInput = 0;
   int disposal = 0;           // 0 none, 1 keep, 2 to background, 3 to previous
   int delay = 0;              // hundredths of a second
   int transparentIndex = -1;  // -1 = none
   int encoderWord = 4;
-  int localTableFlag = 0;     // 1 = the frame keeps its own palette in `palette`
-  int localCount = 0;         // entries in use of the frame's palette (local or global)
+  int localTableFlag = 0;                   // 1 = the frame keeps its own palette in `palette`
+  int localCount = 0;                       // entries in use of the frame's palette (local or global)
   std::array<PALETTEENTRY, 256> palette{};  // zero-filled: entries past the count are black
   std::vector<uint8_t> pixels;              // width × height indices, rows packed
   // With hasEncoded, the image data as it will be written, made while choosing the pixels
   // (the smallest of the streams tried); otherwise the writer makes it from `pixels`.
   EncodedImage encoded;
   bool hasEncoded = false;
-  bool dropped = false;       // pixels released; the frame is not written
+  bool dropped = false;  // pixels released; the frame is not written
 
   void Drop() {
     pixels.clear();
@@ -60,4 +60,4 @@ inline const PALETTEENTRY& FrameColor(const FrameRecord& f, const FinalPalette& 
   return f.localTableFlag ? f.palette[size_t(index)] : pal.entries[size_t(index)];
 }
 
-}  // namespace optimise
+}  // namespace optimize

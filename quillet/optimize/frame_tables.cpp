@@ -81,9 +81,8 @@ class CTableChooser {
   void Choose(FrameRecord& f) {
     std::array<bool, 256> used{};
     for (uint8_t p : f.pixels) used[p] = true;
-    const int transparent = f.transparencyFlag && f.transparentIndex >= 0 && used[size_t(f.transparentIndex)]
-                                ? f.transparentIndex
-                                : -1;
+    const int transparent =
+        f.transparencyFlag && f.transparentIndex >= 0 && used[size_t(f.transparentIndex)] ? f.transparentIndex : -1;
     if (!f.hasEncoded) {  // as the writer would make it
       EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
                   m_rule, &f.encoded);
@@ -118,8 +117,8 @@ class CTableChooser {
     m_pixels.resize(f.pixels.size());
     for (size_t i = 0; i < f.pixels.size(); ++i) m_pixels[i] = c.map[f.pixels[i]];
     EncodedImage image;
-    const FrameIndices mapped{.pixels = m_pixels.data(), .width = f.width, .height = f.height,
-                              .interlaced = f.interlaced != 0};
+    const FrameIndices mapped{
+        .pixels = m_pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0};
     const size_t data = EncodeImageWithin(mapped, m_rule, m_best - table - 1, &image);
     if (data == SIZE_MAX || table + data >= m_best) return;
     m_best = table + data;
@@ -130,7 +129,7 @@ class CTableChooser {
 
   const FinalPalette& m_global;
   EncodeRule m_rule;
-  size_t m_best = 0;                  // bytes of the smallest way so far
+  size_t m_best = 0;                      // bytes of the smallest way so far
   const TableChoice* m_winner = nullptr;  // null: the frame as it is
   std::vector<uint8_t> m_pixels, m_winnerPixels;
   EncodedImage m_winnerImage;
@@ -147,4 +146,4 @@ bool ChooseFrameTables(std::vector<FrameRecord>& frames, const FinalPalette& glo
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

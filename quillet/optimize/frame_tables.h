@@ -16,4 +16,4 @@ namespace optimize {
 // writer). What a viewer sees does not change. False after an abort.
 bool ChooseFrameTables(std::vector<FrameRecord>& frames, const FinalPalette& global, const OptimizerOptions& options);
 
-}  // namespace optimise
+}  // namespace optimize

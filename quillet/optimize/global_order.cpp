@@ -89,8 +89,8 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
     }
     if (gifcodec::MinCodeSizeFor(highest) != f.encoded.minCodeSize) {
       EncodedImage other;
-      const FrameIndices reordered{.pixels = pixels[u].data(), .width = f.width, .height = f.height,
-                                   .interlaced = f.interlaced != 0};
+      const FrameIndices reordered{
+          .pixels = pixels[u].data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0};
       const size_t bytes = EncodeImageWithin(reordered, rule, after == SIZE_MAX ? SIZE_MAX : after - 1, &other);
       if (bytes < after) {
         after = bytes;
@@ -113,4 +113,4 @@ void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, co
   }
 }
 
-}  // namespace optimise
+}  // namespace optimize

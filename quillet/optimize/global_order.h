@@ -7,7 +7,6 @@
 
 #include <vector>
 
-
 namespace optimize {
 
 // Reorders `global` and every frame on it, the colours of the frames with the fewest first,
@@ -17,4 +16,4 @@ namespace optimize {
 // viewer sees does not change.
 void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimizerOptions& options);
 
-}  // namespace optimise
+}  // namespace optimize

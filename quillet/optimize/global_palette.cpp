@@ -122,15 +122,12 @@ bool BuildGlobalOptimizedPalette(COptimizerContext& ctx) {
     FrameRecord& f = ctx.frames[n];
     expander.Expand(n);
     // The mask keeps transparent pixels out of the dither: their colours are never seen.
-    if (!common::cvt32ToI8GlobalPal(rgb.data(), mask.data(), f.width, f.height, &mapped, ctx.presets.dither, 2,
-                                    handle))
+    if (!common::cvt32ToI8GlobalPal(rgb.data(), mask.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle))
       return false;
     if (stable) {
       const FrameColors colors{rgb.data(), mask.data(), f.left, f.top, f.width, f.height};
-      if (ctx.presets.dither)
-        stability.KeepUnchanged(colors, mapped.data());
-      else
-        stability.Adjust(colors, mapped.data());
+      if (ctx.presets.dither) stability.KeepUnchanged(colors, mapped.data());
+      else stability.Adjust(colors, mapped.data());
       stability.Shown(mapped.data(), colors, f.disposal);
     }
     std::memcpy(f.pixels.data(), mapped.data(), f.pixels.size());
@@ -156,4 +153,4 @@ bool BuildGlobalOptimizedPalette(COptimizerContext& ctx) {
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

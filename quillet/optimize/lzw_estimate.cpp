@@ -11,4 +11,4 @@ bool EstimateLzwSize(const uint8_t* pixels, int width, int height, size_t* byteC
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -12,4 +12,4 @@ namespace optimize {
 // the working memory cannot be obtained.
 bool EstimateLzwSize(const uint8_t* pixels, int width, int height, size_t* byteCount);
 
-}  // namespace optimise
+}  // namespace optimize

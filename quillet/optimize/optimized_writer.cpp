@@ -52,7 +52,7 @@ class CRecordBuilder {
   int m_tableSize = 2, m_tableBits = 1;
   bool m_personalWritten = false;
   bool m_aborted = false;
-  std::deque<std::string> m_texts;  // comment data the records point to, until written
+  std::deque<std::string> m_texts;    // comment data the records point to, until written
   std::deque<EncodedImage> m_images;  // image data the records point to, until written
   uint8_t m_loopData[3] = {};
 };
@@ -71,7 +71,8 @@ bool CRecordBuilder::Screen() {
   platform::CPalette gdi;
   std::vector<PALETTEENTRY> entries(pal.entries.begin(), pal.entries.begin() + pal.count);
   const PALETTEENTRY& bg = m_ctx.source[size_t(hdr.Background())];
-  r.background = gdi.CreatePalette(entries) ? gdi.GetNearestPaletteIndex(platform::RGB(bg.peRed, bg.peGreen, bg.peBlue)) : 0;
+  r.background =
+      gdi.CreatePalette(entries) ? gdi.GetNearestPaletteIndex(platform::RGB(bg.peRed, bg.peGreen, bg.peBlue)) : 0;
   r.tableBits = m_tableBits;
   return Append(&r, sizeof r);
 }
@@ -217,4 +218,4 @@ bool WriteOptimizedGif(COptimizerContext& ctx, const QString& path, QByteArray* 
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

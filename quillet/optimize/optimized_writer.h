@@ -12,4 +12,4 @@ namespace optimize {
 // With `memory`, the file's bytes go there instead and `path` only names it in messages.
 bool WriteOptimizedGif(COptimizerContext& ctx, const QString& path, QByteArray* memory = nullptr);
 
-}  // namespace optimise
+}  // namespace optimize

@@ -17,15 +17,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 using namespace quillet;
 
 namespace optimize {
 
 namespace {
-
 
 bool BuildFrameRecords(COptimizerContext& ctx) {
   const int count = ctx.doc.GetFrameCount();
@@ -191,4 +190,4 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   return size;
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -2,8 +2,8 @@
 // The optimiser: writes a smaller copy of the document to a file, never changing the
 // document itself.
 #include "quillet/document/save_options.h"
-#include "quillet/optimize/optimizer_options.h"
 #include "quillet/optimize/optimization_presets.h"
+#include "quillet/optimize/optimizer_options.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,4 +33,4 @@ bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, con
 // bits; 0 when it cannot be found out. The modified flag is left as it was.
 uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options);
 
-}  // namespace optimise
+}  // namespace optimize

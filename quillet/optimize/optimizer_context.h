@@ -30,10 +30,10 @@ struct COptimizerContext {
   std::vector<const CGifNode*> nodes;  // the frames, in order
   std::vector<FrameRecord> frames;     // one per frame
   FinalPalette finalPalette;
-  Palette256 source{};                 // the document's global palette, black past its count
+  Palette256 source{};  // the document's global palette, black past its count
   int sourceCount = 0;
-  int maxWidth = 0, maxHeight = 0;     // of all frames
-  int localFrames = 0;                 // frames with a local palette
+  int maxWidth = 0, maxHeight = 0;  // of all frames
+  int localFrames = 0;              // frames with a local palette
 };
 
 // The palette stages; false on failure or abort (recorded).
@@ -44,4 +44,4 @@ bool CopyFramesUnchanged(COptimizerContext& ctx);
 // The colours of a frame in the document: its local palette, else the global one.
 const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode& node);
 
-}  // namespace optimise
+}  // namespace optimize

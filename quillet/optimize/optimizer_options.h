@@ -28,4 +28,4 @@ struct OptimizerOptions {
   }
 };
 
-}  // namespace optimise
+}  // namespace optimize

@@ -30,8 +30,6 @@ void COptimizerRun::RecordWriteError(const QString& path, const QString& reason,
   AppendErrorReason(reason);
 }
 
-void COptimizerRun::RecordError(int id, int location) {
-  SetErrorInfo(id, errloc::kModuleOptimizer, location, 0);
-}
+void COptimizerRun::RecordError(int id, int location) { SetErrorInfo(id, errloc::kModuleOptimizer, location, 0); }
 
-}  // namespace optimise
+}  // namespace optimize

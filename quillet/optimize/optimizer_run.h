@@ -33,4 +33,4 @@ class COptimizerRun {
   int m_allocations = 0;
 };
 
-}  // namespace optimise
+}  // namespace optimize

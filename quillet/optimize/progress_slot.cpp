@@ -26,4 +26,4 @@ void CompleteStage() {
   if (IProgressSink* s = Slot()) s->CompleteStage();
 }
 
-}  // namespace optimise
+}  // namespace optimize

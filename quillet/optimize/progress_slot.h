@@ -24,4 +24,4 @@ void BeginStage(int textId, int range);
 bool StepOrAbort();
 void CompleteStage();
 
-}  // namespace optimise
+}  // namespace optimize

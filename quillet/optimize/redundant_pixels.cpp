@@ -98,7 +98,7 @@ class CShownColors {
   int m_width = 0, m_height = 0;
   bool m_exactClears = false;
   std::vector<uint32_t> m_colors;  // packed (Key)
-  std::vector<uint8_t> m_shown;     // 1 where m_colours holds a shown colour
+  std::vector<uint8_t> m_shown;    // 1 where m_colours holds a shown colour
 };
 
 struct FrameMarks {
@@ -160,8 +160,7 @@ bool CanDrop(const std::vector<FrameRecord>& frames, size_t k, bool browserTimin
 
 // The index the not-needed pixels take: the frame's own transparent index, else the first
 // index no needed pixel uses, else one appended past the palette; -1 when the palette is full.
-int ChooseTransparentIndex(const FrameRecord& f, const FinalPalette& palette, const FrameMarks& marks,
-                           bool* appended) {
+int ChooseTransparentIndex(const FrameRecord& f, const FinalPalette& palette, const FrameMarks& marks, bool* appended) {
   *appended = false;
   if (HasTransparency(f)) return f.transparentIndex;
   const int size = f.localTableFlag ? f.localCount : palette.count;
@@ -219,8 +218,8 @@ struct Trial {
 // table double counts 3 bytes per new entry. The winner's stream is kept in f.encoded, so
 // it is not made twice. Returns 'A' or 'B'; a winning run candidate is left in `a`.
 char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                       int transparentIndex, bool appended,
-                       const FinalPalette& palette, const OptimizerOptions& options) {
+                       int transparentIndex, bool appended, const FinalPalette& palette,
+                       const OptimizerOptions& options) {
   const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
   const bool interlaced = f.interlaced != 0;
   size_t tableCost = 0;
@@ -243,7 +242,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
     const uint8_t* alt = trial.alternative.empty() ? nullptr : trial.alternative.data();
     const size_t limit = best.bytes == SIZE_MAX ? SIZE_MAX : best.bytes - std::min(cost, best.bytes);
     trial.pace.step = paceStep;
-    const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin, QuickPace::kFrom};
+    const TrialPace pace{best.bytes == SIZE_MAX ? nullptr : &best.pace, &trial.pace, QuickPace::kMargin,
+                         QuickPace::kFrom};
     const FrameIndices frame{px.data(), alt, width, height, interlaced};
     const size_t bytes = EncodeImageWithin(frame, rule, limit, &trial.image, paced ? pace : TrialPace{});
     if (bytes > limit || (best.bytes != SIZE_MAX && bytes + cost >= best.bytes)) return false;
@@ -309,7 +309,7 @@ class CColorIndex {
 // Candidate B as the picture shows it: a transparent pixel over a shown colour that the
 // frame's palette holds becomes that colour's index, which the viewer shows the same.
 void FillShownColors(const FrameRecord& f, const FinalPalette& palette, const NeededBox& box, const CShownColors& shown,
-                      int width, std::vector<uint8_t>& b) {
+                     int width, std::vector<uint8_t>& b) {
   if (!HasTransparency(f)) return;
   const int size = std::min(256, f.localTableFlag ? f.localCount : palette.count);
   CColorIndex indexOf;  // filled from the top: the lowest index of a colour wins
@@ -331,14 +331,13 @@ void FillShownColors(const FrameRecord& f, const FinalPalette& palette, const Ne
   }
 }
 
-bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const NeededBox& box,
-               const FrameMarks& marks, const CShownColors& shown, COptimizerRun& run, const OptimizerOptions& options) {
+bool CropFrame(FrameRecord& f, FinalPalette& palette, const uint8_t* map, const NeededBox& box, const FrameMarks& marks,
+               const CShownColors& shown, COptimizerRun& run, const OptimizerOptions& options) {
   const int oldWidth = f.width;
   const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
   std::vector<uint8_t> a, b;
   const size_t size = size_t(width) * size_t(height);
-  if (!run.Allocate(a, size, errloc::kLocOptimizer2) || !run.Allocate(b, size, errloc::kLocOptimizer2))
-    return false;
+  if (!run.Allocate(a, size, errloc::kLocOptimizer2) || !run.Allocate(b, size, errloc::kLocOptimizer2)) return false;
 
   bool appended = false;
   const int transparent = ChooseTransparentIndex(f, palette, marks, &appended);
@@ -476,8 +475,8 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
     for (int col = 0; col < f.width; ++col) {
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
-      const bool changes = f.disposal == 2 ? drawn || showing[col]
-                                           : drawn && (!showing[col] || colors[col] != keys[px[col]]);
+      const bool changes =
+          f.disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
       if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
     }
   }
@@ -547,4 +546,4 @@ bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palet
   return true;
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -24,8 +24,7 @@ bool FindNeededBounds(const uint8_t* map, int width, int height, NeededBox* box)
 // handled so far keep their changes. With options.sizeDriven the choice of which unchanged
 // pixels turn transparent (all, none, or only those in long runs) goes by the bytes our
 // encoder really writes; otherwise by EstimateLzwSize, all or none.
-bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette,
-                           std::vector<uint8_t>& neededMap, COptimizerRun& run,
-                           const OptimizerOptions& options = OptimizerOptions{});
+bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palette, std::vector<uint8_t>& neededMap,
+                           COptimizerRun& run, const OptimizerOptions& options = OptimizerOptions{});
 
-}  // namespace optimise
+}  // namespace optimize

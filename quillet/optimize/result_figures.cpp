@@ -49,4 +49,4 @@ ResultFigures ComputeResultFigures(uint32_t before, uint32_t after) {
   return r;
 }
 
-}  // namespace optimise
+}  // namespace optimize

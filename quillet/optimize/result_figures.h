@@ -17,4 +17,4 @@ int DownloadSeconds(uint32_t bytes);
 // A size before of 0 means it could not be measured.
 ResultFigures ComputeResultFigures(uint32_t before, uint32_t after);
 
-}  // namespace optimise
+}  // namespace optimize

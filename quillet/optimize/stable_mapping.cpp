@@ -6,13 +6,8 @@ namespace optimize {
 
 CStableMapping::CStableMapping(const platform::PALETTEENTRY* palette, int count, int screenWidth, int screenHeight,
                                int slack)
-    : m_palette(palette),
-      m_count(count),
-      m_width(std::max(screenWidth, 0)),
-      m_height(std::max(screenHeight, 0)),
-      m_slack(slack),
-      m_shown(size_t(m_width) * size_t(m_height), int16_t(-1)),
-      m_shownRgb(m_shown.size(), -1) {}
+    : m_palette(palette), m_count(count), m_width(std::max(screenWidth, 0)), m_height(std::max(screenHeight, 0)),
+      m_slack(slack), m_shown(size_t(m_width) * size_t(m_height), int16_t(-1)), m_shownRgb(m_shown.size(), -1) {}
 
 namespace {
 int32_t Rgb(const uint8_t* c) { return int32_t(c[0]) << 16 | int32_t(c[1]) << 8 | int32_t(c[2]); }
@@ -92,4 +87,4 @@ void CStableMapping::Shown(const uint8_t* indices, const FrameColors& frame, int
     }
 }
 
-}  // namespace optimise
+}  // namespace optimize

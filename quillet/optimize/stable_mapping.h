@@ -47,4 +47,4 @@ class CStableMapping {
   std::vector<int32_t> m_shownRgb;  // the colour it stands for (0xRRGGBB), -1 none
 };
 
-}  // namespace optimise
+}  // namespace optimize

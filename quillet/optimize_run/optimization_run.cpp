@@ -1,7 +1,7 @@
 #include "quillet/optimize_run/optimization_run.h"
 
-#include "libs/platform/system.h"
 #include "libs/files/temp_files.h"
+#include "libs/platform/system.h"
 #include "quillet/base/helpers.h"
 #include "quillet/optimize/optimizer.h"
 
@@ -65,9 +65,7 @@ RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& st
     case ResultChoice::Saved:
       if (choice.openAnother) steps.StartSecondEditor(choice.savedPath);
       return RunOutcome::Saved;
-    case ResultChoice::AnotherTry:
-      steps.PostAnotherTry();
-      return RunOutcome::AnotherTry;
+    case ResultChoice::AnotherTry: steps.PostAnotherTry(); return RunOutcome::AnotherTry;
     case ResultChoice::Dropped: break;
   }
   return RunOutcome::Dropped;
@@ -79,4 +77,4 @@ bool StartProgram(const QString& program, const QStringList& arguments) {
   return Starter() ? Starter()(program, arguments) : platform::StartProgram(program, arguments);
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -25,7 +25,7 @@ class CStageProgress {
   void Begin(int range);  // bar at 0 of 0..range, step 1
   // One step; true when the range grew (the bar takes Range() and moves to the step first).
   bool Step();
-  void Complete();        // the bar filled
+  void Complete();  // the bar filled
   int Range() const { return m_range; }
   int Value() const { return m_value; }  // the bar's position
   int CurrentStep() const { return m_step; }
@@ -75,4 +75,4 @@ using ProgramStarter = std::function<bool(const QString& program, const QStringL
 void SetProgramStarter(ProgramStarter starter);
 bool StartProgram(const QString& program, const QStringList& arguments);
 
-}  // namespace optimise
+}  // namespace optimize

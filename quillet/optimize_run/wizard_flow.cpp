@@ -75,4 +75,4 @@ bool NothingToOptimize(const OptimizationPresets& p) {
   return p.globalPalette == 0 && p.analyzeColors == 0 && p.removeRedundant == 0 && p.keepComments == 1;
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -41,4 +41,4 @@ QStringList SummaryLines(const OptimizationPresets& presets);
 // No palette work, no redundant pixels and the comments kept: nothing would change.
 bool NothingToOptimize(const OptimizationPresets& presets);
 
-}  // namespace optimise
+}  // namespace optimize

@@ -140,9 +140,7 @@ int ApplyLoad(LoadMode mode, Entries& entries, int count, const std::vector<int>
               const std::vector<platform::PALETTEENTRY>& fileColors) {
   const int n = int(std::min(fileColors.size(), size_t(256)));
   switch (mode) {
-    case LoadMode::Replace:
-      std::copy_n(fileColors.begin(), n, entries.begin());
-      return n;
+    case LoadMode::Replace: std::copy_n(fileColors.begin(), n, entries.begin()); return n;
     case LoadMode::Merge: {
       const size_t m = std::min(selected.size(), size_t(n));
       for (size_t k = 0; k < m; ++k)

@@ -79,10 +79,10 @@ enum class LoadMode { Nothing, Replace, Merge, Add };
 // The box that decides: none, a plain message (OK), or a Yes/No question.
 struct LoadChoice {
   enum Box { None, Message, Question } box = None;
-  bool withShortFileText = false;  // the main text is IDS_PALETTE_TOO_SMALL
-  int textId = 0;                  // the box's (second) text
-  LoadMode ifOk = LoadMode::Nothing;   // message: what follows OK; question: what Yes means
-  LoadMode ifNo = LoadMode::Nothing;   // question only
+  bool withShortFileText = false;     // the main text is IDS_PALETTE_TOO_SMALL
+  int textId = 0;                     // the box's (second) text
+  LoadMode ifOk = LoadMode::Nothing;  // message: what follows OK; question: what Yes means
+  LoadMode ifNo = LoadMode::Nothing;  // question only
 };
 // partial: some but not all entries selected; room: count < 256; enough: the file has 2 or
 // more colours.

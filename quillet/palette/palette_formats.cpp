@@ -32,7 +32,9 @@ PaletteFileRead Success(PaletteFileKind kind, PaletteFileData data) {
   r.kind = kind;
   if (data.colors.empty()) return Problem(kind, QStringLiteral("the file holds no colors"));
   if (int(data.colors.size()) > kMaxColors)
-    return Problem(kind, QStringLiteral("the file holds %1 colors, more than the 256 a GIF palette can have").arg(data.colors.size()));
+    return Problem(
+        kind,
+        QStringLiteral("the file holds %1 colors, more than the 256 a GIF palette can have").arg(data.colors.size()));
   r.ok = true;
   r.data = std::move(data);
   return r;
@@ -100,25 +102,32 @@ PaletteFileRead ReadJasc(const QByteArray& bytes) {
   if (lines.size() < 3) return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends before its color count"));
   bool ok = false;
   const int count = lines[2].trimmed().toInt(&ok);
-  if (!ok) return Problem(PaletteFileKind::Jasc, QStringLiteral("line 3 is not a color count: %1").arg(Quoted(lines[2])));
+  if (!ok)
+    return Problem(PaletteFileKind::Jasc, QStringLiteral("line 3 is not a color count: %1").arg(Quoted(lines[2])));
   if (count > kMaxColors)
-    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file says it holds %1 colors, more than the 256 a GIF palette can have").arg(count));
+    return Problem(
+        PaletteFileKind::Jasc,
+        QStringLiteral("the file says it holds %1 colors, more than the 256 a GIF palette can have").arg(count));
   PaletteFileData data;
   for (int i = 3; i < lines.size() && int(data.colors.size()) < count; ++i) {
     if (lines[i].trimmed().isEmpty()) continue;
     platform::PALETTEENTRY e;
     QString rest;
-    if (!ReadTriple(lines[i], e, &rest) || !rest.isEmpty()) return Problem(PaletteFileKind::Jasc, NotAColor(i + 1, lines[i]));
+    if (!ReadTriple(lines[i], e, &rest) || !rest.isEmpty())
+      return Problem(PaletteFileKind::Jasc, NotAColor(i + 1, lines[i]));
     data.colors.push_back(e);
   }
   if (int(data.colors.size()) < count)
-    return Problem(PaletteFileKind::Jasc, QStringLiteral("the file ends after %1 of its %2 colors").arg(data.colors.size()).arg(count));
+    return Problem(PaletteFileKind::Jasc,
+                   QStringLiteral("the file ends after %1 of its %2 colors").arg(data.colors.size()).arg(count));
   return Success(PaletteFileKind::Jasc, std::move(data));
 }
 
 PaletteFileRead ReadAct(const QByteArray& bytes) {
   if (bytes.size() != kActTableBytes && bytes.size() != kActFullBytes)
-    return Problem(PaletteFileKind::Act, QStringLiteral("an Adobe color table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
+    return Problem(
+        PaletteFileKind::Act,
+        QStringLiteral("an Adobe color table is 768 or 772 bytes long, this file is %1 bytes").arg(bytes.size()));
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
   int count = kMaxColors;
   PaletteFileData data;
@@ -179,13 +188,15 @@ PaletteFileRead ReadGif(const QByteArray& bytes) {
       break;
     }
   }
-  return Problem(PaletteFileKind::Gif, QStringLiteral("the GIF has no global color table and its first frame no local one"));
+  return Problem(PaletteFileKind::Gif,
+                 QStringLiteral("the GIF has no global color table and its first frame no local one"));
 }
 
 PaletteFileRead ReadRiff(const QByteArray& bytes) {
   PaletteFileRecord record;
   if (!ReadPaletteBytes(bytes, record))
-    return Problem(PaletteFileKind::Riff, QStringLiteral("the RIFF file holds no complete \"PAL \" data chunk of 1 to 256 colors"));
+    return Problem(PaletteFileKind::Riff,
+                   QStringLiteral("the RIFF file holds no complete \"PAL \" data chunk of 1 to 256 colors"));
   PaletteFileData data;
   data.colors = record.palette->Entries();
   for (platform::PALETTEENTRY& e : data.colors) e.peFlags = 0;
@@ -212,7 +223,8 @@ PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColorNames&
   const int count = block.size() >= 4 ? block[2] | (block[3] << 8) : 0;
   bool named = false;
   for (int i = 0; i < count && 4 + 4 * size_t(i) + 3 <= block.size(); ++i) {
-    const platform::PALETTEENTRY e = Entry(block[4 + 4 * size_t(i)], block[5 + 4 * size_t(i)], block[6 + 4 * size_t(i)]);
+    const platform::PALETTEENTRY e =
+        Entry(block[4 + 4 * size_t(i)], block[5 + 4 * size_t(i)], block[6 + 4 * size_t(i)]);
     data.colors.push_back(e);
     const auto it = names.find(platform::RGB(e.peRed, e.peGreen, e.peBlue));
     data.names.push_back(it == names.end() ? QString() : it->second);
@@ -223,7 +235,8 @@ PaletteFileData DataOfBlock(const std::vector<uint8_t>& block, const ColorNames&
 }
 
 PaletteFileRead ParsePaletteBytes(const QByteArray& bytes, const QString& fileName) {
-  if (bytes.isEmpty()) return Problem(KindOfName(fileName).value_or(PaletteFileKind::Hex), QStringLiteral("the file is empty"));
+  if (bytes.isEmpty())
+    return Problem(KindOfName(fileName).value_or(PaletteFileKind::Hex), QStringLiteral("the file is empty"));
   if (StartsWith(bytes, "RIFF")) return ReadRiff(bytes);
   if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return ReadGif(bytes);
   const QByteArray head = bytes.left(16).startsWith("\xEF\xBB\xBF") ? bytes.mid(3, 16) : bytes.left(16);
@@ -232,8 +245,10 @@ PaletteFileRead ParsePaletteBytes(const QByteArray& bytes, const QString& fileNa
   if (HasSuffix(fileName, "act")) return ReadAct(bytes);
   if (HasSuffix(fileName, "pal"))
     return Problem(PaletteFileKind::Riff, QStringLiteral("the file is neither a RIFF palette nor a JASC palette"));
-  if (HasSuffix(fileName, "gpl")) return Problem(PaletteFileKind::Gimp, QStringLiteral("the file does not start with \"GIMP Palette\""));
-  if (HasSuffix(fileName, "gif")) return Problem(PaletteFileKind::Gif, QStringLiteral("the file does not start with GIF87a or GIF89a"));
+  if (HasSuffix(fileName, "gpl"))
+    return Problem(PaletteFileKind::Gimp, QStringLiteral("the file does not start with \"GIMP Palette\""));
+  if (HasSuffix(fileName, "gif"))
+    return Problem(PaletteFileKind::Gif, QStringLiteral("the file does not start with GIF87a or GIF89a"));
   return ReadHex(bytes);
 }
 
@@ -241,7 +256,9 @@ PaletteFileRead ReadAnyPaletteFile(const QString& path) {
   const platform::FileRead read = platform::ReadRegularFile(path, kMaxPaletteFileBytes);
   const PaletteFileKind kind = KindOfName(path).value_or(PaletteFileKind::Hex);
   if (read.failure == platform::ReadFailure::kTooLarge)
-    return Problem(kind, QStringLiteral("the file is larger than %1 MB, more than any palette file").arg(kMaxPaletteFileBytes >> 20));
+    return Problem(
+        kind,
+        QStringLiteral("the file is larger than %1 MB, more than any palette file").arg(kMaxPaletteFileBytes >> 20));
   if (!read.Ok()) return Problem(kind, read.ErrorText());
   return ParsePaletteBytes(read.bytes, path);
 }
@@ -292,7 +309,8 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
       for (const auto& e : colors) out += triple(e, "%d %d %d\r\n");
       break;
     case PaletteFileKind::Gimp:
-      out = "GIMP Palette\nName: " + (data.title.isEmpty() ? QByteArray("Quillet") : data.title.toUtf8()) + "\nColumns: 16\n#\n";
+      out = "GIMP Palette\nName: " + (data.title.isEmpty() ? QByteArray("Quillet") : data.title.toUtf8()) +
+            "\nColumns: 16\n#\n";
       for (size_t i = 0; i < colors.size(); ++i) {
         const QString name = i < data.names.size() ? data.names[i] : QString();
         out += triple(colors[i], "%3d %3d %3d\t") + (name.isEmpty() ? QByteArray("Untitled") : name.toUtf8()) + '\n';
@@ -316,8 +334,7 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
     case PaletteFileKind::Hex:
       for (const auto& e : colors) out += triple(e, "%02x%02x%02x\n");
       break;
-    case PaletteFileKind::Gif:
-      break;
+    case PaletteFileKind::Gif: break;
   }
   return out;
 }

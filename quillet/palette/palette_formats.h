@@ -19,9 +19,9 @@ enum class PaletteFileKind { Riff, Jasc, Gimp, Act, Hex, Gif };
 
 struct PaletteFileData {
   std::vector<platform::PALETTEENTRY> colors;  // 1..256, flags 0
-  std::vector<QString> names;                   // per colour where the format has names (.gpl), else empty
-  QString title;                                // a .gpl's "Name:"
-  int transparentIndex = -1;                    // an .act's transparent index, -1: none
+  std::vector<QString> names;                  // per colour where the format has names (.gpl), else empty
+  QString title;                               // a .gpl's "Name:"
+  int transparentIndex = -1;                   // an .act's transparent index, -1: none
   bool operator==(const PaletteFileData&) const = default;
 };
 
@@ -59,7 +59,8 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data);
 
 // Writes through the atomic writer (the old file stays whole on failure). The error slot and
 // `reason` as WritePaletteFile records them.
-bool WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data, QString* reason = nullptr);
+bool WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data,
+                         QString* reason = nullptr);
 
 // The open dialog's filter: every kind, then each on its own, then all files.
 QString PaletteOpenFilter();

@@ -150,9 +150,7 @@ int CPaletteLayout::GetSelItems(int maxItems, int* out) const {
   return written;
 }
 
-bool CPaletteLayout::IsSelected(int index) const {
-  return index >= 0 && index < m_entryCount && m_marks[index];
-}
+bool CPaletteLayout::IsSelected(int index) const { return index >= 0 && index < m_entryCount && m_marks[index]; }
 
 void CPaletteLayout::ClearMarks() {
   m_marks.fill(0);

@@ -24,7 +24,8 @@ std::vector<int> UnusedEntries(const EntryUsage& usage, int count);
 std::vector<int> DuplicateOf(const std::vector<platform::PALETTEENTRY>& entries, int count);
 
 // "Index 5: #ff0000 (255, 0, 0)\nPixels: 120 in this frame, 480 on this palette (frames
-// using it: 4)" (worded so that a count of 1 reads right) and, where it applies, "\nNot used by any frame" or "\nThe same color as index 2".
+// using it: 4)" (worded so that a count of 1 reads right) and, where it applies, "\nNot used by any frame" or "\nThe
+// same color as index 2".
 QString UsageTipText(int index, const platform::PALETTEENTRY& color, const EntryUsage& usage, int duplicateOf);
 
 }  // namespace palette

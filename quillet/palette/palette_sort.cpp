@@ -81,7 +81,8 @@ std::vector<platform::PALETTEENTRY> GradientRamp(platform::PALETTEENTRY from, pl
   out.front() = {from.peRed, from.peGreen, from.peBlue, 0};
   out.back() = {to.peRed, to.peGreen, to.peBlue, 0};
   if (n > 2)
-    for (auto channel : {&platform::PALETTEENTRY::peRed, &platform::PALETTEENTRY::peGreen, &platform::PALETTEENTRY::peBlue})
+    for (auto channel :
+         {&platform::PALETTEENTRY::peRed, &platform::PALETTEENTRY::peGreen, &platform::PALETTEENTRY::peBlue})
       RampChannel(out, channel);
   return out;
 }

@@ -1,8 +1,8 @@
 #include "quillet/preview/playback.h"
 
 #include "libs/common/format_text.h"
-#include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
+#include "quillet/resources/string_table.h"
 
 using namespace quillet;
 

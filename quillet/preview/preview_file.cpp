@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include "quillet/resources/quillet_ids.h"
 #include "libs/common/common_strings.h"
+#include "quillet/resources/quillet_ids.h"
 
 using namespace quillet;
 
@@ -18,8 +18,12 @@ namespace {
 constexpr int kMaxOffset = 2000;  // frame offsets beyond this are taken as this
 
 Outcome LoadFailure(int id, int secondId, int detail, const QString& path) {
-  return Outcome::Failed({.id = id, .secondId = secondId, .module = errloc::kModuleRead,
-                          .location = errloc::kLocPreviewRead, .detail = detail, .args = {path}});
+  return Outcome::Failed({.id = id,
+                          .secondId = secondId,
+                          .module = errloc::kModuleRead,
+                          .location = errloc::kLocPreviewRead,
+                          .detail = detail,
+                          .args = {path}});
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ void Compose(const PreviewRenderRequest& rq, const QRect& r, uint8_t* rgb) {
 int DrawTile(Job& job, const PixelBox& tile) {
   const PreviewRenderRequest& rq = *job.request;
   const CGifHdr& header = *rq.file->Header();
-  const QRect r = QRect(tile.left, tile.top, tile.Width(), tile.Height()).intersected(
-      QRect(0, 0, header.Width(), header.Height()));
+  const QRect r =
+      QRect(tile.left, tile.top, tile.Width(), tile.Height()).intersected(QRect(0, 0, header.Width(), header.Height()));
   if (r.isEmpty()) return 1;
   uint8_t* rgb = TileScratchData();
   if (!rgb || TileScratchSize() < size_t(r.width()) * size_t(r.height()) * 3) return 0;
@@ -35,8 +35,8 @@ int DrawTile(Job& job, const PixelBox& tile) {
   const QRect device = r.translated(rq.offset);
   const int flag = rq.dither ? 1 : 0;
   HDISP32 show = 0;
-  const bool ok = disp32ShowInit(&show, rq.dc, 24, device.left(), device.top(), device.right() + 1,
-                                 device.bottom() + 1, nullptr, flag, flag) &&
+  const bool ok = disp32ShowInit(&show, rq.dc, 24, device.left(), device.top(), device.right() + 1, device.bottom() + 1,
+                                 nullptr, flag, flag) &&
                   disp32ShowData(show, rgb, 0, 0, r.height(), r.width() * 3);
   if (show) disp32ShowEnd(show);
   if (ok) return 1;
@@ -47,8 +47,7 @@ int DrawTile(Job& job, const PixelBox& tile) {
 
 int TileProc(int code, int, const PixelBox* tile, void* user) {
   auto& job = *static_cast<Job*>(user);
-  if (code == kD32Prepare)
-    return PrepareTileScratch(size_t(tile->Width()) * size_t(tile->Height()) * 3) ? 1 : 0;
+  if (code == kD32Prepare) return PrepareTileScratch(size_t(tile->Width()) * size_t(tile->Height()) * 3) ? 1 : 0;
   if (code == kD32Draw) return DrawTile(job, *tile);
   return 1;
 }

@@ -11,8 +11,8 @@ class QPainter;
 
 enum class PreviewLayer {
   FrameOver,  // the frame over the picture `under` (with its transparency)
-  Disposal,  // the previous frame's area after its disposal (ComposeDisposal)
-  Still,     // background and the frame alone (ComposeStill)
+  Disposal,   // the previous frame's area after its disposal (ComposeDisposal)
+  Still,      // background and the frame alone (ComposeStill)
 };
 
 struct PreviewRenderRequest {
@@ -20,10 +20,10 @@ struct PreviewRenderRequest {
   const CPreviewFile* file = nullptr;
   PreviewLayer layer = PreviewLayer::Still;
   int frame = 0;
-  QRect area;      // logical-screen pixels
+  QRect area;  // logical-screen pixels
   QPainter* dc = nullptr;
-  QPoint offset;   // device position of logical-screen point (0, 0)
-  bool dither = false;  // the display's dither flags (palette devices, inactive window)
+  QPoint offset;                  // device position of logical-screen point (0, 0)
+  bool dither = false;            // the display's dither flags (palette devices, inactive window)
   const QImage* under = nullptr;  // FrameOver: what is shown now, RGB888 in screen pixels
 };
 

@@ -188,13 +188,13 @@ enum ControlId {
   IDC_OW_SIDE_FRAME = 1212,
   IDC_OW_YES = 1213,
   IDC_OW_NO = 1214,
-  IDC_OW_WITH_PRESETS = 1251,     // first page
-  IDC_OW_COLORS = 1074,           // colours page: the number, its spin and its range
+  IDC_OW_WITH_PRESETS = 1251,  // first page
+  IDC_OW_COLORS = 1074,        // colours page: the number, its spin and its range
   IDC_OW_COLORS_SPIN = 1097,
   IDC_OW_COLORS_RANGE = 1075,
   IDC_OW_REMOVE_COMMENTS = 1216,  // options page: the comment blocks' Yes/No pair
   IDC_OW_KEEP_COMMENTS = 1215,
-  IDC_OW_SUMMARY = 1213,          // last page
+  IDC_OW_SUMMARY = 1213,  // last page
   IDC_OW_SAVE_DEFAULT = 1214,
   // Progress dialog.
   IDC_PROGRESS_BAR = 1213,
@@ -294,7 +294,7 @@ enum StringId {
   IDS_CANNOT_EDIT_IMAGE = 23052,
   IDS_CANNOT_FILL = 23053,
   IDS_NO_FRAMES_TO_PLAY = 23054,
-  IDS_SYSTEM_REASON = 23060,             // "%s.": the system's reason, second line of a failure box
+  IDS_SYSTEM_REASON = 23060,  // "%s.": the system's reason, second line of a failure box
   // The notice after opening a file that ends early (what decoded was kept).
   IDS_FILE_ENDS_EARLY = 23910,
   IDS_FILE_ENDS_IN_FRAME = 23911,
@@ -362,7 +362,7 @@ enum HelpContextId {
   // after.
   HID_SAVE_AS = 1129,
   HID_PROPERTIES = 1134,
-  HID_PALETTE_COMMANDS = 1140,     // the confirmation, Add, Sort by, Gradient, palette files
+  HID_PALETTE_COMMANDS = 1140,  // the confirmation, Add, Sort by, Gradient, palette files
   HID_OPTIONS = 1141,
   HID_OPTIMIZATION_WIZARD = 1217,  // the wizard, the progress and the result
   HID_PREVIEW = 1270,
@@ -385,7 +385,7 @@ enum CursorId {
   IDCUR_CROP_LEFT_RIGHT = 192,
   IDCUR_CROP_DIAGONAL_DOWN = 193,  // top-left and bottom-right corners
   IDCUR_CROP_UP_DOWN = 194,
-  IDCUR_CROP_DIAGONAL_UP = 195,    // top-right and bottom-left corners
+  IDCUR_CROP_DIAGONAL_UP = 195,  // top-right and bottom-left corners
   IDCUR_CROP_MOVE = 196,
 };
 
@@ -419,13 +419,13 @@ enum UndoKind {
 
 // Codes custom controls send their parent with platform::NotifyParent.
 enum NotifyCode {
-  QN_SWATCH_RELEASED = 0,  // index swatch: pick mode off
-  QN_SWATCH_PRESSED = 1,   // index swatch: pick mode on
-  QN_COLOR_CLICKED = 1,    // colour swatch
+  QN_SWATCH_RELEASED = 0,      // index swatch: pick mode off
+  QN_SWATCH_PRESSED = 1,       // index swatch: pick mode on
+  QN_COLOR_CLICKED = 1,        // colour swatch
   QN_PALETTE_SEL_CHANGED = 3,  // palette window: after every selection change by the mouse or SetPalette
   QN_IMAGE_SCROLLED = 4,
-  QN_UNDO_CHANGED = 13,  // image window: the undo list changed
-  QN_PICKED = 15,        // image window: pick mode took an index
+  QN_UNDO_CHANGED = 13,       // image window: the undo list changed
+  QN_PICKED = 15,             // image window: pick mode took an index
   QN_CROP_POINTER_MOVED = 1,  // crop view: after every mouse move
   QN_CROP_CHANGED = 5,        // crop view: the crop rectangle changed
 };

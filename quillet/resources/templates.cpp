@@ -16,7 +16,11 @@ using K = ControlKind;
 // buttons at the right.
 const platform::DialogTemplate& MainEditor() {
   static const platform::DialogTemplate t{
-      IDD_MAIN_EDITOR, "Quillet", 348, 302, true,
+      IDD_MAIN_EDITOR,
+      "Quillet",
+      348,
+      302,
+      true,
       {
           // File row.
           {ID_OPEN, K::IconButton, "137;0,0,16,15", 4, 4, 13, 12},
@@ -84,7 +88,11 @@ const platform::DialogTemplate& MainEditor() {
 
 const platform::DialogTemplate& Options() {
   static const platform::DialogTemplate t{
-      IDD_OPTIONS, "Options", 230, 62, false,
+      IDD_OPTIONS,
+      "Options",
+      230,
+      62,
+      false,
       {
           {IDC_CONFIRM_PALETTE_OPERATIONS, K::CheckBox, "&Always show the Confirm Palette Operation warning message", 8,
            10, 214, 12},

@@ -17,7 +17,11 @@ constexpr int kStatic = 3000;
 // the delay and the removal method can be changed.
 const platform::DialogTemplate& Properties() {
   static const platform::DialogTemplate t{
-      IDD_PROPERTIES, "Properties", 301, 136, false,
+      IDD_PROPERTIES,
+      "Properties",
+      301,
+      136,
+      false,
       {
           {kStatic + 1, K::GroupBox, "Global information", 7, 4, 287, 54},
           {kStatic + 2, K::Label, "Logical screen:", 14, 17, 72, 9},
@@ -62,7 +66,11 @@ const platform::DialogTemplate& Properties() {
 // read-outs and the commands at the right.
 const platform::DialogTemplate& Crop() {
   static const platform::DialogTemplate t{
-      IDD_CROP, "Crop", 340, 200, false,
+      IDD_CROP,
+      "Crop",
+      340,
+      200,
+      false,
       {
           {IDC_CROP_VIEW, K::Custom, nullptr, 7, 7, 210, 186},
           {ID_ACTUAL_SIZE, K::IconButton, "142;160,0,16,15", 224, 7, 13, 12},

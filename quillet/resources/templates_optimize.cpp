@@ -19,44 +19,44 @@ platform::DialogTemplate Page(int id, std::vector<platform::ControlTemplate> con
 }
 
 const platform::DialogTemplate& Spal() {
-  static const platform::DialogTemplate t = Page(
-      IDD_OW_SPAL,
-      {{-1, K::Label, "Welcome to the Optimization Wizard!", 96, 2, 228, 10},
-       {-2, K::Label,
-        "A Global Optimized Palette is a dynamic Global Palette that grows as colors from each image layer's "
-        "(frame's) Local Palette is added to it and considerably reduces your overall file size. ",
-        96, 14, 228, 36},
-       {-3, K::Label,
-        "Do you want the Optimization Wizard to create a Global Optimized Palette to be used by all the image "
-        "layers (frames) of the animation? ",
-        96, 52, 228, 28},
-       {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 82, 220, 10},
-       {-4, K::Label, "Select this option to control the number of colors used by the Global Optimized Palette.",
-        116, 93, 208, 18},
-       {IDC_OW_NO, K::AutoRadio, "N&o", 104, 113, 220, 10},
-       {-5, K::Label, "Select this option to leave the original image colors untouched.", 116, 124, 208, 18},
-       {IDC_OW_WITH_PRESETS, K::CheckBox, "O&ptimize with presets", 96, 144, 228, 10}});
+  static const platform::DialogTemplate t =
+      Page(IDD_OW_SPAL,
+           {{-1, K::Label, "Welcome to the Optimization Wizard!", 96, 2, 228, 10},
+            {-2, K::Label,
+             "A Global Optimized Palette is a dynamic Global Palette that grows as colors from each image layer's "
+             "(frame's) Local Palette is added to it and considerably reduces your overall file size. ",
+             96, 14, 228, 36},
+            {-3, K::Label,
+             "Do you want the Optimization Wizard to create a Global Optimized Palette to be used by all the image "
+             "layers (frames) of the animation? ",
+             96, 52, 228, 28},
+            {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 82, 220, 10},
+            {-4, K::Label, "Select this option to control the number of colors used by the Global Optimized Palette.",
+             116, 93, 208, 18},
+            {IDC_OW_NO, K::AutoRadio, "N&o", 104, 113, 220, 10},
+            {-5, K::Label, "Select this option to leave the original image colors untouched.", 116, 124, 208, 18},
+            {IDC_OW_WITH_PRESETS, K::CheckBox, "O&ptimize with presets", 96, 144, 228, 10}});
   return t;
 }
 
 const platform::DialogTemplate& Clrs() {
-  static const platform::DialogTemplate t = Page(
-      IDD_OW_CLRS,
-      {{-1, K::Label, "How many colors do you want the Global Optimized Palette to contain?", 96, 2, 228, 18},
-       {-2, K::Label, "N&umber of colors: ", 96, 28, 80, 10},
-       {IDC_OW_COLORS, K::NumberEdit, nullptr, 176, 26, 34, 12},
-       {IDC_OW_COLORS_SPIN, K::Spin, nullptr, 210, 26, 10, 12},
-       {IDC_OW_COLORS_RANGE, K::Label, "(8...888)", 226, 28, 80, 10},
-       {-3, K::Label,
-        "Note: Fewer colors, while reducing your overall file size considerably, may adversely effect image "
-        "quality.",
-        96, 46, 228, 26},
-       {-4, K::Label,
-        "Should Frondel dither the colors in each image layer as they are mapped to the Global Optimized "
-        "Palette?",
-        96, 76, 228, 26},
-       {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended for Photo-oriented images)", 104, 106, 220, 10},
-       {IDC_OW_NO, K::AutoRadio, "N&o (Recommended for Text-oriented images)", 104, 120, 220, 10}});
+  static const platform::DialogTemplate t =
+      Page(IDD_OW_CLRS,
+           {{-1, K::Label, "How many colors do you want the Global Optimized Palette to contain?", 96, 2, 228, 18},
+            {-2, K::Label, "N&umber of colors: ", 96, 28, 80, 10},
+            {IDC_OW_COLORS, K::NumberEdit, nullptr, 176, 26, 34, 12},
+            {IDC_OW_COLORS_SPIN, K::Spin, nullptr, 210, 26, 10, 12},
+            {IDC_OW_COLORS_RANGE, K::Label, "(8...888)", 226, 28, 80, 10},
+            {-3, K::Label,
+             "Note: Fewer colors, while reducing your overall file size considerably, may adversely effect image "
+             "quality.",
+             96, 46, 228, 26},
+            {-4, K::Label,
+             "Should Frondel dither the colors in each image layer as they are mapped to the Global Optimized "
+             "Palette?",
+             96, 76, 228, 26},
+            {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended for Photo-oriented images)", 104, 106, 220, 10},
+            {IDC_OW_NO, K::AutoRadio, "N&o (Recommended for Text-oriented images)", 104, 120, 220, 10}});
   return t;
 }
 
@@ -75,25 +75,25 @@ const platform::DialogTemplate& Clrs2() {
 }
 
 const platform::DialogTemplate& Option() {
-  static const platform::DialogTemplate t = Page(
-      IDD_OW_OPTION,
-      {{-1, K::Label, "Do you want to remove the redundant pixels between image layers (frames)?", 96, 2, 228, 18},
-       {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 26, 220, 10},
-       {IDC_OW_NO, K::AutoRadio, "N&o", 104, 40, 220, 10},
-       {-2, K::Label, "Do you want to remove all comment blocks to further reduce file size?", 96, 64, 228, 18},
-       {IDC_OW_REMOVE_COMMENTS, K::AutoRadio, "Y&es (Recommended)", 104, 88, 220, 10},
-       {IDC_OW_KEEP_COMMENTS, K::AutoRadio, "No", 104, 102, 220, 10}});
+  static const platform::DialogTemplate t =
+      Page(IDD_OW_OPTION,
+           {{-1, K::Label, "Do you want to remove the redundant pixels between image layers (frames)?", 96, 2, 228, 18},
+            {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 26, 220, 10},
+            {IDC_OW_NO, K::AutoRadio, "N&o", 104, 40, 220, 10},
+            {-2, K::Label, "Do you want to remove all comment blocks to further reduce file size?", 96, 64, 228, 18},
+            {IDC_OW_REMOVE_COMMENTS, K::AutoRadio, "Y&es (Recommended)", 104, 88, 220, 10},
+            {IDC_OW_KEEP_COMMENTS, K::AutoRadio, "No", 104, 102, 220, 10}});
   return t;
 }
 
 const platform::DialogTemplate& Done() {
-  static const platform::DialogTemplate t = Page(
-      IDD_OW_DONE,
-      {{-1, K::Label, "Here are the options you've selected:", 96, 2, 228, 10},
-       {IDC_OW_SUMMARY, K::ListBox, nullptr, 96, 14, 228, 100},
-       {-2, K::Label, "Check your settings and then click the 'Finish' button to begin optimizing your animation.",
-        96, 118, 228, 18},
-       {IDC_OW_SAVE_DEFAULT, K::CheckBox, "&Save above as the default optimization presets", 96, 140, 228, 10}});
+  static const platform::DialogTemplate t =
+      Page(IDD_OW_DONE,
+           {{-1, K::Label, "Here are the options you've selected:", 96, 2, 228, 10},
+            {IDC_OW_SUMMARY, K::ListBox, nullptr, 96, 14, 228, 100},
+            {-2, K::Label, "Check your settings and then click the 'Finish' button to begin optimizing your animation.",
+             96, 118, 228, 18},
+            {IDC_OW_SAVE_DEFAULT, K::CheckBox, "&Save above as the default optimization presets", 96, 140, 228, 10}});
   return t;
 }
 
@@ -112,7 +112,11 @@ const platform::DialogTemplate& OptimizationWizardPage(int id) {
 // The title is set when the dialog starts; the hidden Cancel button lets Esc reach it.
 const platform::DialogTemplate& OptimizeProgress() {
   static const platform::DialogTemplate t{
-      IDD_OPTIMIZE_PROGRESS, "", 220, 62, false,
+      IDD_OPTIMIZE_PROGRESS,
+      "",
+      220,
+      62,
+      false,
       {
           {IDC_PROGRESS_TITLE, K::Label, "GIF Optimization - Processing... (press the Esc key to abort this operation)",
            7, 6, 206, 18},
@@ -126,7 +130,11 @@ const platform::DialogTemplate& OptimizeProgress() {
 
 const platform::DialogTemplate& OptimizeResult() {
   static const platform::DialogTemplate t{
-      IDD_OPTIMIZE_RESULT, "GIF Optimization", 270, 124, false,
+      IDD_OPTIMIZE_RESULT,
+      "GIF Optimization",
+      270,
+      124,
+      false,
       {
           {-1, K::Label, "File size", 100, 6, 76, 9},
           {-2, K::Label, "Download time", 182, 6, 80, 9},

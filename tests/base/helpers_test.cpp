@@ -13,9 +13,14 @@
 namespace {
 
 TEST(FormatThousands, GroupsOfThreeFromTheRight) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"7", "7"}, {"999", "999"}, {"1000", "1,000"}, {"12345", "12,345"},
-      {"123456", "123,456"}, {"1234567", "1,234,567"}, {"1234567890", "1,234,567,890"}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"7", "7"},
+                                                       {"999", "999"},
+                                                       {"1000", "1,000"},
+                                                       {"12345", "12,345"},
+                                                       {"123456", "123,456"},
+                                                       {"1234567", "1,234,567"},
+                                                       {"1234567890", "1,234,567,890"}};
   for (const auto& [in, out] : cases) {
     std::string s = in;
     FormatThousands(s);

@@ -104,7 +104,9 @@ TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
       {"similarity 300", {10, 5, 32, 128, 200, 15, 300, 0x0186239A}, 6, 0},
       {"reserved 3 too small", {10, 5, 32, 15, 200, 15, 0, 0x0186239A}, 3, 128},
       // palette mode 0 -> 1, bits 9-10 0 -> 1, bits 11-14 9 -> 4
-      {"bits", {10, 5, 32, 128, 200, 15, 0, (0x0186239Au & ~(3u << 4) & ~(3u << 9) & ~(0xFu << 11)) | (9u << 11)}, 7,
+      {"bits",
+       {10, 5, 32, 128, 200, 15, 0, (0x0186239Au & ~(3u << 4) & ~(3u << 9) & ~(0xFu << 11)) | (9u << 11)},
+       7,
        0x0186239A},
   };
   for (const auto& c : cases) {

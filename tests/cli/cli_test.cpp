@@ -9,10 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,8 +26,9 @@ class CliTest : public ::testing::Test {
   void SetUp() override {
     // Settings come from an empty store: the defaults.
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-    m_gif = Write("anim.gif", Gif(Screen(6, 4, 2, 1) + Netscape(3) + Gce(12, 2, 2) + Image({.w = 2, .h = 2, .x = 1, .y = 1}) +
-                                  Gce(40, -1, 1) + Image({.w = 6, .h = 4, .localBits = 2, .interlace = true})));
+    m_gif = Write("anim.gif",
+                  Gif(Screen(6, 4, 2, 1) + Netscape(3) + Gce(12, 2, 2) + Image({.w = 2, .h = 2, .x = 1, .y = 1}) +
+                      Gce(40, -1, 1) + Image({.w = 6, .h = 4, .localBits = 2, .interlace = true})));
   }
   QString Write(const QString& name, const QByteArray& bytes) {
     return testsupport::WriteWholeFile(m_dir.filePath(name), bytes);
@@ -53,8 +54,10 @@ TEST_F(CliTest, InfoDescribesHeaderAndNodes) {
   const QStringList lines = m_out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], "screen 6x4, global colors 4, background 1, loop 3, 2 frames, 2 nodes");
-  EXPECT_EQ(lines[1], "1 image \"Frame\" 2x2 at 1,1 delay 12 disposal 2 transparent 2 local 0 interlaced 0 user-input 0");
-  EXPECT_EQ(lines[2], "2 image \"Frame\" 6x4 at 0,0 delay 40 disposal 1 transparent -1 local 4 interlaced 1 user-input 0");
+  EXPECT_EQ(lines[1],
+            "1 image \"Frame\" 2x2 at 1,1 delay 12 disposal 2 transparent 2 local 0 interlaced 0 user-input 0");
+  EXPECT_EQ(lines[2],
+            "2 image \"Frame\" 6x4 at 0,0 delay 40 disposal 1 transparent -1 local 4 interlaced 1 user-input 0");
 
   const QJsonObject o = Info(m_gif);
   EXPECT_EQ(o["width"].toInt(), 6);
@@ -78,7 +81,8 @@ TEST_F(CliTest, ResaveRoundTripKeepsWhatInfoSees) {
 }
 
 TEST_F(CliTest, CommentTextIsShortened) {
-  const QString path = Write("c.gif", Gif(Screen(2, 1, 1) + Comment(QByteArray(60, 'w') + "\nend") + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  const QString path = Write("c.gif", Gif(Screen(2, 1, 1) + Comment(QByteArray(60, 'w') + "\nend") +
+                                          Image({.w = 2, .h = 1, .pixels = {0, 1}})));
   ASSERT_EQ(Run({"info", path}), 0);
   EXPECT_TRUE(m_out.contains("1 comment \"Comment\" text \"" + QString(40, 'w') + "...\"")) << m_out.toStdString();
 }
@@ -183,8 +187,9 @@ TEST_F(CliTest, EveryCommandPrintsItsUsageWithHelp) {
       // Every option on a line of its own with its description.
       const QStringList lines = m_out.split('\n');
       for (const cli::Option& o : c.options) {
-        const auto line = std::find_if(lines.begin(), lines.end(),
-                                       [&](const QString& l) { return l.trimmed().startsWith(QLatin1String(o.name) + ' '); });
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+          return l.trimmed().startsWith(QLatin1String(o.name) + ' ');
+        });
         ASSERT_NE(line, lines.end()) << o.name;
         EXPECT_TRUE(line->endsWith(QLatin1String(o.help))) << line->toStdString();
       }
@@ -209,13 +214,17 @@ TEST_F(CliTest, LoopIsNoneWithoutALoopingBlock) {
 // A comment can carry escape sequences: the text form shows them as '?', the JSON form keeps
 // the text exactly but escaped, and neither prints a control byte a terminal acts on.
 TEST_F(CliTest, InfoPrintsNoTerminalControls) {
-  const QByteArray hostile = "a\x1b]0;owned\x07 b\xc2\x9b" "31m c\x7f d";
-  const QString path = Write("esc.gif", Gif(Screen(2, 1, 1) + Comment(hostile) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
+  const QByteArray hostile =
+      "a\x1b]0;owned\x07 b\xc2\x9b"
+      "31m c\x7f d";
+  const QString path =
+      Write("esc.gif", Gif(Screen(2, 1, 1) + Comment(hostile) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
   auto controls = [](const QByteArray& bytes) {
     int n = 0;
     for (int i = 0; i < bytes.size(); ++i) {
       const auto c = static_cast<unsigned char>(bytes[i]);
-      if ((c < 0x20 && c != '\n') || c == 0x7f || (c == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0))
+      if ((c < 0x20 && c != '\n') || c == 0x7f ||
+          (c == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0))
         ++n;
     }
     return n;

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gif_lib.h>
 
 using namespace gifbytes;
 
@@ -48,8 +48,9 @@ class FramesCommand : public ::testing::Test {
     // Frames 1..4: pixels k, delays 10k, disposals k-1 (1..3 as written), frame 2 on a local palette.
     QByteArray body;
     for (int k = 1; k <= 4; ++k)
-      body += Gce(10 * k, -1, k - 1) + Image({.w = 2, .h = 2, .pixels = std::vector<uint8_t>(4, uint8_t(k)),
-                                               .localBits = k == 2 ? 3 : 0, .mcs = 3});
+      body +=
+          Gce(10 * k, -1, k - 1) +
+          Image({.w = 2, .h = 2, .pixels = std::vector<uint8_t>(4, uint8_t(k)), .localBits = k == 2 ? 3 : 0, .mcs = 3});
     m_in = testsupport::WriteWholeFile(m_dir.filePath("in.gif"), Gif(Screen(4, 4, 3, 0) + Netscape(0) + body));
   }
   int Run(QStringList args) {
@@ -72,14 +73,17 @@ TEST_F(FramesCommand, StepsApplyInTheOrderGiven) {
   } const cases[] = {
       {{"--delete", "2"}, {{1, 3, 4}, {10, 30, 40}, {0, 2, 3}, {false, false, false}}},
       {{"--delete", "1,-2--1"}, {{2}, {20}, {1}, {true}}},
-      {{"--duplicate", "2"}, {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}}},
+      {{"--duplicate", "2"},
+       {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}}},
       {{"--move", "1:-1"}, {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}}},
       {{"--reverse"}, {{4, 3, 2, 1}, {40, 30, 20, 10}, {3, 2, 1, 0}, {false, false, true, false}}},
       {{"--reverse", "2-4"}, {{1, 4, 3, 2}, {10, 40, 30, 20}, {0, 3, 2, 1}, {false, false, false, true}}},
       {{"--delay", "all=5"}, {{1, 2, 3, 4}, {5, 5, 5, 5}, {0, 1, 2, 3}, {false, true, false, false}}},
-      {{"--delay", "1-2=+3", "--delay", "-1=x0.5"}, {{1, 2, 3, 4}, {13, 23, 30, 20}, {0, 1, 2, 3}, {false, true, false, false}}},
+      {{"--delay", "1-2=+3", "--delay", "-1=x0.5"},
+       {{1, 2, 3, 4}, {13, 23, 30, 20}, {0, 1, 2, 3}, {false, true, false, false}}},
       // Order matters: delete the first, then move the new first (old 2) to the end.
-      {{"--delete", "1", "--move", "1:3", "--delay", "1=-100"}, {{3, 4, 2}, {0, 40, 20}, {2, 3, 1}, {false, false, true}}},
+      {{"--delete", "1", "--move", "1:3", "--delay", "1=-100"},
+       {{3, 4, 2}, {0, 40, 20}, {2, 3, 1}, {false, false, true}}},
   };
   for (const auto& c : cases) {
     const QString out = m_dir.filePath("out.gif");
@@ -142,14 +146,17 @@ Png ReadPng(const QString& path) {
 }
 
 // The test palette's colour i (gif_builder), opaque.
-uint32_t Color(int i) { return uint32_t((i * 37) & 255) << 24 | uint32_t((i * 91) & 255) << 16 | uint32_t((i * 13) & 255) << 8 | 0xFF; }
+uint32_t Color(int i) {
+  return uint32_t((i * 37) & 255) << 24 | uint32_t((i * 91) & 255) << 16 | uint32_t((i * 13) & 255) << 8 | 0xFF;
+}
 
 TEST_F(FramesCommand, ExportWritesComposedAndRawFrames) {
   // Frame 1 covers the 4 x 4 screen with index 1; frame 2 is 2 x 2 at (1, 1) with index 0
   // transparent: pixels 0 2 / 2 0.
   const QString in = testsupport::WriteWholeFile(
-      m_dir.filePath("two.gif"), Gif(Screen(4, 4, 2, 0) + Gce(10, -1, 1) + Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) +
-                                     Gce(10, 0, 1) + Image({.w = 2, .h = 2, .pixels = {0, 2, 2, 0}, .x = 1, .y = 1})));
+      m_dir.filePath("two.gif"),
+      Gif(Screen(4, 4, 2, 0) + Gce(10, -1, 1) + Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) +
+          Gce(10, 0, 1) + Image({.w = 2, .h = 2, .pixels = {0, 2, 2, 0}, .x = 1, .y = 1})));
   const QString composed = m_dir.filePath("composed"), raw = m_dir.filePath("raw");
   QString out;
   QTextStream o(&out), e(&m_err);
@@ -182,17 +189,20 @@ TEST_F(FramesCommand, PngRoundTripKeepsEveryPixel) {
   // Three different 4 x 4 frames; the second has clear pixels over the first.
   const QString in = testsupport::WriteWholeFile(
       m_dir.filePath("three.gif"),
-      Gif(Screen(4, 4, 2, 0) + Netscape(0) + Gce(10, -1, 1) + Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) +
-          Gce(20, 0, 1) + Image({.w = 4, .h = 4, .pixels = {0, 2, 2, 0, 2, 0, 0, 2, 3, 3, 3, 3, 0, 0, 0, 0}}) +
-          Gce(30, -1, 1) + Image({.w = 4, .h = 4, .pixels = {3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0}})));
+      Gif(Screen(4, 4, 2, 0) + Netscape(0) + Gce(10, -1, 1) +
+          Image({.w = 4, .h = 4, .pixels = std::vector<uint8_t>(16, 1)}) + Gce(20, 0, 1) +
+          Image({.w = 4, .h = 4, .pixels = {0, 2, 2, 0, 2, 0, 0, 2, 3, 3, 3, 3, 0, 0, 0, 0}}) + Gce(30, -1, 1) +
+          Image({.w = 4, .h = 4, .pixels = {3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0}})));
   QString out;
   QTextStream o(&out), e(&m_err);
   cli::Io io{o, e};
-  const QString first = m_dir.filePath("first"), again = m_dir.filePath("again"), rebuilt = m_dir.filePath("rebuilt.gif");
+  const QString first = m_dir.filePath("first"), again = m_dir.filePath("again"),
+                rebuilt = m_dir.filePath("rebuilt.gif");
   ASSERT_EQ(cli::Run({"export-frames", in, first}, io), 0) << m_err.toStdString();
   QStringList pngs;
   for (int k = 1; k <= 3; ++k) pngs << first + QStringLiteral("/frame-%1.png").arg(k, 3, 10, QLatin1Char('0'));
-  ASSERT_EQ(cli::Run(QStringList{"import-frames"} + pngs + QStringList{"-o", rebuilt, "--delay", "5", "--loop", "2"}, io), 0)
+  ASSERT_EQ(
+      cli::Run(QStringList{"import-frames"} + pngs + QStringList{"-o", rebuilt, "--delay", "5", "--loop", "2"}, io), 0)
       << m_err.toStdString();
   ASSERT_EQ(cli::Run({"export-frames", rebuilt, again}, io), 0) << m_err.toStdString();
   for (const QString& png : pngs) {
@@ -218,7 +228,8 @@ TEST_F(FramesCommand, PngRoundTripKeepsEveryPixel) {
   EXPECT_EQ(cli::Run({"import-frames", pngs[0], notPng, "-o", gone}, io), cli::kExitFailed);
   EXPECT_TRUE(m_err.contains("as a PNG file"));
   ASSERT_EQ(cli::Run({"export-frames", m_in, m_dir.filePath("small"), "--raw"}, io), 0);  // 2 x 2 frames
-  EXPECT_EQ(cli::Run({"import-frames", pngs[0], m_dir.filePath("small/frame-001.png"), "-o", gone}, io), cli::kExitFailed);
+  EXPECT_EQ(cli::Run({"import-frames", pngs[0], m_dir.filePath("small/frame-001.png"), "-o", gone}, io),
+            cli::kExitFailed);
   EXPECT_TRUE(m_err.contains("must have the size of the first"));
   EXPECT_EQ(cli::Run({"import-frames", pngs[0], "-o", gone, "--colors", "1"}, io), cli::kExitUsage);
   EXPECT_FALSE(QFile::exists(gone));
@@ -259,7 +270,7 @@ std::vector<FrameColors> ReadColors(const QString& path) {
         const int index = image.RasterBits[p];
         const GifColorType c = map->Colors[index];
         f.colors.push_back(index == gcb.TransparentColor ? kClearPixel
-                                                          : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
+                                                         : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
       }
       frames.push_back(f);
     }
@@ -269,7 +280,9 @@ std::vector<FrameColors> ReadColors(const QString& path) {
 }
 
 // The colour of the fixture's global entry i (gif_builder's table).
-uint32_t Entry(int i) { return uint32_t((i * 37) & 255) << 16 | uint32_t((i * 91) & 255) << 8 | uint32_t((i * 13) & 255); }
+uint32_t Entry(int i) {
+  return uint32_t((i * 37) & 255) << 16 | uint32_t((i * 91) & 255) << 8 | uint32_t((i * 13) & 255);
+}
 
 QString WritePng(const QString& path, int w, int h, const std::vector<uint32_t>& rgba) {
   std::vector<uint8_t> bytes;

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #ifdef QUILLET_CLI_PATH
 namespace {
@@ -57,7 +57,7 @@ int Rounds(int suite) {
 struct KillCase {
   const char* name;
   const char* command;
-  bool hardLinked;  // the target has a second name, kept by rewriting it in place
+  bool hardLinked;       // the target has a second name, kept by rewriting it in place
   bool inPlace = false;  // optimize --in-place: the target is the input, replaced by its smaller copy
 };
 
@@ -82,7 +82,9 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
   auto args = [&](const QString& out, bool inPlace = false) {
     if (inPlace) return QStringList{c.command, out, "--in-place", "--no-psnr"};
     QStringList a{c.command, source, "-o", out};
-    if (QLatin1String(c.command) == QLatin1String("optimize")) a << "--no-psnr" << "--allow-larger";
+    if (QLatin1String(c.command) == QLatin1String("optimize"))
+      a << "--no-psnr"
+        << "--allow-larger";
     return a;
   };
   auto save = [&](const QString& out) {
@@ -113,7 +115,9 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(oldBytes);
     f.close();
-    if (c.hardLinked) { ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0); }
+    if (c.hardLinked) {
+      ASSERT_TRUE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()) == 0);
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QUILLET_CLI_PATH, args(target, c.inPlace));
@@ -129,7 +133,9 @@ TEST_P(KillDuringSave, TargetIsAlwaysTheOldOrTheNewFile) {
       // place: it waits beside the target, and it must be there when the target is partial.
       const QStringList kept = QDir(work).entryList({".rewrite-*"}, QDir::Files | QDir::Hidden);
       ASSERT_LE(kept.size(), 1) << "round " << round;
-      if (now != oldBytes && now != newBytes) { ASSERT_EQ(kept.size(), 1) << "round " << round; }
+      if (now != oldBytes && now != newBytes) {
+        ASSERT_EQ(kept.size(), 1) << "round " << round;
+      }
       if (!kept.isEmpty()) {
         EXPECT_EQ(ReadAll(work + "/" + kept.front()), newBytes) << "round " << round;
         // The next open of the file completes the copy, and says so.

@@ -66,7 +66,9 @@ TEST(MemoryLimit, CommandsEndCleanlyOnHostileHeadersUnderOneGigabyte) {
       EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
       EXPECT_TRUE(p.exitCode() == 0 || p.exitCode() == 1) << p.exitCode() << " " << err.toStdString();
       EXPECT_FALSE(err.contains("bad_alloc") || err.contains("terminate")) << err.toStdString();
-      if (p.exitCode() == 1) { EXPECT_FALSE(err.trimmed().isEmpty()) << "a refusal says why"; }
+      if (p.exitCode() == 1) {
+        EXPECT_FALSE(err.trimmed().isEmpty()) << "a refusal says why";
+      }
       EXPECT_TRUE(QDir(tmp).isEmpty()) << "temporary files left";
     }
   }

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <functional>
+#include <thread>
 
 using namespace gifbytes;
 
@@ -47,7 +47,8 @@ class SaveTargets : public ::testing::TestWithParam<const char*> {
     qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
     qputenv("XDG_STATE_HOME", m_dir.filePath("state").toUtf8());
     m_in = m_dir.filePath("in.gif");
-    WriteAll(m_in, Gif(Screen(6, 4, 2) + Gce(10) + Image({.w = 6, .h = 4}) + Gce(10) + Image({.w = 2, .h = 2, .x = 1})));
+    WriteAll(m_in,
+             Gif(Screen(6, 4, 2) + Gce(10) + Image({.w = 6, .h = 4}) + Gce(10) + Image({.w = 2, .h = 2, .x = 1})));
     // What the command writes to a plain new file: the bytes every other kind must get.
     ASSERT_EQ(Run(m_dir.filePath("reference.gif")), 0) << m_err.toStdString();
     m_expected = ReadAll(m_dir.filePath("reference.gif"));
@@ -75,47 +76,94 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
   const QByteArray old("old content that must survive a refusal");
   struct Case {
     const char* name;
-    std::function<QString()> make;            // returns the path given as output
+    std::function<QString()> make;  // returns the path given as output
     QStringList extra;
     int code;
-    const char* message;                      // part of the error line, "" when none
+    const char* message;  // part of the error line, "" when none
     std::function<void(const QString&)> check;
   };
   const Case cases[] = {
-      {"new file", [&] { return Path("new.gif"); }, {}, 0, "",
+      {"new file",
+       [&] { return Path("new.gif"); },
+       {},
+       0,
+       "",
        [&](const QString& out) {
          EXPECT_EQ(ReadAll(out), m_expected);
          const mode_t mask = ::umask(0);
          ::umask(mask);
          EXPECT_EQ(Stat(out).st_mode & 0777, 0666u & ~mask);
        }},
-      {"mode kept", [&] { WriteAll(Path("m.gif"), old); ::chmod(QFile::encodeName(Path("m.gif")), 0640); return Path("m.gif"); },
-       {}, 0, "", [&](const QString& out) { EXPECT_EQ(Stat(out).st_mode & 0777, 0640u); }},
-      {"character device", [] { return QStringLiteral("/dev/null"); }, {}, 0, "",
+      {"mode kept",
+       [&] {
+         WriteAll(Path("m.gif"), old);
+         ::chmod(QFile::encodeName(Path("m.gif")), 0640);
+         return Path("m.gif");
+       },
+       {},
+       0,
+       "",
+       [&](const QString& out) { EXPECT_EQ(Stat(out).st_mode & 0777, 0640u); }},
+      {"character device",
+       [] { return QStringLiteral("/dev/null"); },
+       {},
+       0,
+       "",
        [](const QString& out) { EXPECT_TRUE(S_ISCHR(Stat(out).st_mode)); }},
-      {"folder", [&] { QDir().mkpath(Path("folder.gif")); return Path("folder.gif"); }, {}, 1, "Is a directory",
+      {"folder",
+       [&] {
+         QDir().mkpath(Path("folder.gif"));
+         return Path("folder.gif");
+       },
+       {},
+       1,
+       "Is a directory",
        [](const QString& out) { EXPECT_TRUE(QFileInfo(out).isDir()); }},
-      {"missing folder", [&] { return Path("none/out.gif"); }, {}, 1, "No such file or directory",
+      {"missing folder",
+       [&] { return Path("none/out.gif"); },
+       {},
+       1,
+       "No such file or directory",
        [&](const QString&) { EXPECT_FALSE(QFileInfo::exists(Path("none"))); }},
-      {"read-only", [&] { WriteAll(Path("ro.gif"), old); ::chmod(QFile::encodeName(Path("ro.gif")), 0444); return Path("ro.gif"); },
-       {}, 1, "read-only", [&](const QString& out) { EXPECT_EQ(ReadAll(out), old); }},
-      {"read-only, forced", [&] { WriteAll(Path("rof.gif"), old); ::chmod(QFile::encodeName(Path("rof.gif")), 0444); return Path("rof.gif"); },
-       {"--force"}, 0, "",
+      {"read-only",
+       [&] {
+         WriteAll(Path("ro.gif"), old);
+         ::chmod(QFile::encodeName(Path("ro.gif")), 0444);
+         return Path("ro.gif");
+       },
+       {},
+       1,
+       "read-only",
+       [&](const QString& out) { EXPECT_EQ(ReadAll(out), old); }},
+      {"read-only, forced",
+       [&] {
+         WriteAll(Path("rof.gif"), old);
+         ::chmod(QFile::encodeName(Path("rof.gif")), 0444);
+         return Path("rof.gif");
+       },
+       {"--force"},
+       0,
+       "",
        [&](const QString& out) {
          EXPECT_EQ(ReadAll(out), m_expected);
          EXPECT_EQ(Stat(out).st_mode & 0777, 0444u);  // still protected
        }},
-      {"hard link", [&] {
+      {"hard link",
+       [&] {
          WriteAll(Path("h.gif"), old);
          ::link(QFile::encodeName(Path("h.gif")), QFile::encodeName(Path("h2.gif")));
          return Path("h.gif");
-       }, {}, 0, "",
+       },
+       {},
+       0,
+       "",
        [&](const QString& out) {
          EXPECT_EQ(ReadAll(Path("h2.gif")), m_expected) << "the other name sees the new content";
          EXPECT_EQ(Stat(out).st_ino, Stat(Path("h2.gif")).st_ino);
          EXPECT_EQ(Stat(out).st_nlink, 2u);
        }},
-      {"chain of links", [&] {
+      {"chain of links",
+       [&] {
          QDir().mkpath(Path("real"));
          QDir().mkpath(Path("links"));
          WriteAll(Path("real/c.gif"), old);
@@ -123,14 +171,18 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
          QFile::link("b.gif", Path("links/a.gif"));
          QFile::link("../real/c.gif", Path("links/b.gif"));
          return Path("links/a.gif");
-       }, {}, 0, "",
+       },
+       {},
+       0,
+       "",
        [&](const QString&) {
          EXPECT_EQ(ReadAll(Path("real/c.gif")), m_expected);
          EXPECT_TRUE(S_ISLNK(Stat(Path("links/a.gif"), false).st_mode));
          EXPECT_TRUE(S_ISLNK(Stat(Path("links/b.gif"), false).st_mode));
          EXPECT_EQ(QDir(Path("links")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
        }},
-      {"link inside a linked folder", [&] {
+      {"link inside a linked folder",
+       [&] {
          // linkdir -> real/a, and real/a/out.gif -> ../b/t.gif means real/b/t.gif, as the
          // kernel reads it; b/t.gif beside linkdir is another file that must stay as it is.
          QDir().mkpath(Path("real/a"));
@@ -141,13 +193,23 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
          QFile::link("real/a", Path("linkdir"));
          QFile::link("../b/t.gif", Path("real/a/out.gif"));
          return Path("linkdir/out.gif");
-       }, {}, 0, "",
+       },
+       {},
+       0,
+       "",
        [&](const QString&) {
          EXPECT_EQ(ReadAll(Path("real/b/t.gif")), m_expected);
          EXPECT_EQ(ReadAll(Path("b/t.gif")), QByteArray("unrelated"));
          EXPECT_EQ(QDir(Path("b")).entryList(QDir::Files | QDir::Hidden).size(), 1);
        }},
-      {"dangling link", [&] { QFile::link("made.gif", Path("dangling.gif")); return Path("dangling.gif"); }, {}, 0, "",
+      {"dangling link",
+       [&] {
+         QFile::link("made.gif", Path("dangling.gif"));
+         return Path("dangling.gif");
+       },
+       {},
+       0,
+       "",
        [&](const QString& out) {
          EXPECT_TRUE(S_ISLNK(Stat(out, false).st_mode));
          EXPECT_EQ(ReadAll(Path("made.gif")), m_expected);
@@ -157,7 +219,9 @@ TEST_P(SaveTargets, EachKindOfTargetIsTreatedAsTheUserMeantIt) {
     SCOPED_TRACE(c.name);
     const QString out = c.make();
     EXPECT_EQ(Run(out, c.extra), c.code) << m_err.toStdString();
-    if (*c.message) { EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString(); }
+    if (*c.message) {
+      EXPECT_TRUE(m_err.contains(c.message)) << m_err.toStdString();
+    }
     c.check(out);
   }
 }
@@ -202,8 +266,10 @@ TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
     QString input;
     bool toDevFull;  // else a fault makes the 11th byte fail
   };
-  const Case cases[] = {{"small file, fault", m_in, false}, {"big file, fault", big, false},
-                        {"small file, /dev/full", m_in, true}, {"big file, /dev/full", big, true}};
+  const Case cases[] = {{"small file, fault", m_in, false},
+                        {"big file, fault", big, false},
+                        {"small file, /dev/full", m_in, true},
+                        {"big file, /dev/full", big, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_in = c.input;
@@ -214,7 +280,8 @@ TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
     if (!c.toDevFull) platform::SetAtomicFileFaults(&faults);
     EXPECT_EQ(Run(out), 1);
     platform::SetAtomicFileFaults(nullptr);
-    EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device")) << m_err.toStdString();
+    EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device"))
+        << m_err.toStdString();
     if (!c.toDevFull) {
       EXPECT_EQ(ReadAll(out), QByteArray("old"));
     }

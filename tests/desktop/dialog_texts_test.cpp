@@ -11,9 +11,9 @@
 #include "quillet/app/ui/properties_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
-#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/optimize_run/ui/progress_dlg.h"
 #include "quillet/optimize_run/ui/result_dlg.h"
+#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/palette/ui/gradient_dlg.h"
 #include "quillet/palette/ui/palette_dialogs.h"
 #include "quillet/preview/ui/preview_dlg.h"
@@ -74,7 +74,9 @@ std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
 // The fixture file as a document, for the dialogs that show one; read once.
 CAGDoc& FixtureDoc(const QString& folder) {
   static CAGDoc doc;
-  if (!doc.GetHeader()) { EXPECT_TRUE(testsupport::Shown(doc.OnOpenDocument(folder + "/anim.gif"))); }
+  if (!doc.GetHeader()) {
+    EXPECT_TRUE(testsupport::Shown(doc.OnOpenDocument(folder + "/anim.gif")));
+  }
   return doc;
 }
 

@@ -35,7 +35,8 @@ TEST(GifHdr, InitClampsCountAndBackground) {
     EXPECT_EQ(h.GetPalette()->version, 0x300);
     const int copied = std::min(c.expectedCount, std::max(c.count, 0));
     for (int i = 0; i < 256; ++i) {
-      const PALETTEENTRY want = i < copied ? PALETTEENTRY{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0} : PALETTEENTRY{};
+      const PALETTEENTRY want =
+          i < copied ? PALETTEENTRY{uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0} : PALETTEENTRY{};
       ASSERT_EQ(h.GetPalette()->entries[i], want) << "entry " << i << " (flags are not copied)";
     }
   }

@@ -1,8 +1,8 @@
 // Every real file of the corpus survives open and save with the same frames, pixels,
 // palettes, timing, disposal and looping as giflib sees them; every malformed file either
 // opens or fails cleanly.
-#include "tests/document/doc_support.h"
 #include "tests/support/corpus.h"
+#include "tests/document/doc_support.h"
 #include "tests/support/shown.h"
 
 #include <QDir>
@@ -41,10 +41,19 @@ std::vector<FrameFacts> Frames(const Slurped& g, bool asEditorReads) {
     bool hasGcb = false;
     for (int e = 0; e < s.ExtensionBlockCount; ++e) {
       const ExtensionBlock& b = s.ExtensionBlocks[e];
-      if (b.Function == GRAPHICS_EXT_FUNC_CODE && b.ByteCount == 4) hasGcb = DGifExtensionToGCB(4, b.Bytes, &gcb) == GIF_OK;
+      if (b.Function == GRAPHICS_EXT_FUNC_CODE && b.ByteCount == 4)
+        hasGcb = DGifExtensionToGCB(4, b.Bytes, &gcb) == GIF_OK;
     }
-    FrameFacts f{d.Left, d.Top, d.Width, d.Height, d.Interlace, {}, Colors(d.ColorMap ? d.ColorMap : g.gif->SColorMap),
-                 hasGcb ? gcb.DelayTime : 0, hasGcb ? gcb.DisposalMode : 1, hasGcb ? gcb.TransparentColor : -1};
+    FrameFacts f{d.Left,
+                 d.Top,
+                 d.Width,
+                 d.Height,
+                 d.Interlace,
+                 {},
+                 Colors(d.ColorMap ? d.ColorMap : g.gif->SColorMap),
+                 hasGcb ? gcb.DelayTime : 0,
+                 hasGcb ? gcb.DisposalMode : 1,
+                 hasGcb ? gcb.TransparentColor : -1};
     if (asEditorReads) {
       f.left = std::clamp(f.left, 0, 2000);
       f.top = std::clamp(f.top, 0, 2000);
@@ -95,7 +104,8 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
       SCOPED_TRACE(i);
       const FrameFacts& w = want[i];
       const FrameFacts& h = got[i];
-      EXPECT_EQ(std::tie(h.left, h.top, h.width, h.height, h.interlaced), std::tie(w.left, w.top, w.width, w.height, w.interlaced));
+      EXPECT_EQ(std::tie(h.left, h.top, h.width, h.height, h.interlaced),
+                std::tie(w.left, w.top, w.width, w.height, w.interlaced));
       EXPECT_EQ(std::tie(h.delay, h.disposal, h.transparent), std::tie(w.delay, w.disposal, w.transparent));
       EXPECT_TRUE(h.pixels == w.pixels) << "pixels differ";
       // A file without any table gets the editor's default colours; otherwise the written

@@ -1,7 +1,7 @@
 #include "quillet/document/crop_frame.h"
 
-#include "tests/document/doc_support.h"
 #include "quillet/base/messages.h"
+#include "tests/document/doc_support.h"
 
 namespace {
 

@@ -76,8 +76,9 @@ TEST_F(DocOpenTest, HeaderEdgeCases) {
 
 TEST_F(DocOpenTest, PersonalCommentMarker) {
   CAGDoc doc;
-  Open(doc, Gif(Screen(4, 4, 2) + Comment(QByteArray("plain\x01other", 11)) + Comment(QByteArray("mine\x01ORVPCMT", 12)) +
-                Comment(QByteArray("later\x01ORVPCMT", 13)) + Comment(QByteArray("x\x01orvpcmt", 9)) + Image({})));
+  Open(doc,
+       Gif(Screen(4, 4, 2) + Comment(QByteArray("plain\x01other", 11)) + Comment(QByteArray("mine\x01ORVPCMT", 12)) +
+           Comment(QByteArray("later\x01ORVPCMT", 13)) + Comment(QByteArray("x\x01orvpcmt", 9)) + Image({})));
   ASSERT_EQ(doc.GetNodeCount(), 5);
   EXPECT_STREQ(doc.GetNode(1)->GetCommentText(), "plain") << "cut at 0x01 before any personal comment";
   EXPECT_FALSE(doc.GetNode(1)->IsPersonalComment());
@@ -92,7 +93,11 @@ TEST_F(DocOpenTest, PersonalCommentMarker) {
 TEST_F(DocOpenTest, NameExtensionNamesTheNodes) {
   // Entries: image with name and path; comment given a path entry (ignored); empty entry;
   // image named without a path; the fifth node has no entry.
-  const QByteArray names("walk\x02/pics/walk.bmp\x01" "cpath\x02/x\x01\x01" "second\x01", 36);
+  const QByteArray names(
+      "walk\x02/pics/walk.bmp\x01"
+      "cpath\x02/x\x01\x01"
+      "second\x01",
+      36);
   CAGDoc doc;
   Open(doc, Gif(Screen(4, 4, 2) + Image({}) + Comment("c") + Image({}) + Image({}) + Comment("d") +
                 App("QXANYGIF2.0", names + '\0')));
@@ -113,7 +118,7 @@ TEST_F(DocOpenTest, UnreadableFilesKeepNothingAndSayWhy) {
     QByteArray bytes;
     bool exists;
     const char* message;
-    const char* cause;  // the box's second line; null: none
+    const char* cause;   // the box's second line; null: none
     int64_t budget = 0;  // the pixels all frames may hold; 0: the machine's share
   };
   const QByteArray ok = Gif(Screen(4, 4, 2) + Image({}));
@@ -205,7 +210,7 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
   struct Case {
     int mode, choice, colors, storedMode;
   };
-  const Case cases[] = {{1, 5, 16, 1}, {2, 1, 16, 2}, {2, 2, 32, 2}, {0, 5, 216, 2}, {2, 6, 256, 2},
+  const Case cases[] = {{1, 5, 16, 1},  {2, 1, 16, 2},  {2, 2, 32, 2}, {0, 5, 216, 2}, {2, 6, 256, 2},
                         {2, 8, 256, 2}, {2, 9, 216, 2}, {3, 5, 16, 1} /* no palette file: 16 colours */};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " choice " << c.choice);

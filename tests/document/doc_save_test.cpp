@@ -1,6 +1,6 @@
-#include "libs/gifcodec/ani_gif.h"
 #include "libs/common/error_slot.h"
 #include "libs/files/atomic_file.h"
+#include "libs/gifcodec/ani_gif.h"
 #include "quillet/document/compatibility.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
@@ -47,7 +47,10 @@ TEST_F(DocSaveTest, BlockOrderColorsAndExtensions) {
   EXPECT_EQ(gcb.TransparentColor, 4);
   EXPECT_EQ(gcb.DisposalMode, 2);
   EXPECT_EQ(g.Comments(), (std::vector<QByteArray>{"note", "made by the tests" + kMarker}));
-  EXPECT_EQ(g.App("QXANYGIF2.0"), QByteArray("Frame\x01" "Comment\x01\x01", 15) + '\0');
+  EXPECT_EQ(g.App("QXANYGIF2.0"), QByteArray("Frame\x01"
+                                             "Comment\x01\x01",
+                                             15) +
+                                      '\0');
   // The personal comment of the settings is now a node of the document.
   ASSERT_EQ(doc.GetNodeCount(), 3);
   EXPECT_TRUE(doc.GetNode(3)->IsPersonalComment());
@@ -74,7 +77,15 @@ TEST_F(DocSaveTest, CommentSwitches) {
   };
   const Case cases[] = {
       {"save comment unchecked", false, true, true, {}, QByteArray("Frame\x01", 6) + '\0'},
-      {"no personal comment", true, false, true, {"note"}, QByteArray("Frame\x01" "Comment\x01", 14) + '\0'},
+      {"no personal comment",
+       true,
+       false,
+       true,
+       {"note"},
+       QByteArray("Frame\x01"
+                  "Comment\x01",
+                  14) +
+           '\0'},
       {"no name extension", true, true, false, {"note", "made by the tests" + kMarker}, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -161,8 +172,8 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   for (int step = 0; step < int(std::size(details)); ++step) {
     SCOPED_TRACE(step);
     CAGDoc doc;
-    Open(doc, Gif(Screen(2, 1, 1) + Netscape(0) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}) +
-                  Comment("c")));
+    Open(doc,
+         Gif(Screen(2, 1, 1) + Netscape(0) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}) + Comment("c")));
     doc.SetModifiedFlag(true);
     const QString out = m_dir.filePath("fail.gif");
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
@@ -269,10 +280,15 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
       {"only the personal comment", img + Comment("p" + kMarker), false, {}},
       {"one ordinary comment plus the one to come", img + Comment("c"), false, {.manyComments = true}},
       {"local palette", Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}), false, {.localPalette = true}},
-      {"local palette with the optimiser after save", Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}), true, {}},
+      {"local palette with the optimiser after save",
+       Image({.w = 2, .h = 1, .pixels = {0, 1}, .localBits = 1}),
+       true,
+       {}},
       {"previous state", Gce(0, -1, 3) + img, false, {.previousState = true}},
-      {"interlaced and user input", Gce(0, -1, 0, true) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true}),
-       false, {.interlaced = true, .userInput = true}},
+      {"interlaced and user input",
+       Gce(0, -1, 0, true) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true}),
+       false,
+       {.interlaced = true, .userInput = true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

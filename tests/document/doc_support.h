@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gif_lib.h>
 
 namespace doctest {
 
@@ -64,7 +64,8 @@ struct Slurped {
         }
       }
     };
-    for (int i = 0; i < gif->ImageCount; ++i) add(gif->SavedImages[i].ExtensionBlocks, gif->SavedImages[i].ExtensionBlockCount);
+    for (int i = 0; i < gif->ImageCount; ++i)
+      add(gif->SavedImages[i].ExtensionBlocks, gif->SavedImages[i].ExtensionBlockCount);
     add(gif->ExtensionBlocks, gif->ExtensionBlockCount);
     return out;
   }

@@ -79,26 +79,58 @@ using FrameEdits = DocTest;
 
 TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
   const std::vector<Case> cases = {
-      {"delete one", [](CAGDoc& d) { return DeleteFrames(d, {{1, 1}}, 1); },
-       {{1, 3, 4}, {10, 30, 40}, {0, 2, 3}, {false, false, false}}, 1},
-      {"delete two ranges", [](CAGDoc& d) { return DeleteFrames(d, {{0, 0}, {2, 3}}, 3); },
-       {{2}, {20}, {1}, {true}}, 0},
-      {"duplicate the local-palette frame", [](CAGDoc& d) { return DuplicateFrame(d, 1, 0); },
-       {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}}, 2},
-      {"move first to last", [](CAGDoc& d) { return MoveFrame(d, 0, 3, 0); },
-       {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}}, 3},
-      {"move later one step", [](CAGDoc& d) { return MoveFrame(d, 2, 3, 2); },
-       {{1, 2, 4, 3}, {10, 20, 40, 30}, {0, 1, 3, 2}, {false, true, false, false}}, 3},
-      {"reverse all", [](CAGDoc& d) { return ReverseFrames(d, {}, 0); },
-       {{4, 3, 2, 1}, {40, 30, 20, 10}, {3, 2, 1, 0}, {false, false, true, false}}, 3},
-      {"reverse a range", [](CAGDoc& d) { return ReverseFrames(d, {{1, 3}}, 1); },
-       {{1, 4, 3, 2}, {10, 40, 30, 20}, {0, 3, 2, 1}, {false, false, false, true}}, 3},
-      {"set delays", [](CAGDoc& d) { return SetFrameDelays(d, {{0, 1}}, {DelayChange::kSet, 7}, 0); },
-       {{1, 2, 3, 4}, {7, 7, 30, 40}, {0, 1, 2, 3}, {false, true, false, false}}, 0},
-      {"add to all, kept to 0", [](CAGDoc& d) { return SetFrameDelays(d, {}, {DelayChange::kAdd, -25}, 2); },
-       {{1, 2, 3, 4}, {0, 0, 5, 15}, {0, 1, 2, 3}, {false, true, false, false}}, 2},
-      {"scale, kept to 65535", [](CAGDoc& d) { return SetFrameDelays(d, {{3, 3}}, {DelayChange::kScale, 0, 5000.0}, 0); },
-       {{1, 2, 3, 4}, {10, 20, 30, 65535}, {0, 1, 2, 3}, {false, true, false, false}}, 0},
+      {"delete one",
+       [](CAGDoc& d) {
+         return DeleteFrames(d, {{1, 1}}, 1);
+       },
+       {{1, 3, 4}, {10, 30, 40}, {0, 2, 3}, {false, false, false}},
+       1},
+      {"delete two ranges",
+       [](CAGDoc& d) {
+         return DeleteFrames(d, {{0, 0}, {2, 3}}, 3);
+       },
+       {{2}, {20}, {1}, {true}},
+       0},
+      {"duplicate the local-palette frame",
+       [](CAGDoc& d) { return DuplicateFrame(d, 1, 0); },
+       {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}},
+       2},
+      {"move first to last",
+       [](CAGDoc& d) { return MoveFrame(d, 0, 3, 0); },
+       {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}},
+       3},
+      {"move later one step",
+       [](CAGDoc& d) { return MoveFrame(d, 2, 3, 2); },
+       {{1, 2, 4, 3}, {10, 20, 40, 30}, {0, 1, 3, 2}, {false, true, false, false}},
+       3},
+      {"reverse all",
+       [](CAGDoc& d) { return ReverseFrames(d, {}, 0); },
+       {{4, 3, 2, 1}, {40, 30, 20, 10}, {3, 2, 1, 0}, {false, false, true, false}},
+       3},
+      {"reverse a range",
+       [](CAGDoc& d) {
+         return ReverseFrames(d, {{1, 3}}, 1);
+       },
+       {{1, 4, 3, 2}, {10, 40, 30, 20}, {0, 3, 2, 1}, {false, false, false, true}},
+       3},
+      {"set delays",
+       [](CAGDoc& d) {
+         return SetFrameDelays(d, {{0, 1}}, {DelayChange::kSet, 7}, 0);
+       },
+       {{1, 2, 3, 4}, {7, 7, 30, 40}, {0, 1, 2, 3}, {false, true, false, false}},
+       0},
+      {"add to all, kept to 0",
+       [](CAGDoc& d) {
+         return SetFrameDelays(d, {}, {DelayChange::kAdd, -25}, 2);
+       },
+       {{1, 2, 3, 4}, {0, 0, 5, 15}, {0, 1, 2, 3}, {false, true, false, false}},
+       2},
+      {"scale, kept to 65535",
+       [](CAGDoc& d) {
+         return SetFrameDelays(d, {{3, 3}}, {DelayChange::kScale, 0, 5000.0}, 0);
+       },
+       {{1, 2, 3, 4}, {10, 20, 30, 65535}, {0, 1, 2, 3}, {false, true, false, false}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,9 +238,20 @@ TEST(FrameRanges, DelayForms) {
     bool ok;
     int from, to;  // what the change makes of `from`
   } const cases[] = {
-      {"10", true, 3, 10},       {"+2", true, 3, 5},         {"-2", true, 3, 1},    {"-5", true, 3, 0},
-      {"x0.5", true, 7, 4},      {"\xC3\x97" "2", true, 7, 14}, {"X3", true, 0, 0},  {"65536", false, 0, 0},
-      {"x-1", false, 0, 0},      {"fast", false, 0, 0},      {"", false, 0, 0},     {"+70000", false, 0, 0},
+      {"10", true, 3, 10},
+      {"+2", true, 3, 5},
+      {"-2", true, 3, 1},
+      {"-5", true, 3, 0},
+      {"x0.5", true, 7, 4},
+      {"\xC3\x97"
+       "2",
+       true, 7, 14},
+      {"X3", true, 0, 0},
+      {"65536", false, 0, 0},
+      {"x-1", false, 0, 0},
+      {"fast", false, 0, 0},
+      {"", false, 0, 0},
+      {"+70000", false, 0, 0},
   };
   for (const auto& c : cases) {
     DelayChange change;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_P(AtomicFileFaultTest, FailureLeavesTargetAndNoStrayFile) {
   QByteArray next(5000, 'x');
   platform::AtomicFile file(target);
   bool ok = file.Open();
-  for (int i = 0; ok && i < next.size(); i += 700) ok = file.Write(next.constData() + i, size_t(std::min(700, int(next.size()) - i)));
+  for (int i = 0; ok && i < next.size(); i += 700)
+    ok = file.Write(next.constData() + i, size_t(std::min(700, int(next.size()) - i)));
   ok = ok && file.Commit();
   platform::SetAtomicFileFaults(nullptr);
 
@@ -49,14 +50,12 @@ TEST_P(AtomicFileFaultTest, FailureLeavesTargetAndNoStrayFile) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, AtomicFileFaultTest,
-                         ::testing::Values(FaultCase{"first_byte", {0, false, false}},
-                                           FaultCase{"mid_block", {1, false, false}},
-                                           FaultCase{"block_boundary", {700, false, false}},
-                                           FaultCase{"last_byte", {4999, false, false}},
-                                           FaultCase{"fsync", {-1, true, false}},
-                                           FaultCase{"rename", {-1, false, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AtomicFileFaultTest,
+    ::testing::Values(FaultCase{"first_byte", {0, false, false}}, FaultCase{"mid_block", {1, false, false}},
+                      FaultCase{"block_boundary", {700, false, false}}, FaultCase{"last_byte", {4999, false, false}},
+                      FaultCase{"fsync", {-1, true, false}}, FaultCase{"rename", {-1, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, CommitReplacesContentKeepsModeAndFollowsSymlink) {
   QTemporaryDir dir;

@@ -39,7 +39,9 @@ TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
   const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR);
   ASSERT_TRUE(platform::HoldTempFile(fd));
   const bool root = ::geteuid() == 0;
-  if (root) { ASSERT_EQ(::chown(QFile::encodeName(otherUser).constData(), 65534, 65534), 0); }
+  if (root) {
+    ASSERT_EQ(::chown(QFile::encodeName(otherUser).constData(), 65534, 65534), 0);
+  }
 
   EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdu", "fdx"}), root ? 2 : 3);
   EXPECT_FALSE(QFileInfo::exists(stale));
@@ -47,7 +49,9 @@ TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
   EXPECT_TRUE(QFileInfo::exists(held));
   EXPECT_TRUE(QFileInfo::exists(otherPrefix));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
-  if (root) { EXPECT_TRUE(QFileInfo::exists(otherUser)); }
+  if (root) {
+    EXPECT_TRUE(QFileInfo::exists(otherUser));
+  }
   ::close(fd);
 }
 

@@ -38,9 +38,9 @@ struct CutCase {
   const char* name;
   QByteArray bytes;
   int completeFrames;
-  int cutFrame;      // -1: the end fell between frames
-  bool interlaced;   // of the cut frame
-  int rest;          // the index the rows not decoded get
+  int cutFrame;     // -1: the end fell between frames
+  bool interlaced;  // of the cut frame
+  int rest;         // the index the rows not decoded get
   std::vector<int> kinds;
 };
 
@@ -91,8 +91,7 @@ TEST_P(CodecCutShortTest, KeepsWhatDecodesAndEndsAsTheTrailerWould) {
     const std::vector<uint8_t> row(pixels + y * kW, pixels + (y + 1) * kW);
     if (i < kept)
       EXPECT_EQ(row, std::vector<uint8_t>(source.begin() + y * kW, source.begin() + (y + 1) * kW)) << "row " << y;
-    else
-      EXPECT_EQ(row, std::vector<uint8_t>(kW, uint8_t(c.rest))) << "row " << y;
+    else EXPECT_EQ(row, std::vector<uint8_t>(kW, uint8_t(c.rest))) << "row " << y;
   }
 }
 

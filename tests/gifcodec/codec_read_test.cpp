@@ -41,7 +41,8 @@ std::vector<BadInput> BadInputs() {
       {"frame outside the screen", Gif(Screen(4, 4, 2) + Image({.x = 65532, .y = 2})), true},
       {"background beyond palette", Gif(Screen(4, 4, 2, 200) + Image({})), true},
       {"gce of 3 bytes", Gif(Screen(4, 4, 2) + QByteArray("\x21\xF9\x03\x01\x0a\x00\x00", 7) + Image({})), true},
-      {"netscape 1-byte block", Gif(Screen(4, 4, 2) + QByteArray("\x21\xFF\x0BNETSCAPE2.0\x01\x01\x00", 17) + Image({})), true},
+      {"netscape 1-byte block",
+       Gif(Screen(4, 4, 2) + QByteArray("\x21\xFF\x0BNETSCAPE2.0\x01\x01\x00", 17) + Image({})), true},
   };
 }
 
@@ -56,12 +57,12 @@ TEST_P(CodecBadInputTest, OpensOrFailsWithReason) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, CodecBadInputTest, ::testing::ValuesIn(BadInputs()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n) if (!isalnum(uint8_t(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, CodecBadInputTest, ::testing::ValuesIn(BadInputs()), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (!isalnum(uint8_t(c))) c = '_';
+  return n;
+});
 
 TEST(CodecRead, RecordsInFileOrderWithControlValues) {
   const QByteArray bytes = Gif(Screen(5, 3, 1, 1) + Netscape(7) + Comment("first") + Gce(25, 3, 2, true) +
@@ -143,7 +144,9 @@ TEST(CodecRead, CallbackAbortEndsTheRead) {
   f.write(bytes);
   f.close();
   gifcodec::AniGifContext ctx;
-  ASSERT_GT(gifcodec::AniGifAction(&ctx, gifcodec::kAniOpen, reinterpret_cast<intptr_t>(path.toUtf8().constData()), nullptr), 0);
+  ASSERT_GT(
+      gifcodec::AniGifAction(&ctx, gifcodec::kAniOpen, reinterpret_cast<intptr_t>(path.toUtf8().constData()), nullptr),
+      0);
   EXPECT_EQ(gifcodec::ChunkCount(ctx.list), 3) << "screen, image, trailer";
   auto abort = [](gifcodec::AniGifContext*, int32_t phase, GifRecord* r, void*) {
     return (phase == gifcodec::kPhaseBuffers && r->kind == gifcodec::kKindImage) ? -1 : 1;
@@ -157,7 +160,8 @@ TEST(CodecRead, RefusesWhatIsNotARegularFile) {
   QTemporaryDir dir;
   const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.gif"));
   ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-  for (const QByteArray& path : {fifo, QByteArray("/dev/zero"), QFile::encodeName(dir.path()), QByteArray("/no/such.gif")}) {
+  for (const QByteArray& path :
+       {fifo, QByteArray("/dev/zero"), QFile::encodeName(dir.path()), QByteArray("/no/such.gif")}) {
     SCOPED_TRACE(path.toStdString());
     gifcodec::AniGifContext ctx;
     EXPECT_EQ(gifcodec::AniGifOpen(ctx, path.constData()), 0);
@@ -167,7 +171,8 @@ TEST(CodecRead, RefusesWhatIsNotARegularFile) {
 }
 
 TEST(ChunkList, Actions) {
-  auto* list = reinterpret_cast<gifcodec::ChunkList*>(gifcodec::ChunkAction(nullptr, gifcodec::kChunkCreate, 2, nullptr));
+  auto* list =
+      reinterpret_cast<gifcodec::ChunkList*>(gifcodec::ChunkAction(nullptr, gifcodec::kChunkCreate, 2, nullptr));
   ASSERT_NE(list, nullptr);
   gifcodec::CommentRecord c;
   c.length = 5;

@@ -16,7 +16,7 @@ struct Decoded {
   std::deque<std::vector<uint8_t>> buffers;
   QString error;
   gifcodec::GifCutShort cutShort;  // what was kept of a file that ends early
-  int listed = 0;               // records the open's scan listed
+  int listed = 0;                  // records the open's scan listed
 
   std::vector<const gifcodec::GifRecord*> OfKind(int kind) const {
     std::vector<const gifcodec::GifRecord*> out;
@@ -35,7 +35,8 @@ inline uint8_t* Buffer(Decoded& d, int64_t bytes) {
 inline int Collect(gifcodec::AniGifContext*, int32_t phase, gifcodec::GifRecord* r, void* user) {
   auto& d = *static_cast<Decoded*>(user);
   if (phase == gifcodec::kPhaseBuffers) {
-    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag) r->screen.entries = Buffer(d, r->screen.colorCount * 4);
+    if (r->kind == gifcodec::kKindScreen && r->screen.globalTableFlag)
+      r->screen.entries = Buffer(d, r->screen.colorCount * 4);
     if (r->kind == gifcodec::kKindImage) {
       if (r->image.localTableFlag) r->image.localEntries = Buffer(d, r->image.localCount * 4);
       r->image.pixels = Buffer(d, int64_t(r->image.width) * r->image.height);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <gif_lib.h>
+#include <QDir>
 
 using gifcodec::GifRecord;
 
@@ -167,7 +167,8 @@ TEST_F(CodecWriteTest, FailedWriteLeavesTheOldFileByteForByte) {
   ASSERT_TRUE(QFile::remove(m_dir.filePath("full.gif")));
 
   std::vector<platform::AtomicFileFaults> faults;
-  for (int64_t at : {int64_t(0), int64_t(1), int64_t(6), int64_t(13), int64_t(25), size / 3, size / 2, size - 2, size - 1}) {
+  for (int64_t at :
+       {int64_t(0), int64_t(1), int64_t(6), int64_t(13), int64_t(25), size / 3, size / 2, size - 2, size - 1}) {
     platform::AtomicFileFaults f;
     f.failWriteAtByte = at;
     faults.push_back(f);

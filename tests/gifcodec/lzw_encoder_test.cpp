@@ -40,9 +40,8 @@ std::vector<uint8_t> Make(const Buffer& b, int minCodeSize) {
 }
 
 const Buffer kBuffers[] = {
-    {"one_pixel", 1, 1, 1},       {"flat", 300, 200, 0},         {"random", 256, 256, 1},
-    {"random_odd", 97, 131, 1},   {"runs", 400, 300, 2},         {"gradient", 640, 48, 3},
-    {"two_stripes", 320, 240, 4}, {"noise_then_flat", 200, 400, 5},
+    {"one_pixel", 1, 1, 1}, {"flat", 300, 200, 0},    {"random", 256, 256, 1},      {"random_odd", 97, 131, 1},
+    {"runs", 400, 300, 2},  {"gradient", 640, 48, 3}, {"two_stripes", 320, 240, 4}, {"noise_then_flat", 200, 400, 5},
 };
 const LzwReset kResets[] = {LzwReset::kWhenFull, LzwReset::kFrozen, LzwReset::kAdaptive, LzwReset::kEager};
 
@@ -224,7 +223,8 @@ TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
     for (int size : {2, 5, 8}) {
       const std::vector<uint8_t> px = Make(b, size);
       for (LzwReset reset : kResets) {
-        SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " + std::to_string(int(reset)));
+        SCOPED_TRACE(std::string(b.name) + " code size " + std::to_string(size) + " rule " +
+                     std::to_string(int(reset)));
         LzwOptions options{size, reset, true};
         options.lookahead = 1;
         std::vector<uint8_t> code;

@@ -1,12 +1,12 @@
 // Real files: every frame edited with each tool, then undone and redone step by step; the
 // frame must come back byte for byte at every step. Runs when QUILLET_CORPUS is set.
+#include "tests/support/corpus.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_list.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/fake_frame.h"
-#include "tests/support/corpus.h"
 #include "tests/support/scripted_modal.h"
 #include "tests/support/shown.h"
 

@@ -18,7 +18,7 @@ TEST(CropRectangle, StartingRectangleFollowsTheFrameSize) {
     PixelBox start;
   } cases[] = {{100, 30, {0, 0, 36, 20}}, {10, 3, {0, 0, 4, 1}}, {44, 43, {0, 0, 36, 20}},
                {27, 12, {0, 0, 8, 8}},    {11, 5, {0, 0, 4, 4}}, {4, 1, {0, 0, 1, 1}}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(c.w, c.h);
     EXPECT_EQ(crop.Rect(), c.start) << c.w << "x" << c.h;
@@ -39,7 +39,7 @@ TEST(CropRectangle, RectanglesAreKeptInsideWithAPixelEachWay) {
       {{100, 0, 100, 10}, {99, 0, 100, 10}},     // no width at the right edge
       {{-5, 0, -2, 10}, {0, 0, 1, 10}},          // wholly left of the frame
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(100, 100);
     crop.SetRect(c.in);
@@ -64,7 +64,7 @@ struct Input {
 TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
   const PixelBox start{20, 20, 60, 60};
   const struct {
-    const char *name;
+    const char* name;
     Input input;
     PixelBox expected;
   } cases[] = {
@@ -90,12 +90,12 @@ TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
   };
   for (int zoom : {1, 4, -2}) {
     const ViewGeometry g = At(zoom);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << " at zoom " << zoom);
       CCropRectangle crop;
       crop.SetImageSize(100, 100);
       crop.SetRect(start);
-      const Input &in = c.input;
+      const Input& in = c.input;
       if (in.kind == Input::Key) {
         EXPECT_TRUE(crop.Key(in.dx, in.dy, in.shift));
       } else {
@@ -125,7 +125,7 @@ TEST(CropRectangle, KeysStopAtTheFrameEdges) {
       {{0, 0, 1, 1}, -1, 0, true, false, {0, 0, 1, 1}},       // one pixel stays
       {{0, 0, 10, 10}, 0, -1, false, false, {0, 0, 10, 10}},  // at the top
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     CCropRectangle crop;
     crop.SetImageSize(100, 100);
     crop.SetRect(c.start);
@@ -162,7 +162,7 @@ TEST(CropRectangle, HitTestAndCursors) {
                {{10, 30}, kNone, 0},
                {{40, 63}, kBottom, IDCUR_CROP_UP_DOWN},
                {{40, 65}, kNone, 0}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const int code = crop.HitTest(g.ImageToScreen(c.image), g);
     EXPECT_EQ(code, c.code) << c.image.x << "," << c.image.y;
     EXPECT_EQ(CropCursorFor(code), c.cursor);

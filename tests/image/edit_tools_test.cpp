@@ -76,10 +76,10 @@ TEST(ToolLine, StepsAlongTheMajorAxisBothWays) {
     std::vector<ZPoint> points;
   } cases[] = {
       {{6, 4}, {2, 2}, {{6, 4}, {5, 3}, {4, 3}, {3, 2}, {2, 2}}},
-      {{1, 1}, {3, 3}, {{1, 1}, {2, 2}, {3, 3}}},           // dx == dy: y is the major axis
+      {{1, 1}, {3, 3}, {{1, 1}, {2, 2}, {3, 3}}},  // dx == dy: y is the major axis
       {{0, 0}, {1, 4}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}}},
       {{5, 5}, {5, 5}, {{5, 5}}},
-      {{-2, 0}, {2, 0}, {{0, 0}, {1, 0}, {2, 0}}},           // off-frame points are skipped
+      {{-2, 0}, {2, 0}, {{0, 0}, {1, 0}, {2, 0}}},  // off-frame points are skipped
   };
   for (const auto& c : cases) {
     FakeFrame f(8, 8, 0);
@@ -105,9 +105,9 @@ TEST_F(ToolsTest, EraserIndexDependsOnButtonAndTransparency) {
     MouseButton button;
     uint8_t expect;
   } cases[] = {
-      {-1, MouseButton::Left, 2},   // no transparent index: the background index
-      {5, MouseButton::Left, 5},    // the frame's transparent index
-      {5, MouseButton::Right, 1},   // right button: the foreground index
+      {-1, MouseButton::Left, 2},  // no transparent index: the background index
+      {5, MouseButton::Left, 5},   // the frame's transparent index
+      {5, MouseButton::Right, 1},  // right button: the foreground index
       {-1, MouseButton::Right, 1},
   };
   tools.SetTool(quillet::ID_TOOL_ERASER);

@@ -1,11 +1,11 @@
 #pragma once
 // A small frame and a recording main dialog for the undo list and tool tests.
+#include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/image/edit_tools.h"
 #include "quillet/image/undo_host.h"
-#include "quillet/base/messages.h"
 
 #include <map>
 #include <vector>
@@ -37,8 +37,8 @@ struct FakeHost : IUndoFrameHost {
   FrameProperties props;
   int transparent = -1;
   std::unique_ptr<CGifNode> currentNode;
-  CAGDoc* doc = nullptr;    // where frame steps swap
-  std::vector<int> shown;   // the frame each frame step asked to show
+  CAGDoc* doc = nullptr;   // where frame steps swap
+  std::vector<int> shown;  // the frame each frame step asked to show
 
   int CurrentFrameNumber() const override { return current; }
   void SwitchToFrame(int n) override {

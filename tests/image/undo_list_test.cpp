@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 using imagetest::FakeFrame;
 using imagetest::FakeHost;

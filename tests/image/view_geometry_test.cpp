@@ -1,5 +1,5 @@
-#include "quillet/image/tile_scratch.h"
 #include "quillet/image/view_geometry.h"
+#include "quillet/image/tile_scratch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "libs/imaging/buffers.h"
-#include "libs/imaging/magic_wand.h"
 #include "libs/imaging/cpalette.h"
+#include "libs/imaging/magic_wand.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ TEST(MagicWand, ToleranceAndSameColoredIndices) {
     int tolerance;
     const char* expect;
   } cases[] = {
-      {0, "##/"},   // index 9 has index 1's colour
+      {0, "##/"},    // index 9 has index 1's colour
       {10, "###/"},  // grey 20 is within 10 of grey 10
       {25, "####/"},
       {255, "#####/"},

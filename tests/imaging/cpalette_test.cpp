@@ -13,10 +13,9 @@ TEST(CPalette, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
     uint32_t color;
     int expected;
   } cases[] = {
-      {RGB(5, 0, 0), 0},       // equidistant from 0 and 1: the lower
-      {RGB(10, 0, 0), 1},      // exact, duplicated at 3: the lower
-      {RGB(6, 0, 0), 1},
-      {RGB(5, 5, 0), 0},       // 0, 1 and 2 all at 50: the lowest
+      {RGB(5, 0, 0), 0},                           // equidistant from 0 and 1: the lower
+      {RGB(10, 0, 0), 1},                          // exact, duplicated at 3: the lower
+      {RGB(6, 0, 0), 1},       {RGB(5, 5, 0), 0},  // 0, 1 and 2 all at 50: the lowest
       {RGB(200, 200, 200), 4},
   };
   for (const Case& c : cases) EXPECT_EQ(pal.GetNearestPaletteIndex(c.color), c.expected) << std::hex << c.color;

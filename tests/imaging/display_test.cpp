@@ -1,6 +1,6 @@
 #include "libs/imaging/display.h"
-#include "libs/imaging/display_queue.h"
 #include "libs/imaging/cpalette.h"
+#include "libs/imaging/display_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST(DisplayQueue, TilesCoverOnlyTheAreaOnTheGrid) {
   for (const auto& c : rec.calls)
     if (c.first == kD32Draw) drawn.push_back(c.second);
   const std::vector<PixelBox> want = {{100, 120, 128, 128}, {128, 120, 256, 128}, {256, 120, 300, 128},
-                                   {100, 128, 128, 140}, {128, 128, 256, 140}, {256, 128, 300, 140}};
+                                      {100, 128, 128, 140}, {128, 128, 256, 140}, {256, 128, 300, 140}};
   EXPECT_EQ(drawn, want);
   EXPECT_EQ(CountCode(rec, kD32Prepare), 6);
   ASSERT_FALSE(rec.calls.empty());

@@ -1,5 +1,5 @@
-#include "libs/imaging/colorspace.h"
 #include "libs/imaging/row_scaling.h"
+#include "libs/imaging/colorspace.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,8 @@ TEST(Colorspace, HueSaturationBrightness) {
     uint8_t rgb[3];
     int32_t hue, saturation, brightness;
   } cases[] = {
-      {{255, 0, 0}, 0, 255, 255},      {{0, 255, 0}, 120, 255, 255},
-      {{0, 0, 255}, 240, 255, 255},    {{255, 255, 0}, 60, 255, 255},
-      {{255, 0, 128}, 330, 255, 255},  {{128, 128, 128}, kHueUndefined, 0, 128},
+      {{255, 0, 0}, 0, 255, 255},       {{0, 255, 0}, 120, 255, 255},   {{0, 0, 255}, 240, 255, 255},
+      {{255, 255, 0}, 60, 255, 255},    {{255, 0, 128}, 330, 255, 255}, {{128, 128, 128}, kHueUndefined, 0, 128},
       {{0, 0, 0}, kHueUndefined, 0, 0}, {{200, 100, 100}, 0, 128, 200},
   };
   for (const Case& c : cases) {

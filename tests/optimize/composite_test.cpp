@@ -41,8 +41,8 @@ TEST(Composite, DisposalMethodsAsABrowserShowsThem) {
   };
   for (const Case& c : {Case{0, kGreen}, Case{1, kGreen}, Case{2, kNone}, Case{3, kRed}}) {
     SCOPED_TRACE(c.disposal);
-    const auto shown = CompositeFrames(Screen({Frame(0, 0, 4, 2, 1, 1, 10), Frame(0, 0, 2, 1, 2, c.disposal, 10),
-                                               Frame(0, 0, 4, 2, 3, 1, 10, 3)}));
+    const auto shown = CompositeFrames(
+        Screen({Frame(0, 0, 4, 2, 1, 1, 10), Frame(0, 0, 2, 1, 2, c.disposal, 10), Frame(0, 0, 4, 2, 3, 1, 10, 3)}));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].pixels[0], kGreen);
     EXPECT_EQ(shown[1].pixels[2], kRed);
@@ -52,7 +52,8 @@ TEST(Composite, DisposalMethodsAsABrowserShowsThem) {
 }
 
 TEST(Composite, MergedTimelineAndPsnrPairImagesByTime) {
-  const CompositeInput three = Screen({Frame(0, 0, 4, 2, 1, 1, 10), Frame(0, 0, 4, 2, 1, 1, 20), Frame(0, 0, 1, 1, 2, 1, 5)});
+  const CompositeInput three =
+      Screen({Frame(0, 0, 4, 2, 1, 1, 10), Frame(0, 0, 4, 2, 1, 1, 20), Frame(0, 0, 1, 1, 2, 1, 5)});
   // The same animation with the repeated frame dropped and its time given to the first.
   const CompositeInput two = Screen({Frame(0, 0, 4, 2, 1, 1, 30), Frame(0, 0, 1, 1, 2, 1, 5)});
   const auto a = MergeTimeline(CompositeFrames(three)), b = MergeTimeline(CompositeFrames(two));

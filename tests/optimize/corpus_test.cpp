@@ -1,19 +1,19 @@
 // Every animated file of the corpus, optimised with each preset: the lossless ones must
 // show exactly what the document shows, the lossy ones the same timeline and a mean PSNR
 // of the shown images of at least 30 dB.
+#include "tests/support/corpus.h"
 #include "engine_fixture.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimize/composite.h"
 #include "quillet/optimize/frame_encoding.h"
 #include "quillet/optimize/optimizer.h"
-#include "tests/support/corpus.h"
 #include "tests/support/lzw_decode.h"
 #include "tests/support/shown.h"
 
-#include <QDir>
-#include <algorithm>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
 
 using namespace testopt;
 using optimize::BrowserTimeline;
@@ -32,7 +32,8 @@ std::vector<int> Moments(const std::vector<optimize::ShownImage>& images) {
 
 // A lossy copy keeps the timeline: the same length, and every image of the copy appears at
 // a moment an image of the input appears (neighbours that became equal may have merged).
-void ExpectSameTimeline(const std::vector<optimize::ShownImage>& before, const std::vector<optimize::ShownImage>& after) {
+void ExpectSameTimeline(const std::vector<optimize::ShownImage>& before,
+                        const std::vector<optimize::ShownImage>& after) {
   const std::vector<int> in = Moments(before), out = Moments(after);
   EXPECT_EQ(in.back(), out.back()) << "total delay";
   for (int moment : out) EXPECT_TRUE(std::binary_search(in.begin(), in.end(), moment)) << "image at " << moment;
@@ -58,7 +59,6 @@ uint32_t BackgroundColor(const CAGDoc& doc) {
   doc.GetHeader()->GetColors(doc.GetHeader()->Background(), 1, &e);
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
 }
-
 
 struct Preset {
   const char* name;
@@ -130,8 +130,10 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
       if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(written)));
     }
     // A file whose colours fit the palette comes out the same with --dither as without.
-    const QString plain = tmp.filePath(QStringLiteral("plain.gif")), dithered = tmp.filePath(QStringLiteral("dither.gif"));
-    for (const OptimizationPresets& p : {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
+    const QString plain = tmp.filePath(QStringLiteral("plain.gif")),
+                  dithered = tmp.filePath(QStringLiteral("dither.gif"));
+    for (const OptimizationPresets& p :
+         {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
       ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
                                            optimize::OptimizerOptions::Smallest()));
     const auto withoutDither = ShownFile(plain);

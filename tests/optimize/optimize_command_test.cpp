@@ -9,12 +9,12 @@
 #include "tests/support/scripted_modal.h"
 #include "tests/support/shown.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace testopt;
 
@@ -109,7 +109,8 @@ TEST_F(OptimizeCommand, RefusesALargerResultUnlessAllowed) {
   EXPECT_EQ(old.readAll(), QByteArray("keep me"));
   old.close();
 
-  r = RunCli({"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant", "--editor-rules", "--allow-larger"});
+  r = RunCli(
+      {"optimize", In(), "-o", Out(), "--colors", "256", "--keep-redundant", "--editor-rules", "--allow-larger"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_GT(QFileInfo(Out()).size(), QFileInfo(In()).size());
 }
@@ -212,8 +213,8 @@ TEST_F(OptimizeCommand, ABatchWritesEveryFileItCanAndReportsTheOthers) {
   bad.write("GIF89a and nothing else");
   bad.close();
   const QString results = m_dir.filePath("results");
-  const CliResult r = RunCli({"optimize", In(), broken, second, missing, same, "--out-dir", results,
-                              "--no-global-palette", "--jobs", "2"});
+  const CliResult r = RunCli(
+      {"optimize", In(), broken, second, missing, same, "--out-dir", results, "--no-global-palette", "--jobs", "2"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   const QStringList lines = r.out.trimmed().split('\n');
@@ -221,9 +222,8 @@ TEST_F(OptimizeCommand, ABatchWritesEveryFileItCanAndReportsTheOthers) {
   const struct {
     QString file;
     const char* text;
-  } expected[] = {{In(), "PSNR identical"},     {broken, ": failed: "},
-                  {second, "PSNR identical"},   {missing, ": failed: "},
-                  {same, "an earlier file"},    {QString(), "5 files, 3 failed: "}};
+  } expected[] = {{In(), "PSNR identical"}, {broken, ": failed: "},    {second, "PSNR identical"},
+                  {missing, ": failed: "},  {same, "an earlier file"}, {QString(), "5 files, 3 failed: "}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(lines[i].startsWith(expected[i].file)) << lines[i].toStdString();
     EXPECT_TRUE(lines[i].contains(expected[i].text)) << lines[i].toStdString();

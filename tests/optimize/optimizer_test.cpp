@@ -10,13 +10,13 @@
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 using namespace quillet;
 
@@ -176,8 +176,9 @@ TEST_F(OptimizerTest, LoopingBlock) {
     doc->GetHeader()->SetLoopCount(loops);
     doc->GetHeader()->SetInfiniteLoop(c.infinite);
     AddFrame(*doc, 2, 1, {0, 1});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()))) << common::c32GetDLLErrInfo().text.toStdString()
-        << common::c32GetDLLErrInfo().id << " " << common::c32GetDLLErrInfo().location;
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings())))
+        << common::c32GetDLLErrInfo().text.toStdString() << common::c32GetDLLErrInfo().id << " "
+        << common::c32GetDLLErrInfo().location;
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     std::vector<std::string> app = Extensions(gif.get(), APPLICATION_EXT_FUNC_CODE);
@@ -213,8 +214,9 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
     px[0] = 15;  // transparent
     AddFrame(*doc, 12, 10, px, 15, k % 4, 5 + k);
   }
-  for (const OptimizationPresets& p : {kAnalyze, kPlain, OptimizationPresets{0, 64, 0, 1, 1, 0},
-                                       OptimizationPresets{0, 64, 0, 0, 1, 0}, OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
+  for (const OptimizationPresets& p :
+       {kAnalyze, kPlain, OptimizationPresets{0, 64, 0, 1, 1, 0}, OptimizationPresets{0, 64, 0, 0, 1, 0},
+        OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
     SCOPED_TRACE(p.analyzeColors * 100 + p.removeRedundant * 10 + p.globalPalette);
     ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
     const auto before = ShownDocument(*doc), after = ShownFile(Out());

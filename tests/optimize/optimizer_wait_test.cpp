@@ -6,8 +6,8 @@
 #include "libs/platform/wait_cursor.h"
 #include "quillet/base/settings.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 

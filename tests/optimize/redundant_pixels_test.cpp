@@ -18,7 +18,8 @@ constexpr int kW = 8, kH = 6;
 FinalPalette Palette(int count) {
   FinalPalette p;
   p.count = count;
-  for (int i = 0; i < count; ++i) p.entries[size_t(i)] = PALETTEENTRY{uint8_t(i * 10 + 5), uint8_t(i * 3), uint8_t(200 - i), 0};
+  for (int i = 0; i < count; ++i)
+    p.entries[size_t(i)] = PALETTEENTRY{uint8_t(i * 10 + 5), uint8_t(i * 3), uint8_t(200 - i), 0};
   return p;
 }
 
@@ -33,7 +34,9 @@ FrameRecord Frame(int index, int disposal = 1, int delay = 10, int width = kW, i
   return f;
 }
 
-void SetPixel(FrameRecord& f, int x, int y, int index) { f.pixels[size_t(y) * size_t(f.width) + size_t(x)] = uint8_t(index); }
+void SetPixel(FrameRecord& f, int x, int y, int index) {
+  f.pixels[size_t(y) * size_t(f.width) + size_t(x)] = uint8_t(index);
+}
 
 void SetTransparent(FrameRecord& f, int index) {
   f.transparencyFlag = 1;
@@ -46,7 +49,7 @@ CompositeInput Composite(const std::vector<FrameRecord>& frames, const FinalPale
   in.screenHeight = kH * 3;
   for (const FrameRecord& f : frames) {
     if (f.dropped) continue;
-    CompositeFrame c{f.left, f.top, f.width, f.height, f.pixels, {}, f.transparencyFlag ? f.transparentIndex : -1,
+    CompositeFrame c{f.left,     f.top,  f.width, f.height, f.pixels, {}, f.transparencyFlag ? f.transparentIndex : -1,
                      f.disposal, f.delay};
     const int n = 256;
     for (int i = 0; i < n; ++i) {
@@ -129,7 +132,7 @@ TEST(RemoveRedundantPixels, IdenticalFramesMergeOnlyWhereABrowserPlaysThemTheSam
     int mergedDelay;
   };
   const Case cases[] = {
-      {10, 20, true, true, 30}, {2, 2, true, true, 4},   {0, 0, true, false, 0},  {1, 5, true, false, 1},
+      {10, 20, true, true, 30}, {2, 2, true, true, 4},  {0, 0, true, false, 0}, {1, 5, true, false, 1},
       {5, 0, true, false, 5},   {0, 0, false, true, 0}, {1, 1, false, true, 2},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace quillet;
 

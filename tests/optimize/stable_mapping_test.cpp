@@ -13,7 +13,8 @@ using optimize::CStableMapping;
 namespace {
 
 // Entry 0 black, 1 dark grey (10,10,10), 2 white, 3 grey (128,128,128).
-const std::array<platform::PALETTEENTRY, 4> kPalette = {{{0, 0, 0, 0}, {10, 10, 10, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}}};
+const std::array<platform::PALETTEENTRY, 4> kPalette = {
+    {{0, 0, 0, 0}, {10, 10, 10, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}}};
 
 std::vector<uint8_t> Grey(std::initializer_list<int> levels) {
   std::vector<uint8_t> rgb;
@@ -41,7 +42,7 @@ TEST(StableMapping, NearestMappingKeepsTheShownIndexOnlyWithinTheSlack) {
 TEST(StableMapping, DitheredFramesKeepWhatIsShownWhereTheColorIsUnchanged) {
   const struct {
     const char* name;
-    int disposal;              // of the first frame
+    int disposal;  // of the first frame
     std::vector<uint8_t> expected;
   } cases[] = {
       {"kept where unchanged", 1, {2, 3, 0, 1}},

@@ -7,9 +7,9 @@
 #include "tests/optimize/engine_fixture.h"
 #include "tests/support/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 using namespace quillet;
 using namespace optimize;
@@ -38,7 +38,7 @@ TEST(WizardFlow, ColorCountAndRange) {
   const struct {
     const char* text;
     int limit, expected;
-  } counts[] = {{"2", 80, 2}, {"80", 80, 80}, {"81", 80, -1}, {"1", 80, -1}, {"", 80, -1},
+  } counts[] = {{"2", 80, 2},   {"80", 80, 80},  {"81", 80, -1},           {"1", 80, -1},    {"", 80, -1},
                 {"-5", 80, -1}, {"12a", 80, -1}, {"99999999999", 256, -1}, {" 64 ", 256, 64}};
   for (const auto& c : counts) EXPECT_EQ(ParseColorCount(c.text, c.limit), c.expected) << c.text;
   const struct {
@@ -58,9 +58,9 @@ TEST(WizardFlow, SummaryFollowsThePaletteChoice) {
                                  "Dither the image layer:", "   Yes", " ", "Remove redundant pixels:", "   Yes", " ",
                                  "Keep all comment blocks:", "   No", " "}));
   const QStringList analyse = SummaryLines({0, 48, 1, 1, 0, 1});
-  EXPECT_EQ(analyse, (QStringList{"Create a Global Optimized Palette:", "   No", " ", "Analyze color usage:", "   Yes",
-                                  " ", "Remove redundant pixels:", "   No", " ", "Keep all comment blocks:", "   Yes",
-                                  " "}));
+  EXPECT_EQ(analyse,
+            (QStringList{"Create a Global Optimized Palette:", "   No", " ", "Analyze color usage:", "   Yes", " ",
+                         "Remove redundant pixels:", "   No", " ", "Keep all comment blocks:", "   Yes", " "}));
   EXPECT_TRUE(NothingToOptimize({0, 64, 0, 0, 0, 1}));
   EXPECT_FALSE(NothingToOptimize({0, 64, 0, 0, 0, 0}));  // dropping comments is work
   EXPECT_FALSE(NothingToOptimize({0, 64, 0, 1, 0, 1}));
@@ -73,7 +73,7 @@ TEST(StageProgress, RangeGrowsByHalfWhenTheStepReachesIt) {
   EXPECT_FALSE(p.Step());  // step 2
   EXPECT_FALSE(p.Step());  // step 3
   EXPECT_EQ(p.Value(), 2);
-  EXPECT_TRUE(p.Step());   // step 4 reaches 4: range 6, bar at the step and one more
+  EXPECT_TRUE(p.Step());  // step 4 reaches 4: range 6, bar at the step and one more
   EXPECT_EQ(p.Range(), 6);
   EXPECT_EQ(p.Value(), 5);
   p.Complete();
@@ -97,7 +97,8 @@ struct FakeSteps : IRunSteps {
   // The temporary file is gone before the box is up.
   void ReportFailure() override { calls.push_back(QFile::exists(optimizedPath) ? "failure, file there" : "failure"); }
   ResultChoice ShowResult(uint32_t, uint32_t after, const QString& path, bool offer) override {
-    calls.push_back("result " + std::to_string(after) + (offer ? " offer" : "") + (QFile::exists(path) ? " there" : ""));
+    calls.push_back("result " + std::to_string(after) + (offer ? " offer" : "") +
+                    (QFile::exists(path) ? " there" : ""));
     return choice;
   }
   void StartSecondEditor(const QString& path) override { calls.push_back("second " + path.toStdString()); }
@@ -122,11 +123,23 @@ TEST(OptimizationRun, EveryWayOutRemovesTheTemporaryFile) {
       {"failed", OptimizeResult::Failed, {}, true, RunOutcome::Failed, V{"optimise", "failure"}},
       {"aborted: the user's choice, no box", OptimizeResult::Aborted, {}, true, RunOutcome::Aborted, V{"optimise"}},
       {"dropped", OptimizeResult::Written, {}, true, RunOutcome::Dropped, V{"optimise", "result 1234 offer there"}},
-      {"saved", OptimizeResult::Written, {ResultChoice::Saved, "/x/y.gif", false}, false, RunOutcome::Saved,
+      {"saved",
+       OptimizeResult::Written,
+       {ResultChoice::Saved, "/x/y.gif", false},
+       false,
+       RunOutcome::Saved,
        V{"optimise", "result 1234 there"}},
-      {"saved, opened", OptimizeResult::Written, {ResultChoice::Saved, "/x/y.gif", true}, false, RunOutcome::Saved,
+      {"saved, opened",
+       OptimizeResult::Written,
+       {ResultChoice::Saved, "/x/y.gif", true},
+       false,
+       RunOutcome::Saved,
        V{"optimise", "result 1234 there", "second /x/y.gif"}},
-      {"another try", OptimizeResult::Written, {ResultChoice::AnotherTry, {}, false}, true, RunOutcome::AnotherTry,
+      {"another try",
+       OptimizeResult::Written,
+       {ResultChoice::AnotherTry, {}, false},
+       true,
+       RunOutcome::AnotherTry,
        V{"optimise", "result 1234 offer there", "again"}},
   };
   for (const auto& c : cases) {

@@ -32,8 +32,8 @@ TEST(ComparePalettes, TellsNothingGrownAndChangedApart) {
     int afterCount;
     palette::Change expected;
   } cases[] = {
-      {four, 4, palette::Change::None},       {flagsOnly, 4, palette::Change::None},
-      {four, 6, palette::Change::Grown},      {recolored, 4, palette::Change::Changed},
+      {four, 4, palette::Change::None},         {flagsOnly, 4, palette::Change::None},
+      {four, 6, palette::Change::Grown},        {recolored, 4, palette::Change::Changed},
       {recolored, 6, palette::Change::Changed}, {four, 3, palette::Change::Changed},
   };
   for (const Case& c : cases)
@@ -97,15 +97,39 @@ TEST(BuildFrameMap, TransparentStaysTransparentAndOpaqueStaysOpaque) {
       // The transparent white is the lower one: the opaque white may not join it.
       {"delete, transparent first", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), true, 1, {0, 1, 0, 2}, 1},
       // Sort puts the transparent black first; both whites stay opaque at 1.
-      {"sort", Make({kWhite, kBlack, kWhite}), 3, Make({kBlack, kWhite, kWhite}), 3, placed({1, 0, 2}), true, 1,
-       {1, 0, 1}, 0},
+      {"sort",
+       Make({kWhite, kBlack, kWhite}),
+       3,
+       Make({kBlack, kWhite, kWhite}),
+       3,
+       placed({1, 0, 2}),
+       true,
+       1,
+       {1, 0, 1},
+       0},
       // Replace makes the transparent entry the colour of an opaque one: it stays where it is.
-      {"replace", Make({kBlack, kWhite, kRed}), 3, Make({kBlack, kWhite, kWhite}), 3, palette::SamePlaces(3), true, 2,
-       {0, 1, 2}, 2},
+      {"replace",
+       Make({kBlack, kWhite, kRed}),
+       3,
+       Make({kBlack, kWhite, kWhite}),
+       3,
+       palette::SamePlaces(3),
+       true,
+       2,
+       {0, 1, 2},
+       2},
       // The transparent entry itself deleted: its pixels take the entry fewest opaque pixels land
       // on (the highest on ties), and the opaque pixels that were there go to the nearest other.
-      {"transparent deleted", Make({kBlack, kRed, kGreen, kBlue}), 4, Make({kBlack, kRed, kGreen}), 3,
-       placed({0, 1, 2, -1}), true, 3, {0, 1, 0, 2}, 2},
+      {"transparent deleted",
+       Make({kBlack, kRed, kGreen, kBlue}),
+       4,
+       Make({kBlack, kRed, kGreen}),
+       3,
+       placed({0, 1, 2, -1}),
+       true,
+       3,
+       {0, 1, 0, 2},
+       2},
       // Without transparency the frame map is the palette's.
       {"no transparency", duplicates, 4, redGone, 3, placed({0, 1, -1, 2}), true, -1, {0, 1, 0, 1}, -1},
   };
@@ -135,10 +159,9 @@ TEST(DeleteEntries, PacksAndKeepsAtLeastTwo) {
     int expectedCount;
     std::vector<PALETTEENTRY> expectedFront;
   } cases[] = {
-      {{1}, 3, {kBlack, kGreen, kBlue}},
-      {{0, 3}, 2, {kRed, kGreen}},
-      {{1, 2, 3}, 2, {kBlack, kBlue}},         // only the first two of three go
-      {{0, 1, 2, 3}, 2, {kGreen, kBlue}},      // everything selected: two remain
+      {{1}, 3, {kBlack, kGreen, kBlue}},      {{0, 3}, 2, {kRed, kGreen}},
+      {{1, 2, 3}, 2, {kBlack, kBlue}},     // only the first two of three go
+      {{0, 1, 2, 3}, 2, {kGreen, kBlue}},  // everything selected: two remain
       {{}, 4, {kBlack, kRed, kGreen, kBlue}},
   };
   for (const Case& c : cases) {
@@ -204,7 +227,9 @@ TEST(ApplyLoad, ReplaceMergeAdd) {
   EXPECT_EQ(added[255], file[155]);  // the first 156 file colours appended
 
   palette::Entries merged = e;
-  EXPECT_EQ(palette::ApplyLoad(palette::LoadMode::Merge, merged, 100, {3, 5, 8, 40}, std::vector(file.begin(), file.begin() + 16)), 100);
+  EXPECT_EQ(palette::ApplyLoad(palette::LoadMode::Merge, merged, 100, {3, 5, 8, 40},
+                               std::vector(file.begin(), file.begin() + 16)),
+            100);
   for (int i = 0; i < 100; ++i) {
     const int k = i == 3 ? 0 : i == 5 ? 1 : i == 8 ? 2 : i == 40 ? 3 : -1;
     EXPECT_EQ(merged[size_t(i)], k < 0 ? e[size_t(i)] : file[size_t(k)]) << i;
@@ -228,6 +253,6 @@ TEST(PaletteFileBlock, SelectionOrAll) {
   ASSERT_EQ(some.size(), 4u + 8u);
   EXPECT_EQ(some[0] | (some[1] << 8), 0x300);
   EXPECT_EQ(some[2], 2);
-  EXPECT_EQ(some[4], 255);  // red first
+  EXPECT_EQ(some[4], 255);      // red first
   EXPECT_EQ(some[8 + 2], 255);  // then blue
 }

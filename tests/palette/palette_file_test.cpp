@@ -1,13 +1,13 @@
-#include "libs/common/error_slot.h"
-#include "libs/common/common_strings.h"
-#include "libs/files/atomic_file.h"
 #include "quillet/palette/palette_file.h"
+#include "libs/common/common_strings.h"
+#include "libs/common/error_slot.h"
+#include "libs/files/atomic_file.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 namespace {
 
@@ -91,7 +91,8 @@ TEST_F(PaletteFileTest, ReadsValidFilesAndRefusesBrokenOnes) {
       {"count 0xFFFF", Pal({.count = 0xFFFF, .entriesOverride = 64}), 0},
       {"version 0", Pal({.version = 0}), 16},
       {"two data chunks", Pal({.count = 2, .after = Chunk("data", U16(0x300) + U16(3) + QByteArray(12, '\0'))}), 2},
-      {"data only inside a LIST", "RIFF" + U32(0) + "PAL " + Chunk("LIST", "pal " + Chunk("data", U16(0x300) + U16(2) + Entries(2))), 0},
+      {"data only inside a LIST",
+       "RIFF" + U32(0) + "PAL " + Chunk("LIST", "pal " + Chunk("data", U16(0x300) + U16(2) + Entries(2))), 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);

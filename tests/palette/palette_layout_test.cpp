@@ -49,10 +49,10 @@ TEST(PaletteLayout, HitRectanglesLeaveTheOuterRingOfEachCellToNoEntry) {
     QPoint point;
     int entry;
   } const hits[] = {
-      {{22, 17}, 27}, {{30, 25}, 27}, {{26, 21}, 27},  // inside the hit rectangle
-      {{21, 16}, -1}, {{31, 21}, -1}, {{26, 26}, -1},  // outer ring of cell 27
-      {{32, 21}, -1},                                  // outer ring of cell 28
-      {{0, 0}, -1},   {{300, 119}, -1},                // margin, beyond the grid
+      {{22, 17}, 27}, {{30, 25}, 27},    {{26, 21}, 27},  // inside the hit rectangle
+      {{21, 16}, -1}, {{31, 21}, -1},    {{26, 26}, -1},  // outer ring of cell 27
+      {{32, 21}, -1},                                     // outer ring of cell 28
+      {{0, 0}, -1},   {{300, 119}, -1},                   // margin, beyond the grid
       {{12, 7}, 0},   {{246, 109}, 255},
   };
   for (const auto& h : hits) EXPECT_EQ(layout.HitTest(h.point), h.entry) << h.point.x() << "," << h.point.y();
@@ -119,9 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SelectionCase{"CtrlAddsAndMovesTheAnchor", {{3, kCtrl, 0}, {7, kCtrl, 0}, {5, kCtrl, 0}}, {3, 5, 7}, 5},
         SelectionCase{"CtrlOffOnAnchorPicksNearestLowerOnTie",
-                      {{3, kCtrl, 0}, {7, kCtrl, 0}, {5, kCtrl, 0}, {5, kCtrl, 0}}, {3, 7}, 3},
-        SelectionCase{"CtrlOffOnAnchorPicksNearest", {{2, kCtrl, 0}, {9, kCtrl, 0}, {8, kCtrl, 0}, {8, kCtrl, 0}},
-                      {2, 9}, 9},
+                      {{3, kCtrl, 0}, {7, kCtrl, 0}, {5, kCtrl, 0}, {5, kCtrl, 0}},
+                      {3, 7},
+                      3},
+        SelectionCase{
+            "CtrlOffOnAnchorPicksNearest", {{2, kCtrl, 0}, {9, kCtrl, 0}, {8, kCtrl, 0}, {8, kCtrl, 0}}, {2, 9}, 9},
         SelectionCase{"CtrlOffElsewhereKeepsAnchor", {{3, kCtrl, 0}, {7, kCtrl, 0}, {3, kCtrl, 0}}, {7}, 7},
         SelectionCase{"ShiftSelectsRangeAnchorStays", {{4, 0, 0}, {9, 0, kShift}}, {4, 5, 6, 7, 8, 9}, 4},
         SelectionCase{"SecondShiftRangeFromSameAnchor", {{4, 0, 0}, {9, 0, kShift}, {2, 0, kShift}}, {2, 3, 4}, 4},

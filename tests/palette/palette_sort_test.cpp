@@ -28,7 +28,9 @@ TEST(GradientRamp, EndsStepsAndRemainder) {
   for (const Case& c : cases) {
     const auto ramp = palette::GradientRamp({uint8_t(c.from), 0, 0, 0}, {uint8_t(c.to), 0, 0, 0}, c.n);
     ASSERT_EQ(int(ramp.size()), c.n);
-    if (!c.expected.empty()) { EXPECT_EQ(Reds(ramp), c.expected) << c.from << ".." << c.to << " over " << c.n; }
+    if (!c.expected.empty()) {
+      EXPECT_EQ(Reds(ramp), c.expected) << c.from << ".." << c.to << " over " << c.n;
+    }
     EXPECT_EQ(ramp.front().peRed, c.from);
     EXPECT_EQ(ramp.back().peRed, c.to);
     for (size_t i = 1; i < ramp.size(); ++i)
@@ -45,15 +47,20 @@ TEST(SortColors, ChainsAndTies) {
     int key;
     std::vector<PALETTEENTRY> in, expected;
   } cases[] = {
-      {palette::kSortRed, {{10, 200, 0, 0}, {10, 100, 5, 0}, {5, 255, 255, 0}},
+      {palette::kSortRed,
+       {{10, 200, 0, 0}, {10, 100, 5, 0}, {5, 255, 255, 0}},
        {{5, 255, 255, 0}, {10, 100, 5, 0}, {10, 200, 0, 0}}},
-      {palette::kSortGreen, {{1, 50, 9, 0}, {0, 50, 9, 0}, {9, 10, 0, 0}}, {{9, 10, 0, 0}, {0, 50, 9, 0}, {1, 50, 9, 0}}},
+      {palette::kSortGreen,
+       {{1, 50, 9, 0}, {0, 50, 9, 0}, {9, 10, 0, 0}},
+       {{9, 10, 0, 0}, {0, 50, 9, 0}, {1, 50, 9, 0}}},
       {palette::kSortBlue, {{0, 9, 5, 0}, {0, 1, 5, 0}, {3, 0, 1, 0}}, {{3, 0, 1, 0}, {0, 1, 5, 0}, {0, 9, 5, 0}}},
       // Brightness ties broken by hue: red (0) before green (120).
-      {palette::kSortBrightness, {{0, 200, 0, 0}, {200, 0, 0, 0}, {10, 10, 10, 0}},
+      {palette::kSortBrightness,
+       {{0, 200, 0, 0}, {200, 0, 0, 0}, {10, 10, 10, 0}},
        {{10, 10, 10, 0}, {200, 0, 0, 0}, {0, 200, 0, 0}}},
       // Saturation: greys (0) first, darker grey before lighter; then by saturation.
-      {palette::kSortSaturation, {{255, 0, 0, 0}, {90, 90, 90, 0}, {255, 128, 128, 0}, {20, 20, 20, 0}},
+      {palette::kSortSaturation,
+       {{255, 0, 0, 0}, {90, 90, 90, 0}, {255, 128, 128, 0}, {20, 20, 20, 0}},
        {{20, 20, 20, 0}, {90, 90, 90, 0}, {255, 128, 128, 0}, {255, 0, 0, 0}}},
       // Hue: blue (240) after green (120); a key above 5 sorts by red.
       {palette::kSortHue, {{0, 0, 255, 0}, {0, 255, 0, 0}}, {{0, 255, 0, 0}, {0, 0, 255, 0}}},

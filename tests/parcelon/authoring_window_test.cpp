@@ -10,9 +10,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <cstring>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <cstring>
 
 using namespace parcelon;
 

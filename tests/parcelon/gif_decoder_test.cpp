@@ -1,13 +1,13 @@
-#include "parcelon/dib.h"
 #include "parcelon/gif_decoder.h"
+#include "parcelon/dib.h"
 #include "tests/parcelon/gif_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
-#include <sys/stat.h>
 
 using namespace parcelon;
 using namespace parceltest;
@@ -17,13 +17,17 @@ namespace {
 bool Decode(const QByteArray& b, DecodedGif& gif) {
   return DecodeGifBuffer(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()), gif);
 }
-bool Header(const QByteArray& b) { return CheckGifHeader(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())); }
+bool Header(const QByteArray& b) {
+  return CheckGifHeader(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size()));
+}
 uint32_t Word(const std::vector<uint8_t>& dib, int offset) {
   uint32_t v;
   std::memcpy(&v, dib.data() + offset, 4);
   return v;
 }
-uint16_t Half(const std::vector<uint8_t>& dib, int offset) { return uint16_t(dib[size_t(offset)] | (dib[size_t(offset) + 1] << 8)); }
+uint16_t Half(const std::vector<uint8_t>& dib, int offset) {
+  return uint16_t(dib[size_t(offset)] | (dib[size_t(offset) + 1] << 8));
+}
 
 const QByteArray kOk = Screen(4, 4, 2) + Gce(10) + Image(4, 4, Ramp(16, 4)) + ";";
 
@@ -62,8 +66,8 @@ TEST(GifHeader, FilesThatAreNotRegularAreRefused) {
 }
 
 TEST(GifDecoder, FrameFieldsAndTransparentColor) {
-  QByteArray b = Screen(5, 3, 2) + Gce(10) + Gce(37, 2, 3) + Image(5, 3, Ramp(15, 4)) + Gce(5) +
-                 Image(5, 3, Ramp(15, 2)) + ";";
+  QByteArray b =
+      Screen(5, 3, 2) + Gce(10) + Gce(37, 2, 3) + Image(5, 3, Ramp(15, 4)) + Gce(5) + Image(5, 3, Ramp(15, 2)) + ";";
   DecodedGif gif;
   ASSERT_TRUE(Decode(b, gif));
   ASSERT_EQ(gif.frames.size(), 2u);
@@ -110,7 +114,8 @@ TEST(GifDecoder, InterlacedRowsArriveInPassOrder) {
   // The stream of a 10-row image, one index per row, read back: row r holds r.
   std::vector<int> stored = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
   DecodedGif gif;
-  ASSERT_TRUE(Decode(Screen(1, 10, 4) + ImageHeader(1, 10, 0, 0, 0x40) + char(4) + SubBlocks(LzwEncode(stored, 4)) + ";", gif));
+  ASSERT_TRUE(
+      Decode(Screen(1, 10, 4) + ImageHeader(1, 10, 0, 0, 0x40) + char(4) + SubBlocks(LzwEncode(stored, 4)) + ";", gif));
   for (int r = 0; r < 10; ++r) EXPECT_EQ(gif.frames[0].image.pixels[size_t(r)], r);
 }
 
@@ -159,14 +164,29 @@ TEST(GifDecoder, StreamsAtTheEdgesOfLzw) {
       {"deferred clear", screen + ImageHeader(128, 64) + char(8) + SubBlocks(LzwEncode(big, 8, true)) + ";", big},
       {"clear every time", screen + ImageHeader(128, 64) + char(8) + SubBlocks(LzwEncode(big, 8)) + ";", big},
       {"10000 clears", Screen(1, 1, 2) + ImageHeader(1, 1) + char(2) + SubBlocks(PackCodes(2, clears)) + ";", {2}},
-      {"code size 1", Screen(4, 1, 1) + ImageHeader(4, 1) + char(1) + SubBlocks(LzwEncode({1, 0, 1, 1}, 1)) + ";", {1, 0, 1, 1}},
-      {"long run", Screen(4096, 64, 1) + Image(4096, 64, std::vector<int>(4096 * 64, 1)) + ";", std::vector<int>(4096 * 64, 1)},
-      {"code above next: pixels so far", Screen(3, 1, 2) + ImageHeader(3, 1) + char(2) + SubBlocks(PackCodes(2, {4, 1, 7, 5})) + ";", {1, 0, 0}},
-      {"more data than pixels", Screen(2, 1, 2) + ImageHeader(2, 1) + char(2) + SubBlocks(LzwEncode(Ramp(9, 4), 2)) + ";", {0, 1}},
-      {"sub-block past the end", Screen(4, 1, 2) + ImageHeader(4, 1) + char(2) + char(200) + PackCodes(2, {4, 1, 2, 3, 0, 5}), {1, 2, 3, 0}},
-      {"end code early", Screen(4, 4, 2) + ImageHeader(4, 4) + char(2) + SubBlocks(LzwEncode({1, 2, 3}, 2)) + ";", {1, 2, 3, 0, 0}},
-      {"frame outside the screen", Screen(4, 4, 2) + ImageHeader(8, 8, 65530, 2) + char(2) + SubBlocks(LzwEncode(Ramp(64, 4), 2)) + ";", Ramp(64, 4)},
-      {"short graphic control ignored", Screen(4, 1, 2) + QByteArray("\x21\xF9\x02\x01\x0a\x00", 6) + Image(4, 1, {3, 2, 1, 0}) + ";", {3, 2, 1, 0}},
+      {"code size 1",
+       Screen(4, 1, 1) + ImageHeader(4, 1) + char(1) + SubBlocks(LzwEncode({1, 0, 1, 1}, 1)) + ";",
+       {1, 0, 1, 1}},
+      {"long run", Screen(4096, 64, 1) + Image(4096, 64, std::vector<int>(4096 * 64, 1)) + ";",
+       std::vector<int>(4096 * 64, 1)},
+      {"code above next: pixels so far",
+       Screen(3, 1, 2) + ImageHeader(3, 1) + char(2) + SubBlocks(PackCodes(2, {4, 1, 7, 5})) + ";",
+       {1, 0, 0}},
+      {"more data than pixels",
+       Screen(2, 1, 2) + ImageHeader(2, 1) + char(2) + SubBlocks(LzwEncode(Ramp(9, 4), 2)) + ";",
+       {0, 1}},
+      {"sub-block past the end",
+       Screen(4, 1, 2) + ImageHeader(4, 1) + char(2) + char(200) + PackCodes(2, {4, 1, 2, 3, 0, 5}),
+       {1, 2, 3, 0}},
+      {"end code early",
+       Screen(4, 4, 2) + ImageHeader(4, 4) + char(2) + SubBlocks(LzwEncode({1, 2, 3}, 2)) + ";",
+       {1, 2, 3, 0, 0}},
+      {"frame outside the screen",
+       Screen(4, 4, 2) + ImageHeader(8, 8, 65530, 2) + char(2) + SubBlocks(LzwEncode(Ramp(64, 4), 2)) + ";",
+       Ramp(64, 4)},
+      {"short graphic control ignored",
+       Screen(4, 1, 2) + QByteArray("\x21\xF9\x02\x01\x0a\x00", 6) + Image(4, 1, {3, 2, 1, 0}) + ";",
+       {3, 2, 1, 0}},
   };
   for (const Case& c : cases) {
     DecodedGif gif;

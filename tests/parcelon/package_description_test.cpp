@@ -71,7 +71,10 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
     std::string in, out;
   } cases[] = {
       {"escape sequences", "\x1b]0;title\x07\x1b[2J", "?]0;title??[2J"},
-      {"C1 controls in UTF-8", "a\xc2\x9b" "31mb", "a?31mb"},
+      {"C1 controls in UTF-8",
+       "a\xc2\x9b"
+       "31mb",
+       "a?31mb"},
       {"Cyrillic kept", "Привет", "Привет"},
       {"invalid UTF-8", "\xff\xc3(", "?\?("},
       {"newline and tab", "a\nb\tc\x7f", "a?b?c?"},
@@ -81,7 +84,9 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
 
   // Every field the description takes from the package: address, message, face name. A NUL
   // in the message does not cut what follows it.
-  const char raw[] = "\x1b[31mred\0\xc2\x9b" "2Jtail\r\n";
+  const char raw[] =
+      "\x1b[31mred\0\xc2\x9b"
+      "2Jtail\r\n";
   const std::string url = "ftp://\x1b]0;owned\x07", message(raw, sizeof raw - 1);
   PackageTrailer t = AnimationTrailer(4);
   t.urlEnabled = 1;

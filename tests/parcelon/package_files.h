@@ -25,7 +25,10 @@ inline QByteArray Filled(char c, int size) { return QByteArray(size, c); }
 struct ProgramFolder {
   QTemporaryDir dir;
   QString folder;  // with a trailing separator
-  QByteArray player = QByteArray("\x7f" "ELF") + Filled('P', 296);
+  QByteArray player = QByteArray(
+                          "\x7f"
+                          "ELF") +
+                      Filled('P', 296);
   QByteArray windowsPlayer = QByteArray("MZ") + Filled('W', 398);  // 100 bytes more than the Linux one
   QByteArray logo = QByteArray("GIF89a") + Filled('L', 40);
 

@@ -1,16 +1,16 @@
 #include "parcelon/package_writer.h"
+#include "libs/files/atomic_file.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/parcelon_strings.h"
 #include "tests/parcelon/package_files.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/files/atomic_file.h"
-#include "libs/platform/win_types.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
-#include <unistd.h>
 
 using namespace parcelon;
 using parceltest::Filled;
@@ -66,7 +66,7 @@ TEST(PackageTrailerLayout, FieldsSitAtTheirOffsets) {
   ASSERT_EQ(b.size(), 180);
   EXPECT_EQ(b.left(4), QByteArray("NBU\0", 4));
   const std::pair<int, uint32_t> words[] = {{80, 0x11}, {112, 0x22}, {132, 0x33}, {148, 0x44}, {156, 0x55},
-                                            {32, 190}, {164, 20}, {168, 20}, {172, 220}, {176, 220}};
+                                            {32, 190},  {164, 20},   {168, 20},   {172, 220},  {176, 220}};
   for (auto [offset, value] : words) EXPECT_EQ(Word(b, offset), value) << "offset " << offset;
   EXPECT_EQ(b.mid(44, 6), QByteArray("Arial\0", 6));
 }
@@ -161,10 +161,18 @@ TEST_F(WriterTest, MissingInputWritesNothing) {
     const char* name;
     std::function<void()> breakIt;
   } cases[] = {
-      {"logo", [&] { QFile::remove(pf.Path("logo.gif")); trailer.logoFlag = 1; }},
+      {"logo",
+       [&] {
+         QFile::remove(pf.Path("logo.gif"));
+         trailer.logoFlag = 1;
+       }},
       {"gif", [&] { job.gifPath = pf.Path("none.gif"); }},
       {"sound", [&] { job.soundPath = pf.Path("none.wav"); }},
-      {"style", [&] { job.styleIndex = 1; job.styleName = QStringLiteral("gone.emf"); }},
+      {"style",
+       [&] {
+         job.styleIndex = 1;
+         job.styleName = QStringLiteral("gone.emf");
+       }},
       {"empty gif", [&] { job.gifPath = pf.Put("empty.gif", {}); }},
       {"gif is a folder", [&] { job.gifPath = pf.Path("msgfiles"); }},
       {"sound of 4 GiB",  // the size field is 32-bit; the sparse file costs no disk

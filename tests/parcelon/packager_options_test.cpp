@@ -1,11 +1,11 @@
-#include "parcelon/authoring_window.h"
 #include "parcelon/packager_options.h"
+#include "libs/platform/win_types.h"
+#include "parcelon/authoring_window.h"
 #include "parcelon/parcelon_strings.h"
 #include "parcelon/startup.h"
 #include "parcelon/style_files.h"
 #include "tests/parcelon/package_files.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/platform/win_types.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct FakeAuthoring : AuthoringWindow {
 
 TEST(PackagerOptions, KindsAndPositions) {
   const std::pair<const char*, uint32_t> sounds[] = {{"a.WAV", 4}, {"b.wav", 4}, {"c.MID", 5}, {"d.mid", 5},
-                                                     {"e.mp3", 0}, {"wav", 0}, {"f.midi", 0}};
+                                                     {"e.mp3", 0}, {"wav", 0},   {"f.midi", 0}};
   for (auto [path, kind] : sounds) EXPECT_EQ(SoundKindOfPath(QString::fromLatin1(path)), kind) << path;
   const uint32_t codes[] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
   for (int entry = 0; entry < 10; ++entry) EXPECT_EQ(PositionCodeOfEntry(entry), codes[entry]);
@@ -36,7 +36,7 @@ TEST(PackagerOptions, NumbersInRange) {
     bool ok;
     int value;
   } cases[] = {{"0", true, 0}, {"65535", true, 65535}, {"65536", false, 0}, {"-1", false, 0},
-               {"", false, 0}, {"12a", false, 0}, {" 7 ", true, 7}, {"99999999999999", false, 0}};
+               {"", false, 0}, {"12a", false, 0},      {" 7 ", true, 7},    {"99999999999999", false, 0}};
   for (const Case& c : cases) {
     int v = -5;
     EXPECT_EQ(ParseRangedInt(QString::fromLatin1(c.text), 0, 65535, &v), c.ok) << c.text;
@@ -75,7 +75,8 @@ TEST(PackagerOptions, SizeEstimateAndItsLabel) {
 
 TEST(StyleFiles, ListKeepsOnlyMetafilesAndGifs) {
   parceltest::ProgramFolder pf;
-  for (const char* name : {"a.gif", "b.EMF", "notes.txt", "c.Gif", "emf", "d.emf.bak"}) pf.Put(QStringLiteral("msgfiles/") + name, "x");
+  for (const char* name : {"a.gif", "b.EMF", "notes.txt", "c.Gif", "emf", "d.emf.bak"})
+    pf.Put(QStringLiteral("msgfiles/") + name, "x");
   QStringList names = ListStyleFiles(pf.Path("msgfiles"));
   names.sort();
   EXPECT_EQ(names, QStringList({"a.gif", "b.EMF", "c.Gif"}));
@@ -89,7 +90,7 @@ TEST(StyleFiles, FittedRectangleAndBoxSize) {
   } cases[] = {
       {{1000, 1000}, {0, 9, 90, 90}},  // a square of the smaller side, centred
       {{400, 200}, {0, 31, 90, 45}},   // m wide and m / 2 high
-      {{50, 1000}, {42, 9, 5, 90}},  // 4.5 rounds to 5
+      {{50, 1000}, {42, 9, 5, 90}},    // 4.5 rounds to 5
   };
   for (const Case& c : cases) EXPECT_EQ(FitStyleRect(area, c.box), c.fitted) << c.box.width() << "x" << c.box.height();
   EXPECT_EQ(PreviewBoxSize(true, "400", "200"), QSize(1000, 1000));

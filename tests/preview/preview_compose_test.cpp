@@ -61,15 +61,15 @@ TEST(PreviewComposition, SubtractRectRemovesOnlyWhatLeavesARectangle) {
   const struct {
     QRect cut, left;
   } cases[] = {
-      {{0, 0, 10, 10}, {}},           // covered
-      {{-5, -5, 20, 20}, {}},         // covered with room
-      {{0, 0, 10, 4}, {0, 4, 10, 6}}, // the top band
-      {{0, 6, 10, 4}, {0, 0, 10, 6}}, // the bottom band
-      {{0, 0, 3, 10}, {3, 0, 7, 10}}, // the left band
-      {{7, 0, 3, 10}, {0, 0, 7, 10}}, // the right band
-      {{2, 2, 4, 4}, w},              // a hole: no rectangle left
-      {{0, 0, 5, 5}, w},              // a corner
-      {{20, 20, 3, 3}, w},            // apart
+      {{0, 0, 10, 10}, {}},            // covered
+      {{-5, -5, 20, 20}, {}},          // covered with room
+      {{0, 0, 10, 4}, {0, 4, 10, 6}},  // the top band
+      {{0, 6, 10, 4}, {0, 0, 10, 6}},  // the bottom band
+      {{0, 0, 3, 10}, {3, 0, 7, 10}},  // the left band
+      {{7, 0, 3, 10}, {0, 0, 7, 10}},  // the right band
+      {{2, 2, 4, 4}, w},               // a hole: no rectangle left
+      {{0, 0, 5, 5}, w},               // a corner
+      {{20, 20, 3, 3}, w},             // apart
   };
   for (const auto& c : cases) EXPECT_EQ(SubtractRect(w, c.cut), c.left) << c.cut.x() << "," << c.cut.y();
 }

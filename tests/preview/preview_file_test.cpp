@@ -1,7 +1,7 @@
 // Reading the file to play: what is kept, and every way it can fail with its message.
 #include "quillet/preview/preview_file.h"
-#include "tests/support/gif_builder.h"
 #include "tests/preview/preview_support.h"
+#include "tests/support/gif_builder.h"
 #include "tests/support/scripted_modal.h"
 #include "tests/support/shown.h"
 
@@ -49,7 +49,8 @@ TEST(PreviewFile, LoadFailuresSayWhyAndLeaveNothing) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.path.isEmpty()) c.path = dir.filePath(QStringLiteral("screen.gif")), QFile::copy(WriteBytes(dir, ScreenOnly()), c.path);
+    if (c.path.isEmpty())
+      c.path = dir.filePath(QStringLiteral("screen.gif")), QFile::copy(WriteBytes(dir, ScreenOnly()), c.path);
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(1, c.message);
     if (c.failAt >= 0) modal.ExpectMessage(1);  // the second text of an allocation failure

@@ -8,28 +8,28 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <QImage>
 #include <QRect>
 #include <QString>
-#include <gif_lib.h>
 #include <ostream>
 #include <vector>
 
 namespace previewtest {
 
 // 0 black, 1 red, 2 green, 3 blue, 4 white, 5 grey (the background), 6 yellow, 7 cyan.
-inline const platform::PALETTEENTRY kGlobal[8] = {{0, 0, 0, 0},     {255, 0, 0, 0},   {0, 255, 0, 0},
+inline const platform::PALETTEENTRY kGlobal[8] = {{0, 0, 0, 0},     {255, 0, 0, 0},     {0, 255, 0, 0},
                                                   {0, 0, 255, 0},   {255, 255, 255, 0}, {128, 128, 128, 0},
                                                   {255, 255, 0, 0}, {0, 255, 255, 0}};
 // A frame's own palette: other colours at the same indices.
-inline const platform::PALETTEENTRY kLocal[8] = {{10, 20, 30, 0},  {200, 100, 50, 0}, {40, 160, 90, 0},
+inline const platform::PALETTEENTRY kLocal[8] = {{10, 20, 30, 0},  {200, 100, 50, 0},  {40, 160, 90, 0},
                                                  {90, 40, 200, 0}, {250, 220, 180, 0}, {60, 60, 60, 0},
                                                  {120, 0, 120, 0}, {0, 90, 90, 0}};
 constexpr int kBackground = 5;
 
 struct FrameSpec {
   QRect rect;
-  int color;            // index of the frame's pixels
+  int color;             // index of the frame's pixels
   int transparent = -1;  // when set: every other pixel (a checker) has this index
   int disposal = 1;
   bool local = false;
@@ -59,7 +59,8 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     std::vector<uint8_t> pixels(size_t(f.rect.width() * f.rect.height()), uint8_t(f.color));
     if (f.transparent >= 0)
       for (int y = 0; y < f.rect.height(); ++y)
-        for (int x = (y & 1); x < f.rect.width(); x += 2) pixels[size_t(y * f.rect.width() + x)] = uint8_t(f.transparent);
+        for (int x = (y & 1); x < f.rect.width(); x += 2)
+          pixels[size_t(y * f.rect.width() + x)] = uint8_t(f.transparent);
     ASSERT_TRUE(doc.AddImage({.width = f.rect.width(),
                               .height = f.rect.height(),
                               .pixels = std::move(pixels),
@@ -70,7 +71,9 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
                               .delay = f.delay,
                               .disposal = f.disposal,
                               .nameOrPath = QStringLiteral("f")}));
-    if (f.local) { ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal)); }
+    if (f.local) {
+      ASSERT_TRUE(doc.GetNode(doc.GetListSize() - 1)->SetLocalPalette(8, kLocal));
+    }
   }
   doc.SetQuietSave(true);
   ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));
@@ -123,23 +126,37 @@ inline Composed ComposeWithGiflib(const QString& path) {
 // Disposal and transparency cases. Delays 0: each frame follows the last after 1 ms.
 inline const std::vector<AnimationSpec>& Cases() {
   static const std::vector<AnimationSpec> cases = {
-      {"KeepWithTransparency", {24, 16},
+      {"KeepWithTransparency",
+       {24, 16},
        {{{0, 0, 24, 16}, 1}, {{4, 2, 10, 8}, 2, 0, 1}, {{12, 6, 8, 8}, 3, 7, 1}, {{0, 0, 24, 16}, 4, 0, 1}}},
-      {"NoneSmallerThanScreen", {20, 14},
+      {"NoneSmallerThanScreen",
+       {20, 14},
        {{{2, 2, 6, 6}, 1, -1, 0}, {{5, 5, 8, 6}, 2, 0, 0}, {{10, 1, 9, 12}, 3, 0, 0}}},
-      {"BackgroundThenTransparent", {24, 16},
+      {"BackgroundThenTransparent",
+       {24, 16},
        {{{0, 0, 24, 16}, 1}, {{6, 4, 8, 6}, 2, -1, 2}, {{0, 0, 24, 16}, 3, 0, 1}}},
-      {"PreviousThenTransparent", {24, 16},
-       {{{0, 0, 24, 16}, 1}, {{6, 4, 8, 6}, 2, -1, 3}, {{0, 0, 24, 16}, 3, 0, 1}}},
-      {"DisposedAreasOutsideTheNextFrame", {24, 16},
-       {{{0, 0, 24, 16}, 1}, {{2, 2, 8, 6}, 2, -1, 2}, {{14, 8, 8, 6}, 3, -1, 3}, {{12, 0, 6, 6}, 6, -1, 1},
+      {"PreviousThenTransparent", {24, 16}, {{{0, 0, 24, 16}, 1}, {{6, 4, 8, 6}, 2, -1, 3}, {{0, 0, 24, 16}, 3, 0, 1}}},
+      {"DisposedAreasOutsideTheNextFrame",
+       {24, 16},
+       {{{0, 0, 24, 16}, 1},
+        {{2, 2, 8, 6}, 2, -1, 2},
+        {{14, 8, 8, 6}, 3, -1, 3},
+        {{12, 0, 6, 6}, 6, -1, 1},
         {{2, 9, 6, 6}, 7, 0, 1}}},
-      {"PreviousChain", {24, 16},
-       {{{0, 0, 24, 16}, 1}, {{2, 2, 10, 6}, 2, -1, 1}, {{8, 4, 10, 8}, 3, -1, 3},
-        {{4, 0, 12, 10}, 6, -1, 3}, {{0, 0, 24, 16}, 7, 0, 2}, {{3, 3, 10, 10}, 4, 0, 1}}},
-      {"LocalPalettesInterlaced", {20, 18},
-       {{{0, 0, 20, 18}, 1, -1, 1, true, true}, {{3, 3, 9, 11}, 2, 6, 2, true, false},
-        {{5, 1, 12, 14}, 3, 0, 3, false, true}, {{0, 0, 20, 18}, 4, 2, 1, true, true}}},
+      {"PreviousChain",
+       {24, 16},
+       {{{0, 0, 24, 16}, 1},
+        {{2, 2, 10, 6}, 2, -1, 1},
+        {{8, 4, 10, 8}, 3, -1, 3},
+        {{4, 0, 12, 10}, 6, -1, 3},
+        {{0, 0, 24, 16}, 7, 0, 2},
+        {{3, 3, 10, 10}, 4, 0, 1}}},
+      {"LocalPalettesInterlaced",
+       {20, 18},
+       {{{0, 0, 20, 18}, 1, -1, 1, true, true},
+        {{3, 3, 9, 11}, 2, 6, 2, true, false},
+        {{5, 1, 12, 14}, 3, 0, 3, false, true},
+        {{0, 0, 20, 18}, 4, 2, 1, true, true}}},
   };
   return cases;
 }

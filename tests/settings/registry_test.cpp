@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 using namespace platform;
@@ -30,8 +30,9 @@ class RegistryTest : public ::testing::Test {
 TEST_F(RegistryTest, ValuesPersistAndNamesMatchWithoutCase) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Prog\\Preferences", 0, KEY_ALL_ACCESS, &key, &disposition),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Prog\\Preferences", 0, KEY_ALL_ACCESS, &key, &disposition),
+      ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   const uint8_t blob[4] = {1, 2, 3, 4};
   ASSERT_EQ(RegSetValueEx(key, "Data", REG_BINARY, blob, 4), ERROR_SUCCESS);
@@ -113,7 +114,9 @@ TEST_F(RegistryTest, UnreadableStoresAreKeptAsNumberedCopiesAndToldOnce) {
     EXPECT_EQ(FileBytes(Path() + ".1.bad"), c.unreadable ? c.content : QByteArray());
     EXPECT_EQ(FileBytes(Path() + ".2.bad"), c.unreadable ? second : QByteArray());
     ASSERT_EQ(g_told.size(), c.unreadable ? 2 : 0);  // once per run
-    if (c.unreadable) { EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad")); }
+    if (c.unreadable) {
+      EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad"));
+    }
     // What the runs wrote is a complete store again.
     SetRegistryFile(Path());
     HKEY key = nullptr;
@@ -139,7 +142,7 @@ TEST_F(RegistryTest, StoreThatIsAFolderIsToldOnReadAndOnWrite) {
   g_told.clear();
   QDir().mkpath(Path());
   EXPECT_NE(RunOnce(Path()), ERROR_SUCCESS);
-  EXPECT_NE(RunOnce(Path()) , ERROR_SUCCESS);
+  EXPECT_NE(RunOnce(Path()), ERROR_SUCCESS);
   EXPECT_TRUE(QFileInfo(Path()).isDir());
   ASSERT_EQ(g_told.size(), 4);  // read and write, once each per run
   EXPECT_TRUE(g_told[0].contains("could not be read") && g_told[0].contains(Path()));

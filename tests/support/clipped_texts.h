@@ -47,7 +47,8 @@ inline QString Shown(QString text) {
 inline void CheckLabel(QLabel* label, std::vector<ClippedText>& out) {
   if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull()) return;
   const QString shown = label->buddy() ? Shown(label->text()) : label->text();
-  const QRect area = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+  const QRect area = label->contentsRect().marginsRemoved(
+      QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
   const QFontMetrics fm(label->font());
   if (label->wordWrap()) {
     // A wrapping label is cut when a word is wider than it or its lines do not fit its height
@@ -60,7 +61,8 @@ inline void CheckLabel(QLabel* label, std::vector<ClippedText>& out) {
         return;
       }
     const int height = fm.boundingRect(QRect(0, 0, area.width(), 10000), Qt::TextWordWrap, shown).height();
-    if ((height + spacing / 2) / spacing > lines) out.push_back({shown, fm.horizontalAdvance(shown), area.width() * lines});
+    if ((height + spacing / 2) / spacing > lines)
+      out.push_back({shown, fm.horizontalAdvance(shown), area.width() * lines});
     return;
   }
   int needed = 0;
@@ -78,7 +80,8 @@ inline void CheckButton(QAbstractButton* button, std::vector<ClippedText>& out) 
     // The text, the style's button margin and its frame on both sides (what the style's size
     // hint adds, without its minimum width for short texts).
     const QStyle* style = button->style();
-    needed = QFontMetrics(button->font()).horizontalAdvance(shown) + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+    needed = QFontMetrics(button->font()).horizontalAdvance(shown) +
+             style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
              2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
   } else {
     return;

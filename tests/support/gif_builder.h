@@ -104,8 +104,7 @@ inline QByteArray Screen(int w, int h, int tableBits, int bg = 0, const char* ve
 
 inline QByteArray Gce(int delay, int transparent = -1, int disposal = 0, bool userInput = false) {
   const int packed = (disposal << 2) | (userInput ? 2 : 0) | (transparent >= 0 ? 1 : 0);
-  return QByteArray("\x21\xF9\x04", 3) + char(packed) + U16(delay) + char(transparent >= 0 ? transparent : 0) +
-         char(0);
+  return QByteArray("\x21\xF9\x04", 3) + char(packed) + U16(delay) + char(transparent >= 0 ? transparent : 0) + char(0);
 }
 
 inline QByteArray Netscape(int loops) {

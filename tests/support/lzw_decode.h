@@ -27,10 +27,11 @@ inline int ReadMemory(GifFileType* gif, GifByteType* to, int n) {
 
 // The indices giflib decodes, or an empty vector when it refuses the stream.
 inline std::vector<uint8_t> DecodeWithGiflib(const std::vector<uint8_t>& code, int minCodeSize, int width, int height) {
-  const uint8_t header[] = {'G', 'I', 'F', '8', '9', 'a', uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-                            uint8_t(height >> 8), 0xF7, 0, 0};  // a global table of 256 entries
-  const uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-                                uint8_t(height >> 8), 0};
+  const uint8_t header[] = {
+      'G',  'I', 'F', '8', '9', 'a', uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
+      0xF7, 0,   0};  // a global table of 256 entries
+  const uint8_t descriptor[] = {
+      0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 0};
   // The whole file's size first, then every piece copied in place (no growing vector).
   const size_t blocks = (code.size() + 254) / 255;
   std::vector<uint8_t> file(sizeof header + 768 + sizeof descriptor + 1 + blocks + code.size() + 2, 0);

@@ -78,7 +78,9 @@ ScriptedModal::~ScriptedModal() {
                          << m_fileAnswers.size() << " files, " << m_dialogScripts.size() << " dialogs";
 }
 
-void ScriptedModal::ExpectMessage(int answer, const QString& textPart) { m_messageAnswers.push_back({answer, textPart}); }
+void ScriptedModal::ExpectMessage(int answer, const QString& textPart) {
+  m_messageAnswers.push_back({answer, textPart});
+}
 void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
 void ScriptedModal::ExpectColor(std::optional<uint32_t> color) { m_colorAnswers.push_back(color); }
 void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }

@@ -40,8 +40,7 @@ QImage Tinted(const QImage& mask, const QColor& color) {
 }
 }  // namespace
 
-void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QColor& highlight,
-                  const QColor& shadow) {
+void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QColor& highlight, const QColor& shadow) {
   const QImage mask = EmbossMask(picture);
   painter.drawImage(at + QPoint(1, 1), Tinted(mask, highlight));
   painter.drawImage(at, Tinted(mask, shadow));

@@ -20,8 +20,7 @@ QImage EmbossMask(const QImage& picture);
 
 // The greyed picture: its foreground drawn once in `highlight` one pixel right and down,
 // then in `shadow` in place.
-void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QColor& highlight,
-                  const QColor& shadow);
+void DrawEmbossed(QPainter& painter, QPoint at, const QImage& picture, const QColor& highlight, const QColor& shadow);
 
 // Makes every pixel of colour `key` (0xRRGGBB) fully transparent; the pictures of the
 // program use light grey 0xC0C0C0 for their background.

@@ -44,9 +44,7 @@ bool ParseIconPiece(const QString& text, IconPiece* out) {
 
 void SetIconBitmapLoader(BitmapLoader loader) { g_loader = loader; }
 
-CZephIconBtn::CZephIconBtn(const QString& text, QWidget* parent) : CPictureButtonBase(parent) {
-  SetPieceText(text);
-}
+CZephIconBtn::CZephIconBtn(const QString& text, QWidget* parent) : CPictureButtonBase(parent) { SetPieceText(text); }
 
 bool CZephIconBtn::SetPieceText(const QString& text) {
   m_picture = QImage();
@@ -65,9 +63,7 @@ CButtonTracker::Look CZephIconBtn::GetLook() const {
   return look == CButtonTracker::Look::Sunken ? look : CButtonTracker::Look::Raised;
 }
 
-QSize CZephIconBtn::sizeHint() const {
-  return m_picture.isNull() ? QSize(22, 21) : m_picture.size() + QSize(6, 6);
-}
+QSize CZephIconBtn::sizeHint() const { return m_picture.isNull() ? QSize(22, 21) : m_picture.size() + QSize(6, 6); }
 
 void CZephIconBtn::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -1,10 +1,10 @@
 #include "libs/dialogs/ui/dialog_base.h"
 
 #include "libs/dialogs/modal.h"
-#include "libs/platform/strings.h"
 #include "libs/dialogs/ui/spin_control.h"
 #include "libs/dialogs/ui/text_fit.h"
 #include "libs/dialogs/ui/win_help.h"
+#include "libs/platform/strings.h"
 #include "libs/platform/win_types.h"
 
 #include <QCheckBox>
@@ -306,8 +306,7 @@ void CDialogBase::CenterOverOwner() {
     return;
   }
   QWidget* owner = parentWidget();
-  QRect area = owner ? owner->frameGeometry()
-                     : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
+  QRect area = owner ? owner->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
   QRect frame = frameGeometry();
   frame.moveCenter(area.center());
   move(frame.topLeft());
@@ -357,10 +356,11 @@ void CDialogBase::Notify(int id, int code) {
     OnCommand(id, code);
   } catch (const std::bad_alloc&) {
     if (g_outOfMemory) g_outOfMemory(this);
-    else Modal().MessageBox(this, QStringLiteral("Not enough memory for this file."), windowTitle(), win::MB_ICONEXCLAMATION);
+    else
+      Modal().MessageBox(this, QStringLiteral("Not enough memory for this file."), windowTitle(),
+                         win::MB_ICONEXCLAMATION);
   }
 }
-
 
 QRect CDialogBase::TemplateRect(int id) const {
   for (const ControlTemplate& c : m_template.controls)

@@ -55,7 +55,9 @@ class CDialogBase : public QDialog {
 
   QWidget* GetDlgItem(int id) const;
   template <class T>
-  T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+  T* Item(int id) const {
+    return qobject_cast<T*>(GetDlgItem(id));
+  }
   // Puts `control` in the place of the template's control `id` (same rectangle and id).
   void AttachControl(int id, QWidget* control);
 

@@ -2,8 +2,8 @@
 
 #include "libs/dialogs/ui/win_help.h"
 
-#include "libs/platform/system.h"
 #include "libs/imaging/cpalette.h"
+#include "libs/platform/system.h"
 #include "libs/platform/wait_cursor.h"
 #include "libs/platform/win_types.h"
 
@@ -11,19 +11,19 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QLabel>
-#include <QPixmap>
 #include <QFileDialog>
-#include <QShortcut>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTreeView>
 #include <algorithm>
 
 namespace platform {
@@ -123,9 +123,7 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
   switch (style & win::MB_TYPEMASK) {
     case win::MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case win::MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case win::MB_YESNOCANCEL:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      break;
+    case win::MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
   if (style & win::MB_DEFBUTTON2) {
@@ -136,8 +134,8 @@ int QtModalUi::MessageBox(QWidget* owner, const QString& text, const QString& ca
     case QMessageBox::Yes: return win::IDYES;
     case QMessageBox::No: return win::IDNO;
     case QMessageBox::Cancel: return win::IDCANCEL;
-    default: return (style & win::MB_TYPEMASK) == win::MB_OK ? win::IDOK
-                    : box.clickedButton() ? win::IDOK : win::IDCANCEL;
+    default:
+      return (style & win::MB_TYPEMASK) == win::MB_OK ? win::IDOK : box.clickedButton() ? win::IDOK : win::IDCANCEL;
   }
 }
 
@@ -162,10 +160,9 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBo
   }
   if (!r.helpFile.isEmpty()) {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog.get());
-    QObject::connect(help, &QShortcut::activated, dialog.get(),
-                     [d = dialog.get(), file = r.helpFile, context = r.helpContext] {
-                       WinHelp(d, file, HELP_CONTEXT, context);
-                     });
+    QObject::connect(
+        help, &QShortcut::activated, dialog.get(),
+        [d = dialog.get(), file = r.helpFile, context = r.helpContext] { WinHelp(d, file, HELP_CONTEXT, context); });
   }
   FitFileColumns(*dialog);
   return dialog;

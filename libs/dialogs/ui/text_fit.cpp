@@ -65,7 +65,8 @@ QWidget* RightNeighbour(const QWidget* control, const std::vector<QWidget*>& con
 int PushRight(QWidget* control, int wanted, const std::vector<QWidget*>& controls, int dialogWidth, int depth = 0) {
   int room = FreeSpan(control, controls, dialogWidth).second - control->geometry().right();
   if (room < wanted && depth < 4)
-    if (QWidget* next = RightNeighbour(control, controls)) room += PushRight(next, wanted - room, controls, dialogWidth, depth + 1);
+    if (QWidget* next = RightNeighbour(control, controls))
+      room += PushRight(next, wanted - room, controls, dialogWidth, depth + 1);
   const int moved = std::clamp(room, 0, wanted);
   control->move(control->pos() + QPoint(moved, 0));
   return moved;
@@ -74,8 +75,10 @@ int PushRight(QWidget* control, int wanted, const std::vector<QWidget*>& control
 }  // namespace
 
 int TextWidthNeeded(const QWidget* control) {
-  if (auto* check = qobject_cast<const QCheckBox*>(control)) return check->text().isEmpty() ? 0 : check->sizeHint().width();
-  if (auto* radio = qobject_cast<const QRadioButton*>(control)) return radio->text().isEmpty() ? 0 : radio->sizeHint().width();
+  if (auto* check = qobject_cast<const QCheckBox*>(control))
+    return check->text().isEmpty() ? 0 : check->sizeHint().width();
+  if (auto* radio = qobject_cast<const QRadioButton*>(control))
+    return radio->text().isEmpty() ? 0 : radio->sizeHint().width();
   if (auto* button = qobject_cast<const QPushButton*>(control)) {
     if (button->text().isEmpty()) return 0;
     const QStyle* style = button->style();
@@ -86,15 +89,13 @@ int TextWidthNeeded(const QWidget* control) {
   if (auto* label = qobject_cast<const QLabel*>(control)) {
     const QFontMetrics fm(label->font());
     // A rectangle of several lines lets the text wrap; only a one-line label must be wide enough.
-    if (label->text().isEmpty() || label->text().contains(QLatin1Char('\n')) ||
-        label->height() >= 2 * fm.lineSpacing())
+    if (label->text().isEmpty() || label->text().contains(QLatin1Char('\n')) || label->height() >= 2 * fm.lineSpacing())
       return 0;
     const QString text = label->buddy() ? Shown(label->text()) : label->text();
     // Rounded up from the exact advance: a wrapping label one fraction of a pixel short
     // breaks its last word onto a line it has no room for.
     const int advance = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text)));
-    return advance + 2 * label->margin() + label->contentsMargins().left() +
-           label->contentsMargins().right();
+    return advance + 2 * label->margin() + label->contentsMargins().left() + label->contentsMargins().right();
   }
   return 0;
 }

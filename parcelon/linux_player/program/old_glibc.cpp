@@ -83,7 +83,8 @@ static void RunConstructors(int argc, char** argv, char** env) {
   for (Initializer* f = __init_array_start; f != __init_array_end; ++f) (*f)(argc, argv, env);
 }
 
-int __wrap___libc_start_main(Entry main, int argc, char** argv, Initializer, void (*)(), void (*rtldFini)(), void* stackEnd) {
+int __wrap___libc_start_main(Entry main, int argc, char** argv, Initializer, void (*)(), void (*rtldFini)(),
+                             void* stackEnd) {
   // The destructors (the fini array) are run by the loader at exit, in every version.
   return parcelon_old_start_main(main, argc, argv, RunConstructors, nullptr, rtldFini, stackEnd);
 }

@@ -5,14 +5,14 @@
 //   PACKAGE --describe    prints what the package holds
 //   exe.qxe --play FILE   plays the data appended to another package (Parcelon's "Показать"
 //                         for a package made for Windows, whose player is a Win32 program)
+#include "libs/dialogs/modal.h"
+#include "libs/dialogs/ui/qt_modal.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/format/package_description.h"
 #include "parcelon/player/package_reader.h"
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/desktop_seams.h"
 #include "parcelon/player/ui/player_show.h"
-#include "libs/dialogs/modal.h"
-#include "libs/dialogs/ui/qt_modal.h"
-#include "libs/platform/win_types.h"
 
 #include <QApplication>
 #include <QFileInfo>

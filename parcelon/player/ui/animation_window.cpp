@@ -13,9 +13,9 @@
 namespace parcelon {
 namespace {
 
-constexpr int64_t kLogoFullMs = 1000;    // the logo is shown whole for the first second...
-constexpr int64_t kLogoFadeMs = 500;     // ...then fades out over half a second
-constexpr int64_t kMoveStepMs = 30;      // window moves while travelling, about 33 a second
+constexpr int64_t kLogoFullMs = 1000;  // the logo is shown whole for the first second...
+constexpr int64_t kLogoFadeMs = 500;   // ...then fades out over half a second
+constexpr int64_t kMoveStepMs = 30;    // window moves while travelling, about 33 a second
 constexpr int64_t kFadeStepMs = 40;
 constexpr int kLogoMargin = 4;
 
@@ -23,24 +23,18 @@ constexpr int kLogoMargin = 4;
 QRect LogoRect(QSize window, QSize logo) {
   if (logo.isEmpty()) return {};
   const QSize room(std::max(1, window.width() / 3), std::max(1, window.height() / 3));
-  const QSize size = logo.width() <= room.width() && logo.height() <= room.height()
-                         ? logo : logo.scaled(room, Qt::KeepAspectRatio);
-  return {window.width() - size.width() - kLogoMargin, window.height() - size.height() - kLogoMargin,
-          size.width(), size.height()};
+  const QSize size =
+      logo.width() <= room.width() && logo.height() <= room.height() ? logo : logo.scaled(room, Qt::KeepAspectRatio);
+  return {window.width() - size.width() - kLogoMargin, window.height() - size.height() - kLogoMargin, size.width(),
+          size.height()};
 }
 
 }  // namespace
 
-
 CAnimationWindow::CAnimationWindow(CAnimationFrames& frames, const PackageTrailer& trailer, QImage logo,
                                    const PlayerSeams& seams)
-    : QWidget(nullptr, kShowWindowFlags),
-      m_frames(frames),
-      m_trailer(trailer),
-      m_logo(std::move(logo)),
-      m_seams(seams),
-      m_composer(frames.CanvasSize()),
-      m_playback(frames.DelaysMs(), PlaysOf(trailer)) {
+    : QWidget(nullptr, kShowWindowFlags), m_frames(frames), m_trailer(trailer), m_logo(std::move(logo)), m_seams(seams),
+      m_composer(frames.CanvasSize()), m_playback(frames.DelaysMs(), PlaysOf(trailer)) {
   m_translucent = seams.translucent.value_or(HasCompositingManager());
   PrepareShowWindow(*this, m_translucent);
   setFixedSize(m_composer.CanvasSize());

@@ -3,11 +3,11 @@
 // entry, the size of the GIF's screen, its transparent pixels see-through (translucent
 // window with a compositor, window mask without), travelling from the first to the last
 // position over one pass. A click or Esc ends it early.
-#include "parcelon/player/animation_frames.h"
 #include "parcelon/format/package_trailer.h"
+#include "parcelon/player/animation_frames.h"
 #include "parcelon/player/frame_composer.h"
-#include "parcelon/show/playback.h"
 #include "parcelon/player/player_seams.h"
+#include "parcelon/show/playback.h"
 
 #include <QImage>
 #include <QTimer>
@@ -57,7 +57,7 @@ class CAnimationWindow : public QWidget {
   CFrameComposer m_composer;
   CPlayback m_playback;
   QImage m_shown;
-  QImage m_maskBits;   // the mask last set, to set it again only when it changes
+  QImage m_maskBits;  // the mask last set, to set it again only when it changes
   QPoint m_from, m_to;
   int64_t m_start = 0;
   bool m_translucent = false;

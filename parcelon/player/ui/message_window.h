@@ -11,7 +11,7 @@
 namespace parcelon {
 
 struct MessageLook {
-  QImage picture;   // already at the window's size; null: a plain box
+  QImage picture;  // already at the window's size; null: a plain box
   QString text;
   QFont font;
   QColor color;

@@ -1,5 +1,7 @@
 #include "parcelon/player/ui/player_show.h"
 
+#include "libs/dialogs/modal.h"
+#include "libs/platform/win_types.h"
 #include "libs/text/printable_text.h"
 #include "parcelon/picture/message_font.h"
 #include "parcelon/player/frame_composer.h"
@@ -7,8 +9,6 @@
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/message_window.h"
 #include "parcelon/player/ui/style_picture.h"
-#include "libs/dialogs/modal.h"
-#include "libs/platform/win_types.h"
 
 #include <cstdio>
 
@@ -21,7 +21,8 @@ void ReportToStderr(const QString& text) {
   std::fflush(stderr);
 }
 
-CPlayerShow::CPlayerShow(QString packagePath, PlayerSeams seams) : m_path(std::move(packagePath)), m_seams(std::move(seams)) {}
+CPlayerShow::CPlayerShow(QString packagePath, PlayerSeams seams)
+    : m_path(std::move(packagePath)), m_seams(std::move(seams)) {}
 
 CPlayerShow::~CPlayerShow() {
   if (m_seams.audio) m_seams.audio->Stop();
@@ -71,7 +72,8 @@ void CPlayerShow::StartSound() {
   if (!m_layout.sound.Present() || !m_seams.audio || m_ended) return;
   QString why;
   std::optional<SoundStream> sound = OpenPackageSound(m_path, m_layout, &why);
-  if (!sound || !m_seams.audio->Start(std::move(*sound), &why)) ReportToStderr(QStringLiteral("the sound is not played: %1.").arg(why));
+  if (!sound || !m_seams.audio->Start(std::move(*sound), &why))
+    ReportToStderr(QStringLiteral("the sound is not played: %1.").arg(why));
 }
 
 void CPlayerShow::OnAnimationEnded() {
@@ -114,8 +116,9 @@ void CPlayerShow::OpenAddress() {
     } else {
       // Only web and mail addresses are opened; the user still sees where it pointed.
       ReportToStderr(QStringLiteral("the address \"%1\" is not a web or mail address and is not opened.").arg(text));
-      platform::Modal().MessageBox(nullptr, QStringLiteral("This animation points to an address that is not opened:\n%1").arg(text),
-                                   QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONEXCLAMATION);
+      platform::Modal().MessageBox(
+          nullptr, QStringLiteral("This animation points to an address that is not opened:\n%1").arg(text),
+          QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONEXCLAMATION);
     }
   }
   End();

@@ -9,13 +9,12 @@
 
 using namespace quillet;
 
-namespace {
-}
+namespace {}
 
 const platform::DialogTemplate& SaveAsTemplate() {
   static const platform::DialogTemplate kTemplate{
-      IDD_SAVE_AS, "", 280, 24, false,
-      {{IDC_SAVE_COMMENT, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
+      IDD_SAVE_AS, "",    280,
+      24,          false, {{IDC_SAVE_COMMENT, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
   return kTemplate;
 }
 
@@ -29,8 +28,8 @@ platform::FileDialogRequest CDlgSaveAs::Request() const {
   r.filter = LoadMessageText(IDS_GIF_FILTER);
   r.defaultExtension = QStringLiteral("gif");
   r.initialPath = m_path;  // never cut: deep folders are as valid as shallow ones
-  r.flags = kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY |
-            win::OFN_OVERWRITEPROMPT;
+  r.flags =
+      kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT;
   r.checkBoxText = QString::fromUtf8(SaveAsTemplate().controls.front().text);
   r.checkBoxState = m_saveComment;
   r.helpFile = Settings().helpFilePath;

@@ -22,8 +22,8 @@ class CDlgSaveAs {
   int DoModal();
   platform::FileDialogRequest Request() const;
 
-  QString m_path;        // initially the document's path
-  bool m_saveComment;    // state of check box quillet::IDC_SAVE_COMMENT
+  QString m_path;      // initially the document's path
+  bool m_saveComment;  // state of check box quillet::IDC_SAVE_COMMENT
 
  private:
   QWidget* m_owner;

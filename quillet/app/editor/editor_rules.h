@@ -30,11 +30,11 @@ struct IndexInput {
 IndexInput ParseIndexText(const QString& text, int maxValue);
 
 struct PaletteCommands {
-  bool saveLoad = false;   // quillet::ID_PALETTE_SAVE, quillet::ID_PALETTE_LOAD and the palette window
-  bool replace = false;    // quillet::ID_PALETTE_REPLACE_COLOR
+  bool saveLoad = false;      // quillet::ID_PALETTE_SAVE, quillet::ID_PALETTE_LOAD and the palette window
+  bool replace = false;       // quillet::ID_PALETTE_REPLACE_COLOR
   bool gradientSort = false;  // quillet::ID_PALETTE_GRADIENT, quillet::ID_PALETTE_SORT
-  bool remove = false;     // quillet::ID_PALETTE_DELETE_COLOR
-  bool add = false;        // quillet::ID_PALETTE_ADD_COLOR
+  bool remove = false;        // quillet::ID_PALETTE_DELETE_COLOR
+  bool add = false;           // quillet::ID_PALETTE_ADD_COLOR
 };
 PaletteCommands PaletteCommandRules(int frameItems, int selected, int entries);
 

@@ -32,7 +32,11 @@ constexpr ProblemButton kButtons[] = {
 
 const platform::DialogTemplate& CompatReportTemplate() {
   static const platform::DialogTemplate kTemplate{
-      IDD_COMPAT_REPORT, "Compatibility Report", 220, 182, false,
+      IDD_COMPAT_REPORT,
+      "Compatibility Report",
+      220,
+      182,
+      false,
       {
           {-1, ControlKind::Label,
            "When saving the current GIF file, Frondel found compatibility problems in the file. Please click on "

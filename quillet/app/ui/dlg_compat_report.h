@@ -9,7 +9,6 @@ const platform::DialogTemplate& CompatReportTemplate();
 class CDlgCompatReport : public platform::CDialogBase {
   Q_OBJECT
  public:
-
   CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);
 
   bool OnCommand(int id, int code) override;

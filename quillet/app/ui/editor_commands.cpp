@@ -9,7 +9,6 @@
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/resources/quillet_ids.h"
 
-
 using namespace quillet;
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "libs/common/ui/picture_button_base.h"
 #include "libs/platform/win_types.h"
-#include "quillet/document/ag_doc.h"
 #include "quillet/base/messages.h"
+#include "quillet/document/ag_doc.h"
 #include "quillet/document/crop_frame.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/image_edit_wnd.h"

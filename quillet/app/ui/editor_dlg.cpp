@@ -6,12 +6,12 @@
 #include "libs/dialogs/modal.h"
 #include "libs/dialogs/ui/win_help.h"
 #include "libs/platform/win_types.h"
-#include "quillet/base/helpers.h"
-#include "quillet/base/messages.h"
-#include "quillet/base/settings.h"
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_optimize.h"
 #include "quillet/app/ui/options_dlg.h"
+#include "quillet/base/helpers.h"
+#include "quillet/base/messages.h"
+#include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/icon_button.h"
@@ -35,18 +35,61 @@ namespace {
 
 // Controls that follow the right edge, and those that follow the bottom edge.
 const int kMoveRight[] = {ID_OPTIMIZE, ID_PREVIEW, ID_SAVE_AS, ID_EXIT, ID_OPTIONS, ID_HELP};
-const int kMoveDown[] = {IDC_TRANSPARENT, IDC_TRANSPARENT_INDEX, IDC_TRANSPARENT_SPIN, IDC_TRANSPARENT_SWATCH,
-                         ID_APPLY_TRANSPARENT_TO_ALL, IDC_PALETTE_TYPE, IDC_PALETTE, ID_PALETTE_SAVE, ID_PALETTE_LOAD,
-                         ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR, ID_PALETTE_REPLACE_COLOR, ID_PALETTE_SORT,
-                         ID_PALETTE_GRADIENT, IDC_RED_LABEL, IDC_GREEN_LABEL, IDC_BLUE_LABEL, IDC_RED, IDC_GREEN,
-                         IDC_BLUE, IDC_COLOR_SWATCH, IDC_COLOR_COUNT_LABEL, IDC_COLOR_COUNT};
-const std::vector<int> kToolTipIds = {
-    ID_OPEN, IDC_FRAME_LIST, ID_PREVIOUS_FRAME, ID_NEXT_FRAME, ID_FILE_PROPERTIES, ID_TOOL_PEN, ID_TOOL_SELECT_FILL,
-    ID_TOOL_FILL, ID_TOOL_CROP, ID_TOOL_ERASER, ID_UNDO, ID_REDO, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE,
-    IDC_FOREGROUND_SWATCH, IDC_BACKGROUND_SWATCH, ID_SWAP_COLORS, IDC_SIMILARITY, IDC_PALETTE, ID_PALETTE_SAVE,
-    ID_PALETTE_LOAD, ID_PALETTE_ADD_COLOR, ID_PALETTE_DELETE_COLOR, ID_PALETTE_REPLACE_COLOR, ID_PALETTE_GRADIENT,
-    ID_PALETTE_SORT, IDC_TRANSPARENT, IDC_TRANSPARENT_INDEX, IDC_TRANSPARENT_SWATCH, ID_APPLY_TRANSPARENT_TO_ALL,
-    IDC_PALETTE_TYPE};
+const int kMoveDown[] = {IDC_TRANSPARENT,
+                         IDC_TRANSPARENT_INDEX,
+                         IDC_TRANSPARENT_SPIN,
+                         IDC_TRANSPARENT_SWATCH,
+                         ID_APPLY_TRANSPARENT_TO_ALL,
+                         IDC_PALETTE_TYPE,
+                         IDC_PALETTE,
+                         ID_PALETTE_SAVE,
+                         ID_PALETTE_LOAD,
+                         ID_PALETTE_ADD_COLOR,
+                         ID_PALETTE_DELETE_COLOR,
+                         ID_PALETTE_REPLACE_COLOR,
+                         ID_PALETTE_SORT,
+                         ID_PALETTE_GRADIENT,
+                         IDC_RED_LABEL,
+                         IDC_GREEN_LABEL,
+                         IDC_BLUE_LABEL,
+                         IDC_RED,
+                         IDC_GREEN,
+                         IDC_BLUE,
+                         IDC_COLOR_SWATCH,
+                         IDC_COLOR_COUNT_LABEL,
+                         IDC_COLOR_COUNT};
+const std::vector<int> kToolTipIds = {ID_OPEN,
+                                      IDC_FRAME_LIST,
+                                      ID_PREVIOUS_FRAME,
+                                      ID_NEXT_FRAME,
+                                      ID_FILE_PROPERTIES,
+                                      ID_TOOL_PEN,
+                                      ID_TOOL_SELECT_FILL,
+                                      ID_TOOL_FILL,
+                                      ID_TOOL_CROP,
+                                      ID_TOOL_ERASER,
+                                      ID_UNDO,
+                                      ID_REDO,
+                                      ID_ZOOM_IN,
+                                      ID_ZOOM_OUT,
+                                      ID_ACTUAL_SIZE,
+                                      IDC_FOREGROUND_SWATCH,
+                                      IDC_BACKGROUND_SWATCH,
+                                      ID_SWAP_COLORS,
+                                      IDC_SIMILARITY,
+                                      IDC_PALETTE,
+                                      ID_PALETTE_SAVE,
+                                      ID_PALETTE_LOAD,
+                                      ID_PALETTE_ADD_COLOR,
+                                      ID_PALETTE_DELETE_COLOR,
+                                      ID_PALETTE_REPLACE_COLOR,
+                                      ID_PALETTE_GRADIENT,
+                                      ID_PALETTE_SORT,
+                                      IDC_TRANSPARENT,
+                                      IDC_TRANSPARENT_INDEX,
+                                      IDC_TRANSPARENT_SWATCH,
+                                      ID_APPLY_TRANSPARENT_TO_ALL,
+                                      IDC_PALETTE_TYPE};
 
 // The palette buttons: bitmap, number of images in it, and the buttons by image index.
 struct PaletteButtons {
@@ -63,8 +106,8 @@ const PaletteButtons kPaletteButtons[3] = {
 
 CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
     : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(Settings()) {
-  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
+  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
   SetMainWindow(this);
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
@@ -175,7 +218,8 @@ bool CEditorDlg::OnInitDialog() {
   // The file named on the command line opens once the window is up, so that what the open
   // has to say (a damaged file, a missing one) stands over the window it belongs to.
   if (!m_commandLinePath.isEmpty())
-    QMetaObject::invokeMethod(this, [this] { ShowFile(m_commandLinePath); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ShowFile(m_commandLinePath); }, Qt::QueuedConnection);
   UpdateTitle();
   m_previewing = false;
   return true;

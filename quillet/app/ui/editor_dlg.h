@@ -7,8 +7,8 @@
 // editor_properties.cpp and editor_crop.cpp (the two document edits with their dialogs),
 // editor_palette.cpp (the palette commands and how a palette change reaches the document);
 // editor_commands.cpp routes each command id to its handler.
-#include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
 #include "quillet/image/undo_host.h"
@@ -191,17 +191,17 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int m_transparentShown = -1;
   std::unique_ptr<CAGDoc> m_doc;
   editor::CEditorSaves m_saves;
-  CGifNode* m_frame = nullptr;   // the frame shown, a node of m_doc
-  bool m_shownHasLocal = false;  // whether that frame had a local palette (the node may be gone)
-  platform::CPalette m_palette;  // working palette of the current frame (256 entries)
+  CGifNode* m_frame = nullptr;       // the frame shown, a node of m_doc
+  bool m_shownHasLocal = false;      // whether that frame had a local palette (the node may be gone)
+  platform::CPalette m_palette;      // working palette of the current frame (256 entries)
   palette::ColorNames m_colorNames;  // names of the colours of the last palette file loaded
-  int m_paletteCount = 0;        // entries in use
+  int m_paletteCount = 0;            // entries in use
   int m_foreground = 0;
   int m_background = 1;
-  int m_wheelZoom = 0;  // Ctrl+wheel rotation not yet turned into a zoom step (1/8 degree)
+  int m_wheelZoom = 0;            // Ctrl+wheel rotation not yet turned into a zoom step (1/8 degree)
   palette::Entries m_snapshot{};  // the working palette at the start of a palette command
   int m_snapshotCount = 0;
-  int m_sortKey = 0;              // Sort by's last key while the program runs (palette::SortKey)
+  int m_sortKey = 0;  // Sort by's last key while the program runs (palette::SortKey)
 
   CFrameCombo* m_frames = nullptr;
   CPaletteWnd* m_paletteWnd = nullptr;
@@ -212,8 +212,8 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   CColorWnd1* m_colorWnd = nullptr;
   std::unique_ptr<common::CImageList> m_lists[3];
 
-  QSize m_minSize;   // the size after start-up: the window never gets smaller
-  QSize m_lastSize;  // size of the last layout
+  QSize m_minSize;                    // the size after start-up: the window never gets smaller
+  QSize m_lastSize;                   // size of the last layout
   int m_tool = quillet::ID_TOOL_PEN;  // ID_TOOL_PICK while a swatch is picked
   editor::PickMode m_pick;
   bool m_ready = false;

@@ -12,9 +12,9 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/frame_ranges.h"
+#include "quillet/document/gif_node.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
-#include "quillet/document/gif_node.h"
 #include "quillet/optimize/frame_import.h"
 #include "quillet/optimize/frame_png.h"
 #include "quillet/palette/ui/palette_wnd.h"
@@ -127,7 +127,8 @@ class CFrameExportDlg : public CFrameCommandDlg {
   explicit CFrameExportDlg(QWidget* owner) : CFrameCommandDlg(owner) {
     setWindowTitle(QuilletString(IDS_EXPORT_PNG_TITLE));
     auto* layout = new QVBoxLayout(this);
-    m_current = AddChoice(layout, QStringLiteral("current"), IDS_EXPORT_PNG_CURRENT, QStringLiteral("all"), IDS_EXPORT_PNG_ALL);
+    m_current =
+        AddChoice(layout, QStringLiteral("current"), IDS_EXPORT_PNG_CURRENT, QStringLiteral("all"), IDS_EXPORT_PNG_ALL);
     m_composed = AddChoice(layout, QStringLiteral("composed"), IDS_EXPORT_PNG_COMPOSED, QStringLiteral("raw"),
                            IDS_EXPORT_PNG_RAW);
     layout->addWidget(AddButtons());
@@ -167,7 +168,8 @@ void CEditorDlg::InstallFrameListMenu() {
     if (!m_doc || m_frames->count() == 0) return;
     QMenu menu(this);
     for (const FrameCommand& c : kFrameCommands) {
-      QAction* action = menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
+      QAction* action =
+          menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
       action->setObjectName(QString::number(c.id));
       if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->count() > 1);
       if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(m_frames->currentIndex() > 0);
@@ -207,7 +209,8 @@ void CEditorDlg::OnFrameCommand(int id) {
       std::vector<FrameRange> ranges;
       DelayChange change;
       QString error;
-      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) || !ParseDelayChange(dialog.Delay(), change, &error)) {
+      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
+          !ParseDelayChange(dialog.Delay(), change, &error)) {
         ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
         return;
       }

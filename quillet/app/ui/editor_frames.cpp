@@ -55,8 +55,8 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
   CGifNode* node = NodeOfItem(m_frames, item);
   if (!m_doc || !node) return;
   ResetTool();
-  const bool rebuild =
-      editor::NeedsPaletteRebuild(forceRebuild, m_frame != nullptr, m_shownHasLocal, node->GetLocalPalette() != nullptr);
+  const bool rebuild = editor::NeedsPaletteRebuild(forceRebuild, m_frame != nullptr, m_shownHasLocal,
+                                                   node->GetLocalPalette() != nullptr);
   m_frame = node;
   m_shownHasLocal = node->GetLocalPalette() != nullptr;
   if (rebuild && !RebuildWorkingPalette()) return;

@@ -17,18 +17,23 @@ void CEditorDlg::OnSavePalette() {
   const int k = int(selected.size());
   bool selectionOnly = false;
   if (k != 0 && k != m_paletteCount)
-    selectionOnly =
-        ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS, .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
+    selectionOnly = ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS,
+                                       .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
+  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(),
+                  QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
+    return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   // The kind follows the name (a JASC .pal replaced stays JASC); any other name gets the RIFF palette.
   const palette::PaletteFileKind kind = palette::KindForSaving(path).value_or(palette::PaletteFileKind::Riff);
   QString reason;
   if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colorNames), &reason))
-    ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE, .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
-                       .detail = common::c32GetDLLErrInfo().id, .showCodes = true, .args = {path, reason}});
+    ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE,
+                       .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
+                       .detail = common::c32GetDLLErrInfo().id,
+                       .showCodes = true,
+                       .args = {path, reason}});
 }
 
 void CEditorDlg::OnLoadPalette() {
@@ -37,14 +42,18 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(), QStringLiteral("pal"), path, HID_PALETTE_COMMANDS)) return;
+  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(),
+                  QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
+    return;
   const palette::PaletteFileRead file = palette::ReadAnyPaletteFile(path);
   if (!file.ok) {
     // The second line says what is wrong with the file, as a sentence of its own.
     QString why = file.problem;
     if (!why.isEmpty()) why[0] = why[0].toUpper();
-    ReportError(this, {.id = IDS_INVALID_PALETTE_FILE, .secondId = IDS_SYSTEM_REASON,
-                       .style = win::MB_ICONEXCLAMATION | win::MB_OK, .args = {path, why}});
+    ReportError(this, {.id = IDS_INVALID_PALETTE_FILE,
+                       .secondId = IDS_SYSTEM_REASON,
+                       .style = win::MB_ICONEXCLAMATION | win::MB_OK,
+                       .args = {path, why}});
     return;
   }
   const int fileCount = int(file.data.colors.size());

@@ -7,7 +7,6 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/preview/ui/preview_entry.h"
 
-
 void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
   // Held while the preview plays (the save hands the hold on to the file it writes), so an
   // editor started meanwhile does not take it for a left-over of a killed run.

@@ -68,6 +68,7 @@ void CEditorDlg::OnApplyTransparentToAll() {
   m_image->viewport()->update();
   QApplication::restoreOverrideCursor();
   if (kept > 0)
-    ReportError(this, {.id = IDS_USES_LOCAL_PALETTE, .secondId = IDS_LOCAL_TRANSPARENT_UNCHANGED,
+    ReportError(this, {.id = IDS_USES_LOCAL_PALETTE,
+                       .secondId = IDS_LOCAL_TRANSPARENT_UNCHANGED,
                        .style = win::MB_ICONEXCLAMATION | win::MB_OK});
 }

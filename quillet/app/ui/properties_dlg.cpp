@@ -18,12 +18,12 @@ using namespace quillet;
 
 namespace {
 // The removal list: texts in list order; the item data is the disposal method.
-constexpr int kRemovalTexts[] = {IDS_BROWSER_DECIDES, IDS_DISPOSAL_KEEP, IDS_DISPOSAL_BACKGROUND, IDS_DISPOSAL_PREVIOUS};
+constexpr int kRemovalTexts[] = {IDS_BROWSER_DECIDES, IDS_DISPOSAL_KEEP, IDS_DISPOSAL_BACKGROUND,
+                                 IDS_DISPOSAL_PREVIOUS};
 constexpr int kMaxDigits = 5;
 constexpr int kSpinMax = 32767;
 constexpr int kValueMax = 65535;
-const std::vector<int> kToolTipIds = {IDC_PROP_INFINITE, IDC_PROP_LOOP_COUNT,
-                                      IDC_PROP_DELAY, IDC_PROP_REMOVAL};
+const std::vector<int> kToolTipIds = {IDC_PROP_INFINITE, IDC_PROP_LOOP_COUNT, IDC_PROP_DELAY, IDC_PROP_REMOVAL};
 }  // namespace
 
 CPropertiesDlg::CPropertiesDlg(QWidget* owner) : CDialogBase(templates::Properties(), owner) {}
@@ -77,7 +77,8 @@ bool CPropertiesDlg::OnInitDialog() {
   const auto& controls = Template().controls;
   for (size_t i = 0; i + 1 < controls.size(); ++i) {
     auto* label = qobject_cast<QLabel*>(GetDlgItem(controls[i].id));
-    if (label && controls[i].text && std::strchr(controls[i].text, '&')) label->setBuddy(GetDlgItem(controls[i + 1].id));
+    if (label && controls[i].text && std::strchr(controls[i].text, '&'))
+      label->setBuddy(GetDlgItem(controls[i + 1].id));
   }
   m_ready = true;
   return true;

@@ -2,8 +2,8 @@
 // File Properties (template 134, the main window's): the logical screen, the background colour and the looping
 // of the header, the size, offset, delay and removal method of the current frame. The
 // looping, the delay and the removal method can be changed.
-#include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/document/property_snapshot.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ class CPropertiesDlg : public platform::CDialogBase {
   int m_screenWidth = 0, m_screenHeight = 0;
   QString m_screenHeightText, m_screenWidthText, m_frameWidthText, m_frameHeightText;
   int m_left = 0, m_top = 0;
-  int m_delay = 0;      // hundredths of a second
+  int m_delay = 0;  // hundredths of a second
   bool m_infinite = false;
   int m_loopCount = 0;  // repetitions
   int m_backgroundIndex = 0;

@@ -49,8 +49,9 @@ void CCropDlg::ShowRectangle() {
   const PixelBox r = m_view->CropRect();
   m_result = QRect(r.left, r.top, r.Width(), r.Height());
   const bool any = r.Width() != 0 && r.Height() != 0;
-  SetItemText(IDC_CROP_RECTANGLE, any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
-                                : LoadMessageText(IDS_NONE));
+  SetItemText(IDC_CROP_RECTANGLE,
+              any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
+                  : LoadMessageText(IDS_NONE));
   EnableItem(win::IDOK, any);
 }
 

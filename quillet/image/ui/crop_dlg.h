@@ -2,8 +2,8 @@
 // The Crop dialog (template 190): the current frame in the crop view with its rectangle, the
 // zoom buttons, the frame size, the rectangle and the pointer read-outs. OK hands back the
 // rectangle in frame coordinates.
-#include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 
 #include <QRect>
 #include <memory>

@@ -35,11 +35,13 @@ Qt::CursorShape CursorShape(int resource) {
 std::array<QPoint, 8> HandlePoints(const PixelBox& r) {
   const int right = r.right - 1, bottom = r.bottom - 1;
   const int midX = r.left + (r.Width() - 1) / 2, midY = r.top + (r.Height() - 1) / 2;
-  return {QPoint(r.left, r.top), QPoint(right, r.top),   QPoint(right, bottom), QPoint(r.left, bottom),
-          QPoint(midX, r.top),   QPoint(right, midY),    QPoint(midX, bottom),  QPoint(r.left, midY)};
+  return {QPoint(r.left, r.top), QPoint(right, r.top), QPoint(right, bottom), QPoint(r.left, bottom),
+          QPoint(midX, r.top),   QPoint(right, midY),  QPoint(midX, bottom),  QPoint(r.left, midY)};
 }
 
-QRect HandleSquare(QPoint p) { return QRect(p.x() - kHandleSize / 2, p.y() - kHandleSize / 2, kHandleSize, kHandleSize); }
+QRect HandleSquare(QPoint p) {
+  return QRect(p.x() - kHandleSize / 2, p.y() - kHandleSize / 2, kHandleSize, kHandleSize);
+}
 
 // The four one-pixel edges along the inside of a window rectangle.
 std::array<QRect, 4> EdgeStrips(const PixelBox& r) {

@@ -48,8 +48,8 @@ void CImageEditWnd::SetUndoHost(IUndoFrameHost* host) {
   m_undo.SetHost(host);
 }
 
-bool CImageEditWnd::LoadFrame(int layout, uint8_t* pixels, int width, int height,
-                              const platform::CPalette* palette, bool resetUndo) {
+bool CImageEditWnd::LoadFrame(int layout, uint8_t* pixels, int width, int height, const platform::CPalette* palette,
+                              bool resetUndo) {
   StopAutoScroll();
   if (resetUndo && !m_undo.ResetUndo()) return false;
   if (!m_tools.SetFrame(pixels, width, height)) return false;
@@ -136,10 +136,8 @@ void CImageEditWnd::RedrawAll() { viewport()->update(); }
 void CImageEditWnd::Notify(int code) { platform::NotifyParent(this, code); }
 
 void CImageEditWnd::MarkModified() {
-  if (Document())
-    Document()->SetModifiedFlag(true);
-  else if (m_host)
-    m_host->MarkModified();
+  if (Document()) Document()->SetModifiedFlag(true);
+  else if (m_host) m_host->MarkModified();
 }
 
 void CImageEditWnd::paintEvent(QPaintEvent* event) {
@@ -184,8 +182,7 @@ void CImageEditWnd::UpdateCursor(QPoint p) {
   const int id = CursorFor(m_tools.Tool());
   if (HasPixels() && id && GetImageRect().Contains(z) && GetFrameWindowRect().Contains(z))
     viewport()->setCursor(ToolCursor(id));
-  else
-    viewport()->unsetCursor();
+  else viewport()->unsetCursor();
 }
 
 void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
@@ -274,7 +271,8 @@ void CImageEditWnd::AutoScrollStep() {
   const int step = m_tools.Tool() == ID_TOOL_PICK ? 1 : 4;
   const int edge = m_tools.Tool() == ID_TOOL_SELECT_FILL ? 0 : 1;  // the band may reach the far edge
   const ZPoint cur = m_tools.CurrentPoint();
-  const ZPoint next{std::clamp(cur.x + sx * step, 0, m_width - edge), std::clamp(cur.y + sy * step, 0, m_height - edge)};
+  const ZPoint next{std::clamp(cur.x + sx * step, 0, m_width - edge),
+                    std::clamp(cur.y + sy * step, 0, m_height - edge)};
   if (next == cur) {  // on the frame's edge: show the end of the range on that side and stop
     ScrollBy(sx * (INT_MAX / 4), sy * (INT_MAX / 4));
     StopAutoScroll();

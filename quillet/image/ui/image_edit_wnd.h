@@ -17,8 +17,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
 
   // Takes the frame's pixels (edited in place). resetUndo starts a new undo list first.
   // False when the undo file cannot be made or the backup not allocated.
-  bool LoadFrame(int layout, uint8_t* pixels, int width, int height, const platform::CPalette* palette,
-                 bool resetUndo);
+  bool LoadFrame(int layout, uint8_t* pixels, int width, int height, const platform::CPalette* palette, bool resetUndo);
   // The same for a frame node, which the view then paints over the logical screen.
   bool LoadFrame(int layout, CGifNode* node, const platform::CPalette* palette, bool resetUndo);
 
@@ -94,7 +93,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   IUndoFrameHost* m_host = nullptr;
   CUndoList m_undo;
   CEditTools m_tools;
-  QTimer m_autoScroll;     // repeats the auto-scroll step while the pointer stays outside
-  QPoint m_lastPointer;    // viewport coordinates of the last move during a drag
-  PixelBox m_bandShown;       // window rectangle of the band drawn last (empty: none)
+  QTimer m_autoScroll;   // repeats the auto-scroll step while the pointer stays outside
+  QPoint m_lastPointer;  // viewport coordinates of the last move during a drag
+  PixelBox m_bandShown;  // window rectangle of the band drawn last (empty: none)
 };

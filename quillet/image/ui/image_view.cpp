@@ -1,15 +1,15 @@
 #include "quillet/image/ui/image_view.h"
 
+#include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/imaging/display.h"
 #include "libs/imaging/row_scaling.h"
-#include "libs/imaging/cpalette.h"
 #include "libs/platform/system.h"
-#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/base/messages.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/tile_scratch.h"
-#include "quillet/resources/quillet_ids.h"
 #include "quillet/image/ui/picture_area.h"
+#include "quillet/resources/quillet_ids.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,9 +26,7 @@ PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y(
 
 }  // namespace
 
-CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) {
-  SetUpPictureArea(*this, IDC_IMAGE);
-}
+CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) { SetUpPictureArea(*this, IDC_IMAGE); }
 
 CImageView::~CImageView() { DropQueuedTiles(*this); }
 
@@ -76,32 +74,25 @@ PixelBox CImageView::FrameRect() const {
 
 PixelBox CImageView::GetFrameWindowRect() const { return ImageToScreen(FrameRect()); }
 
-
 void CImageView::ZoomIn() {
   if (!m_pixels) return;
   const int next = ZoomInStep(m_zoom);
-  if (next == 0)
-    platform::MessageBeep(0xFFFFFFFF);
-  else
-    SetZoom(next);
+  if (next == 0) platform::MessageBeep(0xFFFFFFFF);
+  else SetZoom(next);
 }
 
 void CImageView::ZoomOut() {
   if (!m_pixels) return;
   const ZPoint picture = PictureSize();
   const int next = ZoomOutStep(m_zoom, picture.x, picture.y);
-  if (next == 0)
-    platform::MessageBeep(0xFFFFFFFF);
-  else
-    SetZoom(next);
+  if (next == 0) platform::MessageBeep(0xFFFFFFFF);
+  else SetZoom(next);
 }
 
 void CImageView::ActualSize() {
   if (!m_pixels) return;
-  if (m_zoom == 1)
-    platform::MessageBeep(0xFFFFFFFF);
-  else
-    SetZoom(1);
+  if (m_zoom == 1) platform::MessageBeep(0xFFFFFFFF);
+  else SetZoom(1);
 }
 
 void CImageView::SetZoom(int zoom) {
@@ -129,7 +120,8 @@ void CImageView::LayoutScrollBars() {
   // client edge. Taken from the outer size, since the viewport of a window not shown yet
   // still has its old size.
   const QSize full = contentsRect().size();
-  const ScrollBarLayout bars = ::LayoutScrollBars(size, {full.width(), full.height()}, {barW, barH}, Geometry().Origin());
+  const ScrollBarLayout bars =
+      ::LayoutScrollBars(size, {full.width(), full.height()}, {barW, barH}, Geometry().Origin());
   const bool needH = bars.horizontal, needV = bars.vertical;
   const ZPoint pos = bars.position;
   const int pageW = bars.page.x, pageH = bars.page.y;
@@ -296,7 +288,7 @@ bool CImageView::DrawTile(const PixelBox& tileIn) {
 
   DISP32DEVINFO info;
   disp32GetDevInfo(&info);
-  const int flag = (info.displayClass < 4 || !m_active) ;
+  const int flag = (info.displayClass < 4 || !m_active);
   HDISP32 show = 0;
   if (!disp32ShowInit(&show, m_painter, 24, window.left, window.top, window.right, window.bottom, nullptr, flag,
                       flag) ||
@@ -316,7 +308,7 @@ void CImageView::DrawOutline() {
   const PixelBox r = ImageToScreen(frame);
   QPen pen(Qt::black, 0, Qt::DotLine);
   m_painter->setPen(pen);
-  const QPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                            {r.left, r.bottom - 1}, {r.left, r.top}};
+  const QPoint corners[] = {
+      {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
   m_painter->drawPolyline(corners, 5);
 }

@@ -16,7 +16,6 @@ namespace platform {
 class CPalette;
 }
 
-
 class CImageView : public QAbstractScrollArea, private ITileSink {
   Q_OBJECT
  public:
@@ -92,9 +91,9 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
   int m_layout = kLayoutCentre;
   int m_is24Bit = 0;
   int m_zoom = 1;
-  ZPoint m_scroll;             // scroll positions, view pixels
-  bool m_quietBars = false;    // the bars are being set by the view itself
-  bool m_inLayout = false;     // LayoutScrollBars is running (bars shown or hidden resize the viewport)
-  QSize m_laidOutSize;         // outer size at the last layout
+  ZPoint m_scroll;                // scroll positions, view pixels
+  bool m_quietBars = false;       // the bars are being set by the view itself
+  bool m_inLayout = false;        // LayoutScrollBars is running (bars shown or hidden resize the viewport)
+  QSize m_laidOutSize;            // outer size at the last layout
   QPainter* m_painter = nullptr;  // valid while the queue runs inside a paint
 };

@@ -7,9 +7,9 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimize_run/ui/optimize_modal.h"
-#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/optimize_run/ui/progress_dlg.h"
 #include "quillet/optimize_run/ui/result_dlg.h"
+#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/resources/quillet_ids.h"
 
 #include <QCoreApplication>
@@ -37,13 +37,18 @@ class CDialogRunSteps : public IRunSteps {
     return dialog.StoppedByUser() ? OptimizeResult::Aborted : OptimizeResult::Failed;
   }
   void ReportFailure() override {
-    ReportError(m_owner, {.id = IDS_CANNOT_FINISH_OPTIMIZATION, .style = win::MB_OK | win::MB_ICONEXCLAMATION,
-                          .module = kModuleRun, .location = kLocRun, .detail = 1, .showCodes = true});
+    ReportError(m_owner, {.id = IDS_CANNOT_FINISH_OPTIMIZATION,
+                          .style = win::MB_OK | win::MB_ICONEXCLAMATION,
+                          .module = kModuleRun,
+                          .location = kLocRun,
+                          .detail = 1,
+                          .showCodes = true});
   }
   ResultChoice ShowResult(uint32_t before, uint32_t after, const QString& path, bool offerAnotherTry) override {
     CResultDlg dialog(before, after, path, offerAnotherTry, m_owner);
     switch (RunModalDialog(dialog)) {
-      case win::IDOK: return {.kind = ResultChoice::Saved, .savedPath = dialog.SavedPath(), .openAnother = dialog.OpenAnother()};
+      case win::IDOK:
+        return {.kind = ResultChoice::Saved, .savedPath = dialog.SavedPath(), .openAnother = dialog.OpenAnother()};
       case ID_RESULT_ANOTHER_TRY: return {.kind = ResultChoice::AnotherTry, .savedPath = {}, .openAnother = false};
       default: return {};
     }
@@ -56,7 +61,8 @@ class CDialogRunSteps : public IRunSteps {
   void PostAnotherTry() override {
     // The main window's Optimize button, once this run has unwound.
     if (auto* main = qobject_cast<platform::CDialogBase*>(MainWindow()))
-      QMetaObject::invokeMethod(main, [main] { main->Notify(ID_OPTIMIZE, win::BN_CLICKED); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          main, [main] { main->Notify(ID_OPTIMIZE, win::BN_CLICKED); }, Qt::QueuedConnection);
   }
 
  private:
@@ -97,4 +103,4 @@ void RunOptimizeWithPresets(QWidget* owner, CAGDoc& doc) {
   RunOptimizationDialogs(owner, doc, presets, false);
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's ways into the optimiser: the wizard, the stored presets, and the run with
 // its progress and result dialogs that both start.
-#include "quillet/optimize_run/optimization_run.h"
 #include "quillet/optimize/optimization_presets.h"
+#include "quillet/optimize_run/optimization_run.h"
 
 class CAGDoc;
 class QWidget;
@@ -18,4 +18,4 @@ void RunOptimizationWizard(QWidget* owner, CAGDoc& doc, bool afterSave);
 // The run with the stored presets, no other try offered. Nothing without frames.
 void RunOptimizeWithPresets(QWidget* owner, CAGDoc& doc);
 
-}  // namespace optimise
+}  // namespace optimize

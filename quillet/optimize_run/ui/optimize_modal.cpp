@@ -25,4 +25,4 @@ int RunModalSheet(QDialog& sheet) {
   return Driver()(sheet);
 }
 
-}  // namespace optimise
+}  // namespace optimize

@@ -16,4 +16,4 @@ void SetOptimizeDialogDriver(DialogDriver driver);  // empty: the real loops
 int RunModalDialog(platform::CDialogBase& dialog);  // DoModal, or Create and the driver
 int RunModalSheet(QDialog& sheet);                  // exec, or show and the driver
 
-}  // namespace optimise
+}  // namespace optimize

@@ -41,7 +41,8 @@ bool CProgressDlg::OnInitDialog() {
   optimize::SetProgressSlot(this);
   common::zephMoveWindow(this, MainWindow(), 1);
   m_initialised = true;
-  QMetaObject::invokeMethod(this, [this] { Notify(ID_PROGRESS_RUN, win::BN_CLICKED); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { Notify(ID_PROGRESS_RUN, win::BN_CLICKED); }, Qt::QueuedConnection);
   return true;
 }
 

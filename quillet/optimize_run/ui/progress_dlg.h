@@ -3,9 +3,9 @@
 // text and bar, and lets Esc abort. While it exists it is the engine's progress slot.
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/save_options.h"
-#include "quillet/optimize_run/optimization_run.h"
 #include "quillet/optimize/optimization_presets.h"
 #include "quillet/optimize/progress_slot.h"
+#include "quillet/optimize_run/optimization_run.h"
 
 #include <QElapsedTimer>
 

@@ -50,12 +50,15 @@ void CResultDlg::OnSaveAs() {
   if (!IsItemEnabled(win::IDOK)) return;
   // The dialog starts in the save folder; the folder chosen becomes the next start.
   QString file = Settings().saveDir.isEmpty() ? QString() : Settings().saveDir + QLatin1Char('/');
-  if (!ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file, HID_OPTIMIZATION_WIZARD)) return;
+  if (!ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file,
+                  HID_OPTIMIZATION_WIZARD))
+    return;
   Settings().saveDir = QFileInfo(file).absolutePath();
   QFile source(m_path);
   QByteArray bytes;
   if (source.open(QIODevice::ReadOnly)) bytes = source.readAll();
-  if (source.error() != QFile::NoError || !platform::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
+  if (source.error() != QFile::NoError ||
+      !platform::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
     ReportError(this, {.id = IDS_CANNOT_SAVE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {file}});
     return;
   }

@@ -106,7 +106,8 @@ void COWClrs2::OnKillActive() { Sheet()->Fields().analyzeColors = Body().IsItemC
 
 COWOption::COWOption(COWSheet* sheet) : COWPage(sheet, IDD_OW_OPTION) {
   // Two Yes/No pairs on one page: each pair is a group of its own.
-  for (auto [first, second] : {std::pair{IDC_OW_YES, IDC_OW_NO}, std::pair{IDC_OW_REMOVE_COMMENTS, IDC_OW_KEEP_COMMENTS}}) {
+  for (auto [first, second] :
+       {std::pair{IDC_OW_YES, IDC_OW_NO}, std::pair{IDC_OW_REMOVE_COMMENTS, IDC_OW_KEEP_COMMENTS}}) {
     auto* group = new QButtonGroup(this);
     group->addButton(Body().Item<QAbstractButton>(first));
     group->addButton(Body().Item<QAbstractButton>(second));
@@ -141,7 +142,8 @@ void COWDone::OnSetActive() {
 
 bool COWDone::OnWizardFinish() {
   if (optimize::NothingToOptimize(Sheet()->Fields())) {
-    ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE, .secondId = IDS_GO_BACK_OR_SAVE,
+    ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE,
+                          .secondId = IDS_GO_BACK_OR_SAVE,
                           .style = win::MB_OK | win::MB_ICONEXCLAMATION});
     return false;
   }

@@ -99,9 +99,9 @@ QPixmap LoadSysColorBitmap(int id, const QPalette& palette) {
   QImage image = LoadBitmapResource(id).toImage().convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return QPixmap();
   const std::pair<QRgb, QPalette::ColorRole> map[] = {{qRgb(0xC0, 0xC0, 0xC0), QPalette::Button},
-                                                        {qRgb(0x80, 0x80, 0x80), QPalette::Dark},
-                                                        {qRgb(0xFF, 0xFF, 0xFF), QPalette::Light},
-                                                        {qRgb(0, 0, 0), QPalette::ButtonText}};
+                                                      {qRgb(0x80, 0x80, 0x80), QPalette::Dark},
+                                                      {qRgb(0xFF, 0xFF, 0xFF), QPalette::Light},
+                                                      {qRgb(0, 0, 0), QPalette::ButtonText}};
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {

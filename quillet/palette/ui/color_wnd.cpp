@@ -1,7 +1,7 @@
 #include "quillet/palette/ui/color_wnd.h"
 
-#include "libs/platform/win_types.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/platform/win_types.h"
 #include "quillet/palette/ui/color_dlg.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/quillet_ids.h"

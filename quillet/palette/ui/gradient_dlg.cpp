@@ -11,7 +11,8 @@
 #include <QPainter>
 
 CGradientDlg::CGradientDlg(uint32_t from, uint32_t to, QWidget* owner)
-    : CDialogBase(templates::Gradient(), owner), m_from(new CGradientSwatch(from, this)), m_to(new CGradientSwatch(to, this)) {
+    : CDialogBase(templates::Gradient(), owner), m_from(new CGradientSwatch(from, this)),
+      m_to(new CGradientSwatch(to, this)) {
   AttachControl(quillet::IDC_GRADIENT_FROM, m_from);
   AttachControl(quillet::IDC_GRADIENT_TO, m_to);
 }

@@ -54,7 +54,8 @@ void CIndexSwatch::paintEvent(QPaintEvent*) {
   Draw3dFrame(p, r, topLeft, bottomRight);
   const int64_t color = GetColor();
   if (m_shown && color >= 0)
-    p.fillRect(r.adjusted(3, 3, -3, -3), QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+    p.fillRect(r.adjusted(3, 3, -3, -3),
+               QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
 }
 
 void CIndexSwatch::mousePressEvent(QMouseEvent* event) {

@@ -10,8 +10,8 @@ using namespace quillet;
 
 namespace {
 // The Sort by buttons by key.
-constexpr int kSortButtons[] = {IDC_SORT_RED, IDC_SORT_GREEN, IDC_SORT_BLUE, IDC_SORT_HUE, IDC_SORT_SATURATION,
-                               IDC_SORT_BRIGHTNESS};
+constexpr int kSortButtons[] = {IDC_SORT_RED, IDC_SORT_GREEN,      IDC_SORT_BLUE,
+                                IDC_SORT_HUE, IDC_SORT_SATURATION, IDC_SORT_BRIGHTNESS};
 }  // namespace
 
 CConfirmPaletteDlg::CConfirmPaletteDlg(bool showNextTime, QWidget* owner)

@@ -1,8 +1,8 @@
 #include "quillet/palette/ui/palette_wnd.h"
 
 #include "libs/common/ui/paint_helpers.h"
-#include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/palette/ui/draw_color_rect.h"
 #include "quillet/resources/images/bitmaps.h"
 #include "quillet/resources/quillet_ids.h"
@@ -25,9 +25,7 @@ const QColor kWhite(255, 255, 255);
 const QColor kSelectionRing(255, 0, 0);
 }  // namespace
 
-CPaletteWnd::CPaletteWnd(QWidget* parent) : QWidget(parent) {
-  setCursor(LoadCursorResource(IDCUR_PALETTE));
-}
+CPaletteWnd::CPaletteWnd(QWidget* parent) : QWidget(parent) { setCursor(LoadCursorResource(IDCUR_PALETTE)); }
 
 QSize CPaletteWnd::ClientSize() const {
   return QSize(std::max(0, width() - 2 * kClientEdge), std::max(0, height() - 2 * kClientEdge));
@@ -70,7 +68,6 @@ void CPaletteWnd::Relayout() {
   m_layout.SetClientSize(ClientSize().width(), ClientSize().height());
   if (m_style != 0) m_layout.Layout();
 }
-
 
 uint32_t CPaletteWnd::EntryColor(int index) const {
   platform::PALETTEENTRY entry;

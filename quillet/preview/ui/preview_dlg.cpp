@@ -51,7 +51,8 @@ bool CPreviewDlg::OnInitDialog() {
   if (m_file.FrameCount() > 1) {
     UpdateButtons();
   } else {
-    for (int id : {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
+    for (int id :
+         {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
       EnableItem(id, false);
     SetItemText(IDC_PREVIEW_FRAME, QStringLiteral("1 / 1"));
   }
@@ -75,8 +76,8 @@ void CPreviewDlg::FitToImage() {
     return std::max(std::min(want - have + 4, limit - current), 0);
   };
   const int dx = grow(client.width(), header.Width(), width(), work.width() - margin.width() / 2);
-  const int dy = grow(client.height(), header.Height(), height(),
-                      work.height() - titleBar.height() - margin.height() / 2);
+  const int dy =
+      grow(client.height(), header.Height(), height(), work.height() - titleBar.height() - margin.height() / 2);
   if (dx == 0 && dy == 0) return;
   setFixedSize(width() + dx, height() + dy);
   m_view->resize(m_view->width() + dx, m_view->height() + dy);

@@ -14,7 +14,6 @@
 
 class CPreviewView;
 
-
 class CPreviewDlg : public platform::CDialogBase {
   Q_OBJECT
  public:

@@ -14,14 +14,13 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include "quillet/resources/quillet_ids.h"
 #include "libs/common/common_strings.h"
 #include "quillet/image/ui/picture_area.h"
+#include "quillet/resources/quillet_ids.h"
 
 using namespace quillet;
 
 namespace {
-
 
 QRect ToQRect(const PixelBox& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }

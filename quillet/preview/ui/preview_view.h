@@ -15,7 +15,6 @@ class CPreviewDlg;
 class CPreviewFile;
 class CPreviewScreen;
 
-
 class CPreviewView : public QAbstractScrollArea {
   Q_OBJECT
  public:
@@ -55,10 +54,10 @@ class CPreviewView : public QAbstractScrollArea {
   CPreviewDlg* m_dialog = nullptr;
   const CPreviewFile* m_file = nullptr;
   bool m_active = true;
-  bool m_noMemory = false;    // the last play draw failed: the view is grey
+  bool m_noMemory = false;  // the last play draw failed: the view is grey
   bool m_failNextPicture = false;
-  bool m_reported = false;    // a refused paint has been reported (once until one succeeds)
+  bool m_reported = false;                  // a refused paint has been reported (once until one succeeds)
   std::unique_ptr<CPreviewScreen> m_shown;  // while playing: the logical screen as shown
-  ZPoint m_scroll;            // scroll positions, view pixels
+  ZPoint m_scroll;                          // scroll positions, view pixels
   QSize m_laidOutSize;
 };

@@ -22,8 +22,9 @@ struct BitmapSource {
   const char* const* xpm;
 };
 const BitmapSource kBitmaps[] = {
-    {130, bitmap_130_xpm}, {136, bitmap_136_xpm}, {137, bitmap_137_xpm}, {142, bitmap_142_xpm},
-    {143, bitmap_143_xpm}, {IDB_WIZARD_SIDE, bitmap_241_xpm}, {292, bitmap_292_xpm}, {293, bitmap_293_xpm}, {294, bitmap_294_xpm},
+    {130, bitmap_130_xpm}, {136, bitmap_136_xpm}, {137, bitmap_137_xpm},
+    {142, bitmap_142_xpm}, {143, bitmap_143_xpm}, {IDB_WIZARD_SIDE, bitmap_241_xpm},
+    {292, bitmap_292_xpm}, {293, bitmap_293_xpm}, {294, bitmap_294_xpm},
 };
 }  // namespace
 

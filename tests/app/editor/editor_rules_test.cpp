@@ -20,10 +20,8 @@ TEST(FrameList, PreviousAndNextChooseAndEnable) {
   } cases[] = {
       {-1, 5, 0, 4, false, false},  // nothing selected: Next selects the last item
       {0, 5, 0, 1, false, true},    // first item: Previous disabled
-      {2, 5, 1, 3, true, true},
-      {3, 5, 2, 4, true, true},
-      {4, 5, 3, 4, true, false},    // last item: Next disabled
-      {0, 1, 0, 0, false, false},   // one item
+      {2, 5, 1, 3, true, true},    {3, 5, 2, 4, true, true}, {4, 5, 3, 4, true, false},  // last item: Next disabled
+      {0, 1, 0, 0, false, false},                                                        // one item
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PreviousItem(c.selected, c.count), c.previous) << c.selected << "/" << c.count;
@@ -57,14 +55,23 @@ TEST(IndexText, NumbersAboveTheLimitBecomeTheLimitAndOtherTextIsRefused) {
     bool replace;
   } cases[] = {
       // The similarity box (0..255).
-      {"0", 255, true, 0, false}, {"42", 255, true, 42, false}, {" 255 ", 255, true, 255, false},
-      {"300", 255, true, 255, true}, {"99999999999999999999", 255, true, 255, true},
-      {"", 255, false, 0, false}, {"abc", 255, false, 0, false}, {"-5", 255, false, 0, false},
-      {"+5", 255, false, 0, false}, {"1 2", 255, false, 0, false},
+      {"0", 255, true, 0, false},
+      {"42", 255, true, 42, false},
+      {" 255 ", 255, true, 255, false},
+      {"300", 255, true, 255, true},
+      {"99999999999999999999", 255, true, 255, true},
+      {"", 255, false, 0, false},
+      {"abc", 255, false, 0, false},
+      {"-5", 255, false, 0, false},
+      {"+5", 255, false, 0, false},
+      {"1 2", 255, false, 0, false},
       {"\u0663", 255, false, 0, false},  // a digit of another script is not a number here
       // The transparent index of a 16-entry palette (0..15), and of a one-entry one.
-      {"15", 15, true, 15, false}, {"16", 15, true, 15, true}, {"250", 15, true, 15, true},
-      {"7", 0, true, 0, true}, {"0", 0, true, 0, false},
+      {"15", 15, true, 15, false},
+      {"16", 15, true, 15, true},
+      {"250", 15, true, 15, true},
+      {"7", 0, true, 0, true},
+      {"0", 0, true, 0, false},
   };
   for (const auto& c : cases) {
     const IndexInput in = ParseIndexText(QString::fromUtf8(c.text), c.max);
@@ -84,8 +91,8 @@ TEST(PaletteCommands, FollowTheSelectionAndTheEntryCount) {
       {0, 3, 16, false, false, false, false, false},
       {1, 0, 16, true, false, false, false, true},
       {1, 1, 16, true, true, false, true, true},
-      {1, 2, 2, true, true, true, false, true},   // only two entries: none can go
-      {1, 2, 256, true, true, true, true, false}, // full palette: nothing to add
+      {1, 2, 2, true, true, true, false, true},    // only two entries: none can go
+      {1, 2, 256, true, true, true, true, false},  // full palette: nothing to add
   };
   for (const auto& c : cases) {
     PaletteCommands p = PaletteCommandRules(c.frames, c.selected, c.entries);

@@ -1,5 +1,5 @@
-#include "quillet/app/editor/dlg_save_as.h"
 #include "quillet/app/editor/editor_saves.h"
+#include "quillet/app/editor/dlg_save_as.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/document/doc_support.h"
 
@@ -92,8 +92,9 @@ TEST_F(EditorSavesTest, SaveAsThroughTheDialog) {
 
 TEST(SaveAsName, GifExtensionRule) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"}, {"/d/a.gif", "/d/a.gif"},
-      {"/d/a", "/d/a"},             {"/d.x/a", "/d.x/a"},      {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
+      {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"},
+      {"/d/a.gif", "/d/a.gif"},     {"/d/a", "/d/a"},
+      {"/d.x/a", "/d.x/a"},         {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
   for (auto [in, out] : cases) EXPECT_EQ(WithGifExtension(in), out) << in;
 }
 

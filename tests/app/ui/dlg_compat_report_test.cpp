@@ -1,6 +1,6 @@
+#include "quillet/app/ui/dlg_compat_report.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
-#include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"

@@ -3,8 +3,8 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/dialogs/modal.h"
-#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"

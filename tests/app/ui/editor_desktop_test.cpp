@@ -4,16 +4,16 @@
 #include "quillet/app/ui/dlg_compat_report.h"
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/files/atomic_file.h"
 #include "libs/dialogs/ui/qt_modal.h"
+#include "libs/files/atomic_file.h"
 #include "libs/platform/win_types.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
-#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/optimize_run/ui/result_dlg.h"
+#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/palette/ui/palette_wnd.h"
 #include "quillet/preview/ui/preview_dlg.h"
 #include "quillet/preview/ui/preview_entry.h"
@@ -29,8 +29,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,10 +133,10 @@ TEST_F(EditorDesktopTest, HelpOpensTheManualAtTheSectionOfItsContext) {
 }
 
 TEST_F(EditorDesktopTest, TheManualHasASectionForEveryHelpContext) {
-  for (int context : {HID_MAIN_EDITOR, HID_OPEN_GIF, HID_COMPAT_LOCAL_PALETTE, HID_COMPAT_PREVIOUS_STATE,
-                      HID_COMPAT_INTERLACED, HID_COMPAT_COMMENTS, HID_COMPAT_USER_INPUT, HID_CROP, HID_SAVE_AS,
-                      HID_PROPERTIES, HID_PALETTE_COMMANDS, HID_OPTIONS, HID_OPTIMIZATION_WIZARD, HID_PREVIEW,
-                      HID_COMPATIBILITY, HID_FRAME_COMMANDS})
+  for (int context :
+       {HID_MAIN_EDITOR, HID_OPEN_GIF, HID_COMPAT_LOCAL_PALETTE, HID_COMPAT_PREVIOUS_STATE, HID_COMPAT_INTERLACED,
+        HID_COMPAT_COMMENTS, HID_COMPAT_USER_INPUT, HID_CROP, HID_SAVE_AS, HID_PROPERTIES, HID_PALETTE_COMMANDS,
+        HID_OPTIONS, HID_OPTIMIZATION_WIZARD, HID_PREVIEW, HID_COMPATIBILITY, HID_FRAME_COMMANDS})
     EXPECT_TRUE(testsupport::PageHasAnchor(kManual, QStringLiteral("context-%1").arg(context))) << context;
 }
 
@@ -223,7 +223,8 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
         modal.ExpectMessage(win::IDOK, "Unable to save the file");
       }
       if (c.answer == Answer::YesButTheReportAborts)
-        modal.ExpectDialog([](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
+        modal.ExpectDialog(
+            [](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
       if (way == Way::Button) m_dialog.Notify(ID_OPEN, win::BN_CLICKED);
       if (way == Way::CtrlO) Key(Qt::Key_O, Qt::ControlModifier);
       if (way == Way::Drop) Drop(m_other);
@@ -231,8 +232,12 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       EXPECT_TRUE(modal.AllUsed());
       EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
       EXPECT_EQ(QFile::exists(m_file), c.saved);
-      if (!c.opens) { EXPECT_TRUE(m_dialog.Document()->IsModified()); }
-      if (!QFile::exists(m_file)) { ASSERT_TRUE(WriteEditorFixture(m_file)); }
+      if (!c.opens) {
+        EXPECT_TRUE(m_dialog.Document()->IsModified());
+      }
+      if (!QFile::exists(m_file)) {
+        ASSERT_TRUE(WriteEditorFixture(m_file));
+      }
     }
   }
 }
@@ -247,11 +252,15 @@ TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
     ASSERT_TRUE(m_dialog.ShowFile(m_file));
     m_dialog.show();
     m_dialog.Document()->SetModifiedFlag(true);
-    const QByteArray before = [&] { QFile f(m_file); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+    const QByteArray before = [&] {
+      QFile f(m_file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDYES, "Do you want to save it before quitting?");
     if (reportAborts) {
-      modal.ExpectDialog([](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
+      modal.ExpectDialog(
+          [](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
     } else {
       platform::SetAtomicFileFaults(&failingRename);
       modal.ExpectMessage(win::IDOK, "Unable to save the file");
@@ -397,7 +406,8 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
 TEST_F(EditorDesktopTest, WithoutABrowserABoxGivesTheManualsPath) {
   const platform::HelpOpener previous = platform::SetHelpOpener([](const QUrl&) { return false; });
   testsupport::ScriptedModal modal;
-  modal.ExpectMessage(win::IDOK, "No web browser could be started to show the manual. It is the file\n" + kManual + "\n");
+  modal.ExpectMessage(win::IDOK,
+                      "No web browser could be started to show the manual. It is the file\n" + kManual + "\n");
   m_dialog.Notify(ID_HELP, win::BN_CLICKED);
   EXPECT_TRUE(modal.AllUsed());
   platform::SetHelpOpener(previous);

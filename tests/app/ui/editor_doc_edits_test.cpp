@@ -4,9 +4,9 @@
 
 #include "libs/common/ui/picture_button_base.h"
 #include "libs/platform/win_types.h"
+#include "quillet/app/ui/properties_dlg.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/property_snapshot.h"
-#include "quillet/app/ui/properties_dlg.h"
 #include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/crop_view.h"
 #include "quillet/image/ui/frame_combo.h"

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <gif_lib.h>
 
 using namespace quillet;
 
@@ -50,7 +50,13 @@ bool WriteExportFixture(const QString& path) {
     return false;
   std::vector<uint8_t> patch(12, 3);
   patch[0] = 0;
-  if (!doc.AddImage({.width = 4, .height = 3, .pixels = patch, .left = 2, .top = 1, .transparent = 0, .delay = 10,
+  if (!doc.AddImage({.width = 4,
+                     .height = 3,
+                     .pixels = patch,
+                     .left = 2,
+                     .top = 1,
+                     .transparent = 0,
+                     .delay = 10,
                      .disposal = 1}))
     return false;
   doc.SetQuietSave(true);
@@ -136,7 +142,8 @@ TEST_F(EditorFramesFilesTest, TheChosenFramesAndPixelsAreWritten) {
       for (const Pixel& p : w.pixels) {
         const QRgb got = image.pixel(p.x, p.y);
         // A clear pixel's colour does not matter, only that it is clear.
-        EXPECT_EQ(qAlpha(p.argb) == 0 ? got & 0xFF000000u : got, p.argb) << w.name.toStdString() << " " << p.x << "," << p.y;
+        EXPECT_EQ(qAlpha(p.argb) == 0 ? got & 0xFF000000u : got, p.argb)
+            << w.name.toStdString() << " " << p.x << "," << p.y;
       }
     }
     EXPECT_FALSE(m_dialog.Document()->IsModified()) << "exporting changes nothing";
@@ -218,8 +225,9 @@ TEST_F(EditorFramesFilesTest, InsertFromAGifOrAPngIsOneStep) {
   QByteArray screen = Screen(2, 2, 1);
   screen.replace(13, 6, QByteArray("\xFA\x0A\x0A\x0A\x0A\xF0", 6));
   const QString gif = testsupport::WriteWholeFile(
-      m_dir.filePath("more.gif"), Gif(screen + Gce(7, -1, 1) + gifbytes::Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) +
-                                      Gce(8, 1, 1) + gifbytes::Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 1}})));
+      m_dir.filePath("more.gif"),
+      Gif(screen + Gce(7, -1, 1) + gifbytes::Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Gce(8, 1, 1) +
+          gifbytes::Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 1}})));
   // A PNG of two colours not in the palette and a clear pixel.
   QImage image(3, 1, QImage::Format_ARGB32);
   image.setPixel(0, 0, 0xFF0A141Eu);

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <gif_lib.h>
 
 using namespace quillet;
 
@@ -133,8 +133,8 @@ class EditorFramesTest : public EditorWindowTest {
     const PaletteBlock* palette = doc.GetFrame(item)->GetLocalPalette();
     if (!palette) palette = doc.GetHeader()->GetPalette();
     EXPECT_EQ(m_dialog.WorkingPalette().Entries()[1].peGreen, palette->entries[1].peGreen);
-    EXPECT_EQ(m_dialog.WorkingPaletteCount(), palette == doc.GetHeader()->GetPalette() ? doc.GetHeader()->ColorCount()
-                                                                                       : int(palette->count));
+    EXPECT_EQ(m_dialog.WorkingPaletteCount(),
+              palette == doc.GetHeader()->GetPalette() ? doc.GetHeader()->ColorCount() : int(palette->count));
     EXPECT_EQ(m_dialog.IsItemEnabled(ID_PREVIOUS_FRAME), item > 0);
     EXPECT_EQ(m_dialog.IsItemEnabled(ID_NEXT_FRAME), item + 1 < doc.GetFrameCount());
   }
@@ -150,17 +150,33 @@ TEST_F(EditorFramesTest, EachCommandUndoRedoSaveAndReopen) {
   } const cases[] = {
       {"Delete key", 1, {QKeyCombination(Qt::Key_Delete)}, {{0, 2}, {10, 10}, {1, 1}, {false, true}}, 1},
       {"menu Delete", 2, {{}, ID_FRAMES_DELETE}, {{0, 1}, {10, 10}, {1, 1}, {false, false}}, 1},
-      {"Ctrl+D", 2, {QKeyCombination(Qt::CTRL, Qt::Key_D)},
-       {{0, 1, 2, 2}, {10, 10, 10, 10}, {1, 1, 1, 1}, {false, false, true, true}}, 3},
-      {"Alt+Up", 2, {QKeyCombination(Qt::ALT, Qt::Key_Up)}, {{0, 2, 1}, {10, 10, 10}, {1, 1, 1}, {false, true, false}}, 1},
-      {"Alt+Down", 0, {QKeyCombination(Qt::ALT, Qt::Key_Down)},
-       {{1, 0, 2}, {10, 10, 10}, {1, 1, 1}, {false, false, true}}, 1},
+      {"Ctrl+D",
+       2,
+       {QKeyCombination(Qt::CTRL, Qt::Key_D)},
+       {{0, 1, 2, 2}, {10, 10, 10, 10}, {1, 1, 1, 1}, {false, false, true, true}},
+       3},
+      {"Alt+Up",
+       2,
+       {QKeyCombination(Qt::ALT, Qt::Key_Up)},
+       {{0, 2, 1}, {10, 10, 10}, {1, 1, 1}, {false, true, false}},
+       1},
+      {"Alt+Down",
+       0,
+       {QKeyCombination(Qt::ALT, Qt::Key_Down)},
+       {{1, 0, 2}, {10, 10, 10}, {1, 1, 1}, {false, false, true}},
+       1},
       {"menu Move later", 1, {{}, ID_FRAMES_MOVE_LATER}, {{0, 2, 1}, {10, 10, 10}, {1, 1, 1}, {false, true, false}}, 2},
       {"menu Reverse", 0, {{}, ID_FRAMES_REVERSE}, {{2, 1, 0}, {10, 10, 10}, {1, 1, 1}, {true, false, false}}, 2},
-      {"menu Set delay, a range", 0, {{}, ID_FRAMES_SET_DELAY, "2-3", "25"},
-       {{0, 1, 2}, {10, 25, 25}, {1, 1, 1}, {false, false, true}}, 0},
-      {"menu Set delay, scale all", 1, {{}, ID_FRAMES_SET_DELAY, "all", "x0.5"},
-       {{0, 1, 2}, {5, 5, 5}, {1, 1, 1}, {false, false, true}}, 1},
+      {"menu Set delay, a range",
+       0,
+       {{}, ID_FRAMES_SET_DELAY, "2-3", "25"},
+       {{0, 1, 2}, {10, 25, 25}, {1, 1, 1}, {false, false, true}},
+       0},
+      {"menu Set delay, scale all",
+       1,
+       {{}, ID_FRAMES_SET_DELAY, "all", "x0.5"},
+       {{0, 1, 2}, {5, 5, 5}, {1, 1, 1}, {false, false, true}},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,9 +13,9 @@
 #include "tests/support/scripted_modal.h"
 #include "tests/support/shown.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 using namespace quillet;
 using testopt::Body;

@@ -6,10 +6,10 @@
 #include "libs/dialogs/modal.h"
 #include "quillet/base/settings.h"
 #include "quillet/image/ui/frame_combo.h"
-#include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/app/ui/editor_window_test.h"
+#include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_palette_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/corpus.h"
 
 #include <gif_lib.h>

@@ -3,8 +3,8 @@
 // blue] shared by frames A (pixel i = i % 4) and B (pixel i = (i + 1) % 4, transparent index 3),
 // and a frame C with a local palette of its own. Helpers press the real buttons, click palette
 // cells and compare what the editor shows with what a saved file holds.
-#include "libs/imaging/cpalette.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/cpalette.h"
 #include "libs/platform/win_types.h"
 #include "quillet/app/ui/editor_dlg.h"
 #include "quillet/base/settings.h"
@@ -133,7 +133,8 @@ inline void SaveAsAndCompare(CEditorDlg& dialog, const QString& path) {
   CAGDoc reopened;
   ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(path)));
   ASSERT_EQ(reopened.GetFrameCount(), int(shown.size()));
-  for (int f = 0; f < reopened.GetFrameCount(); ++f) EXPECT_TRUE(LookOf(reopened, f) == shown[size_t(f)]) << "frame " << f;
+  for (int f = 0; f < reopened.GetFrameCount(); ++f)
+    EXPECT_TRUE(LookOf(reopened, f) == shown[size_t(f)]) << "frame " << f;
 }
 
 }  // namespace palette_test

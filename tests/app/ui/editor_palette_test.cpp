@@ -2,10 +2,10 @@
 #include "quillet/palette/palette_file.h"
 #include "quillet/palette/palette_formats.h"
 #include "quillet/palette/ui/index_swatch.h"
-#include "quillet/resources/string_table.h"
 #include "quillet/resources/quillet_ids.h"
-#include "tests/app/ui/editor_window_test.h"
+#include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_palette_fixture.h"
+#include "tests/app/ui/editor_window_test.h"
 #include "tests/support/files.h"
 #include "tests/support/shown.h"
 
@@ -53,9 +53,9 @@ struct CommandCase {
   int button;
   std::function<void(testsupport::ScriptedModal&)> script;  // after the confirmation
   std::vector<Color> palette;
-  std::array<int, 4> mapA;  // old index -> index after the command, in frame A
-  std::array<int, 4> mapB;  // the same in frame B
-  int transparentB;         // frame B's transparent index afterwards (3 before)
+  std::array<int, 4> mapA;         // old index -> index after the command, in frame A
+  std::array<int, 4> mapB;         // the same in frame B
+  int transparentB;                // frame B's transparent index afterwards (3 before)
   std::vector<int> selectedAfter;  // the palette window's selection afterwards (Delete clears it)
 };
 
@@ -64,30 +64,58 @@ void AnswerRemap(testsupport::ScriptedModal& modal, int answer) {
 }
 
 const CommandCase kCommands[] = {
-    {"Add3", {}, ID_PALETTE_ADD_COLOR,
+    {"Add3",
+     {},
+     ID_PALETTE_ADD_COLOR,
      [](testsupport::ScriptedModal& m) {
        ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
-              EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
+         EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
          EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
          d.SetItemText(IDC_ADD_COUNT, "3");
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
        AnswerRemap(m, kRemap);  // asked although only new entries appear; nothing moves
      },
-     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3, {}},
-    {"DeleteRedNoRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
+     {kBlack, kRed, kGreen, kBlue, kBlack, kBlack, kBlack},
+     {0, 1, 2, 3},
+     {0, 1, 2, 3},
+     3,
+     {}},
+    {"DeleteRedNoRemap",
+     {1},
+     ID_PALETTE_DELETE_COLOR,
+     [](testsupport::ScriptedModal& m) { AnswerRemap(m, kNoRemap); },
      // Index 3 is gone: B's transparent pixels take entry 2 (the highest of equally used ones),
      // whose opaque pixels (green before) go to green.
-     {kBlack, kGreen, kBlue}, {0, 1, 2, 2}, {0, 1, 1, 2}, 2, {}},
-    {"DeleteRedRemap", {1}, ID_PALETTE_DELETE_COLOR, [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
-     {kBlack, kGreen, kBlue}, {0, 0, 1, 2}, {0, 0, 1, 2}, 2, {}},  // blue moved to 2, its transparency with it
-    {"ReplaceGreenByWhiteRemap", {2}, ID_PALETTE_REPLACE_COLOR,
+     {kBlack, kGreen, kBlue},
+     {0, 1, 2, 2},
+     {0, 1, 1, 2},
+     2,
+     {}},
+    {"DeleteRedRemap",
+     {1},
+     ID_PALETTE_DELETE_COLOR,
+     [](testsupport::ScriptedModal& m) { AnswerRemap(m, kRemap); },
+     {kBlack, kGreen, kBlue},
+     {0, 0, 1, 2},
+     {0, 0, 1, 2},
+     2,
+     {}},  // blue moved to 2, its transparency with it
+    {"ReplaceGreenByWhiteRemap",
+     {2},
+     ID_PALETTE_REPLACE_COLOR,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
        AnswerRemap(m, kRemap);
      },
-     {kBlack, kRed, kWhite, kBlue}, {0, 1, 0, 3}, {0, 1, 0, 3}, 3, {2}},  // green pixels go to black, the nearest
-    {"SortAllByRed", {0, 1, 2, 3}, ID_PALETTE_SORT,
+     {kBlack, kRed, kWhite, kBlue},
+     {0, 1, 0, 3},
+     {0, 1, 0, 3},
+     3,
+     {2}},  // green pixels go to black, the nearest
+    {"SortAllByRed",
+     {0, 1, 2, 3},
+     ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
        ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
          EXPECT_TRUE(d.IsItemChecked(IDC_SORT_RED));
@@ -95,8 +123,14 @@ const CommandCase kCommands[] = {
        });
        AnswerRemap(m, kRemap);
      },
-     {kBlack, kBlue, kGreen, kRed}, {0, 3, 2, 1}, {0, 3, 2, 1}, 1, {0, 1, 2, 3}},
-    {"GradientToWhiteNoRemap", {0, 1, 2, 3}, ID_PALETTE_GRADIENT,
+     {kBlack, kBlue, kGreen, kRed},
+     {0, 3, 2, 1},
+     {0, 3, 2, 1},
+     1,
+     {0, 1, 2, 3}},
+    {"GradientToWhiteNoRemap",
+     {0, 1, 2, 3},
+     ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
        ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) {
@@ -105,7 +139,11 @@ const CommandCase kCommands[] = {
        });
        AnswerRemap(m, kNoRemap);
      },
-     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite}, {0, 1, 2, 3}, {0, 1, 2, 3}, 3, {0, 1, 2, 3}},
+     {kBlack, {127, 127, 127}, {254, 254, 254}, kWhite},
+     {0, 1, 2, 3},
+     {0, 1, 2, 3},
+     3,
+     {0, 1, 2, 3}},
 };
 
 TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
@@ -127,7 +165,7 @@ TEST_F(EditorPaletteTest, EveryCommandReachesPixelsDocumentAndFile) {
     selected.resize(size_t(m_dialog.PaletteWindow()->GetSelItems(int(selected.size()), selected.data())));
     EXPECT_EQ(selected, c.selectedAfter);
     EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // the local palette's frame
-    EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));                     // the undo list was cleared
+    EXPECT_FALSE(m_dialog.IsItemEnabled(ID_UNDO));                  // the undo list was cleared
     EXPECT_TRUE(m_dialog.Document()->IsModified());
     SaveAsAndCompare(m_dialog, m_dir.filePath(QStringLiteral("%1.gif").arg(c.name)));
   }
@@ -287,7 +325,7 @@ TEST_F(EditorPaletteTest, SaveSelectedColorsThenLoadThemAsTheWholePalette) {
   const QByteArray bytes = file.readAll();
   ASSERT_EQ(bytes.size(), 32);
   EXPECT_EQ(bytes.mid(24), QByteArray::fromHex("ff0000000000ff00"));  // red, then blue
-  EXPECT_FALSE(m_dialog.Document()->IsModified());  // saving a palette changes nothing
+  EXPECT_FALSE(m_dialog.Document()->IsModified());                    // saving a palette changes nothing
   {
     testsupport::ScriptedModal modal;  // all four selected: no question; a folder that is not there
     SelectEntries(m_dialog, {0, 1, 2, 3});
@@ -515,7 +553,8 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
   } bad[] = {
       {"cut.pal", "JASC-PAL\r\n0100\r\n3\r\n255 0 0\r\n", "The file ends after 1 of its 3 colors."},
       {"words.hex", "ff0000\nred\n", "Line 2 is not a color: 'red'."},
-      {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300), "The file holds 300 colors, more than the 256"},
+      {"many.gpl", "GIMP Palette\n" + QByteArray("1 2 3\n").repeated(300),
+       "The file holds 300 colors, more than the 256"},
       {"short.act", QByteArray(100, '\0'), "An Adobe color table is 768 or 772 bytes long, this file is 100 bytes."},
   };
   const std::vector<Color> before = WorkingColors(m_dialog);
@@ -536,8 +575,8 @@ TEST_F(EditorPaletteTest, EveryPaletteFormatLoadsAlikeAndBadOnesSayWhy) {
 
 // Save Palette writes the kind its name asks for; a .gpl loaded and saved keeps its names.
 TEST_F(EditorPaletteTest, SavePaletteWritesTheKindOfItsName) {
-  const QString named = testsupport::WriteWholeFile(m_dir.filePath("named.gpl"),
-                                                    "GIMP Palette\n0 0 0 Ink\n255 0 0 Poppy\n0 255 0 Leaf\n0 0 255 Sea\n");
+  const QString named = testsupport::WriteWholeFile(
+      m_dir.filePath("named.gpl"), "GIMP Palette\n0 0 0 Ink\n255 0 0 Poppy\n0 255 0 Leaf\n0 0 255 Sea\n");
   {
     testsupport::ScriptedModal modal;
     ExpectConfirmation(modal);

@@ -20,8 +20,8 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 // and 5. Entries 4, 6 and 7 are unused; 4 repeats 1.
 bool WriteUsageFixture(const QString& path) {
   CAGDoc doc;
-  const platform::PALETTEENTRY global[8] = {{0, 0, 0, 0},     {255, 0, 0, 0},     {0, 255, 0, 0},  {0, 0, 255, 0},
-                                            {255, 0, 0, 0},   {255, 255, 255, 0}, {255, 255, 0, 0}, {128, 128, 128, 0}};
+  const platform::PALETTEENTRY global[8] = {{0, 0, 0, 0},   {255, 0, 0, 0},     {0, 255, 0, 0},   {0, 0, 255, 0},
+                                            {255, 0, 0, 0}, {255, 255, 255, 0}, {255, 255, 0, 0}, {128, 128, 128, 0}};
   if (!doc.AddHeader(kWidth, kHeight, 8, 0, global)) return false;
   std::vector<uint8_t> a(size_t(kWidth * kHeight)), b(size_t(4 * 3)), c(size_t(kWidth * kHeight));
   for (size_t i = 0; i < a.size(); ++i) a[i] = uint8_t(i % 3);
@@ -88,7 +88,8 @@ TEST_F(EditorPaletteUsageTest, ToolTipCountsThePixelsOfTheFrameAndItsPalette) {
   // A pixel edit reaches the counts once the image window reports its undo step.
   m_dialog.CurrentFrame()->GetPixels()[0] = 7;
   m_dialog.Notify(IDC_IMAGE, QN_UNDO_CHANGED);
-  EXPECT_TRUE(w->TipText(7).contains("Pixels: 1 in this frame, 1 on this palette (frames using it: 3)")) << w->TipText(7).toStdString();
+  EXPECT_TRUE(w->TipText(7).contains("Pixels: 1 in this frame, 1 on this palette (frames using it: 3)"))
+      << w->TipText(7).toStdString();
   EXPECT_TRUE(w->TipText(0).contains("Pixels: 15 in this frame, 39 on")) << w->TipText(0).toStdString();
 }
 

@@ -34,9 +34,10 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
   const struct {
     const char* name;
     int saveFailAt, loadFailAt;
-    bool opens;   // the dialog came up
-    int boxes;    // messages shown (one styled box over the editor)
-  } cases[] = {{"played", -1, -1, true, 0}, {"file cannot be loaded", -1, 0, false, 1}, {"save fails", 0, -1, false, 0}};
+    bool opens;  // the dialog came up
+    int boxes;   // messages shown (one styled box over the editor)
+  } cases[] = {
+      {"played", -1, -1, true, 0}, {"file cannot be loaded", -1, 0, false, 1}, {"save fails", 0, -1, false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CEditorDlg editor;
@@ -46,18 +47,20 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
     testsupport::ScriptedModal modal;
     for (int i = 0; i < c.boxes; ++i) modal.ExpectMessage(win::IDOK);
     bool opened = false;
-    SetPreviewDriver([&](CPreviewDlg& preview) {
-      opened = true;
-      // The copy is there while the dialog runs, and is what the document holds.
-      EXPECT_EQ(preview.File().FrameCount(), 3);
-      const QStringList copies = QDir(temp.path()).entryList({"fdx*"}, QDir::Files);
-      EXPECT_EQ(copies.size(), 1);
-      if (copies.size() != 1) return int(win::IDCANCEL);
-      QString size = QString::number(QFileInfo(temp.filePath(copies[0])).size());
-      FormatThousands(size);
-      EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), size + " Bytes");
-      return int(win::IDOK);
-    }, [&](CPreviewDlg& preview) { preview.File().SetMakeFailAt(c.loadFailAt); });
+    SetPreviewDriver(
+        [&](CPreviewDlg& preview) {
+          opened = true;
+          // The copy is there while the dialog runs, and is what the document holds.
+          EXPECT_EQ(preview.File().FrameCount(), 3);
+          const QStringList copies = QDir(temp.path()).entryList({"fdx*"}, QDir::Files);
+          EXPECT_EQ(copies.size(), 1);
+          if (copies.size() != 1) return int(win::IDCANCEL);
+          QString size = QString::number(QFileInfo(temp.filePath(copies[0])).size());
+          FormatThousands(size);
+          EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), size + " Bytes");
+          return int(win::IDOK);
+        },
+        [&](CPreviewDlg& preview) { preview.File().SetMakeFailAt(c.loadFailAt); });
     editor.Document()->SetSaveAllocFailAt(c.saveFailAt);
     editor.Notify(ID_PREVIEW, win::BN_CLICKED);
     editor.Document()->SetSaveAllocFailAt(-1);

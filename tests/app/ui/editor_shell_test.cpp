@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace quillet;

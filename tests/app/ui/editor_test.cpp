@@ -1,7 +1,7 @@
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/ui/frame_combo.h"
@@ -67,7 +67,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
   CGifNode* frame = dialog.CurrentFrame();
   dialog.ImageWindow()->ActualSize();
   for (int i = 0; i < 4; ++i) dialog.ImageWindow()->ZoomIn();  // big pixels, easy to hit
-  ClickPixel(dialog, 3, 2);  // pen, foreground index 0
+  ClickPixel(dialog, 3, 2);                                    // pen, foreground index 0
   EXPECT_EQ(frame->GetPixels()[2 * 8 + 3], 0);
   EXPECT_TRUE(dialog.IsItemEnabled(ID_UNDO));
   EXPECT_TRUE(dialog.Document()->IsModified());

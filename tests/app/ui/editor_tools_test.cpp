@@ -3,9 +3,9 @@
 #include "quillet/app/ui/editor_dlg.h"
 
 #include "libs/common/ui/picture_button_base.h"
-#include "libs/settings/settings_store.h"
 #include "libs/platform/system.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"
@@ -86,7 +86,7 @@ TEST_F(EditorToolsTest, EraserTakesTheTransparentIndexWhenTheFrameHasOne) {
 }
 
 TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
-  ShowItem(1);  // all index 1
+  ShowItem(1);                                         // all index 1
   Drag(Qt::LeftButton, {QPoint(3, 0), QPoint(3, 5)});  // pen: a wall of index 0 at x = 3
   ASSERT_EQ(Pixel(3, 4), 0);
   ClickButton(ID_SWAP_COLORS);  // swap: foreground 3, background 0
@@ -139,7 +139,7 @@ TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
     EXPECT_EQ(dialog.GetItemText(IDC_SIMILARITY), "255");
     dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame 2: all index 1 (black)
     CGifNode* frame = dialog.CurrentFrame();
-    frame->GetPixels()[3] = 0;             // one white pixel in the top row
+    frame->GetPixels()[3] = 0;                       // one white pixel in the top row
     dialog.Notify(ID_SWAP_COLORS, win::BN_CLICKED);  // foreground 3
     dialog.Notify(ID_TOOL_FILL, win::BN_CLICKED);
     CImageEditWnd* image = dialog.ImageWindow();

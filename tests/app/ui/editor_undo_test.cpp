@@ -2,8 +2,8 @@
 // with its Undo and Redo buttons.
 #include "quillet/app/ui/editor_dlg.h"
 
-#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/image/edit_tools.h"

@@ -1,8 +1,8 @@
+#include "quillet/app/ui/properties_dlg.h"
 #include "libs/dialogs/ui/spin_control.h"
 #include "libs/platform/win_types.h"
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
-#include "quillet/app/ui/properties_dlg.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/support/scripted_modal.h"
@@ -54,8 +54,9 @@ TEST_F(PropertiesDlgTest, OpensWithTheDocumentsValues) {
   const struct {
     int id;
     const char* text;
-  } shown[] = {{IDC_PROP_SCREEN_WIDTH, "40"}, {IDC_PROP_SCREEN_HEIGHT, "30"}, {IDC_PROP_FRAME_WIDTH, "10"}, {IDC_PROP_FRAME_HEIGHT, "8"}, {IDC_PROP_LEFT, "3"},
-               {IDC_PROP_TOP, "4"}, {IDC_PROP_BACKGROUND_INDEX, "2"}, {IDC_PROP_DELAY, "25"}, {IDC_PROP_LOOP_COUNT, "12"}};
+  } shown[] = {{IDC_PROP_SCREEN_WIDTH, "40"},    {IDC_PROP_SCREEN_HEIGHT, "30"}, {IDC_PROP_FRAME_WIDTH, "10"},
+               {IDC_PROP_FRAME_HEIGHT, "8"},     {IDC_PROP_LEFT, "3"},           {IDC_PROP_TOP, "4"},
+               {IDC_PROP_BACKGROUND_INDEX, "2"}, {IDC_PROP_DELAY, "25"},         {IDC_PROP_LOOP_COUNT, "12"}};
   for (const auto& s : shown) EXPECT_EQ(m_dlg.GetItemText(s.id), QString::fromUtf8(s.text)) << s.id;
   ASSERT_EQ(Removal()->count(), 4);
   const char* texts[] = {"Web browser decides", "Do not remove", "To background color", "To previous state"};

@@ -24,8 +24,8 @@ using Look = CButtonTracker::Look;
 namespace {
 
 const platform::DialogTemplate kHost{
-    102, "Host", 120, 60, false,
-    {{ID_PALETTE_DELETE_COLOR, platform::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
+    102, "Host", 120,
+    60,  false,  {{ID_PALETTE_DELETE_COLOR, platform::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
 
 // Both kinds of picture button on one host, so each case runs against each.
 struct ButtonKind {
@@ -73,7 +73,15 @@ class PictureButton : public ::testing::TestWithParam<ButtonKind> {
 };
 
 enum class Step {
-  PressIn, MoveIn, MoveOut, ReleaseIn, ReleaseOut, RightPressIn, RightReleaseIn, Disable, Enable,
+  PressIn,
+  MoveIn,
+  MoveOut,
+  ReleaseIn,
+  ReleaseOut,
+  RightPressIn,
+  RightReleaseIn,
+  Disable,
+  Enable,
   MoveInButtonUp,  // a move that shows the left button up: its release went elsewhere
 };
 
@@ -111,8 +119,8 @@ TEST_P(PictureButton, ClicksOnlyWhenReleasedInside) {
         case Step::Disable: m_button->setEnabled(false); break;
         case Step::Enable: m_button->setEnabled(true); break;
         case Step::MoveInButtonUp: {
-          QMouseEvent move(QEvent::MouseMove, QPointF(Inside()), QPointF(m_button->mapToGlobal(Inside())),
-                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+          QMouseEvent move(QEvent::MouseMove, QPointF(Inside()), QPointF(m_button->mapToGlobal(Inside())), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
           QApplication::sendEvent(m_button, &move);
           break;
         }

@@ -75,11 +75,10 @@ TEST(Bitmaps, PaletteCursorHasItsHotSpotAtTheCentreOfTheCross) {
 TEST(ZephIconBtn, EveryPieceTheDialogsNameShowsAPicture) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   const char* const pieces[] = {
-      "137;0,0,16,15",   "136;0,0,16,15",   "136;16,0,16,15",  "136;32,0,16,15",  "142;0,0,16,15",
-      "142;16,0,16,15",  "142;31,0,16,15",  "142;96,0,16,15",  "142;112,0,16,15", "142;160,0,16,15",
-      "142;64,0,16,15",  "142;144,0,16,15", "142;49,0,14,15",  "142;129,0,14,15", "130;1,31,12,12",
-      "130;1,1,13,13",   "143;0,0,16,15",   "143;16,0,16,15",  "143;32,0,16,15",  "143;49,0,16,15",
-      "143;64,0,16,15",  "143;80,0,16,15",
+      "137;0,0,16,15",  "136;0,0,16,15",   "136;16,0,16,15",  "136;32,0,16,15",  "142;0,0,16,15",  "142;16,0,16,15",
+      "142;31,0,16,15", "142;96,0,16,15",  "142;112,0,16,15", "142;160,0,16,15", "142;64,0,16,15", "142;144,0,16,15",
+      "142;49,0,14,15", "142;129,0,14,15", "130;1,31,12,12",  "130;1,1,13,13",   "143;0,0,16,15",  "143;16,0,16,15",
+      "143;32,0,16,15", "143;49,0,16,15",  "143;64,0,16,15",  "143;80,0,16,15",
   };
   for (const char* text : pieces) {
     common::CZephIconBtn button(QString::fromUtf8(text));
@@ -133,7 +132,11 @@ TEST(ZephIconBtn, DialogsMakeTheirIconButtonsThroughTheFactory) {
 TEST(ZephIconBtn, AttachesFromTheTemplateTextAndReportsClicks) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
   const platform::DialogTemplate host{
-      102, "Host", 120, 60, false,
+      102,
+      "Host",
+      120,
+      60,
+      false,
       {{ID_OPEN, platform::ControlKind::Custom, "137;0,0,16,15", 5, 5, 16, 14},
        {ID_PREVIOUS_FRAME, platform::ControlKind::Custom, "136;0,0,16,15", 25, 5, 16, 14}}};
   testcontrols::RecordingDialog dialog(host);

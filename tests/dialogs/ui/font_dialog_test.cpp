@@ -42,7 +42,8 @@ TEST(FontDialog, AFaceNameIsKeptUnlessAnotherFamilyIsPicked) {
       {"", "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
   };
   for (const Row& r : rows)
-    EXPECT_EQ(platform::FaceNameAfterDialog(r.requested, r.openedOn, r.chosen), QString::fromUtf8(r.result)) << r.chosen;
+    EXPECT_EQ(platform::FaceNameAfterDialog(r.requested, r.openedOn, r.chosen), QString::fromUtf8(r.result))
+        << r.chosen;
 }
 
 }  // namespace

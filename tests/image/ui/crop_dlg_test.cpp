@@ -1,6 +1,6 @@
+#include "quillet/image/ui/crop_dlg.h"
 #include "libs/platform/win_types.h"
 #include "quillet/document/ag_doc.h"
-#include "quillet/image/ui/crop_dlg.h"
 #include "quillet/image/ui/crop_view.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
@@ -86,8 +86,8 @@ TEST_F(CropDlgTest, ArrowKeysMoveTheRectangleAndWithShiftOrCtrlResizeIt) {
     Qt::KeyboardModifiers modifiers;
     const char* expected;  // from (0, 0) - (36x36), as a new image starts
   } cases[] = {
-      {Qt::Key_Right, Qt::NoModifier, "(1, 0) - (36x36)"},   {Qt::Key_Down, Qt::NoModifier, "(0, 1) - (36x36)"},
-      {Qt::Key_Right, Qt::ShiftModifier, "(0, 0) - (37x36)"}, {Qt::Key_Left, Qt::ShiftModifier, "(0, 0) - (35x36)"},
+      {Qt::Key_Right, Qt::NoModifier, "(1, 0) - (36x36)"},      {Qt::Key_Down, Qt::NoModifier, "(0, 1) - (36x36)"},
+      {Qt::Key_Right, Qt::ShiftModifier, "(0, 0) - (37x36)"},   {Qt::Key_Left, Qt::ShiftModifier, "(0, 0) - (35x36)"},
       {Qt::Key_Right, Qt::ControlModifier, "(0, 0) - (37x36)"}, {Qt::Key_Up, Qt::ControlModifier, "(0, 0) - (36x35)"},
       {Qt::Key_Down, Qt::ControlModifier, "(0, 0) - (36x37)"},
   };

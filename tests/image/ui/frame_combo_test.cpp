@@ -1,5 +1,5 @@
-#include "libs/platform/win_types.h"
 #include "quillet/image/ui/frame_combo.h"
+#include "libs/platform/win_types.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/support/recording_dialog.h"
 
@@ -12,7 +12,6 @@
 using namespace quillet;
 
 namespace {
-
 
 struct ComboFixture : ::testing::Test {
   void SetUp() override {

@@ -144,15 +144,14 @@ TEST(ImageEditWnd, StrokeStaysPutWhenAutoScrollTookTheFrameOutOfSight) {
   QTest::mouseMove(f.Port(), QPoint(160, row));
   QTest::mouseRelease(f.Port(), Qt::LeftButton, {}, QPoint(160, row));
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(f.Pixel(x, y), (y == 5 && x >= 2) ? 4 : 1) << x << "," << y;
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(f.Pixel(x, y), (y == 5 && x >= 2) ? 4 : 1) << x << "," << y;
 }
 
 TEST(ImageEditWnd, RemapAndCursor) {
   Fixture f({40, 30}, {0, 0, 40, 30}, {300, 200}, 3);
   platform::CPalette same;
-  same.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors),
-                                                         std::end(imageuitest::kColors)));
+  same.CreatePalette(
+      std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors), std::end(imageuitest::kColors)));
   EXPECT_EQ(f.wnd->RemapToPalette(6, same, 6, f.palette, true), 0);
   // Red becomes white's neighbour: the new palette has no red, so pixels move to the nearest.
   std::vector<platform::PALETTEENTRY> noRed = {{0, 0, 0, 0}, {250, 250, 250, 0}};

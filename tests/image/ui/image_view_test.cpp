@@ -1,10 +1,10 @@
 #include "quillet/image/ui/image_edit_wnd.h"
 
+#include "libs/dialogs/ui/dialog_base.h"
 #include "libs/imaging/display_queue.h"
 #include "libs/platform/system.h"
-#include "quillet/image/tile_scratch.h"
-#include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/ag_doc.h"
+#include "quillet/image/tile_scratch.h"
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/image/ui/view_fixture.h"
@@ -20,7 +20,6 @@ static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
 using imageuitest::Fixture;
 using imageuitest::RecordingDialog;
 using imageuitest::Rgb;
-
 
 TEST(ImageView, PaintsScreenFrameMarginsAndOutline) {
   Fixture f({100, 50}, {10, 10, 30, 20}, {300, 200}, 1);  // zoom 2
@@ -173,7 +172,8 @@ TEST(ImageView, BarsLaidOutBeforeTheWindowShowsFollowItsRealSize) {
   struct Case {
     ZPoint screen;
     bool h, v;
-  } cases[] = {{{320, 200}, false, false}, {{1000, 200}, true, false}, {{200, 1000}, false, true}, {{1000, 1000}, true, true}};
+  } cases[] = {
+      {{320, 200}, false, false}, {{1000, 200}, true, false}, {{200, 1000}, false, true}, {{1000, 1000}, true, true}};
   for (const Case& c : cases) {
     RecordingDialog dialog;
     CAGDoc doc;
@@ -183,8 +183,8 @@ TEST(ImageView, BarsLaidOutBeforeTheWindowShowsFollowItsRealSize) {
                   .pixels = std::vector<uint8_t>(size_t(c.screen.x * c.screen.y), 1),
                   .nameOrPath = QStringLiteral("f")});
     platform::CPalette palette;
-    palette.CreatePalette(std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors),
-                                                              std::end(imageuitest::kColors)));
+    palette.CreatePalette(
+        std::vector<platform::PALETTEENTRY>(std::begin(imageuitest::kColors), std::end(imageuitest::kColors)));
     auto* wnd = new CImageEditWnd(&dialog);
     wnd->SetDocument(&doc);
     dialog.resize(500, 400);

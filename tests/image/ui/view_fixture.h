@@ -13,10 +13,9 @@
 
 namespace imageuitest {
 
-
 // Colours: 0 black, 1 red, 2 green, 3 blue, 4 white, 5 grey.
-inline const platform::PALETTEENTRY kColors[] = {
-    {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}};
+inline const platform::PALETTEENTRY kColors[] = {{0, 0, 0, 0},   {255, 0, 0, 0},     {0, 255, 0, 0},
+                                                 {0, 0, 255, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}};
 
 class RecordingDialog : public platform::CDialogBase {
  public:
@@ -77,6 +76,5 @@ struct Fixture {
 };
 
 inline QRgb Rgb(int i) { return qRgb(kColors[i].peRed, kColors[i].peGreen, kColors[i].peBlue); }
-
 
 }  // namespace imageuitest

@@ -2,9 +2,9 @@
 // Driving the optimiser's dialogs in tests: the sheet's buttons, the pages' controls, and a
 // driver that answers each dialog by its kind.
 #include "quillet/optimize_run/ui/optimize_modal.h"
-#include "quillet/optimize_run/ui/wizard_sheet.h"
 #include "quillet/optimize_run/ui/progress_dlg.h"
 #include "quillet/optimize_run/ui/result_dlg.h"
+#include "quillet/optimize_run/ui/wizard_sheet.h"
 
 #include <QAbstractButton>
 #include <functional>

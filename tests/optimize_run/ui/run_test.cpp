@@ -1,8 +1,8 @@
 // An optimisation run through its dialogs: saving the result (and opening it in a second
 // editor), and Esc in the middle of a long run.
 #include "libs/common/error_slot.h"
-#include "libs/settings/settings_store.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/base/settings.h"
 #include "quillet/optimize_run/ui/optimize_entry.h"
 #include "quillet/preview/preview_file.h"
@@ -15,6 +15,7 @@
 #include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace quillet;
 

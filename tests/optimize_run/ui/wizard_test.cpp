@@ -1,8 +1,8 @@
 // The Optimization Wizard through its real sheet: page jumps, buttons, the colours check,
 // nothing to optimise, and Finish with the stored presets.
-#include "libs/settings/settings_store.h"
 #include "libs/dialogs/ui/spin_control.h"
 #include "libs/platform/win_types.h"
+#include "libs/settings/settings_store.h"
 #include "quillet/optimize_run/ui/optimize_entry.h"
 #include "quillet/optimize_run/wizard_flow.h"
 #include "quillet/resources/quillet_ids.h"
@@ -12,9 +12,9 @@
 #include "tests/support/own_temporary_folder.h"
 #include "tests/support/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListWidget>
-#include <gtest/gtest.h>
 
 using namespace quillet;
 using optimize::WizardButtons;

@@ -1,5 +1,5 @@
-#include "libs/imaging/cpalette.h"
 #include "quillet/palette/ui/palette_wnd.h"
+#include "libs/imaging/cpalette.h"
 #include "quillet/resources/quillet_ids.h"
 #include "tests/support/recording_dialog.h"
 
@@ -11,7 +11,6 @@
 using namespace quillet;
 
 namespace {
-
 
 // The palette window's place in the editor's main dialog.
 const platform::DialogTemplate kHost{

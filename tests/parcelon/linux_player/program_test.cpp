@@ -93,10 +93,11 @@ struct ProgramTest : ::testing::Test {
 TEST_F(ProgramTest, ItNeedsOnlyTheCLibraryAndTheXClientLibraries) {
   const Finished r = Execute("readelf", {"-d", PARCELON_LINUX_PLAYER});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  const QStringList allowed = {"libc.so.6",   "libm.so.6",    "libpthread.so.0", "libdl.so.2",
-                               "ld-linux-x86-64.so.2", "libX11.so.6", "libXext.so.6", "libXrender.so.1"};
+  const QStringList allowed = {"libc.so.6",   "libm.so.6",    "libpthread.so.0", "libdl.so.2", "ld-linux-x86-64.so.2",
+                               "libX11.so.6", "libXext.so.6", "libXrender.so.1"};
   QStringList needed;
-  for (const QRegularExpressionMatch& m : QRegularExpression(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])").globalMatch(r.out))
+  for (const QRegularExpressionMatch& m :
+       QRegularExpression(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])").globalMatch(r.out))
     needed << m.captured(1);
   EXPECT_TRUE(needed.contains("libX11.so.6")) << r.out.toStdString();
   for (const QString& lib : needed) EXPECT_TRUE(allowed.contains(lib)) << lib.toStdString();
@@ -224,7 +225,8 @@ TEST_F(ProgramTest, EscEndsTheShowAfterAClickWentThroughATransparentPixel) {
       "xdotool mousemove 377 285 click 1; sleep 0.3; "
       "kill -0 $pid && echo 'playing after the click'; "
       "xdotool key Escape; i=0; while [ $i -lt 40 ] && kill -0 $pid 2>/dev/null; do sleep 0.05; i=$((i+1)); done; "
-      "if kill -0 $pid 2>/dev/null; then echo 'still playing after Esc'; kill $pid; else wait $pid; echo \"ended: $?\"; fi");
+      "if kill -0 $pid 2>/dev/null; then echo 'still playing after Esc'; kill $pid; else wait $pid; echo \"ended: "
+      "$?\"; fi");
   const Finished r = XvfbRun({"-s", "-screen 0 800x600x24", "sh", "-c", script, endless});
   EXPECT_TRUE(r.out.contains("playing after the click")) << r.out.toStdString() << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("ended: 0")) << r.out.toStdString() << r.err.toStdString();

@@ -61,7 +61,9 @@ struct RecordingAudio : show::IAudioOutput {
     format = sound->Format();
     samples.resize(1 << 16);
     size_t got = 0, n;
-    while (got < samples.size() && (n = sound->Read(reinterpret_cast<uint8_t*>(samples.data()) + got, samples.size() - got)) > 0) got += n;
+    while (got < samples.size() &&
+           (n = sound->Read(reinterpret_cast<uint8_t*>(samples.data()) + got, samples.size() - got)) > 0)
+      got += n;
     samples.resize(got);
   }
   void Stop() override { ++stops; }
@@ -77,14 +79,14 @@ struct RecordingUrls : show::IUrlOpener {
 
 struct Options {
   const char* name = "";
-  const char* sound = "";      // "", "tune.wav", "tune.mid"
-  const char* style = "";      // "", "box.gif", "scroll.emf", "cloud.emf"
+  const char* sound = "";  // "", "tune.wav", "tune.mid"
+  const char* style = "";  // "", "box.gif", "scroll.emf", "cloud.emf"
   const char* url = "";
   bool urlOn = false;
   uint32_t first = 0, last = 0;
-  int passes = 1;              // 0: for ever
+  int passes = 1;  // 0: for ever
   bool translucent = false;
-  QSize manualSize;            // empty: default size
+  QSize manualSize;  // empty: default size
 };
 
 constexpr uint32_t kTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
@@ -145,7 +147,9 @@ struct LinuxShowTest : ::testing::Test {
     std::string reason;
     std::optional<PackageLayout> layout = ReadPackageLayout(bytes, &reason);
     std::optional<show::ShowPlan> plan;
-    if (layout) plan = linuxplayer::MakeShowPlan(file, bytes, *layout, [this](const std::string& l) { reports.push_back(l); }, &reason);
+    if (layout)
+      plan = linuxplayer::MakeShowPlan(
+          file, bytes, *layout, [this](const std::string& l) { reports.push_back(l); }, &reason);
     if (why) *why = reason;
     if (!plan) return false;
     show::ShowSeams seams;
@@ -182,7 +186,8 @@ struct LinuxShowTest : ::testing::Test {
           EXPECT_EQ(w.picture.Pixel(x, y), expected.pixel(x, y)) << "frame " << frame << " at " << x << "," << y;
         }
         if (!translucent) {
-          EXPECT_EQ(bool(w.shape.at(size_t(y)) & (1 << x)), opaque) << "shape of frame " << frame << " at " << x << "," << y;
+          EXPECT_EQ(bool(w.shape.at(size_t(y)) & (1 << x)), opaque)
+              << "shape of frame " << frame << " at " << x << "," << y;
         }
       }
     if (translucent) {
@@ -194,20 +199,23 @@ struct LinuxShowTest : ::testing::Test {
   // any of the styles' light backgrounds; no colour of the pictures themselves passes.
   static show::IntRect Inked(const RasterImage& image) {
     int l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
-    const auto ink = [](uint32_t p) { return ((p >> 16) & 0xFF) >= 190 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) > 100; };
+    const auto ink = [](uint32_t p) {
+      return ((p >> 16) & 0xFF) >= 190 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) > 100;
+    };
     for (int y = 0; y < image.Height(); ++y)
       for (int x = 0; x < image.Width(); ++x)
         if (ink(image.Pixel(x, y))) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
     return r < 0 ? show::IntRect{} : show::IntRect{l, t, r - l + 1, b - t + 1};
   }
   static bool Inside(const show::IntRect& inner, const show::IntRect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.Right() <= outer.Right() && inner.Bottom() <= outer.Bottom();
+    return inner.left >= outer.left && inner.top >= outer.top && inner.Right() <= outer.Right() &&
+           inner.Bottom() <= outer.Bottom();
   }
 };
 
 // Where a 4 × 2 window goes in the 800 × 600 area for each code (9: the test's random numbers).
 IntPoint Expected(uint32_t code) {
-  const IntPoint points[10] = {{398, 299}, {0, 0}, {0, 299}, {0, 598}, {398, 0},
+  const IntPoint points[10] = {{398, 299}, {0, 0},   {0, 299},   {0, 598},   {398, 0},
                                {398, 598}, {796, 0}, {796, 299}, {796, 598}, {12345 % 797, 12345 % 599}};
   return points[code];
 }
@@ -334,7 +342,8 @@ TEST_F(LinuxShowTest, TheMessageStaysInsideItsStylesTextArea) {
       "Поздравляем с праздником! Пусть этот год принесёт много радости, тепла и удачи, а все мечты сбудутся.");
   for (const Row& row : rows)
     for (const QString& text : {QStringLiteral("Привет!"), longText}) {
-      SCOPED_TRACE(std::string(row.style) + " " + std::to_string(row.expected.width()) + " " + text.left(8).toStdString());
+      SCOPED_TRACE(std::string(row.style) + " " + std::to_string(row.expected.width()) + " " +
+                   text.left(8).toStdString());
       Options o;
       o.style = row.style;
       o.manualSize = row.manual;
@@ -350,8 +359,8 @@ TEST_F(LinuxShowTest, TheMessageStaysInsideItsStylesTextArea) {
       EXPECT_TRUE(layout.fits);
       const show::IntRect inked = Inked(m.picture);
       ASSERT_FALSE(inked.Empty());
-      EXPECT_TRUE(Inside(inked, row.area)) << "text outside its area: " << inked.left << "," << inked.top << " " << inked.width
-                                           << "x" << inked.height;
+      EXPECT_TRUE(Inside(inked, row.area))
+          << "text outside its area: " << inked.left << "," << inked.top << " " << inked.width << "x" << inked.height;
       if (text.size() < 10) {
         // 14 points at 96 pixels per inch are written as a cell height of 18 pixels: the em of
         // Liberation Sans (ascent 1854, descent 434 of 2048 units) is then 16.1 pixels.
@@ -390,7 +399,8 @@ TEST_F(LinuxShowTest, AMessageInWindows1251IsReadAsCyrillic) {
 }
 
 TEST_F(LinuxShowTest, TheLogoShowsForASecondAndFadesOut) {
-  pf.Put("anim.gif", parceltest::Screen(90, 60, 2) + parceltest::PlacedImage(0, 0, 90, 60, std::vector<int>(5400, 1)) + ";");
+  pf.Put("anim.gif",
+         parceltest::Screen(90, 60, 2) + parceltest::PlacedImage(0, 0, 90, 60, std::vector<int>(5400, 1)) + ";");
   pf.Put("logo.gif", MakeLogoGif());
   Options o;
   o.passes = 0;
@@ -432,10 +442,8 @@ TEST_F(LinuxShowTest, DamagedPackagesAreRefusedWithAReason) {
   QByteArray garbageGif = good;
   garbageGif.replace(pf.player.size(), 6, "NOTGIF");
   const std::pair<const char*, QByteArray> rows[] = {
-      {"trailer cut", good.chopped(1)},
-      {"middle cut out", good.left(pf.player.size() + 10) + trailerBytes},
-      {"only a trailer", trailerBytes},
-      {"animation is not a GIF", garbageGif},
+      {"trailer cut", good.chopped(1)}, {"middle cut out", good.left(pf.player.size() + 10) + trailerBytes},
+      {"only a trailer", trailerBytes}, {"animation is not a GIF", garbageGif},
       {"empty file", QByteArray()},
   };
   for (const auto& [name, bytes] : rows) {

@@ -1,8 +1,8 @@
 // Reading packages made by the packager's writer, damaged trailers, the sound, the font and
 // the address rule.
-#include "parcelon/picture/message_font.h"
-#include "parcelon/parcelon_strings.h"
 #include "parcelon/player/package_reader.h"
+#include "parcelon/parcelon_strings.h"
+#include "parcelon/picture/message_font.h"
 #include "parcelon/player/player_seams.h"
 #include "parcelon/player/sound_source.h"
 #include "tests/parcelon/player/player_fixtures.h"
@@ -54,9 +54,9 @@ TEST(PackageReader, FindsEveryBlockTheWriterAppended) {
   const auto layout = ReadPackageLayout(job.outputPath, &why);
   ASSERT_TRUE(layout) << why.toStdString();
   EXPECT_EQ(layout->gif.offset, uint64_t(pf.player.size()));
-  const std::pair<const BlockPlace*, QByteArray> blocks[] = {{&layout->gif, gif},     {&layout->style, style},
-                                                             {&layout->logo, pf.logo}, {&layout->sound, sound},
-                                                             {&layout->url, job.urlText}, {&layout->message, job.messageText}};
+  const std::pair<const BlockPlace*, QByteArray> blocks[] = {
+      {&layout->gif, gif},     {&layout->style, style},     {&layout->logo, pf.logo},
+      {&layout->sound, sound}, {&layout->url, job.urlText}, {&layout->message, job.messageText}};
   for (const auto& [place, bytes] : blocks) EXPECT_EQ(ReadBlock(job.outputPath, *place), bytes);
 
   auto stream = OpenPackageSound(job.outputPath, *layout, &why);
@@ -84,17 +84,32 @@ TEST(PackageReader, DamagedTrailersAreRefused) {
       {"no animation", [](PackageTrailer& t) { t.gifSize = 0; }, file},
       {"animation kind", [](PackageTrailer& t) { t.gifKind = 1; }, file},
       {"sizes beyond the file", [](PackageTrailer& t) { t.gifSize = 1'000'000; }, file},
-      {"32-bit sum wraps", [](PackageTrailer& t) { t.gifSize = 0xFFFFFF00u, t.soundPresent = 1, t.soundKind = kKindWave, t.soundSize = 0x200; }, file},
+      {"32-bit sum wraps",
+       [](PackageTrailer& t) {
+         t.gifSize = 0xFFFFFF00u, t.soundPresent = 1, t.soundKind = kKindWave, t.soundSize = 0x200;
+       },
+       file},
       {"size above 2 GiB", [](PackageTrailer& t) { t.gifSize = 0x80000000u; }, file},
       {"nothing left of the player", [](PackageTrailer& t) { t.gifSize = uint32_t(file - kTrailerSize); }, file},
-      {"URL beyond the file", [](PackageTrailer& t) { t.urlEnabled = 1, t.urlLength = 4000; t.gifSize = 6000; }, file},
+      {"URL beyond the file",
+       [](PackageTrailer& t) {
+         t.urlEnabled = 1, t.urlLength = 4000;
+         t.gifSize = 6000;
+       },
+       file},
       {"style kind", [](PackageTrailer& t) { t.stylePresent = 1, t.styleKind = 3, t.styleSize = 10; }, file},
       {"sound kind", [](PackageTrailer& t) { t.soundPresent = 1, t.soundKind = 6, t.soundSize = 10; }, file},
       {"absent file with a size", [](PackageTrailer& t) { t.logoSize = 10; }, file},
       {"position code", [](PackageTrailer& t) { t.lastPosition = 42; }, file},
       {"loop count", [](PackageTrailer& t) { t.loopCount = 70000; }, file},
-      {"box size", [](PackageTrailer& t) { t.messagePresent = 1, t.messageLength = 5, t.width = 5000, t.height = 60; }, file},
-      {"huge message", [](PackageTrailer& t) { t.messagePresent = 1, t.messageLength = 9000; t.defaultSize = 1; }, 100'000},
+      {"box size", [](PackageTrailer& t) { t.messagePresent = 1, t.messageLength = 5, t.width = 5000, t.height = 60; },
+       file},
+      {"huge message",
+       [](PackageTrailer& t) {
+         t.messagePresent = 1, t.messageLength = 9000;
+         t.defaultSize = 1;
+       },
+       100'000},
       {"shorter than a trailer", [](PackageTrailer&) {}, 100},
   };
   for (const Row& row : rows) {
@@ -130,9 +145,16 @@ TEST(WaveSound, FormatsAndDamage) {
   const Row rows[] = {
       {"16-bit stereo", parceltest::Wave(1, 2, 44100, 16, pcm), true, {44100, 2, SampleType::Int16}, pcm},
       {"float", parceltest::Wave(3, 1, 22050, 32, pcm), true, {22050, 1, SampleType::Float}, pcm},
-      {"chunk before the samples", parceltest::Wave(1, 1, 8000, 8, pcm, QByteArray("LIST") + parceltest::Le32(3) + "abc" + '\0'),
-       true, {8000, 1, SampleType::UInt8}, pcm},
-      {"cut short", parceltest::Wave(1, 1, 8000, 8, pcm).chopped(4), true, {8000, 1, SampleType::UInt8}, pcm.chopped(4)},
+      {"chunk before the samples",
+       parceltest::Wave(1, 1, 8000, 8, pcm, QByteArray("LIST") + parceltest::Le32(3) + "abc" + '\0'),
+       true,
+       {8000, 1, SampleType::UInt8},
+       pcm},
+      {"cut short",
+       parceltest::Wave(1, 1, 8000, 8, pcm).chopped(4),
+       true,
+       {8000, 1, SampleType::UInt8},
+       pcm.chopped(4)},
       {"ADPCM", parceltest::Wave(2, 1, 8000, 4, pcm), false, {}, {}},
       {"no channels", parceltest::Wave(1, 0, 8000, 8, pcm), false, {}, {}},
       {"not RIFF", QByteArray("MThd") + Filled('x', 40), false, {}, {}},
@@ -158,7 +180,7 @@ TEST(MidiSound, RendersWithTheSystemSoundFont) {
   ASSERT_TRUE(stream) << why.toStdString();
   EXPECT_EQ(stream->format, (PcmFormat{44100, 2, SampleType::Int16}));
   const QByteArray pcm = ReadAll(*stream->samples);
-  EXPECT_GT(pcm.size(), 44100 * 4 / 4);  // at least a quarter of a second of sound
+  EXPECT_GT(pcm.size(), 44100 * 4 / 4);   // at least a quarter of a second of sound
   EXPECT_LT(pcm.size(), 44100 * 4 * 10);  // and it ends
   int peak = 0;
   for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
@@ -179,7 +201,7 @@ TEST(MessageFont, TheRecordBecomesAQtFont) {
   lf.lfItalic = 1;
   lf.lfUnderline = 1;
   QFont font = FontFromLogFont(lf);
-  EXPECT_EQ(font.family(), QStringLiteral("Arial"));  // the name is kept...
+  EXPECT_EQ(font.family(), QStringLiteral("Arial"));                       // the name is kept...
   EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));  // ...and drawn metric-compatibly
   EXPECT_EQ(font.pixelSize(), 19);
   EXPECT_EQ(font.weight(), QFont::Bold);
@@ -195,10 +217,17 @@ TEST(MessageFont, TheRecordBecomesAQtFont) {
 }
 
 TEST(UrlRule, OnlyWebAndMailAddressesAreOpened) {
-  const std::pair<const char*, bool> rows[] = {
-      {"http://example.org/", true}, {"HTTPS://example.org/a?b=c", true}, {"mailto:friend@example.org", true},
-      {"  https://example.org  ", true}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-      {"example.org", false}, {"http://", false}, {"mailto:", false}, {"smb://server/share", false}, {"", false}};
+  const std::pair<const char*, bool> rows[] = {{"http://example.org/", true},
+                                               {"HTTPS://example.org/a?b=c", true},
+                                               {"mailto:friend@example.org", true},
+                                               {"  https://example.org  ", true},
+                                               {"file:///etc/passwd", false},
+                                               {"javascript:alert(1)", false},
+                                               {"example.org", false},
+                                               {"http://", false},
+                                               {"mailto:", false},
+                                               {"smb://server/share", false},
+                                               {"", false}};
   for (auto [text, open] : rows) EXPECT_EQ(IsOpenableUrl(QString::fromUtf8(text)), open) << text;
 }
 

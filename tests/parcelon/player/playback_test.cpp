@@ -1,9 +1,9 @@
 // Frame timing, composition and placement, without a window.
+#include "parcelon/show/playback.h"
 #include "parcelon/player/animation_frames.h"
 #include "parcelon/player/frame_composer.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/placement.h"
-#include "parcelon/show/playback.h"
 #include "tests/parcelon/player/player_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ TEST(FrameComposer, FramesAreComposedAsBrowsersDo) {
     for (int pass = 0; pass < 2; ++pass)  // a new pass starts from a clear canvas
       for (int frame = 0; frame < 4; ++frame) {
         composer.ShowFrame(frame, gif.frames[size_t(frame)]);
-        EXPECT_EQ(composer.Canvas(), parceltest::ExpectedCanvas(frame)) << "disposal " << thirdDisposal << " frame " << frame;
+        EXPECT_EQ(composer.Canvas(), parceltest::ExpectedCanvas(frame))
+            << "disposal " << thirdDisposal << " frame " << frame;
       }
   }
 }
@@ -101,7 +102,7 @@ TEST(AnimationFrames, OneAtATimeInOrderAndOutOfOrder) {
 TEST(Placement, PositionCodesAndTravel) {
   const QRect area(10, 20, 800, 600);
   const QSize window(100, 50);
-  const QPoint expected[9] = {{360, 295}, {10, 20}, {10, 295}, {10, 570}, {360, 20},
+  const QPoint expected[9] = {{360, 295}, {10, 20},  {10, 295},  {10, 570}, {360, 20},
                               {360, 570}, {710, 20}, {710, 295}, {710, 570}};
   for (uint32_t code = 0; code < 9; ++code) {
     EXPECT_EQ(PositionFor(code, area, window, {}), expected[code]) << code;
@@ -109,7 +110,8 @@ TEST(Placement, PositionCodesAndTravel) {
   }
   uint32_t numbers[] = {1000, 7};
   int next = 0;
-  EXPECT_EQ(PositionFor(kPositionRandom, area, window, [&] { return numbers[next++]; }), QPoint(10 + 1000 % 701, 20 + 7));
+  EXPECT_EQ(PositionFor(kPositionRandom, area, window, [&] { return numbers[next++]; }),
+            QPoint(10 + 1000 % 701, 20 + 7));
   EXPECT_EQ(TravelPoint({0, 100}, {300, 0}, 0.5), QPoint(150, 50));
   EXPECT_EQ(TravelPoint({0, 100}, {300, 0}, 2.0), QPoint(300, 0));
 }

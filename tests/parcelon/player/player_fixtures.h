@@ -26,9 +26,9 @@ inline QByteArray PlacedImage(int x, int y, int w, int h, const std::vector<int>
 //   2: at (0,1) 2 × 1: colour 3 and a transparent pixel, then restored (`thirdDisposal`, 3 or 4);
 //   3: colour 2 at (3,0) 1 × 2.
 inline QByteArray FourFrameGif(int thirdDisposal = 3) {
-  return Screen(4, 2, 2) + Gce(10, -1, 1) + PlacedImage(0, 0, 4, 2, std::vector<int>(8, 1)) +
-         Gce(20, -1, 2) + PlacedImage(1, 0, 2, 1, {2, 2}) + Gce(0, 0, thirdDisposal) + PlacedImage(0, 1, 2, 1, {3, 0}) +
-         Gce(30, -1, 0) + PlacedImage(3, 0, 1, 2, {2, 2}) + ";";
+  return Screen(4, 2, 2) + Gce(10, -1, 1) + PlacedImage(0, 0, 4, 2, std::vector<int>(8, 1)) + Gce(20, -1, 2) +
+         PlacedImage(1, 0, 2, 1, {2, 2}) + Gce(0, 0, thirdDisposal) + PlacedImage(0, 1, 2, 1, {3, 0}) + Gce(30, -1, 0) +
+         PlacedImage(3, 0, 1, 2, {2, 2}) + ";";
 }
 
 // What a browser shows after each frame of FourFrameGif: table indices, -1 transparent.
@@ -69,10 +69,19 @@ inline QByteArray Wave(uint16_t formatTag, uint16_t channels, uint32_t rate, uin
 
 // A MIDI file of one track: piano note 60 for half a second (480 ticks at 120 beats a minute).
 inline QByteArray ShortMidi() {
-  const QByteArray track = QByteArray::fromHex("00903C64" "8360803C40" "00FF2F00");
+  const QByteArray track = QByteArray::fromHex(
+      "00903C64"
+      "8360803C40"
+      "00FF2F00");
   QByteArray length(4, 0);
   length[3] = char(track.size());
-  return QByteArray::fromHex("4D546864" "00000006" "0000" "0001" "01E0") + "MTrk" + length + track;
+  return QByteArray::fromHex(
+             "4D546864"
+             "00000006"
+             "0000"
+             "0001"
+             "01E0") +
+         "MTrk" + length + track;
 }
 
 }  // namespace parceltest

@@ -1,15 +1,15 @@
 // Packages built by the packager's writer, played in-process on the offscreen platform with
 // a test clock, a recording audio output and a recording URL opener.
-#include "parcelon/picture/message_font.h"
+#include "parcelon/player/ui/player_show.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/parcelon_strings.h"
+#include "parcelon/picture/message_font.h"
 #include "parcelon/player/message_layout.h"
 #include "parcelon/player/ui/animation_window.h"
 #include "parcelon/player/ui/message_window.h"
-#include "parcelon/player/ui/player_show.h"
 #include "parcelon/tools/program_pictures.h"
 #include "tests/parcelon/player/player_fixtures.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/platform/win_types.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +53,14 @@ struct RecordingUrls : IUrlOpener {
 // One set of packager options.
 struct Options {
   const char* name = "";
-  const char* sound = "";      // "", "tune.wav", "tune.mid"
-  const char* style = "";      // "", "box.gif", "scroll.emf"
+  const char* sound = "";  // "", "tune.wav", "tune.mid"
+  const char* style = "";  // "", "box.gif", "scroll.emf"
   const char* url = "";
   bool urlOn = false;
   uint32_t first = 0, last = 0;
-  uint32_t loops = 1;          // passes; infinite when 0 here
+  uint32_t loops = 1;  // passes; infinite when 0 here
   bool translucent = false;
-  QSize manualSize;            // empty: default size
+  QSize manualSize;  // empty: default size
 };
 
 const QRect kArea(0, 0, 800, 600);
@@ -154,7 +154,7 @@ struct ShowTest : ::testing::Test {
 
 // Where a 4 × 2 window goes in the 800 × 600 area for each code (9: the test's random numbers).
 QPoint Expected(uint32_t code) {
-  const QPoint points[10] = {{398, 299}, {0, 0}, {0, 299}, {0, 598}, {398, 0},
+  const QPoint points[10] = {{398, 299}, {0, 0},   {0, 299},   {0, 598},   {398, 0},
                              {398, 598}, {796, 0}, {796, 299}, {796, 598}, {12345 % 797, 12345 % 599}};
   return points[code];
 }
@@ -278,7 +278,8 @@ TEST_F(ShowTest, TheMessageWindowShowsTheTextInItsFontAndColor) {
 }
 
 TEST_F(ShowTest, TheLogoShowsForASecondAndFadesOut) {
-  pf.Put("anim.gif", parceltest::Screen(90, 60, 2) + parceltest::PlacedImage(0, 0, 90, 60, std::vector<int>(5400, 1)) + ";");
+  pf.Put("anim.gif",
+         parceltest::Screen(90, 60, 2) + parceltest::PlacedImage(0, 0, 90, 60, std::vector<int>(5400, 1)) + ";");
   pf.Put("logo.gif", MakeLogoGif());
   Options o;
   o.name = "logo";

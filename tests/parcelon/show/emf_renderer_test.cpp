@@ -7,9 +7,9 @@
 // width and scale, takes a rounded rectangle's corner sizes for radii, and smooths
 // stretched bitmaps.
 #include "parcelon/show/emf_renderer.h"
+#include "parcelon/picture/metafile.h"
 #include "parcelon/tools/emf_writer.h"
 #include "parcelon/tools/program_pictures.h"
-#include "parcelon/picture/metafile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ using parcelon::show::RasterImage;
 
 namespace {
 
-std::span<const uint8_t> Bytes(const QByteArray& b) { return {reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())}; }
+std::span<const uint8_t> Bytes(const QByteArray& b) {
+  return {reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())};
+}
 
 QImage Reference(const QByteArray& emf, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -98,24 +100,77 @@ TEST(EmfRenderer, EachRecordKindMatchesThePreviewDrawing) {
   const std::vector<QPoint> zigzag = {{10, 70}, {30, 10}, {50, 70}, {70, 10}, {90, 70}};
   const std::vector<uint32_t> cells = {0x2060C0, 0xF0D020, 0xC02020, 0x20A040, 0xFFFFFF, 0x000000};  // 3 × 2
   const std::tuple<const char*, QByteArray, double> rows[] = {
-      {"rectangle", Picture([](CEmfWriter& e) { e.SetPen(Rgb(0, 0, 0), 1); e.SetBrush(Rgb(200, 30, 30)); e.Rectangle({10, 10, 80, 60}); }), 1.5},
-      {"thick pen", Picture([](CEmfWriter& e) { e.SetPen(Rgb(0, 90, 0), 6); e.NullBrush(); e.Rectangle({15, 15, 70, 50}); }), 6.0},
-      {"round rect", Picture([](CEmfWriter& e) { e.SetPen(Rgb(0, 0, 120), 1); e.SetBrush(Rgb(250, 220, 120)); e.RoundRect({5, 5, 90, 70}, 30, 20); }), 5.0},
-      {"ellipse", Picture([](CEmfWriter& e) { e.NullPen(); e.SetBrush(Rgb(20, 120, 200)); e.Ellipse({10, 5, 80, 70}); }), 2.0},
-      {"polygon", Picture([&](CEmfWriter& e) { e.SetPen(Rgb(90, 0, 90), 1); e.SetBrush(Rgb(120, 200, 90)); e.Polygon(zigzag); }), 2.0},
-      {"polyline", Picture([&](CEmfWriter& e) { e.SetPen(Rgb(200, 0, 0), 3); e.Polyline(zigzag); }), 3.5},
-      {"bezier", Picture([](CEmfWriter& e) { e.SetPen(Rgb(0, 0, 0), 2); e.PolyBezier({{5, 70}, {30, -20}, {70, 100}, {95, 10}}); }), 2.0},
-      {"path fill", Picture([&](CEmfWriter& e) { e.SetBrush(Rgb(230, 120, 0)); e.Path(zigzag, true, CEmfWriter::PathUse::Fill); }), 1.5},
-      {"path stroke", Picture([&](CEmfWriter& e) { e.SetPen(Rgb(0, 0, 200), 2); e.Path(zigzag, false, CEmfWriter::PathUse::Stroke); }), 3.0},
-      {"path both", Picture([&](CEmfWriter& e) { e.SetPen(Rgb(0, 0, 0), 2); e.SetBrush(Rgb(150, 150, 250)); e.Path(zigzag, true, CEmfWriter::PathUse::StrokeAndFill); }), 3.0},
+      {"rectangle", Picture([](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 0, 0), 1);
+         e.SetBrush(Rgb(200, 30, 30));
+         e.Rectangle({10, 10, 80, 60});
+       }),
+       1.5},
+      {"thick pen", Picture([](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 90, 0), 6);
+         e.NullBrush();
+         e.Rectangle({15, 15, 70, 50});
+       }),
+       6.0},
+      {"round rect", Picture([](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 0, 120), 1);
+         e.SetBrush(Rgb(250, 220, 120));
+         e.RoundRect({5, 5, 90, 70}, 30, 20);
+       }),
+       5.0},
+      {"ellipse", Picture([](CEmfWriter& e) {
+         e.NullPen();
+         e.SetBrush(Rgb(20, 120, 200));
+         e.Ellipse({10, 5, 80, 70});
+       }),
+       2.0},
+      {"polygon", Picture([&](CEmfWriter& e) {
+         e.SetPen(Rgb(90, 0, 90), 1);
+         e.SetBrush(Rgb(120, 200, 90));
+         e.Polygon(zigzag);
+       }),
+       2.0},
+      {"polyline", Picture([&](CEmfWriter& e) {
+         e.SetPen(Rgb(200, 0, 0), 3);
+         e.Polyline(zigzag);
+       }),
+       3.5},
+      {"bezier", Picture([](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 0, 0), 2);
+         e.PolyBezier({{5, 70}, {30, -20}, {70, 100}, {95, 10}});
+       }),
+       2.0},
+      {"path fill", Picture([&](CEmfWriter& e) {
+         e.SetBrush(Rgb(230, 120, 0));
+         e.Path(zigzag, true, CEmfWriter::PathUse::Fill);
+       }),
+       1.5},
+      {"path stroke", Picture([&](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 0, 200), 2);
+         e.Path(zigzag, false, CEmfWriter::PathUse::Stroke);
+       }),
+       3.0},
+      {"path both", Picture([&](CEmfWriter& e) {
+         e.SetPen(Rgb(0, 0, 0), 2);
+         e.SetBrush(Rgb(150, 150, 250));
+         e.Path(zigzag, true, CEmfWriter::PathUse::StrokeAndFill);
+       }),
+       3.0},
       {"world transform", Picture([](CEmfWriter& e) {
          e.NullPen();
          e.SetBrush(Rgb(0, 150, 150));
          e.SetWorldTransform(0.8f, 0.3f, -0.3f, 0.8f, 30, 5);
          e.Rectangle({0, 0, 50, 40});
-       }), 2.0},
-      {"text", Picture([](CEmfWriter& e) { e.Text({8, 20}, QStringLiteral("Привет, Text"), -20, 400, Rgb(0, 0, 160)); }), 3.0},
-      {"bitmap", Picture([&](CEmfWriter& e) { e.StretchBitmap({10, 10, 60, 40}, 3, 2, cells); }), 4.0},
+       }),
+       2.0},
+      {"text", Picture([](CEmfWriter& e) {
+         e.Text({8, 20}, QStringLiteral("Привет, Text"), -20, 400, Rgb(0, 0, 160));
+       }),
+       3.0},
+      {"bitmap", Picture([&](CEmfWriter& e) {
+         e.StretchBitmap({10, 10, 60, 40}, 3, 2, cells);
+       }),
+       4.0},
   };
   for (const auto& [name, emf, bound] : rows) {
     Compare(name, emf, {100, 80}, bound);

@@ -103,11 +103,11 @@ TEST(TextFaces, AMessageWrapsAndShrinksIntoItsBox) {
 
 TEST(PackageText, Utf8WhenValidElseWindows1251) {
   const std::pair<std::string, std::string> rows[] = {
-      {"Привет", "Привет"},                                      // UTF-8 as written on Linux
-      {"\xcf\xf0\xe8\xe2\xe5\xf2", "Привет"},                    // the same in Windows-1251
-      {"\xa8\xb8 \xb9 \x96 \x80", "Ёё № – Ђ"},                   // 1251's letters and signs above 0x7F
+      {"Привет", "Привет"},                     // UTF-8 as written on Linux
+      {"\xcf\xf0\xe8\xe2\xe5\xf2", "Привет"},   // the same in Windows-1251
+      {"\xa8\xb8 \xb9 \x96 \x80", "Ёё № – Ђ"},  // 1251's letters and signs above 0x7F
       {"plain ASCII", "plain ASCII"},
-      {"\xc3\x28", "Г("},                                        // broken UTF-8: 1251
+      {"\xc3\x28", "Г("},  // broken UTF-8: 1251
   };
   for (const auto& [bytes, text] : rows) EXPECT_EQ(EncodeUtf8(DecodePackageText(bytes)), text) << text;
 }
@@ -121,7 +121,8 @@ TEST(MidiSynth, PlaysTheNotesForTheirTime) {
   std::vector<int16_t> samples;
   std::vector<uint8_t> chunk(4096);
   for (size_t n; (n = sound->Read(chunk.data(), chunk.size())) > 0;)
-    samples.insert(samples.end(), reinterpret_cast<int16_t*>(chunk.data()), reinterpret_cast<int16_t*>(chunk.data() + n));
+    samples.insert(samples.end(), reinterpret_cast<int16_t*>(chunk.data()),
+                   reinterpret_cast<int16_t*>(chunk.data() + n));
   const double seconds = samples.size() / 2.0 / 44100;
   EXPECT_NEAR(seconds, 0.5 + 0.5, 0.05);  // the note, then the tail that lets it ring out
   // Loud while the note sounds, near silence at the end; the pitch is middle C (261.6 Hz):
@@ -156,7 +157,11 @@ TEST(WaveSource, ImaAdpcmIsDecodedBlockByBlock) {
   // Stereo, 8 kHz, blocks of 16 bytes: 4-byte headers (left 1000, right -1000, step index 0),
   // then 4 bytes of codes each: left all 7 (up), right all 15 (down): 9 frames a block.
   const QByteArray fmt = U16(0x11) + U16(2) + Le32(8000) + Le32(8000 * 16 / 9) + U16(16) + U16(4) + U16(2) + U16(9);
-  const QByteArray block = QByteArray::fromHex("e8030000" "18fc0000" "77777777" "ffffffff");
+  const QByteArray block = QByteArray::fromHex(
+      "e8030000"
+      "18fc0000"
+      "77777777"
+      "ffffffff");
   const QByteArray body = QByteArray("WAVE") + "fmt " + Le32(uint32_t(fmt.size())) + fmt + "data" +
                           Le32(uint32_t(block.size() * 2)) + block + block;
   const QByteArray wave = QByteArray("RIFF") + Le32(uint32_t(body.size())) + body;
@@ -173,7 +178,7 @@ TEST(WaveSource, ImaAdpcmIsDecodedBlockByBlock) {
   pcm.resize(got / 2);
   EXPECT_EQ(pcm[0], 1000);
   EXPECT_EQ(pcm[1], -1000);
-  EXPECT_EQ(pcm[2], 1011);   // step 7: 7/8 + 7/4 + 7/2 + 7, in whole steps 0 + 1 + 3 + 7
+  EXPECT_EQ(pcm[2], 1011);  // step 7: 7/8 + 7/4 + 7/2 + 7, in whole steps 0 + 1 + 3 + 7
   EXPECT_EQ(pcm[3], -1011);
   for (size_t f = 2; f < 9; ++f) {
     EXPECT_GT(pcm[f * 2], pcm[(f - 1) * 2]);

@@ -1,17 +1,17 @@
+#include "libs/platform/system.h"
+#include "libs/platform/win_types.h"
+#include "parcelon/authoring_window.h"
+#include "parcelon/parcelon_templates.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
 #include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
-#include "parcelon/authoring_window.h"
-#include "parcelon/parcelon_templates.h"
-#include "libs/platform/system.h"
-#include "libs/platform/win_types.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <functional>
 
 using namespace parcelon;
@@ -95,15 +95,15 @@ struct Refusal {
 
 TEST_F(DialogTest, ValidationRefusesInOrder) {
   const Refusal cases[] = {
-      {"GIF missing", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Path("none.gif")); },
-       "The GIF file does not exist.", "File does not exist.", IDC_GIF_EDIT},
+      {"GIF missing", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Path("none.gif")); }, "The GIF file does not exist.",
+       "File does not exist.", IDC_GIF_EDIT},
       {"GIF of another type", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("a.png", "x")); },
        "This is an invalid GIF type.", "Error accessing the file.", IDC_GIF_EDIT},
       // The animation is read as the player will read it before anything is built.
       {"text named .gif", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("t.gif", "plain text")); },
        "нельзя упаковать:\nэто не файл GIF", "Error accessing the file.", IDC_GIF_EDIT},
-      {"empty .gif", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("e.gif", "")); },
-       "нельзя упаковать:\nфайл пуст", "Error accessing the file.", IDC_GIF_EDIT},
+      {"empty .gif", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("e.gif", "")); }, "нельзя упаковать:\nфайл пуст",
+       "Error accessing the file.", IDC_GIF_EDIT},
       {"cut inside the header", [](DialogTest& t) { t.Set(IDC_GIF_EDIT, t.pf.Put("c.gif", "GIF89a\x04")); },
        "обрывается в заголовке GIF", "Error accessing the file.", IDC_GIF_EDIT},
       {"header without frames",
@@ -122,8 +122,8 @@ TEST_F(DialogTest, ValidationRefusesInOrder) {
        "The sound file does not exist.", "File does not exist.", IDC_SOUND_EDIT},
       {"sound of another type", [](DialogTest& t) { t.Set(IDC_SOUND_EDIT, t.pf.Put("a.mp3", "x")); },
        "This is an invalid file type.", "Error accessing the file.", IDC_SOUND_EDIT},
-      {"no output", [](DialogTest& t) { t.Set(IDC_OUTPUT_EDIT, ""); },
-       "Please input the executable file name.", "File does not exist.", IDC_OUTPUT_EDIT},
+      {"no output", [](DialogTest& t) { t.Set(IDC_OUTPUT_EDIT, ""); }, "Please input the executable file name.",
+       "File does not exist.", IDC_OUTPUT_EDIT},
       {".com output", [](DialogTest& t) { t.Set(IDC_OUTPUT_EDIT, t.pf.Path("out.com")); },
        "This is an invalid executable file type.", "Error accessing the file.", IDC_OUTPUT_EDIT},
       {"loop 65536", [](DialogTest& t) { t.Set(IDC_LOOP_COUNT, "65536"); },
@@ -172,8 +172,7 @@ TEST_F(DialogTest, BuildsWithTheOptionsChosen) {
          EXPECT_EQ(tr.width + tr.height, 0u);
          EXPECT_EQ(tr.styleKind, kKindEmf);
        }},
-      {"URL typed, box unchecked",
-       [](DialogTest& t) { t.Set(IDC_URL, "http://example.org/"); },
+      {"URL typed, box unchecked", [](DialogTest& t) { t.Set(IDC_URL, "http://example.org/"); },
        [](DialogTest& t, const PackageTrailer& tr, const QByteArray& out) {
          EXPECT_EQ(tr.urlEnabled, 0u);
          EXPECT_EQ(tr.urlLength, 19u);
@@ -350,7 +349,7 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   EXPECT_EQ(dlg->TextColor(), 0x0000FFu);
   EXPECT_TRUE(modal.LastFontRequest().effects);  // the colour list is offered
   EXPECT_EQ(modal.LastFontRequest().color, 0u);  // starting from the current colour
-  modal.ExpectFont(std::nullopt);  // cancelled: everything stays
+  modal.ExpectFont(std::nullopt);                // cancelled: everything stays
   Click(IDC_FONT);
   EXPECT_EQ(dlg->PointSize(), 12);
   EXPECT_EQ(dlg->MessageFont().lfWeight, 700);
@@ -382,7 +381,8 @@ TEST(ParcelonProgram, HelpPrintsTheUsage) {
     parcelon.start(QStringLiteral(PARCELON_BIN_DIR "/parcelon"), {QString::fromLatin1(flag)});
     ASSERT_TRUE(parcelon.waitForFinished(30000));
     EXPECT_EQ(parcelon.exitCode(), 0) << flag;
-    EXPECT_TRUE(QString::fromUtf8(parcelon.readAllStandardOutput()).startsWith(QStringLiteral("Использование: parcelon")));
+    EXPECT_TRUE(
+        QString::fromUtf8(parcelon.readAllStandardOutput()).startsWith(QStringLiteral("Использование: parcelon")));
     EXPECT_TRUE(parcelon.readAllStandardError().isEmpty());
   }
 }

@@ -1,15 +1,15 @@
+#include "libs/files/atomic_file.h"
+#include "libs/platform/win_types.h"
 #include "parcelon/dib.h"
 #include "parcelon/gif_decoder.h"
-#include "parcelon/picture/metafile.h"
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
+#include "parcelon/picture/metafile.h"
 #include "parcelon/style_files.h"
 #include "parcelon/ui/ready_dlg.h"
 #include "parcelon/ui/style_drawing.h"
 #include "tests/parcelon/ui/dialog_fixture.h"
 #include "tests/support/scripted_modal.h"
-#include "libs/files/atomic_file.h"
-#include "libs/platform/win_types.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -169,8 +169,8 @@ TEST(StyleDrawing, TransparentIndexShowsTheButtonFace) {
     // Area 100 × 80 inside the border; the fitted square is 80 × 80 at x = 10.
     EXPECT_EQ(image.pixel(20, 40), transparent == 0 ? face.rgb() : qRgb(0, 128, 0)) << transparent;
     EXPECT_EQ(image.pixel(80, 40), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(5, 40), face.rgb());  // beside the fitted square
-    EXPECT_EQ(image.pixel(0, 0), colors.color(QPalette::Light).rgb());       // raised border
+    EXPECT_EQ(image.pixel(5, 40), face.rgb());                          // beside the fitted square
+    EXPECT_EQ(image.pixel(0, 0), colors.color(QPalette::Light).rgb());  // raised border
     EXPECT_EQ(image.pixel(103, 83), colors.color(QPalette::Shadow).rgb());
   }
 }
@@ -207,15 +207,19 @@ TEST(StyleDrawing, FontDescriptionAndSwatch) {
       for (int x = 0; x < img.width(); ++x) others += img.pixel(x, y) != face.rgb();
     return others;
   };
-  QImage none = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), false, "Arial", 14, colors); }, {150, 16});
+  QImage none =
+      Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), false, "Arial", 14, colors); }, {150, 16});
   EXPECT_EQ(distinct(none), 0);
-  QImage text = Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), true, "Arial", 14, colors); }, {150, 16});
+  QImage text =
+      Render([&](QPainter& p) { DrawFontDescription(p, QRect(0, 0, 150, 16), true, "Arial", 14, colors); }, {150, 16});
   EXPECT_GT(distinct(text), 20);
-  QImage swatch = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), true, 0x00FF8000, colors); }, {20, 12});
+  QImage swatch =
+      Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), true, 0x00FF8000, colors); }, {20, 12});
   EXPECT_EQ(swatch.pixel(10, 6), qRgb(0, 0x80, 0xFF));  // 0x00BBGGRR
   EXPECT_EQ(swatch.pixel(0, 0), colors.color(QPalette::Dark).rgb());
   EXPECT_EQ(swatch.pixel(19, 11), colors.color(QPalette::Light).rgb());
-  QImage blank = Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), false, 0x00FF8000, colors); }, {20, 12});
+  QImage blank =
+      Render([&](QPainter& p) { DrawColourSwatch(p, QRect(0, 0, 20, 12), false, 0x00FF8000, colors); }, {20, 12});
   EXPECT_EQ(blank.pixel(10, 6), face.rgb());
 }
 
@@ -253,8 +257,10 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   ASSERT_TRUE(run.waitForFinished(10000));
   const QString out = QString::fromUtf8(run.readAllStandardOutput());
   EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("GIF      %1 bytes").arg(QFileInfo(job.gifPath).size()))) << out.toStdString();
-  EXPECT_TRUE(out.contains("style    " + QString::number(QFileInfo(bin + "msgfiles/scroll.emf").size()) + " bytes (metafile)"));
+  EXPECT_TRUE(out.contains(QStringLiteral("GIF      %1 bytes").arg(QFileInfo(job.gifPath).size())))
+      << out.toStdString();
+  EXPECT_TRUE(
+      out.contains("style    " + QString::number(QFileInfo(bin + "msgfiles/scroll.emf").size()) + " bytes (metafile)"));
   EXPECT_TRUE(out.contains("loop     3 more times (4 plays)"));
   EXPECT_TRUE(out.contains("first random"));
   EXPECT_TRUE(out.contains("\"http://example.org\""));
@@ -294,7 +300,8 @@ TEST(ProgramFolder, PackagesOfTheRealPlayerDescribeThemselves) {
   job.target = PackageTarget::Windows;
   ASSERT_TRUE(WritePackage(job, t));
   EXPECT_TRUE(ReadBytes(job.outputPath).startsWith("MZ"));
-  play.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), bin + "exe.qxe", QStringLiteral("--play"), job.outputPath});
+  play.start(QStringLiteral("xvfb-run"),
+             {QStringLiteral("-a"), bin + "exe.qxe", QStringLiteral("--play"), job.outputPath});
   ASSERT_TRUE(play.waitForFinished(15000));
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
   run.start(bin + "exe.qxe", {QStringLiteral("--play"), job.outputPath, QStringLiteral("--describe")});

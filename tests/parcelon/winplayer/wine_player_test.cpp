@@ -85,8 +85,8 @@ void CloseBoxSoon() {
 // Runs the package under Wine; `onTrace` sees each trace line as it arrives (the window it
 // names is up) and may act on the screen; `onError` each other line on stderr.
 PlayerRun RunPackage(const QString& package, const QStringList& args = {},
-               const std::function<void(const QString&)>& onTrace = {}, int timeoutMs = 30000,
-               const std::function<void(const QString&)>& onError = {}) {
+                     const std::function<void(const QString&)>& onTrace = {}, int timeoutMs = 30000,
+                     const std::function<void(const QString&)>& onError = {}) {
   QProcess p;
   p.setProcessEnvironment(g_wine->env);
   p.start("wine", QStringList{package} + args);
@@ -138,8 +138,9 @@ struct Place {
 Place PlaceOf(const QString& line) {
   static const QRegularExpression re(R"(at (-?\d+),(-?\d+) size (\d+)x(\d+))");
   const auto m = re.match(line);
-  return m.hasMatch() ? Place{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()}
-                      : Place{};
+  return m.hasMatch()
+             ? Place{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()}
+             : Place{};
 }
 
 QString Line(const PlayerRun& run, const QString& start) {
@@ -178,7 +179,8 @@ QByteArray DisposalGif(int delay = 100) {
 
 // One short frame: a show of 100 ms (a delay of 0 is shown for 100 ms, as browsers do).
 QByteArray StillGif() {
-  return parceltest::Screen(30, 16, 2) + parceltest::Gce(0) + parceltest::PlacedImage(0, 0, 30, 16, std::vector<int>(480, 2)) + ";";
+  return parceltest::Screen(30, 16, 2) + parceltest::Gce(0) +
+         parceltest::PlacedImage(0, 0, 30, 16, std::vector<int>(480, 2)) + ";";
 }
 
 // The Linux player's composition of the frames of `gif` after frame `index`.
@@ -263,13 +265,15 @@ TEST_F(WinePlayerTest, DescribeTellsWhatTheLinuxPlayerTells) {
   };
   const Row rows[] = {
       {"GIF only", [](WinePlayerTest&) {}},
-      {"WAVE, address, loops", [](WinePlayerTest& t) {
+      {"WAVE, address, loops",
+       [](WinePlayerTest& t) {
          t.job.soundPath = t.pf.Path("tune.wav");
          t.job.urlText = "https://example.org/";
          t.trailer.urlEnabled = 1;
          t.trailer.loopCount = 7;
        }},
-      {"MIDI, message in a GIF style, random place", [](WinePlayerTest& t) {
+      {"MIDI, message in a GIF style, random place",
+       [](WinePlayerTest& t) {
          t.job.soundPath = t.pf.Path("tune.mid");
          t.job.styleIndex = 1, t.job.styleName = "box.gif";
          t.job.messageText = QStringLiteral("Привет, друг!").toUtf8();
@@ -325,7 +329,7 @@ TEST_F(WinePlayerTest, TheAnimationIsComposedAsTheLinuxPlayerComposesIt) {
 // The window travels from the first-frame place to the last one over the first pass.
 TEST_F(WinePlayerTest, TheWindowTravelsOverTheFirstPass) {
   job.gifPath = pf.Put("anim.gif", DisposalGif(25));  // four frames of 250 ms
-  trailer.firstPosition = 1;  // top left, then to the bottom right
+  trailer.firstPosition = 1;                          // top left, then to the bottom right
   trailer.lastPosition = 8;
   const PlayerRun run = RunPackage(Build());
   ASSERT_TRUE(run.finished);
@@ -368,11 +372,11 @@ TEST_F(WinePlayerTest, PositionCodesPlaceTheWindow) {
 TEST_F(WinePlayerTest, MessageWindowAndAddress) {
   struct Row {
     const char* name;
-    const char* style;      // "" for none
+    const char* style;  // "" for none
     const char* url;
     bool urlOn;
     const char* sound;
-    const char* opened;     // what the browser was given, "" for nothing
+    const char* opened;  // what the browser was given, "" for nothing
   };
   const Row rows[] = {
       {"GIF style, web address", "box.gif", "https://example.org/a?b=1", true, "tune.wav", "https://example.org/a?b=1"},
@@ -411,8 +415,8 @@ TEST_F(WinePlayerTest, MessageWindowAndAddress) {
         for (int x = 0; x < message.width(); ++x) {
           const QRgb c = message.pixel(x, y);
           if (qRed(c) < 160 || qGreen(c) > 60 || qBlue(c) < 110) continue;  // not the text's colour
-          const bool inBox = x * 240 >= 20 * place.w && x * 240 < 220 * place.w && y * 240 >= 20 * place.h &&
-                             y * 240 < 220 * place.h;
+          const bool inBox =
+              x * 240 >= 20 * place.w && x * 240 < 220 * place.w && y * 240 >= 20 * place.h && y * 240 < 220 * place.h;
           ++(inBox ? inside : outside);
         }
       EXPECT_GT(inside, 20);
@@ -427,7 +431,8 @@ TEST_F(WinePlayerTest, MessageWindowAndAddress) {
         return p;
       }());
       ASSERT_EQ(message.size(), style.size());
-      for (const QPoint at : {QPoint(style.width() / 2, 3), QPoint(5, style.height() / 2), QPoint(style.width() - 6, style.height() - 6)}) {
+      for (const QPoint at : {QPoint(style.width() / 2, 3), QPoint(5, style.height() / 2),
+                              QPoint(style.width() - 6, style.height() - 6)}) {
         if (qAlpha(style.pixel(at)) == 255) {
           EXPECT_EQ(message.pixel(at) & 0xFFFFFF, style.pixel(at) & 0xFFFFFF) << at.x() << "," << at.y();
         }
@@ -463,12 +468,15 @@ TEST_F(WinePlayerTest, AClickEndsTheAnimation) {
   job.gifPath = pf.Put("anim.gif", DisposalGif(500));  // long enough not to end by itself
   trailer.infiniteLoop = 1;
   QElapsedTimer clock;
-  const PlayerRun run = RunPackage(Build(), {}, [&](const QString& line) {
-    if (!line.startsWith("frame 1")) return;
-    const Place p = PlaceOf(line);
-    clock.start();
-    QProcess::execute("xdotool", {"mousemove", QString::number(p.x + 5), QString::number(p.y + 15), "click", "1"});
-  }, 20000);
+  const PlayerRun run = RunPackage(
+      Build(), {},
+      [&](const QString& line) {
+        if (!line.startsWith("frame 1")) return;
+        const Place p = PlaceOf(line);
+        clock.start();
+        QProcess::execute("xdotool", {"mousemove", QString::number(p.x + 5), QString::number(p.y + 15), "click", "1"});
+      },
+      20000);
   ASSERT_TRUE(run.finished) << run.trace.join('\n').toStdString();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.trace.contains("animation ended"));

@@ -3,8 +3,8 @@
 #include "quillet/preview/ui/preview_dlg.h"
 
 #include "libs/common/ui/zeph_icon_btn.h"
-#include "libs/imaging/display_queue.h"
 #include "libs/dialogs/ui/dialog_base.h"
+#include "libs/imaging/display_queue.h"
 #include "libs/platform/win_types.h"
 #include "quillet/preview/preview_screen.h"
 #include "quillet/preview/ui/preview_view.h"
@@ -46,7 +46,8 @@ class PreviewDlgTest : public ::testing::Test {
   // Which of Play, Stop, First, Previous, Next, Last are enabled.
   static std::vector<bool> Buttons(const CPreviewDlg& dlg) {
     std::vector<bool> on;
-    for (int id : {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
+    for (int id :
+         {ID_PREVIEW_PLAY, ID_PREVIEW_STOP, ID_PREVIEW_FIRST, ID_PREVIEW_PREVIOUS, ID_PREVIEW_NEXT, ID_PREVIEW_LAST})
       on.push_back(dlg.IsItemEnabled(id));
     return on;
   }
@@ -65,7 +66,7 @@ TEST_F(PreviewDlgTest, LabelsButtonsAndNavigationByButtonsAndKeys) {
   const B atFirst{true, false, false, false, true, true}, inMiddle{true, false, true, true, true, true},
       atLast{true, false, true, true, false, false};
   const struct {
-    int key;      // 0: the button `command` instead
+    int key;  // 0: the button `command` instead
     int command;
     int frame;
     const char* label;
@@ -169,7 +170,7 @@ TEST_F(PreviewDlgTest, EscStopsPlayingThenClosesAndKeysDoNothingWhilePlaying) {
   dlg.SetFrameShownHook([&](int k, uint32_t, uint32_t) {
     if (++shown != 2) return;
     EXPECT_EQ(k, 1);
-    QTest::keyClick(dlg.View(), Qt::Key_End);   // ignored while playing
+    QTest::keyClick(dlg.View(), Qt::Key_End);  // ignored while playing
     QTest::keyClick(dlg.View(), Qt::Key_Home);
     QTest::keyClick(dlg.View(), Qt::Key_Escape);
   });
