@@ -24,10 +24,13 @@ StartupDecision DecideStartup(const QString& commandLine) {
     }
   }
   d.run = true;
+  // A file given without the authoring program (the desktop's "Open with") is where the user
+  // wants to start: the dialog shows it, and it can still be changed.
+  if (!commandLine.isEmpty())
+    d.gifPath = platform::AbsolutePath(commandLine);  // before the dialog moves the current folder
   if (!commandLine.isEmpty() && Authoring().Find()) {
     Authoring().Enable(false);
     d.exportMode = true;
-    d.gifPath = platform::AbsolutePath(commandLine);  // before the dialog moves the current folder
   }
   return d;
 }

@@ -9,7 +9,7 @@ namespace parcelon {
 struct StartupDecision {
   bool run = false;         // false: the program ends (message already shown)
   bool exportMode = false;  // the authoring window was found and is now disabled
-  QString gifPath;          // the command line, in export mode
+  QString gifPath;          // the command line made absolute (empty without one)
 };
 
 StartupDecision DecideStartup(const QString& commandLine);

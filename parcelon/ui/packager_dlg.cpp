@@ -47,7 +47,7 @@ CPackagerDlg::CPackagerDlg(bool exportMode, const QString& gifPath, const QStrin
     : CDialogBase(PackagerTemplate(), owner), m_export(exportMode), m_programFolder(programFolder),
       m_startFolder(QDir::currentPath()) {
   if (!m_programFolder.endsWith(QLatin1Char('/'))) m_programFolder += QLatin1Char('/');
-  if (m_export) m_gifPath = gifPath;
+  m_gifPath = gifPath;
   m_preview = new CDrawArea(this, [this](QPainter& p, const QRect& r) { PaintPreview(p, r); });
   m_fontText = new CDrawArea(this, [this](QPainter& p, const QRect& r) { PaintFontText(p, r); });
   m_swatch = new CDrawArea(this, [this](QPainter& p, const QRect& r) { PaintSwatch(p, r); });
@@ -128,6 +128,8 @@ void CPackagerDlg::InitControls() {
     EnableItem(IDC_GIF_BROWSE, false);
     SetItemText(IDC_OUTPUT_EDIT, WithExeExtension(m_gifPath));
     m_outputFolder = m_sharedFolder = QFileInfo(m_gifPath).path();
+  } else if (!m_gifPath.isEmpty()) {
+    SetItemText(IDC_GIF_EDIT, m_gifPath);
   }
   SetItemInt(IDC_LOOP_COUNT, 0);
   CheckItem(IDC_LOOP_COUNT_RADIO, true);

@@ -126,6 +126,7 @@ TEST(Startup, ModesFromCommandLineAndWindow) {
   authoring.present = false;
   d = DecideStartup(gif);
   EXPECT_TRUE(d.run && !d.exportMode);
+  EXPECT_EQ(d.gifPath, gif);  // standalone: the dialog starts with it, editable
   {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(win::IDOK, QStringLiteral("The image file doesn't exist."));

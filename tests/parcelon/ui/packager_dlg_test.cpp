@@ -269,6 +269,16 @@ struct FakeAuthoring : AuthoringWindow {
   void Enable(bool e) override { enables.push_back(e); }
 };
 
+// Opened with a GIF from the desktop (no authoring program): the dialog starts with it, and
+// the user may still choose another.
+TEST_F(DialogTest, AGivenGifStartsTheStandaloneDialog) {
+  Open(false, gif);
+  EXPECT_EQ(Edit(IDC_GIF_EDIT)->text(), gif);
+  EXPECT_FALSE(Edit(IDC_GIF_EDIT)->isReadOnly());
+  EXPECT_TRUE(dlg->IsItemEnabled(IDC_GIF_BROWSE));
+  EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Parcelon"));
+}
+
 TEST_F(DialogTest, ExportModeFixesTheGif) {
   FakeAuthoring authoring;
   SetAuthoringWindow(&authoring);
