@@ -3,6 +3,7 @@
 #include "quillet/cli/cli.h"
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
+#include "tests/support/giflib_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,17 @@ struct Frames {
 
 Frames ReadFrames(const QString& path) {
   Frames f;
-  int err = 0;
-  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
-  if (!gif) return f;
-  if (DGifSlurp(gif) == GIF_OK) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock gcb{};
-      DGifSavedExtensionToGCB(gif, i, &gcb);
-      f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
-      f.delays.push_back(gcb.DelayTime);
-      f.disposals.push_back(gcb.DisposalMode);
-      f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
-    }
+  const testsupport::GifPtr file = testsupport::ReadBack(path);
+  if (!file) return f;
+  GifFileType* gif = file.get();
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(gif, i, &gcb);
+    f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
+    f.delays.push_back(gcb.DelayTime);
+    f.disposals.push_back(gcb.DisposalMode);
+    f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
   }
-  DGifCloseFile(gif, &err);
   return f;
 }
 
@@ -254,28 +252,25 @@ struct FrameColors {
 
 std::vector<FrameColors> ReadColors(const QString& path) {
   std::vector<FrameColors> frames;
-  int err = 0;
-  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
-  if (!gif) return frames;
-  if (DGifSlurp(gif) == GIF_OK) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      GraphicsControlBlock gcb{};
-      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-      DGifSavedExtensionToGCB(gif, i, &gcb);
-      const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-      FrameColors f;
-      f.local = image.ImageDesc.ColorMap != nullptr;
-      for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-        const int index = image.RasterBits[p];
-        const GifColorType c = map->Colors[index];
-        f.colors.push_back(index == gcb.TransparentColor ? kClearPixel
-                                                         : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
-      }
-      frames.push_back(f);
+  const testsupport::GifPtr file = testsupport::ReadBack(path);
+  if (!file) return frames;
+  GifFileType* gif = file.get();
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &gcb);
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    FrameColors f;
+    f.local = image.ImageDesc.ColorMap != nullptr;
+    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
+      const int index = image.RasterBits[p];
+      const GifColorType c = map->Colors[index];
+      f.colors.push_back(index == gcb.TransparentColor ? kClearPixel
+                                                       : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
     }
+    frames.push_back(f);
   }
-  DGifCloseFile(gif, &err);
   return frames;
 }
 

@@ -2,6 +2,7 @@
 // Documents made in code for the optimiser's tests, and reading back what it wrote.
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimize/composite.h"
+#include "tests/support/giflib_file.h"
 
 #include <gif_lib.h>
 
@@ -41,20 +42,8 @@ inline void AddFrame(CAGDoc& doc, int w, int h, std::vector<uint8_t> pixels, int
                 .disposal = disposal});
 }
 
-struct GifCloser {
-  void operator()(GifFileType* g) const {
-    int err = 0;
-    DGifCloseFile(g, &err);
-  }
-};
-using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
-
-inline GifPtr ReadBack(const QString& path) {
-  int err = 0;
-  GifPtr gif(DGifOpenFileName(path.toLocal8Bit().constData(), &err));
-  if (gif && DGifSlurp(gif.get()) != GIF_OK) gif.reset();
-  return gif;
-}
+using testsupport::GifPtr;
+using testsupport::ReadBack;
 
 // Extension blocks of one kind, anywhere in the file, as byte strings.
 inline std::vector<std::string> Extensions(const GifFileType* gif, int function) {

@@ -16,6 +16,7 @@
 #include "tests/app/ui/editor_window_test.h"
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
+#include "tests/support/giflib_file.h"
 #include "tests/support/scripted_modal.h"
 #include "tests/support/shown.h"
 
@@ -192,23 +193,20 @@ struct SavedFrame {
 };
 std::vector<SavedFrame> ReadSaved(const QString& path) {
   std::vector<SavedFrame> frames;
-  int err = 0;
-  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
-  if (!gif) return frames;
-  if (DGifSlurp(gif) == GIF_OK) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      GraphicsControlBlock gcb{};
-      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-      DGifSavedExtensionToGCB(gif, i, &gcb);
-      SavedFrame f;
-      f.pixels.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
-      f.transparent = gcb.TransparentColor;
-      f.local = image.ImageDesc.ColorMap != nullptr;
-      frames.push_back(f);
-    }
+  const testsupport::GifPtr file = testsupport::ReadBack(path);
+  if (!file) return frames;
+  GifFileType* gif = file.get();
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &gcb);
+    SavedFrame f;
+    f.pixels.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+    f.transparent = gcb.TransparentColor;
+    f.local = image.ImageDesc.ColorMap != nullptr;
+    frames.push_back(f);
   }
-  DGifCloseFile(gif, &err);
   return frames;
 }
 SavedFrame OfNode(const CGifNode* node) {

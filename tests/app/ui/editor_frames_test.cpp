@@ -11,6 +11,7 @@
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
+#include "tests/support/giflib_file.h"
 #include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
 
@@ -49,20 +50,17 @@ Frames OfDocument(const CAGDoc& doc) {
 
 Frames OfFile(const QString& path) {
   Frames f;
-  int err = 0;
-  GifFileType* gif = DGifOpenFileName(path.toUtf8().constData(), &err);
-  if (!gif) return f;
-  if (DGifSlurp(gif) == GIF_OK) {
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock gcb{};
-      DGifSavedExtensionToGCB(gif, i, &gcb);
-      f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
-      f.delays.push_back(gcb.DelayTime);
-      f.disposals.push_back(gcb.DisposalMode);
-      f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
-    }
+  const testsupport::GifPtr file = testsupport::ReadBack(path);
+  if (!file) return f;
+  GifFileType* gif = file.get();
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(gif, i, &gcb);
+    f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
+    f.delays.push_back(gcb.DelayTime);
+    f.disposals.push_back(gcb.DisposalMode);
+    f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
   }
-  DGifCloseFile(gif, &err);
   return f;
 }
 
