@@ -77,20 +77,10 @@ struct RecordingUrls : show::IUrlOpener {
   }
 };
 
-struct Options {
-  const char* name = "";
-  const char* sound = "";  // "", "tune.wav", "tune.mid"
-  const char* style = "";  // "", "box.gif", "scroll.emf", "cloud.emf"
-  const char* url = "";
-  bool urlOn = false;
-  uint32_t first = 0, last = 0;
-  int passes = 1;  // 0: for ever
-  bool translucent = false;
-  QSize manualSize;  // empty: default size
-};
+using Options = parceltest::ShowOptions;
 
-constexpr uint32_t kTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
-const QByteArray kWaveSamples = parceltest::Filled('s', 5000);
+constexpr uint32_t kTextColor = parceltest::kShowTextColor;
+const QByteArray kWaveSamples = parceltest::ShowWaveSamples();
 
 struct LinuxShowTest : ::testing::Test {
   parceltest::ProgramFolder pf;
@@ -102,38 +92,10 @@ struct LinuxShowTest : ::testing::Test {
   PackageTrailer trailer;
   std::unique_ptr<show::CShow> show;
 
-  void SetUp() override {
-    pf.Put("anim.gif", parceltest::FourFrameGif());
-    pf.Put("msgfiles/box.gif", MakeBlueBoxStyleGif());
-    pf.Put("msgfiles/scroll.emf", MakeScrollStyleEmf());
-    pf.Put("msgfiles/cloud.emf", MakeCloudStyleEmf());
-    pf.Put("tune.wav", parceltest::Wave(1, 2, 22050, 16, kWaveSamples));
-    pf.Put("tune.mid", parceltest::ShortMidi());
-  }
+  void SetUp() override { parceltest::PutShowFiles(pf); }
 
   QString Build(const Options& o, bool logo = false, const QString& message = QStringLiteral("Привет, друг!")) {
-    PackageJob job;
-    job.programFolder = pf.folder;
-    job.outputPath = pf.Path("out.exe");
-    job.gifPath = pf.Path("anim.gif");
-    if (*o.sound) job.soundPath = pf.Path(o.sound);
-    if (*o.style) job.styleIndex = 1, job.styleName = o.style, job.messageText = message.toUtf8();
-    job.urlText = o.url;
-    trailer = PackageTrailer();
-    SetTrailerConstants(trailer);
-    trailer.logoFlag = logo;
-    trailer.urlEnabled = o.urlOn;
-    trailer.urlLength = uint32_t(job.urlText.size());
-    trailer.infiniteLoop = o.passes == 0;
-    trailer.loopCount = o.passes == 0 ? 0 : uint32_t(o.passes - 1);  // plays again this many times
-    trailer.firstPosition = o.first, trailer.lastPosition = o.last;
-    trailer.soundKind = SoundKindOfPath(job.soundPath);
-    trailer.defaultSize = o.manualSize.isEmpty();
-    trailer.width = uint32_t(o.manualSize.width()), trailer.height = uint32_t(o.manualSize.height());
-    trailer.font = DefaultMessageFont(96);
-    trailer.textColor = kTextColor;
-    EXPECT_TRUE(WritePackage(job, trailer));
-    return job.outputPath;
+    return parceltest::BuildShowPackage(pf, o, logo, message, trailer);
   }
 
   // Lays the package out and makes its show; false with the reason when it is refused.

@@ -3,11 +3,14 @@
 // known by construction, WAVE and MIDI files, and packages built by the packager's writer.
 #include "parcelon/package_writer.h"
 #include "parcelon/packager_options.h"
+#include "parcelon/tools/program_pictures.h"
 #include "tests/parcelon/gif_bytes.h"
 #include "tests/parcelon/package_files.h"
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <array>
 #include <vector>
 
@@ -82,6 +85,63 @@ inline QByteArray ShortMidi() {
              "0001"
              "01E0") +
          "MTrk" + length + track;
+}
+
+// One row of the table of packages both Linux players are shown.
+struct ShowOptions {
+  const char* name = "";
+  const char* sound = "";  // "", "tune.wav", "tune.mid"
+  const char* style = "";  // "", "box.gif", "scroll.emf", "cloud.emf"
+  const char* url = "";
+  bool urlOn = false;
+  uint32_t first = 0, last = 0;
+  int passes = 1;  // 0: for ever
+  bool translucent = false;
+  QSize manualSize;  // empty: default size
+};
+
+constexpr uint32_t kShowTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
+inline const QByteArray& ShowWaveSamples() {
+  static const QByteArray samples = Filled('s', 5000);
+  return samples;
+}
+
+// The files the table's packages are made of, in the program folder.
+inline void PutShowFiles(ProgramFolder& pf) {
+  pf.Put("anim.gif", FourFrameGif());
+  pf.Put("msgfiles/box.gif", parcelon::MakeBlueBoxStyleGif());
+  pf.Put("msgfiles/scroll.emf", parcelon::MakeScrollStyleEmf());
+  pf.Put("msgfiles/cloud.emf", parcelon::MakeCloudStyleEmf());
+  pf.Put("tune.wav", Wave(1, 2, 22050, 16, ShowWaveSamples()));
+  pf.Put("tune.mid", ShortMidi());
+}
+
+// The row's package written by the packager's writer; `trailer` is what it was given.
+inline QString BuildShowPackage(ProgramFolder& pf, const ShowOptions& o, bool logo, const QString& message,
+                                parcelon::PackageTrailer& trailer) {
+  using namespace parcelon;
+  PackageJob job;
+  job.programFolder = pf.folder;
+  job.outputPath = pf.Path("out.exe");
+  job.gifPath = pf.Path("anim.gif");
+  if (*o.sound) job.soundPath = pf.Path(o.sound);
+  if (*o.style) job.styleIndex = 1, job.styleName = o.style, job.messageText = message.toUtf8();
+  job.urlText = o.url;
+  trailer = PackageTrailer();
+  SetTrailerConstants(trailer);
+  trailer.logoFlag = logo;
+  trailer.urlEnabled = o.urlOn;
+  trailer.urlLength = uint32_t(job.urlText.size());
+  trailer.infiniteLoop = o.passes == 0;
+  trailer.loopCount = o.passes == 0 ? 0 : uint32_t(o.passes - 1);  // the loop number counts the plays after the first
+  trailer.firstPosition = o.first, trailer.lastPosition = o.last;
+  trailer.soundKind = SoundKindOfPath(job.soundPath);
+  trailer.defaultSize = o.manualSize.isEmpty();
+  trailer.width = uint32_t(o.manualSize.width()), trailer.height = uint32_t(o.manualSize.height());
+  trailer.font = DefaultMessageFont(96);
+  trailer.textColor = kShowTextColor;
+  EXPECT_TRUE(WritePackage(job, trailer));
+  return job.outputPath;
 }
 
 }  // namespace parceltest

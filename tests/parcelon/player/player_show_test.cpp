@@ -51,21 +51,11 @@ struct RecordingUrls : IUrlOpener {
 };
 
 // One set of packager options.
-struct Options {
-  const char* name = "";
-  const char* sound = "";  // "", "tune.wav", "tune.mid"
-  const char* style = "";  // "", "box.gif", "scroll.emf"
-  const char* url = "";
-  bool urlOn = false;
-  uint32_t first = 0, last = 0;
-  uint32_t loops = 1;  // passes; infinite when 0 here
-  bool translucent = false;
-  QSize manualSize;  // empty: default size
-};
+using Options = parceltest::ShowOptions;
 
 const QRect kArea(0, 0, 800, 600);
-constexpr uint32_t kTextColor = 0x009600C8;  // RGB(200, 0, 150): in none of the pictures
-const QByteArray kWaveSamples = parceltest::Filled('s', 5000);
+constexpr uint32_t kTextColor = parceltest::kShowTextColor;
+const QByteArray kWaveSamples = parceltest::ShowWaveSamples();
 
 struct ShowTest : ::testing::Test {
   parceltest::ProgramFolder pf;
@@ -76,37 +66,10 @@ struct ShowTest : ::testing::Test {
   std::unique_ptr<CPlayerShow> show;
   int finished = 0;
 
-  void SetUp() override {
-    pf.Put("anim.gif", parceltest::FourFrameGif());
-    pf.Put("msgfiles/box.gif", MakeBlueBoxStyleGif());
-    pf.Put("msgfiles/scroll.emf", MakeScrollStyleEmf());
-    pf.Put("tune.wav", parceltest::Wave(1, 2, 22050, 16, kWaveSamples));
-    pf.Put("tune.mid", parceltest::ShortMidi());
-  }
+  void SetUp() override { parceltest::PutShowFiles(pf); }
 
   QString Build(const Options& o, bool logo = false, const QString& message = QStringLiteral("Привет, друг!")) {
-    PackageJob job;
-    job.programFolder = pf.folder;
-    job.outputPath = pf.Path("out.exe");
-    job.gifPath = pf.Path("anim.gif");
-    if (*o.sound) job.soundPath = pf.Path(o.sound);
-    if (*o.style) job.styleIndex = 1, job.styleName = o.style, job.messageText = message.toUtf8();
-    job.urlText = o.url;
-    trailer = PackageTrailer();
-    SetTrailerConstants(trailer);
-    trailer.logoFlag = logo;
-    trailer.urlEnabled = o.urlOn;
-    trailer.urlLength = uint32_t(job.urlText.size());
-    trailer.infiniteLoop = o.loops == 0;
-    trailer.loopCount = o.loops == 0 ? 0 : o.loops - 1;  // the loop number counts the plays after the first
-    trailer.firstPosition = o.first, trailer.lastPosition = o.last;
-    trailer.soundKind = SoundKindOfPath(job.soundPath);
-    trailer.defaultSize = o.manualSize.isEmpty();
-    trailer.width = uint32_t(o.manualSize.width()), trailer.height = uint32_t(o.manualSize.height());
-    trailer.font = DefaultMessageFont(96);
-    trailer.textColor = kTextColor;
-    EXPECT_TRUE(WritePackage(job, trailer));
-    return job.outputPath;
+    return parceltest::BuildShowPackage(pf, o, logo, message, trailer);
   }
 
   bool Start(const QString& path, bool translucent, QString* why = nullptr) {
@@ -209,7 +172,7 @@ TEST_F(ShowTest, PackagesPlayAsTheirOptionsSay) {
       EXPECT_EQ(audio.starts, 0);
     }
 
-    if (o.loops == 2) {
+    if (o.passes == 2) {
       At(700);
       EXPECT_EQ(w->PassShown(), 1);
       ExpectFrame(0, o.translucent);
@@ -217,7 +180,7 @@ TEST_F(ShowTest, PackagesPlayAsTheirOptionsSay) {
       At(1000);
       EXPECT_EQ(w->pos(), Expected(o.last));
     }
-    At(700 * o.loops);
+    At(700 * o.passes);
     EXPECT_FALSE(w->isVisible()) << "the last pass is over";
     if (*o.style) {
       ASSERT_TRUE(show->Message());
@@ -283,7 +246,7 @@ TEST_F(ShowTest, TheLogoShowsForASecondAndFadesOut) {
   pf.Put("logo.gif", MakeLogoGif());
   Options o;
   o.name = "logo";
-  o.loops = 0;  // for ever
+  o.passes = 0;  // for ever
   ASSERT_TRUE(Start(Build(o, true), false));
   CAnimationWindow* w = show->Animation();
   const QPoint corner(90 - 4 - 8, 60 - 4 - 8);  // inside the logo, bottom-right, a third of the window at most
