@@ -141,11 +141,12 @@ void CPackagerDlg::OnOK() {
     edit->selectAll();
   };
   const bool existed = QFileInfo::exists(m_outputPath);
-  QString reason;
-  if (WritePackage(job, trailer, &reason)) {
+  const platform::FileResult written = WritePackage(job, trailer);
+  if (written) {
     EndDialog(win::IDOK);  // the caller shows the "ready" box
     return;
   }
+  const QString& reason = written.error().reason;
   // The program's message, then the system's reason on a line of its own.
   const QString text =
       platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);

@@ -168,9 +168,10 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  if (!platform::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(
-        io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  if (const platform::FileResult written = platform::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()));
+      !written) {
+    PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') +
+                       written.error().reason + QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

@@ -208,10 +208,10 @@ bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& sav
 }
 
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
-  QString error;
-  if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
-  PrintError(
-      io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  const platform::FileResult written = platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()));
+  if (written) return true;
+  PrintError(io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') +
+                     written.error().reason + QLatin1Char('.'));
   return false;
 }
 

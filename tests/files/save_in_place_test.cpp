@@ -104,7 +104,7 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
       static platform::AtomicFileFaults faults;
       faults.killInCopyAtByte = random.bounded(kContentBytes);
       platform::SetAtomicFileFaults(&faults);
-      platform::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
+      (void)platform::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
       ::_exit(0);
     }
     int status = 0;
