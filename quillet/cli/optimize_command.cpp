@@ -137,9 +137,9 @@ struct PsnrResult {
 };
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
-  optimize::CompositeInput written;
-  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
-  const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
+  const text::Expected<optimize::CompositeInput, QString> written = optimize::LoadCompositeInputFromBytes(out);
+  if (!written) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), *written, background);
   if (psnr == optimize::kTooLarge)
     return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
   if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};

@@ -3,6 +3,8 @@
 // earlier ones left (disposal applied, transparent pixels showing what lies beneath), the
 // canvas starting transparent and disposal 2 clearing to transparent. Used to check that
 // an optimisation changed nothing a viewer sees, and to measure what a lossy one changed.
+#include "libs/text/expected.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -85,9 +87,9 @@ std::vector<ShownImage> BrowserTimeline(std::vector<ShownImage> images);
 // The document's frames for compositing, as the editor holds them.
 CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 
-// Reads a GIF file (giflib) for compositing; false with a reason when it cannot be read.
-bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error);
-bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input, QString* error);
+// Reads a GIF file (giflib) for compositing, or says why it cannot be read.
+text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path);
+text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes);
 
 // Mean PSNR (dB) of `test`'s images against `reference`'s, both flattened over
 // `background` (0x00RRGGBB); each reference image is paired with the test image on screen

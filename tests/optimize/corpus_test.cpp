@@ -115,19 +115,19 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
       ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
-      optimize::CompositeInput written;
-      ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
-      const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
+      const auto written = optimize::LoadCompositeInput(out);
+      ASSERT_TRUE(written) << written.error().toStdString();
+      const auto after = optimize::MergeTimeline(optimize::CompositeFrames(*written));
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());
         ExpectSameTimeline(before, after);
-        EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, BackgroundColor(doc)),
+        EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), *written, BackgroundColor(doc)),
                   p.floorDb);
         continue;
       }
       ExpectSameImages(before, after);
       // quillet-cli's rules also keep the timing of a browser, which shows short delays longer.
-      if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(written)));
+      if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(*written)));
     }
     // A file whose colours fit the palette comes out the same with --dither as without.
     const QString plain = tmp.filePath(QStringLiteral("plain.gif")),
