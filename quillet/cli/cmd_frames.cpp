@@ -41,64 +41,61 @@ QString ErrorText(FrameEditError error, int count) {
   return QString();
 }
 
-// One step on the document; false with `error` set, the document unchanged.
-bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes, QString* error) {
+// One step on the document, or why not with the document unchanged.
+text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, const QString& value,
+                                        bool localPalettes) {
   const int count = doc.GetFrameCount();
   FrameEditResult result;
   if (option == QLatin1String("--delete")) {
-    std::vector<FrameRange> ranges;
-    if (!ParseFrameRanges(value, count, ranges, error)) return false;
-    result = DeleteFrames(doc, ranges, 0);
+    const text::Expected<std::vector<FrameRange>, QString> ranges = ParseFrameRanges(value, count);
+    if (!ranges) return text::Unexpected(ranges.error());
+    result = DeleteFrames(doc, *ranges, 0);
   } else if (option == QLatin1String("--duplicate")) {
-    int frame = 0;
-    if (!ParseFrameNumber(value, count, frame, error)) return false;
-    result = DuplicateFrame(doc, frame, 0);
+    const text::Expected<int, QString> frame = ParseFrameNumber(value, count);
+    if (!frame) return text::Unexpected(frame.error());
+    result = DuplicateFrame(doc, *frame, 0);
   } else if (option == QLatin1String("--move")) {
     QString from, to;
-    int a = 0, b = 0;
-    if (!SplitPair(value, QLatin1Char(':'), from, to)) {
-      *error = QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last");
-      return false;
-    }
-    if (!ParseFrameNumber(from, count, a, error) || !ParseFrameNumber(to, count, b, error)) return false;
-    result = MoveFrame(doc, a, b, 0);
+    if (!SplitPair(value, QLatin1Char(':'), from, to))
+      return text::Unexpected(QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last"));
+    const text::Expected<int, QString> a = ParseFrameNumber(from, count);
+    if (!a) return text::Unexpected(a.error());
+    const text::Expected<int, QString> b = ParseFrameNumber(to, count);
+    if (!b) return text::Unexpected(b.error());
+    result = MoveFrame(doc, *a, *b, 0);
   } else if (option == QLatin1String("--reverse")) {
     std::vector<FrameRange> ranges;
-    if (!value.isEmpty() && !ParseFrameRanges(value, count, ranges, error)) return false;
+    if (!value.isEmpty()) {
+      text::Expected<std::vector<FrameRange>, QString> given = ParseFrameRanges(value, count);
+      if (!given) return text::Unexpected(given.error());
+      ranges = std::move(*given);
+    }
     result = ReverseFrames(doc, ranges, 0);
   } else if (option == QLatin1String("--delay")) {
     QString frames, delay;
-    std::vector<FrameRange> ranges;
-    DelayChange change;
-    if (!SplitPair(value, QLatin1Char('='), frames, delay)) {
-      *error = QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5");
-      return false;
-    }
-    if (!ParseFrameRanges(frames, count, ranges, error) || !ParseDelayChange(delay, change, error)) return false;
-    result = SetFrameDelays(doc, ranges, change, 0);
+    if (!SplitPair(value, QLatin1Char('='), frames, delay))
+      return text::Unexpected(QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5"));
+    const text::Expected<std::vector<FrameRange>, QString> ranges = ParseFrameRanges(frames, count);
+    if (!ranges) return text::Unexpected(ranges.error());
+    const text::Expected<DelayChange, QString> change = ParseDelayChange(delay);
+    if (!change) return text::Unexpected(change.error());
+    result = SetFrameDelays(doc, *ranges, *change, 0);
   } else if (option == QLatin1String("--insert")) {
     QString at, file;
-    int position = 0;
-    if (!SplitPair(value, QLatin1Char(':'), at, file)) {
-      *error = QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end");
-      return false;
-    }
+    if (!SplitPair(value, QLatin1Char(':'), at, file))
+      return text::Unexpected(QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end"));
     // One past the last frame is a place too: the end.
-    if (!ParseFrameNumber(at, count + 1, position, error)) return false;
-    std::vector<std::unique_ptr<CGifNode>> nodes;
-    *error = optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
-                                          localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal,
-                                          &nodes);
-    if (!error->isEmpty()) return false;
-    result = InsertFrames(doc, position, std::move(nodes), 0);
+    const text::Expected<int, QString> position = ParseFrameNumber(at, count + 1);
+    if (!position) return text::Unexpected(position.error());
+    text::Expected<optimize::FrameNodes, QString> nodes = optimize::ReadFramesToInsert(
+        doc, {platform::AbsolutePath(file)}, localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
+    if (!nodes) return text::Unexpected(nodes.error());
+    result = InsertFrames(doc, *position, std::move(*nodes), 0);
   } else {
-    return true;  // -o, --force, --local-palettes: not steps
+    return {};  // -o, --force, --local-palettes: not steps
   }
-  if (result.error != FrameEditError::kNone) {
-    *error = ErrorText(result.error, count);
-    return false;
-  }
-  return true;
+  if (result.error != FrameEditError::kNone) return text::Unexpected(ErrorText(result.error, count));
+  return {};
 }
 
 }  // namespace
@@ -110,9 +107,9 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   for (const auto& [option, value] : args.InOrder()) {
-    QString error;
-    if (!ApplyStep(doc, option, value, args.Has("--local-palettes"), &error)) {
-      PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, error));
+    if (const text::Expected<void, QString> applied = ApplyStep(doc, option, value, args.Has("--local-palettes"));
+        !applied) {
+      PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, applied.error()));
       return kExitUsage;
     }
   }

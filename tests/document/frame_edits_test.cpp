@@ -218,18 +218,17 @@ TEST(FrameRanges, ParsedFromOneAsTheEditorNumbers) {
       {"", {}, "not a frame selection"},
   };
   for (const auto& c : cases) {
-    std::vector<FrameRange> ranges;
-    QString error;
-    const bool ok = ParseFrameRanges(QString::fromUtf8(c.text), 10, ranges, &error);
-    EXPECT_EQ(ok, !c.ranges.empty()) << c.text;
-    if (ok) EXPECT_EQ(ranges, c.ranges) << c.text;
-    else EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << c.text << ": " << error.toStdString();
+    const auto ranges = ParseFrameRanges(QString::fromUtf8(c.text), 10);
+    EXPECT_EQ(bool(ranges), !c.ranges.empty()) << c.text;
+    if (ranges) EXPECT_EQ(*ranges, c.ranges) << c.text;
+    else
+      EXPECT_TRUE(ranges.error().contains(QString::fromUtf8(c.errorPart)))
+          << c.text << ": " << ranges.error().toStdString();
   }
-  int frame = -1;
-  QString error;
-  EXPECT_TRUE(ParseFrameNumber(QStringLiteral("-1"), 4, frame, &error));
-  EXPECT_EQ(frame, 3);
-  EXPECT_FALSE(ParseFrameNumber(QStringLiteral("#1"), 4, frame, &error));
+  const auto frame = ParseFrameNumber(QStringLiteral("-1"), 4);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(*frame, 3);
+  EXPECT_FALSE(ParseFrameNumber(QStringLiteral("#1"), 4));
 }
 
 TEST(FrameRanges, DelayForms) {
@@ -254,11 +253,13 @@ TEST(FrameRanges, DelayForms) {
       {"+70000", false, 0, 0},
   };
   for (const auto& c : cases) {
-    DelayChange change;
-    QString error;
-    EXPECT_EQ(ParseDelayChange(QString::fromUtf8(c.text), change, &error), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(change.Apply(c.from), c.to) << c.text;
-    else EXPECT_FALSE(error.isEmpty());
+    const auto change = ParseDelayChange(QString::fromUtf8(c.text));
+    EXPECT_EQ(bool(change), c.ok) << c.text;
+    if (!change) {
+      EXPECT_FALSE(change.error().isEmpty());
+    } else if (c.ok) {
+      EXPECT_EQ(change->Apply(c.from), c.to) << c.text;
+    }
   }
 }
 

@@ -206,15 +206,14 @@ void CEditorDlg::OnFrameCommand(int id) {
     case ID_FRAMES_SET_DELAY: {
       CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
-      std::vector<FrameRange> ranges;
-      DelayChange change;
-      QString error;
-      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
-          !ParseDelayChange(dialog.Delay(), change, &error)) {
-        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+      const text::Expected<std::vector<FrameRange>, QString> ranges = ParseFrameRanges(dialog.Frames(), count);
+      const text::Expected<DelayChange, QString> change =
+          ranges ? ParseDelayChange(dialog.Delay()) : text::Unexpected(ranges.error());
+      if (!change) {
+        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {change.error()}});
         return;
       }
-      result = SetFrameDelays(*m_doc, ranges, change, current);
+      result = SetFrameDelays(*m_doc, *ranges, *change, current);
       break;
     }
     default: return;
@@ -260,11 +259,11 @@ void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
   const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
-  const QString error = optimize::ExportFramesAsPng(
+  const text::Expected<void, QString> written = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
                .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
-  if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+  if (!written) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {written.error()}});
 }
 
 void CEditorDlg::OnInsertFramesFromFile() {
@@ -282,13 +281,12 @@ void CEditorDlg::OnInsertFramesFromFile() {
   const std::optional<platform::FileDialogResult> chosen = platform::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
-  std::vector<std::unique_ptr<CGifNode>> nodes;
-  const QString error = optimize::ReadFramesToInsert(
-      *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
-  if (!error.isEmpty()) {
-    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+  text::Expected<optimize::FrameNodes, QString> nodes = optimize::ReadFramesToInsert(
+      *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
+  if (!nodes) {
+    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {nodes.error()}});
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());
-  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(nodes), current));
+  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(*nodes), current));
 }
