@@ -70,8 +70,7 @@ text::Expected<PackageLayout, std::string> LayoutOfPackage(const PackageTrailer&
 text::Expected<PackageLayout, std::string> ReadPackageLayout(const PackageBytes& bytes) {
   if (!bytes.readAt) return text::Unexpected(std::string("The program cannot read its own file."));
   PackageTrailer t;
-  if (bytes.size < kTrailerSize ||
-      !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t)))
+  if (bytes.size < kTrailerSize || !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t)))
     return text::Unexpected(std::string("No animation is appended to this program."));
   return LayoutOfPackage(t, bytes.size);
 }

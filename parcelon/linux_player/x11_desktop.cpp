@@ -132,7 +132,8 @@ class CX11Window : public show::IShowWindow {
 
 text::Expected<std::unique_ptr<CX11Desktop>, std::string> CX11Desktop::Open() {
   std::unique_ptr<CX11Desktop> desktop(new CX11Desktop());
-  if (text::Expected<void, std::string> ready = desktop->Init(); !ready) return text::Unexpected(std::move(ready).error());
+  if (text::Expected<void, std::string> ready = desktop->Init(); !ready)
+    return text::Unexpected(std::move(ready).error());
   return desktop;
 }
 

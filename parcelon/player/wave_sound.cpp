@@ -59,8 +59,7 @@ qint64 CFileRange::readData(char* data, qint64 maxSize) {
 
 SoundResult OpenWaveSound(const QString& path, const BlockPlace& place) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset)))
-    return Fail("the sound cannot be read");
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset))) return Fail("the sound cannot be read");
   const QByteArray head = file.read(12);
   if (head.size() < 12 || std::memcmp(head.constData(), "RIFF", 4) != 0 ||
       std::memcmp(head.constData() + 8, "WAVE", 4) != 0)

@@ -83,7 +83,8 @@ text::Expected<void, std::string> CShow::Begin() {
     // A style picture's own size is the message box's: one beyond the budget would take
     // gigabytes later, when the box is drawn; the package is refused before anything shows.
     const std::string head = ReadBlock(m_bytes, {m_layout.style.offset, std::min<uint32_t>(m_layout.style.size, 10)});
-    if (GifScreenPixels(reinterpret_cast<const uint8_t*>(head.data()), head.size()) > kMaxFramePixels) return text::Unexpected(std::string("The message box picture in the package is damaged."));
+    if (GifScreenPixels(reinterpret_cast<const uint8_t*>(head.data()), head.size()) > kMaxFramePixels)
+      return text::Unexpected(std::string("The message box picture in the package is damaged."));
   }
   if (text::Expected<void, std::string> opened = OpenAnimation(); !opened) return opened;
   LoadLogo();
@@ -130,7 +131,8 @@ text::Expected<void, std::string> CShow::OpenAnimation() {
   ShowSize size;
   if (!m_controls.empty()) size = CanvasSizeOf(m_reader.Screen(), m_controls.front());
   if (m_controls.empty() || size.Empty() ||
-      CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels) return text::Unexpected(std::string("The animation in the package is damaged."));
+      CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels)
+    return text::Unexpected(std::string("The animation in the package is damaged."));
   m_canvas = std::make_unique<CCanvas>(size);
   std::vector<int> delays;
   for (const GifFrame& f : m_controls) delays.push_back(FrameDelayMs(f.delay));

@@ -44,7 +44,8 @@ text::Expected<void, std::string> CSound::Start(const PackageBytes& bytes, const
   if (place.size > kMaxMidiBytes) return text::Unexpected(std::string("the MIDI sound is too large to be played"));
   const std::string midi = ReadBlock(bytes, place);
   m_midiPath = TemporaryMidiPath();
-  if (midi.empty() || m_midiPath.empty() || !WriteWhole(m_midiPath, midi)) return text::Unexpected(std::string("the MIDI sound cannot be copied to a temporary file"));
+  if (midi.empty() || m_midiPath.empty() || !WriteWhole(m_midiPath, midi))
+    return text::Unexpected(std::string("the MIDI sound cannot be copied to a temporary file"));
   const std::wstring open = L"open \"" + m_midiPath + L"\" type sequencer alias " + kAlias;
   m_midiOpen = mciSendStringW(open.c_str(), nullptr, 0, nullptr) == 0;
   if (!m_midiOpen || mciSendStringW((std::wstring(L"play ") + kAlias).c_str(), nullptr, 0, nullptr) != 0)

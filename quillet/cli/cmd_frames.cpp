@@ -42,8 +42,7 @@ QString ErrorText(FrameEditError error, int count) {
 }
 
 // One step on the document, or why not with the document unchanged.
-text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, const QString& value,
-                                        bool localPalettes) {
+text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes) {
   const int count = doc.GetFrameCount();
   FrameEditResult result;
   if (option == QLatin1String("--delete")) {
@@ -87,8 +86,9 @@ text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, cons
     // One past the last frame is a place too: the end.
     const text::Expected<int, QString> position = ParseFrameNumber(at, count + 1);
     if (!position) return text::Unexpected(position.error());
-    text::Expected<optimize::FrameNodes, QString> nodes = optimize::ReadFramesToInsert(
-        doc, {platform::AbsolutePath(file)}, localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
+    text::Expected<optimize::FrameNodes, QString> nodes =
+        optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
+                                     localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
     if (!nodes) return text::Unexpected(nodes.error());
     result = InsertFrames(doc, *position, std::move(*nodes), 0);
   } else {

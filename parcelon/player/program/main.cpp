@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   parcelon::CPlayerShow show(self, seams);
   QObject::connect(&show, &parcelon::CPlayerShow::Finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   QScreen* screen = QGuiApplication::primaryScreen();
-  const text::Expected<void, QString> begun = screen ? show.Begin(screen->availableGeometry())
-                                                     : text::Unexpected(QString());
+  const text::Expected<void, QString> begun =
+      screen ? show.Begin(screen->availableGeometry()) : text::Unexpected(QString());
   if (!begun) {
     QString why = begun.error();
     if (why.isEmpty()) why = QStringLiteral("There is no screen to show the animation on.");
