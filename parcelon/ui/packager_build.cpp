@@ -40,8 +40,8 @@ bool CPackagerDlg::ValidateGif() {
   }
   // The animation is copied as it is and decoded only by the player: a file it cannot show
   // is refused here rather than packed into a program that reports damage.
-  if (const QString problem = PackedGifProblem(m_gifPath); !problem.isEmpty()) {
-    const QString text = common::FormatText(platform::LoadString(IDS_GIF_NOT_PACKABLE), {m_gifPath, problem});
+  if (const text::Expected<void, QString> packable = CheckPackedGif(m_gifPath); !packable) {
+    const QString text = common::FormatText(platform::LoadString(IDS_GIF_NOT_PACKABLE), {m_gifPath, packable.error()});
     return Refuse(IDC_GIF_EDIT, text, IDS_CAPTION_ACCESS), false;
   }
   return true;
