@@ -75,7 +75,7 @@ void Tell(bool& told, const QString& message) {
 QString KeepAside(const QString& path) {
   for (int n = 1; n < 1000; ++n) {
     const QString copy = QStringLiteral("%1.%2.bad").arg(path).arg(n);
-    if (MoveAsideExclusive(path, copy)) return copy;
+    if (files::MoveAsideExclusive(path, copy)) return copy;
     if (errno != EEXIST) return QString();
   }
   return QString();
@@ -97,13 +97,13 @@ void Load() {
   if (g_store.loaded) return;
   g_store.loaded = true;
   const QString path = RegistryFile();
-  FileRead read = ReadRegularFile(path, kMaxStoreBytes);
-  if (read.failure == ReadFailure::kOpen && read.sysError == ENOENT) return;
+  files::FileRead read = files::ReadRegularFile(path, kMaxStoreBytes);
+  if (read.failure == files::ReadFailure::kOpen && read.sysError == ENOENT) return;
   if (!read.Ok()) {
     // Only a file whose bytes we had in hand is known to be a regular file of settings we
     // may put aside; one we could not open (no permission) or that is not a regular file
     // (a FIFO would make the save wait for a reader for ever) is left as it is.
-    const bool regular = read.failure == ReadFailure::kTooLarge || read.failure == ReadFailure::kRead;
+    const bool regular = read.failure == files::ReadFailure::kTooLarge || read.failure == files::ReadFailure::kRead;
     return ReportUnreadable(path, read.ErrorText(), regular);
   }
   if (read.bytes.isEmpty()) return;  // an empty file holds no settings; the next save fills it
@@ -120,7 +120,7 @@ bool Save() {
   } else {
     const QByteArray bytes = store::SerialiseStore(g_store.contents);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    AtomicFile file(path);
+    files::AtomicFile file(path);
     file.RequireRegularFile();
     ok = file.Open() && file.Write(bytes.constData(), size_t(bytes.size())) && file.Commit();
     if (!ok) error = file.ErrorText();

@@ -65,7 +65,7 @@ bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
 }
 
 QString OutputPath(const QString& arg) {
-  return arg == QLatin1String("-") ? QString::fromLatin1(platform::kStandardOutputPath) : arg;
+  return arg == QLatin1String("-") ? QString::fromLatin1(files::kStandardOutputPath) : arg;
 }
 
 namespace {
@@ -90,13 +90,13 @@ int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   g_io = &io;
   platform::SetStoreProblemHandler(PrintNotice);
-  platform::SetSaveNoticeHandler(PrintNotice);
-  platform::FinishInterruptedRewrites();
+  files::SetSaveNoticeHandler(PrintNotice);
+  files::FinishInterruptedRewrites();
   LoadSettings();
   struct Restore {
     ~Restore() {
       platform::SetStoreProblemHandler(nullptr);
-      platform::SetSaveNoticeHandler(nullptr);
+      files::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }
   } restore;
@@ -129,9 +129,9 @@ int Run(const QStringList& args, Io& io) {
       return kExitUsage;
     }
     // --force: read-only outputs are replaced too, as cp -f would.
-    platform::SetForceReadOnlyTargets(parsed.Has("--force"));
+    files::SetForceReadOnlyTargets(parsed.Has("--force"));
     struct Unforce {
-      ~Unforce() { platform::SetForceReadOnlyTargets(false); }
+      ~Unforce() { files::SetForceReadOnlyTargets(false); }
     } unforce;
     try {
       return c.run(parsed, io);

@@ -168,7 +168,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  if (!platform::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
+  if (!files::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
     PrintError(
         io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
     return kExitFailed;

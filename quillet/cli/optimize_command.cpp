@@ -209,7 +209,7 @@ bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& sav
 
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
   QString error;
-  if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
+  if (files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
   PrintError(
       io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
   return false;
@@ -230,7 +230,7 @@ int RunOne(const Options& o, Io& io) {
   Optimized r;
   if (!OptimizeFile(o, in, MakeSaveOptions(o), io, &r)) return kExitFailed;
   // With the file on standard output the figures go to the error stream.
-  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
+  const bool toStdout = o.out == QLatin1String(files::kStandardOutputPath);
   QTextStream& figuresTo = toStdout ? io.err : io.out;
   if (o.json) PrintFiguresJson(figuresTo, r.before, r.after, r.figures, r.psnr.value, o.psnr ? r.psnr.text : QString());
   else PrintFigures(figuresTo, r.figures, r.psnr.text);

@@ -101,7 +101,7 @@ bool CUndoList::ResetUndo() {
   }
   // Held while this list lives: an editor starting meanwhile must not take it for a
   // left-over of a run that was killed.
-  if (m_fd >= 0 && !platform::HoldTempFile(m_fd)) {
+  if (m_fd >= 0 && !files::HoldTempFile(m_fd)) {
     ::close(m_fd);
     m_fd = -1;
   }

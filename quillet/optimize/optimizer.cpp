@@ -175,7 +175,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   privateFolder.setAutoRemove(deleteAfter);
   // Held while it is used: an editor starting meanwhile must not take it for the left-over
   // of a run that was killed (those it removes).
-  const int hold = platform::HoldTempFolder(privateFolder.path());
+  const int hold = files::HoldTempFolder(privateFolder.path());
   const QString target = privateFolder.filePath(QStringLiteral("~fdopti.89a"));
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();

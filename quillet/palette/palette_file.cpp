@@ -82,7 +82,7 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
 }
 
 bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason) {
-  platform::AtomicFile file(path);
+  files::AtomicFile file(path);
   file.RequireRegularFile();
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());

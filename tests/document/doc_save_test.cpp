@@ -210,14 +210,14 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
   const QString out = Write("old bytes", "target.gif");
   doc.SetModifiedFlag(true);
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
   faults.failWriteAtByte = 20;
-  platform::SetAtomicFileFaults(&faults);
+  files::SetAtomicFileFaults(&faults);
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
   EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
-  platform::SetAtomicFileFaults(nullptr);
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
   EXPECT_EQ(Read(out), "old bytes");

@@ -272,11 +272,11 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous content");
     old.close();
-    platform::AtomicFileFaults faults;
+    files::AtomicFileFaults faults;
     faults.failWriteAtByte = 20;
-    platform::SetAtomicFileFaults(&faults);
+    files::SetAtomicFileFaults(&faults);
     EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out("old.gif"), PersonalCommentFrom(Settings())));
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content"));
   }

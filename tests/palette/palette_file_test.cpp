@@ -146,11 +146,11 @@ TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   EXPECT_EQ(common::c32GetDLLErrInfo().id, 4002);
 
   const QString path = Write("old palette");
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
   faults.failWriteAtByte = 10;
-  platform::SetAtomicFileFaults(&faults);
+  files::SetAtomicFileFaults(&faults);
   EXPECT_FALSE(WritePaletteFile(path, data));
-  platform::SetAtomicFileFaults(nullptr);
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrCannotWrite);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -38,14 +38,14 @@ int InitInstance(const QString& path) {
   platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs
   // that were killed.
-  platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
-  platform::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
+  files::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
+  files::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
   const platform::StoreProblemHandler tell = [](const QString& message) {
     platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   };
   platform::SetStoreProblemHandler(tell);
-  platform::SetSaveNoticeHandler(tell);
-  platform::FinishInterruptedRewrites();  // said in a box each, like the store's problems
+  files::SetSaveNoticeHandler(tell);
+  files::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   platform::SetOutOfMemoryHook([](QWidget* owner) {
     ReportError(owner,
                 {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});

@@ -10,7 +10,7 @@
 void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
   // Held while the preview plays (the save hands the hold on to the file it writes), so an
   // editor started meanwhile does not take it for a left-over of a killed run.
-  platform::HeldTempFile temp(TemporaryFolder(Settings().saveDir), QStringLiteral("fdx"));
+  files::HeldTempFile temp(TemporaryFolder(Settings().saveDir), QStringLiteral("fdx"));
   const QString& path = temp.Path();
   uint32_t size = 0;
   if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0)

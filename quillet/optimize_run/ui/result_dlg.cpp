@@ -58,7 +58,7 @@ void CResultDlg::OnSaveAs() {
   QByteArray bytes;
   if (source.open(QIODevice::ReadOnly)) bytes = source.readAll();
   if (source.error() != QFile::NoError ||
-      !platform::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
+      !files::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
     ReportError(this, {.id = IDS_CANNOT_SAVE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {file}});
     return;
   }

@@ -203,7 +203,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       {true, Answer::YesButTheWriteFails, false, false},
       {true, Answer::YesButTheReportAborts, false, false},
   };
-  const platform::AtomicFileFaults failingRename{.failRename = true};
+  const files::AtomicFileFaults failingRename{.failRename = true};
   for (Way way : {Way::Button, Way::CtrlO, Way::Drop}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "way " << int(way) << " answer " << int(c.answer));
@@ -219,7 +219,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
                                                        : win::IDYES,
                             "has not been saved. Do you want to save it before opening another file?");
       if (c.answer == Answer::YesButTheWriteFails) {
-        platform::SetAtomicFileFaults(&failingRename);
+        files::SetAtomicFileFaults(&failingRename);
         modal.ExpectMessage(win::IDOK, "Unable to save the file");
       }
       if (c.answer == Answer::YesButTheReportAborts)
@@ -228,7 +228,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       if (way == Way::Button) m_dialog.Notify(ID_OPEN, win::BN_CLICKED);
       if (way == Way::CtrlO) Key(Qt::Key_O, Qt::ControlModifier);
       if (way == Way::Drop) Drop(m_other);
-      platform::SetAtomicFileFaults(nullptr);
+      files::SetAtomicFileFaults(nullptr);
       EXPECT_TRUE(modal.AllUsed());
       EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
       EXPECT_EQ(QFile::exists(m_file), c.saved);
@@ -245,7 +245,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
 // Closing goes on only once the edits are safe: a save of Yes that did not happen keeps the
 // window open with the document modified.
 TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
-  const platform::AtomicFileFaults failingRename{.failRename = true};
+  const files::AtomicFileFaults failingRename{.failRename = true};
   for (const bool reportAborts : {false, true}) {
     SCOPED_TRACE(reportAborts ? "report aborts" : "write fails");
     Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
@@ -262,11 +262,11 @@ TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
       modal.ExpectDialog(
           [](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
     } else {
-      platform::SetAtomicFileFaults(&failingRename);
+      files::SetAtomicFileFaults(&failingRename);
       modal.ExpectMessage(win::IDOK, "Unable to save the file");
     }
     m_dialog.Notify(win::IDCANCEL, win::BN_CLICKED);
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_TRUE(m_dialog.isVisible());
     ASSERT_NE(m_dialog.Document(), nullptr);
