@@ -60,7 +60,7 @@ bool AppendFile(files::AtomicFile& out, QFile& source, uint64_t count) {
 void Show(int textId, int captionId, unsigned style, const QString& arg = {}) {
   QString text = platform::LoadString(textId);
   if (!arg.isNull()) text = common::FormatText(text, {common::MsgArg(arg)});
-  platform::Modal().MessageBox(nullptr, text, platform::LoadString(captionId), style);
+  dialogs::Modal().MessageBox(nullptr, text, platform::LoadString(captionId), style);
 }
 
 // The first input that is the output file itself (also through a link), or empty.
@@ -86,8 +86,8 @@ int64_t PlayerLength(Source& player, const PackageJob& job) {
     return -1;
   }
   int answer =
-      platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
-                                   platform::LoadString(IDS_CAPTION_OVERWRITE), win::MB_YESNO | win::MB_ICONQUESTION);
+      dialogs::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
+                                  platform::LoadString(IDS_CAPTION_OVERWRITE), win::MB_YESNO | win::MB_ICONQUESTION);
   if (answer != win::IDYES) {
     if (job.onDeclined) job.onDeclined();
     return -1;

@@ -161,7 +161,7 @@ QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString
 
 int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& defExt,
                QString& fileBuffer, int helpContext) {
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = owner;
   request.save = save;
   request.title = title;
@@ -176,7 +176,7 @@ int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& f
   }
   request.flags = win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT | win::OFN_SHAREAWARE |
                   (save ? win::OFN_NOREADONLYRETURN : (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST));
-  auto chosen = platform::Modal().FileDialog(request);
+  auto chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return 0;
   QString path = chosen->path;
   if (save) {

@@ -102,8 +102,8 @@ int ReportError(QWidget* owner, const ErrorReport& report) {
   if (answer != 0) return answer;
 
   // No window to own a styled box: plain boxes, the second line in a box of its own.
-  answer = platform::Modal().MessageBox(nullptr, mainText, record.caption, style);
-  if (!secondText.isEmpty()) answer = platform::Modal().MessageBox(nullptr, secondText, record.caption, style);
+  answer = dialogs::Modal().MessageBox(nullptr, mainText, record.caption, style);
+  if (!secondText.isEmpty()) answer = dialogs::Modal().MessageBox(nullptr, secondText, record.caption, style);
   return answer;
 }
 

@@ -55,13 +55,13 @@ std::unique_ptr<QWidget> Shown(std::unique_ptr<Dialog> dialog) {
 
 std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
   InstallQuilletStrings();
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.save = save;
   request.filter = QuilletString(IDS_GIF_FILTER);
   request.initialPath = folder;
   if (save) request.checkBoxText = QStringLiteral("Save comment");
   QCheckBox* check = nullptr;
-  std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(request, &check);
+  std::unique_ptr<QFileDialog> dialog = dialogs::MakeFileDialog(request, &check);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setViewMode(QFileDialog::Detail);
   dialog->show();
@@ -183,7 +183,7 @@ const Case kCases[] = {
        parcelon::InstallParcelonStrings();
        auto dialog = std::make_unique<QFontDialog>(QFont(QStringLiteral("Liberation Sans"), 14));
        dialog->setOption(QFontDialog::DontUseNativeDialog, true);
-       platform::AddFontColorList(*dialog, 0x000000ff);
+       dialogs::AddFontColorList(*dialog, 0x000000ff);
        dialog->show();
        return std::unique_ptr<QWidget>(std::move(dialog));
      }},

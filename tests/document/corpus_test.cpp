@@ -119,21 +119,21 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
 }
 
 // Answers every box with OK and counts them.
-class CountingModal : public platform::ModalUi {
+class CountingModal : public dialogs::ModalUi {
  public:
   int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return ++m_boxes, win::IDOK; }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override { return false; }
   int m_boxes = 0;
 };
 
 TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
   const QStringList files = testsupport::CorpusFiles("malformed");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
-  platform::ModalUi* previous = &platform::Modal();
+  dialogs::ModalUi* previous = &dialogs::Modal();
   CountingModal modal;
-  platform::SetModalUi(&modal);
+  dialogs::SetModalUi(&modal);
   int opened = 0;
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
@@ -153,7 +153,7 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());
     }
   }
-  platform::SetModalUi(previous);
+  dialogs::SetModalUi(previous);
   RecordProperty("opened", opened);
 }
 

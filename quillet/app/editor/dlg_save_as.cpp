@@ -11,18 +11,18 @@ using namespace quillet;
 
 namespace {}
 
-const platform::DialogTemplate& SaveAsTemplate() {
-  static const platform::DialogTemplate kTemplate{
+const dialogs::DialogTemplate& SaveAsTemplate() {
+  static const dialogs::DialogTemplate kTemplate{
       IDD_SAVE_AS, "",    280,
-      24,          false, {{IDC_SAVE_COMMENT, platform::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
+      24,          false, {{IDC_SAVE_COMMENT, dialogs::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
   return kTemplate;
 }
 
 CDlgSaveAs::CDlgSaveAs(QWidget* owner, const QString& path, bool saveComment)
     : m_path(path), m_saveComment(saveComment), m_owner(owner) {}
 
-platform::FileDialogRequest CDlgSaveAs::Request() const {
-  platform::FileDialogRequest r;
+dialogs::FileDialogRequest CDlgSaveAs::Request() const {
+  dialogs::FileDialogRequest r;
   r.owner = m_owner;
   r.save = true;
   r.filter = LoadMessageText(IDS_GIF_FILTER);
@@ -38,7 +38,7 @@ platform::FileDialogRequest CDlgSaveAs::Request() const {
 }
 
 int CDlgSaveAs::DoModal() {
-  const std::optional<platform::FileDialogResult> result = platform::Modal().FileDialog(Request());
+  const std::optional<dialogs::FileDialogResult> result = dialogs::Modal().FileDialog(Request());
   if (!result || result->path.isEmpty()) return win::IDCANCEL;
   m_path = result->path;
   m_saveComment = result->checkBoxState;

@@ -9,7 +9,7 @@
 class QWidget;
 
 // Template 129: the check box the Save As dialog adds below the standard controls.
-const platform::DialogTemplate& SaveAsTemplate();
+const dialogs::DialogTemplate& SaveAsTemplate();
 // Explorer-style dialog with a custom template (classic values).
 constexpr unsigned kOfnEnableTemplate = 0x40;
 constexpr unsigned kOfnExplorer = 0x80000;
@@ -20,7 +20,7 @@ class CDlgSaveAs {
 
   // win::IDOK with m_path and m_saveComment set, or win::IDCANCEL.
   int DoModal();
-  platform::FileDialogRequest Request() const;
+  dialogs::FileDialogRequest Request() const;
 
   QString m_path;      // initially the document's path
   bool m_saveComment;  // state of check box quillet::IDC_SAVE_COMMENT

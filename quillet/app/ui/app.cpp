@@ -22,31 +22,31 @@
 #include <QTimer>
 
 void InstallDialogHelp() {
-  platform::SetDialogHelpResolver([](int templateId) -> std::optional<platform::DialogHelp> {
+  dialogs::SetDialogHelpResolver([](int templateId) -> std::optional<dialogs::DialogHelp> {
     const int context = HelpContextOfDialog(templateId);
     if (context == 0) return std::nullopt;
-    return platform::DialogHelp{Settings().helpFilePath, context};
+    return dialogs::DialogHelp{Settings().helpFilePath, context};
   });
 }
 
 int InitInstance(const QString& path) {
   InstallQuilletStrings();
-  platform::InstallQtPlatform();
+  dialogs::InstallQtPlatform();
   InstallDialogHelp();
   common::SetIconBitmapLoader(&LoadBitmapResource);
-  platform::SetIconButtonFactory(&common::CreateZephIconBtn);
-  platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
+  dialogs::SetIconButtonFactory(&common::CreateZephIconBtn);
+  dialogs::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs
   // that were killed.
   files::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
   files::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
   const platform::StoreProblemHandler tell = [](const QString& message) {
-    platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
+    dialogs::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   };
   platform::SetStoreProblemHandler(tell);
   files::SetSaveNoticeHandler(tell);
   files::FinishInterruptedRewrites();  // said in a box each, like the store's problems
-  platform::SetOutOfMemoryHook([](QWidget* owner) {
+  dialogs::SetOutOfMemoryHook([](QWidget* owner) {
     ReportError(owner,
                 {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   });

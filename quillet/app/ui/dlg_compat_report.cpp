@@ -12,7 +12,7 @@ using namespace quillet;
 
 namespace {
 
-using platform::ControlKind;
+using dialogs::ControlKind;
 
 // Problem buttons in the order they are shown, with their help contexts.
 struct ProblemButton {
@@ -30,8 +30,8 @@ constexpr ProblemButton kButtons[] = {
 
 }  // namespace
 
-const platform::DialogTemplate& CompatReportTemplate() {
-  static const platform::DialogTemplate kTemplate{
+const dialogs::DialogTemplate& CompatReportTemplate() {
+  static const dialogs::DialogTemplate kTemplate{
       IDD_COMPAT_REPORT,
       "Compatibility Report",
       220,

@@ -4,9 +4,9 @@
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/compatibility.h"
 
-const platform::DialogTemplate& CompatReportTemplate();
+const dialogs::DialogTemplate& CompatReportTemplate();
 
-class CDlgCompatReport : public platform::CDialogBase {
+class CDlgCompatReport : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);

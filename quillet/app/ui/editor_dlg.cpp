@@ -125,8 +125,8 @@ CEditorDlg::~CEditorDlg() {
 }
 
 void CEditorDlg::AttachChildren() {
-  for (const platform::ControlTemplate& c : Template().controls)
-    if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
+  for (const dialogs::ControlTemplate& c : Template().controls)
+    if (c.kind == dialogs::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
 
   m_frames = new CFrameCombo(this);
   AttachControl(IDC_FRAME_LIST, m_frames);

@@ -36,7 +36,7 @@ namespace common {
 class CImageList;
 }
 
-class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
+class CEditorDlg : public dialogs::CDialogBase, public IUndoFrameHost {
   Q_OBJECT
  public:
   explicit CEditorDlg(const QString& commandLinePath = QString(), QWidget* owner = nullptr);

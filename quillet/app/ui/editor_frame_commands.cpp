@@ -61,7 +61,7 @@ class CFrameCommandDlg : public QDialog {
   explicit CFrameCommandDlg(QWidget* owner) : QDialog(owner) {}
   // True for OK.
   bool Run() {
-    if (const std::optional<int> scripted = platform::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
+    if (const std::optional<int> scripted = dialogs::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
     return exec() == QDialog::Accepted;
   }
 
@@ -253,12 +253,12 @@ void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc || m_frames->count() == 0) return;
   CFrameExportDlg choice(this);
   if (!choice.Run()) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.folder = true;
   request.title = QuilletString(IDS_EXPORT_PNG_FOLDER);
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> folder = dialogs::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
   const QString error = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
@@ -269,7 +269,7 @@ void CEditorDlg::OnExportFramesAsPng() {
 
 void CEditorDlg::OnInsertFramesFromFile() {
   if (!m_doc || m_frames->count() == 0) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.multiple = true;
   request.title = QuilletString(IDS_INSERT_FRAMES_TITLE);
@@ -279,7 +279,7 @@ void CEditorDlg::OnInsertFramesFromFile() {
   request.helpFile = Settings().helpFilePath;
   request.helpContext = HID_FRAME_COMMANDS;
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> chosen = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
   std::vector<std::unique_ptr<CGifNode>> nodes;

@@ -23,7 +23,7 @@ using namespace quillet;
 namespace {
 const int kToolButtons[] = {ID_TOOL_ERASER, ID_TOOL_PEN, ID_TOOL_SELECT_FILL, ID_TOOL_FILL};
 
-void SetButtonCheck(platform::CDialogBase& dialog, int id, bool on) {
+void SetButtonCheck(dialogs::CDialogBase& dialog, int id, bool on) {
   if (auto* button = dialog.Item<common::CPictureButtonBase>(id)) button->SetCheck(on ? 1 : 0);
 }
 }  // namespace

@@ -11,7 +11,7 @@
 class CGifHdr;
 class CGifNode;
 
-class CPropertiesDlg : public platform::CDialogBase {
+class CPropertiesDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   static constexpr int kValidatePauseMs = 1000;  // typing pauses this long before a check

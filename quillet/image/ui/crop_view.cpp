@@ -53,7 +53,7 @@ std::array<QRect, 4> EdgeStrips(const PixelBox& r) {
 }  // namespace
 
 CCropImageView::CCropImageView(QWidget* parent) : CImageView(parent) {
-  platform::SetControlId(this, IDC_CROP_VIEW);
+  dialogs::SetControlId(this, IDC_CROP_VIEW);
   setFocusPolicy(Qt::StrongFocus);  // a tab stop: the arrow keys move the rectangle
 }
 
@@ -82,7 +82,7 @@ QRegion CCropView::RectRegion(const PixelBox& imageRect) const {
 
 void CCropView::RectChanged(const PixelBox& oldRect) {
   viewport()->update(RectRegion(oldRect) + RectRegion(m_crop.Rect()));
-  platform::NotifyParent(this, QN_CROP_CHANGED);
+  dialogs::NotifyParent(this, QN_CROP_CHANGED);
 }
 
 void CCropView::PaintOverlay(QPainter& painter) {
@@ -127,7 +127,7 @@ void CCropView::mousePressEvent(QMouseEvent* event) {
 void CCropView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint q = event->position().toPoint();
   m_pointer = {q.x(), q.y()};
-  platform::NotifyParent(this, QN_CROP_POINTER_MOVED);
+  dialogs::NotifyParent(this, QN_CROP_POINTER_MOVED);
   if (!m_crop.IsDragging()) {
     UpdateCursor(m_pointer);
     return;

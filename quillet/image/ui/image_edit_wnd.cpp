@@ -133,7 +133,7 @@ void CImageEditWnd::RedrawFrameRect(const PixelBox& frameRect) {
 
 void CImageEditWnd::RedrawAll() { viewport()->update(); }
 
-void CImageEditWnd::Notify(int code) { platform::NotifyParent(this, code); }
+void CImageEditWnd::Notify(int code) { dialogs::NotifyParent(this, code); }
 
 void CImageEditWnd::MarkModified() {
   if (Document()) Document()->SetModifiedFlag(true);

@@ -162,7 +162,7 @@ void CImageView::scrollContentsBy(int, int) {
   if (target == old) return;
   m_scroll = target;
   viewport()->scroll(old.x - target.x, old.y - target.y);
-  platform::NotifyParent(this, QN_IMAGE_SCROLLED);
+  dialogs::NotifyParent(this, QN_IMAGE_SCROLLED);
 }
 
 bool CImageView::event(QEvent* event) {

@@ -11,7 +11,7 @@ constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
 }
 
 void SetUpPictureArea(QAbstractScrollArea& area, int controlId) {
-  platform::SetControlId(&area, controlId);
+  dialogs::SetControlId(&area, controlId);
   area.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
   area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -60,7 +60,7 @@ class CDialogRunSteps : public IRunSteps {
   }
   void PostAnotherTry() override {
     // The main window's Optimize button, once this run has unwound.
-    if (auto* main = qobject_cast<platform::CDialogBase*>(MainWindow()))
+    if (auto* main = qobject_cast<dialogs::CDialogBase*>(MainWindow()))
       QMetaObject::invokeMethod(
           main, [main] { main->Notify(ID_OPTIMIZE, win::BN_CLICKED); }, Qt::QueuedConnection);
   }

@@ -11,7 +11,7 @@
 
 class CAGDoc;
 
-class CProgressDlg : public platform::CDialogBase, public optimize::IProgressSink {
+class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink {
   Q_OBJECT
  public:
   CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,

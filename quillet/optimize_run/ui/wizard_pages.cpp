@@ -16,7 +16,7 @@ using namespace quillet;
 namespace {
 constexpr int kColorsCaption = -2;  // "N&umber of colors: " in the colours page's template
 // A Yes/No pair of a page: checks one of the two.
-void CheckPair(platform::CDialogBase& body, int yes, int no, bool on) {
+void CheckPair(dialogs::CDialogBase& body, int yes, int no, bool on) {
   body.CheckItem(yes, on);
   body.CheckItem(no, !on);
 }

@@ -23,7 +23,7 @@ namespace {
 
 // A page's controls: a dialog body inside the page, whose commands go to the page and whose
 // Esc cancels the sheet.
-class COWPageBody : public platform::CDialogBase {
+class COWPageBody : public dialogs::CDialogBase {
  public:
   COWPageBody(COWPage* page, int templateId)
       : CDialogBase(templates::OptimizationWizardPage(templateId), page), m_page(page) {

@@ -18,7 +18,7 @@ class COWPage : public QWizardPage {
  public:
   COWPage(COWSheet* sheet, int templateId);
   int TemplateId() const { return m_templateId; }
-  platform::CDialogBase& Body() const { return *m_body; }
+  dialogs::CDialogBase& Body() const { return *m_body; }
   COWSheet* Sheet() const { return m_sheet; }
 
   virtual void OnSetActive() {}
@@ -37,7 +37,7 @@ class COWPage : public QWizardPage {
  private:
   COWSheet* m_sheet;
   int m_templateId;
-  platform::CDialogBase* m_body;
+  dialogs::CDialogBase* m_body;
 };
 
 class COWSheet : public QWizard {

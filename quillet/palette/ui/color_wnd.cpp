@@ -36,7 +36,7 @@ void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   CColorDlg chooser(m_color, CC_RGBINIT | CC_FULLOPEN, window());
   if (chooser.DoModal() != win::IDOK) return;
   m_color = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
-  platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
+  dialogs::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 
 void CColorWnd1::changeEvent(QEvent* event) {

@@ -62,5 +62,5 @@ void CIndexSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_shown || !m_palette) return;
   m_pressed = !m_pressed;
   update();
-  platform::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
+  dialogs::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
 }

@@ -21,8 +21,8 @@ using namespace quillet;
 
 CPreviewDlg::CPreviewDlg(const QString& path, int fileSize, QWidget* owner)
     : CDialogBase(templates::Preview(), owner), m_path(path), m_fileSize(fileSize) {
-  for (const platform::ControlTemplate& c : Template().controls)
-    if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
+  for (const dialogs::ControlTemplate& c : Template().controls)
+    if (c.kind == dialogs::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
   m_view = new CPreviewView(this);
   AttachControl(IDC_PREVIEW_VIEW, m_view);
   setFocusProxy(m_view);

@@ -326,7 +326,7 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
     testsupport::ScriptedModal modal;
     modal.ExpectDialog([](QWidget& d) {
       PressF1(d);
-      dynamic_cast<platform::CDialogBase&>(d).EndDialog(win::IDCANCEL);
+      dynamic_cast<dialogs::CDialogBase&>(d).EndDialog(win::IDCANCEL);
     });
     m_dialog.Notify(c.command, win::BN_CLICKED);
     EXPECT_TRUE(modal.AllUsed());
@@ -390,11 +390,11 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
     EXPECT_EQ(modal.LastFileRequest().helpContext, c.context);
   }
   testsupport::HelpRecorder help;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.helpFile = Settings().helpFilePath;
   request.helpContext = HID_PALETTE_COMMANDS;
   QCheckBox* check = nullptr;
-  std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(request, &check);
+  std::unique_ptr<QFileDialog> dialog = dialogs::MakeFileDialog(request, &check);
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   PressF1(*dialog);
@@ -404,13 +404,13 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
 
 // Without a browser the manual's path is given in a box.
 TEST_F(EditorDesktopTest, WithoutABrowserABoxGivesTheManualsPath) {
-  const platform::HelpOpener previous = platform::SetHelpOpener([](const QUrl&) { return false; });
+  const dialogs::HelpOpener previous = dialogs::SetHelpOpener([](const QUrl&) { return false; });
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK,
                       "No web browser could be started to show the manual. It is the file\n" + kManual + "\n");
   m_dialog.Notify(ID_HELP, win::BN_CLICKED);
   EXPECT_TRUE(modal.AllUsed());
-  platform::SetHelpOpener(previous);
+  dialogs::SetHelpOpener(previous);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ inline void SelectEntries(CEditorDlg& dialog, const std::vector<int>& entries) {
 
 // The next program dialog must be template `templateId`; `work` drives its controls and ends it.
 inline void ExpectTemplateDialog(testsupport::ScriptedModal& modal, int templateId,
-                                 std::function<void(platform::CDialogBase&)> work) {
+                                 std::function<void(dialogs::CDialogBase&)> work) {
   modal.ExpectDialog([templateId, work](QWidget& w) {
-    auto& dialog = dynamic_cast<platform::CDialogBase&>(w);
+    auto& dialog = dynamic_cast<dialogs::CDialogBase&>(w);
     ASSERT_EQ(dialog.Template().id, templateId);
     work(dialog);
   });
@@ -81,7 +81,7 @@ inline void ExpectTemplateDialog(testsupport::ScriptedModal& modal, int template
 
 // The confirmation box, answered OK with its check box left on.
 inline void ExpectConfirmation(testsupport::ScriptedModal& modal) {
-  ExpectTemplateDialog(modal, quillet::IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+  ExpectTemplateDialog(modal, quillet::IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
     EXPECT_TRUE(d.IsItemChecked(quillet::IDC_SHOW_CONFIRMATION));
     d.Notify(win::IDOK, win::BN_CLICKED);
   });

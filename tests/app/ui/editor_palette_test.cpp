@@ -68,7 +68,7 @@ const CommandCase kCommands[] = {
      {},
      ID_PALETTE_ADD_COLOR,
      [](testsupport::ScriptedModal& m) {
-       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
          EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
          EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
          d.SetItemText(IDC_ADD_COUNT, "3");
@@ -117,7 +117,7 @@ const CommandCase kCommands[] = {
      {0, 1, 2, 3},
      ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
-       ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
          EXPECT_TRUE(d.IsItemChecked(IDC_SORT_RED));
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
@@ -133,7 +133,7 @@ const CommandCase kCommands[] = {
      ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
-       ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_GRADIENT, [](dialogs::CDialogBase& d) {
          QTest::mouseClick(d.GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
@@ -196,7 +196,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   SelectEntries(m_dialog, {1});
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SHOW_CONFIRMATION, false);
       d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
@@ -216,7 +216,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   // OK with the box unticked stores the setting: the next command asks nothing first.
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SHOW_CONFIRMATION, false);
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
@@ -235,7 +235,7 @@ TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen)
   Settings().SetConfirmPaletteOperations(false);
   testsupport::ScriptedModal modal;
   for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
-  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
     for (const char* wrong : {"253", "0", "x"}) {
       d.SetItemText(IDC_ADD_COUNT, wrong);
       d.Notify(win::IDOK, win::BN_CLICKED);
@@ -285,7 +285,7 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   SelectEntries(m_dialog, {0, 1, 2, 3});
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
@@ -296,7 +296,7 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
   {
     testsupport::ScriptedModal modal;  // the key is remembered
-    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
       EXPECT_TRUE(d.IsItemChecked(IDC_SORT_BRIGHTNESS));
       d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
@@ -428,16 +428,16 @@ TEST_F(EditorDuplicateColorsTest, NoPaletteCommandChangesWhichPixelsAreTranspare
   const auto none = [](testsupport::ScriptedModal&) {};
   const auto chooseWhite = [](testsupport::ScriptedModal& m) { m.ExpectColor(platform::RGB(255, 255, 255)); };
   const auto addOne = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(m, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
       d.SetItemText(IDC_ADD_COUNT, "1");
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
   };
   const auto sortByRed = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
+    ExpectTemplateDialog(m, IDD_SORT_BY, [](dialogs::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
   };
   const auto gradient = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
+    ExpectTemplateDialog(m, IDD_GRADIENT, [](dialogs::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
   };
   const QString pal = m_pal;
   const auto loadReplacing = [pal](testsupport::ScriptedModal& m) {

@@ -24,12 +24,12 @@ TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
   ASSERT_TRUE(dialog.Create());
   EXPECT_EQ(dialog.windowTitle(), "Quillet");
   EXPECT_EQ(dialog.size(), QSize(348 * 6 / 4, 302 * 13 / 8));
-  for (const platform::ControlTemplate& c : templates::MainEditor().controls) {
+  for (const dialogs::ControlTemplate& c : templates::MainEditor().controls) {
     QWidget* w = dialog.GetDlgItem(c.id);
     ASSERT_NE(w, nullptr) << c.id;
     QRect expected(c.x * 6 / 4, c.y * 13 / 8, c.cx * 6 / 4, c.cy * 13 / 8);
-    if (c.kind == platform::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
-    using K = platform::ControlKind;
+    if (c.kind == dialogs::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
+    using K = dialogs::ControlKind;
     if (c.kind == K::Label || c.kind == K::CheckBox || c.kind == K::AutoRadio || c.kind == K::PushButton) {
       // A text wider than its rectangle in this font widens the control sideways, on its row.
       EXPECT_TRUE(w->geometry().contains(expected)) << c.id;
@@ -81,7 +81,7 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   testsupport::ScriptedModal modal;
   auto answer = [&modal](bool ok) {
     modal.ExpectDialog([ok](QWidget& w) {
-      auto& options = dynamic_cast<platform::CDialogBase&>(w);
+      auto& options = dynamic_cast<dialogs::CDialogBase&>(w);
       ASSERT_EQ(options.Template().id, IDD_OPTIONS);
       options.CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
       options.Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);

@@ -35,7 +35,7 @@ class EditorTest : public EditorFileTest {
     testsupport::ScriptedModal modal;
     modal.ExpectFile(m_file);
     dialog.Notify(ID_OPEN, win::BN_CLICKED);
-    const platform::FileDialogRequest& asked = modal.LastFileRequest();
+    const dialogs::FileDialogRequest& asked = modal.LastFileRequest();
     EXPECT_FALSE(asked.save);
     EXPECT_EQ(asked.filter, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|");
     EXPECT_EQ(asked.defaultExtension, "gif");

@@ -105,17 +105,17 @@ TEST_F(WizardTest, ColorsPageKeepsToTheDocumentsColorLimit) {
     sheet.show();
     Press(sheet, QWizard::NextButton);
     ASSERT_EQ(sheet.currentId(), IDD_OW_CLRS);
-    platform::CDialogBase& page = Body(sheet);
+    dialogs::CDialogBase& page = Body(sheet);
     EXPECT_EQ(page.GetItemText(IDC_OW_COLORS), c.shown);
     EXPECT_EQ(page.GetItemText(IDC_OW_COLORS_RANGE), "(2..80)");
-    auto* spin = page.Item<platform::SpinControl>(IDC_OW_COLORS_SPIN);
+    auto* spin = page.Item<dialogs::SpinControl>(IDC_OW_COLORS_SPIN);
     EXPECT_EQ(spin->Low(), 2);
     EXPECT_EQ(spin->High(), 80);
   }
   COWSheet sheet(*doc, nullptr);
   sheet.show();
   Press(sheet, QWizard::NextButton);
-  platform::CDialogBase& page = Body(sheet);
+  dialogs::CDialogBase& page = Body(sheet);
   for (const char* refused : {"81", "1", "x"}) {
     modal.ExpectMessage(win::IDOK, "Please input an integer value between 2 and 80.");
     page.SetItemText(IDC_OW_COLORS, refused);
