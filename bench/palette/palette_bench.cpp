@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   InstallQuilletStrings();
-  platform::SetRegistryFile(Folder().filePath("registry.json"));
+  settings::SetRegistryFile(Folder().filePath("registry.json"));
   ResetSettingsToDefaults();
   Settings().SetConfirmPaletteOperations(false);
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
   return 0;
 }

@@ -89,13 +89,13 @@ int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::k
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   g_io = &io;
-  platform::SetStoreProblemHandler(PrintNotice);
+  settings::SetStoreProblemHandler(PrintNotice);
   files::SetSaveNoticeHandler(PrintNotice);
   files::FinishInterruptedRewrites();
   LoadSettings();
   struct Restore {
     ~Restore() {
-      platform::SetStoreProblemHandler(nullptr);
+      settings::SetStoreProblemHandler(nullptr);
       files::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }

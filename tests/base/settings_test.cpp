@@ -20,8 +20,8 @@ const QString kBase = "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegistryFile(m_dir.filePath("registry.json")); }
-  void TearDown() override { SetRegistryFile(QString()); }
+  void SetUp() override { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
+  void TearDown() override { settings::SetRegistryFile(QString()); }
 
   static void PutValue(const QString& key, const QString& name, DWORD type, const QByteArray& bytes) {
     HKEY k = nullptr;
@@ -46,7 +46,7 @@ class SettingsTest : public ::testing::Test {
     return r == ERROR_SUCCESS ? QByteArray(reinterpret_cast<char*>(buf), qsizetype(size)) : QByteArray();
   }
   // Re-reads the store from its file, as the next run would.
-  void Reload() { SetRegistryFile(m_dir.filePath("registry.json")); }
+  void Reload() { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
 
   QTemporaryDir m_dir;
 };
@@ -78,13 +78,13 @@ TEST_F(SettingsTest, DataOfTheWrongSizeOrTypeIsIgnored) {
                {"empty", REG_BINARY, QByteArray()},
                {"string", REG_SZ, good}};
   for (const auto& c : cases) {
-    SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
+    settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", c.type, c.bytes);
     LoadSettings();
     EXPECT_EQ(Settings().ColorChoice(), 5) << c.name;
     EXPECT_EQ(Settings().Similarity(), 0) << c.name;
   }
-  SetRegistryFile(m_dir.filePath("good.json"));
+  settings::SetRegistryFile(m_dir.filePath("good.json"));
   PutValue("Preferences", "Data", REG_BINARY, good);
   LoadSettings();
   EXPECT_EQ(Settings().ColorChoice(), 2);
@@ -110,7 +110,7 @@ TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
        0x0186239A},
   };
   for (const auto& c : cases) {
-    SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
+    settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", REG_BINARY, Data(c.stored));
     LoadSettings();
     EXPECT_EQ(Settings().data[c.word], c.expected) << c.name;

@@ -46,7 +46,7 @@ class OptimizeCommand : public testing::Test {
  protected:
   void SetUp() override {
     // The command reads the editor's settings: from a store of this test's own.
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
+    settings::SetRegistryFile(m_dir.filePath("registry.json"));
     ResetSettingsToDefaults();
     // Four frames of a square moving over a flat background, eight colours.
     auto doc = MakeDoc(32, 32, 8);
@@ -62,7 +62,7 @@ class OptimizeCommand : public testing::Test {
     ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings()))));
   }
   void TearDown() override {
-    platform::SetRegistryFile(QString());
+    settings::SetRegistryFile(QString());
     ResetSettingsToDefaults();
   }
   QString In() const { return m_dir.filePath("in.gif"); }

@@ -48,7 +48,7 @@ TEST(ResultFigures, SizesTimesAndSavings) {
 
 TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryBytes) {
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
+  settings::SetRegistryFile(dir.filePath("registry.json"));
   OptimizationPresets p;
   p.colors = 99;
   LoadOptimizationPresets(p);
@@ -72,5 +72,5 @@ TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryByte
   LoadOptimizationPresets(p);
   EXPECT_EQ(p.globalPalette, 1);
   EXPECT_EQ(p.colors, 64);
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
 }

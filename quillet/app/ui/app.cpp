@@ -40,10 +40,10 @@ int InitInstance(const QString& path) {
   // that were killed.
   files::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
   files::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
-  const platform::StoreProblemHandler tell = [](const QString& message) {
+  const settings::StoreProblemHandler tell = [](const QString& message) {
     dialogs::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   };
-  platform::SetStoreProblemHandler(tell);
+  settings::SetStoreProblemHandler(tell);
   files::SetSaveNoticeHandler(tell);
   files::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   dialogs::SetOutOfMemoryHook([](QWidget* owner) {

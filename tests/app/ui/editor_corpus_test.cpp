@@ -37,7 +37,7 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
   if (corpus.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
+  settings::SetRegistryFile(dir.filePath("registry.json"));
   ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
@@ -64,7 +64,7 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
     }
   }
   EXPECT_GT(opened, 0);
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 // Every editor test starts from the default settings in a store of its own, without the
 // compatibility report (which would ask before every save).
 inline void UseFreshEditorSettings(const QString& folder) {
-  platform::SetRegistryFile(folder + "/registry.json");
+  settings::SetRegistryFile(folder + "/registry.json");
   ResetSettingsToDefaults();
   Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
 }
-inline void DropEditorSettings() { platform::SetRegistryFile(QString()); }
+inline void DropEditorSettings() { settings::SetRegistryFile(QString()); }
 
 inline bool WriteEditorFixture(const QString& path, const QString& firstName = "first", int width = 8, int height = 6) {
   CAGDoc doc;

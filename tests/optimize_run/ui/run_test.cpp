@@ -44,12 +44,12 @@ std::unique_ptr<CAGDoc> MovingSquare(int frames, int size) {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
+    settings::SetRegistryFile(m_dir.filePath("registry.json"));
     ResetSettingsToDefaults();
   }
   void TearDown() override {
     optimize::SetProgramStarter({});
-    platform::SetRegistryFile(QString());
+    settings::SetRegistryFile(QString());
   }
   QStringList TemporaryFiles() const { return m_temp.Files("fdx*"); }
   QTemporaryDir m_dir;

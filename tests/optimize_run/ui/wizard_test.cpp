@@ -45,10 +45,10 @@ WizardButtons Shown(const COWSheet& s) {
 
 class WizardTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetRegistryFile(m_dir.filePath("registry.json")); }
+  void SetUp() override { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
   void TearDown() override {
     EXPECT_TRUE(m_temp.Files("fdx*").isEmpty()) << "a run leaves no temporary file";
-    platform::SetRegistryFile(QString());
+    settings::SetRegistryFile(QString());
   }
   QTemporaryDir m_dir;
   testsupport::OwnTemporaryFolder m_temp;  // where the runs' files go
