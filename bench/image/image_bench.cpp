@@ -84,7 +84,7 @@ void WandOnly(benchmark::State& state) {
   palette.CreatePalette(Colors());
   for (auto _ : state) {
     SEL32MASK mask;
-    MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
+    imaging::MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
     buf32Free(mask.maskBuffer);
   }
   buf32Free(src);

@@ -189,7 +189,8 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   bool ok = sel32Init(2, 0, 0, 0) && buf32Alloc(&source, 8, m_width, m_height, 2, 0) && buf32Lock(source, 3, &bytes);
   if (ok) {
     std::memcpy(bytes, m_pixels, size_t(m_width) * size_t(m_height));
-    ok = MakeMagicWandMask({.seed = p, .tolerance = m_similarity, .source = source, .palette = m_palette}, mask);
+    ok = imaging::MakeMagicWandMask({.seed = p, .tolerance = m_similarity, .source = source, .palette = m_palette},
+                                    mask);
   }
   if (source) {
     buf32Unlock(source);

@@ -28,7 +28,7 @@ PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y(
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) { SetUpPictureArea(*this, IDC_IMAGE); }
 
-CImageView::~CImageView() { DropQueuedTiles(*this); }
+CImageView::~CImageView() { imaging::DropQueuedTiles(*this); }
 
 void CImageView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height,
                           const platform::CPalette* palette) {
@@ -201,8 +201,8 @@ void CImageView::paintEvent(QPaintEvent* event) {
     painter.save();
     painter.setClipRect(ToQRect(image), Qt::IntersectClip);
     m_painter = &painter;
-    if (QueueTiles(*this, imageArea)) {
-      RunQueuedTiles(*this);
+    if (imaging::QueueTiles(*this, imageArea)) {
+      imaging::RunQueuedTiles(*this);
     } else {
       painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
       painter.setPen(Qt::black);
@@ -294,7 +294,7 @@ bool CImageView::DrawTile(const PixelBox& tileIn) {
                       flag) ||
       !disp32ShowData(show, output, 0, 0, window.Height(), int(outRow))) {
     if (show) disp32ShowEnd(show);
-    DropQueuedTiles(*this);
+    imaging::DropQueuedTiles(*this);
     return false;
   }
   disp32ShowEnd(show);

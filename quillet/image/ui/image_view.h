@@ -16,7 +16,7 @@ namespace platform {
 class CPalette;
 }
 
-class CImageView : public QAbstractScrollArea, private ITileSink {
+class CImageView : public QAbstractScrollArea, private imaging::ITileSink {
   Q_OBJECT
  public:
   explicit CImageView(QWidget* parent = nullptr);
