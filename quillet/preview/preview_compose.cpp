@@ -6,6 +6,8 @@
 #include <QImage>
 #include <cstring>
 
+namespace preview {
+
 namespace {
 
 uint32_t BackgroundColor(const CGifHdr& header) {
@@ -76,3 +78,5 @@ void ComposeStill(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb)
   file.Header()->FillBackground(r, rgb);
   file.Frame(k).DrawToRgb(file.Header()->GetPalette()->entries, r, rgb, false);
 }
+
+}  // namespace preview

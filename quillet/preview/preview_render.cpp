@@ -6,6 +6,8 @@
 #include "quillet/preview/preview_compose.h"
 #include "quillet/preview/preview_file.h"
 
+namespace preview {
+
 namespace {
 
 constexpr int kTileSize = 128;
@@ -66,3 +68,5 @@ RenderResult RenderPreviewArea(const PreviewRenderRequest& request) {
   d32IsInQueue(request.window, 1);
   return job.showFailed ? RenderResult::ShowFailed : RenderResult::Done;
 }
+
+}  // namespace preview

@@ -14,5 +14,5 @@ void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
   const QString& path = temp.Path();
   uint32_t size = 0;
   if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0)
-    RunPreview(owner, path, int(size));
+    preview::RunPreview(owner, path, int(size));
 }

@@ -40,7 +40,7 @@ bool CResultDlg::OnInitDialog() {
 bool CResultDlg::OnCommand(int id, int code) {
   if (code != win::BN_CLICKED) return CDialogBase::OnCommand(id, code);
   switch (id) {
-    case ID_RESULT_PREVIEW: RunPreview(this, m_path, int(m_after)); return true;
+    case ID_RESULT_PREVIEW: preview::RunPreview(this, m_path, int(m_after)); return true;
     case ID_RESULT_ANOTHER_TRY: EndDialog(ID_RESULT_ANOTHER_TRY); return true;
     default: return CDialogBase::OnCommand(id, code);
   }

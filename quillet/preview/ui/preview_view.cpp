@@ -171,16 +171,16 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
 void CPreviewView::PaintStill(QPainter& painter, const PixelBox& area) {
   const ViewGeometry g = Geometry();
   const ZPoint origin = g.Origin();
-  PreviewRenderRequest rq;
+  preview::PreviewRenderRequest rq;
   rq.window = this;
   rq.file = m_file;
-  rq.layer = PreviewLayer::Still;
+  rq.layer = preview::PreviewLayer::Still;
   rq.frame = m_dialog ? m_dialog->CurrentFrame() : 0;
   rq.area = ToQRect(g.ScreenToImage(area));
   rq.dc = &painter;
   rq.offset = QPoint(-origin.x, -origin.y);
   rq.dither = !m_active;
-  if (RenderPreviewArea(rq) != RenderResult::Refused) {
+  if (preview::RenderPreviewArea(rq) != preview::RenderResult::Refused) {
     m_reported = false;
     return;
   }

@@ -339,12 +339,12 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
   // The windows of a preview and of an optimisation, and the compatibility report.
   testsupport::HelpRecorder help;
   std::vector<int> expected;
-  SetPreviewDriver([](CPreviewDlg& preview) {
+  preview::SetPreviewDriver([](CPreviewDlg& preview) {
     PressF1(preview);
     return int(win::IDCANCEL);
   });
   m_dialog.Notify(ID_PREVIEW, win::BN_CLICKED);
-  SetPreviewDriver({});
+  preview::SetPreviewDriver({});
   expected.push_back(HID_PREVIEW);
   CResultDlg result(2000, 1000, m_file, true, &m_dialog);
   ASSERT_TRUE(result.Create());

@@ -77,13 +77,13 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
     EXPECT_FALSE(result.GetDlgItem(ID_RESULT_ANOTHER_TRY)->isVisibleTo(&result));
     // Preview plays the optimised file itself.
     int previewFrames = 0;
-    SetPreviewDriver([&](CPreviewDlg& preview) {
+    preview::SetPreviewDriver([&](CPreviewDlg& preview) {
       previewFrames = preview.File().FrameCount();
       EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), sizeAfter);
       return int(win::IDOK);
     });
     testopt::Click(result, ID_RESULT_PREVIEW);
-    SetPreviewDriver({});
+    preview::SetPreviewDriver({});
     EXPECT_EQ(previewFrames, 6);
     testopt::Click(result, IDC_RESULT_OPEN_ANOTHER);
     testopt::Click(result, win::IDOK);  // a folder that is not there: the dialog stays
