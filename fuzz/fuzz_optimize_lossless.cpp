@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto before = Shown(optimize::CompositeInputFromDocument(doc));
   const QString out = g_dir->filePath(QStringLiteral("out.gif"));
-  if (!optimize::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()), options)) {
+  if (!optimize::OptimizeToFile(doc, presets, out, document::PersonalCommentFrom(Settings()), options)) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }

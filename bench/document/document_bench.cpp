@@ -54,7 +54,7 @@ void DocSave(benchmark::State& state, QString path) {
   doc.SetQuietSave(true);
   const QString out = OutPath("doc");
   for (auto _ : state) {
-    if (!doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) state.SkipWithError("save failed");
+    if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))) state.SkipWithError("save failed");
   }
   state.counters["bytes"] = double(QFileInfo(out).size());
   QFile::remove(out);

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString out = dir.filePath("out.gif");
   const OptimizationPresets presets;
-  const PersonalCommentOption personal;
+  const document::PersonalCommentOption personal;
   double engineMs = 1e30, editorMs = 1e30;
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;

@@ -65,7 +65,7 @@ QString WriteFrames(const QString& name, int width, int height, int frames) {
                   .nameOrPath = QStringLiteral("f%1").arg(f)});
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())) ? path : QString();
+  return doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())) ? path : QString();
 }
 
 void SortWithRemap(benchmark::State& state, const QString& path) {

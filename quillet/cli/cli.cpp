@@ -55,7 +55,7 @@ CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages =
 CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+  doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(Settings()));
   const Outcome opened = doc.OnOpenDocument(path);
   // The notice of a file that ends early is printed too, and the open stands.
   for (const Failure& f : opened.messages) PrintFailure(io, f);

@@ -162,7 +162,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   presets.keepComments = 0;
   QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimize::OptimizeToMemory(doc, presets, PersonalCommentOption{}, bytes)) {
+  if (!optimize::OptimizeToMemory(doc, presets, document::PersonalCommentOption{}, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
     PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));

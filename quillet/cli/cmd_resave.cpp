@@ -18,7 +18,7 @@ int RunResave(const ParsedArgs& args, Io& io) {
   const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
-  DocSaveOptions options = SaveOptionsFrom(Settings());
+  document::DocSaveOptions options = document::SaveOptionsFrom(Settings());
   if (args.Has("--no-comments")) options.saveComments = false;
   if (args.Has("--no-names")) options.writeNameExtension = false;
   doc.SetQuietSave(true);

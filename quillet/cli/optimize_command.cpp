@@ -189,7 +189,8 @@ struct Optimized {
 };
 
 // Opens and optimises `in`; false with the message printed on io.err.
-bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
+bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOptions& saveOptions, Io& io,
+                  Optimized* r) {
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
@@ -217,8 +218,8 @@ bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
 
 // The editor's settings add the personal comment to every file it writes; a batch run
 // adds no bytes the user did not ask for.
-DocSaveOptions MakeSaveOptions(const Options& o) {
-  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+document::DocSaveOptions MakeSaveOptions(const Options& o) {
+  document::DocSaveOptions saveOptions = document::SaveOptionsFrom(Settings());
   if (!o.personalComment) saveOptions.personal.write = false;
   return saveOptions;
 }
@@ -251,7 +252,8 @@ QString Messages(const QString& printed) {
 }
 
 // One file of a batch, on a worker thread: its messages are kept for its own line.
-BatchItem BatchFile(const Options& o, const QString& in, const QString& out, const DocSaveOptions& saveOptions) {
+BatchItem BatchFile(const Options& o, const QString& in, const QString& out,
+                    const document::DocSaveOptions& saveOptions) {
   QString printed;
   QTextStream stream(&printed);
   Io local{stream, stream};
@@ -300,7 +302,7 @@ int RunBatch(const Options& o, Io& io) {
     clashes << (outputs.contains(out) ? out : QString());
     outputs << out;
   }
-  const DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
+  const document::DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
   const auto work = [&](int i) {
     if (!clashes[i].isEmpty()) {
       BatchItem item;

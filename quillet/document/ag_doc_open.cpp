@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+using namespace document;
+
 using namespace quillet;
 
 using gifcodec::GifRecord;
@@ -128,7 +130,7 @@ int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, voi
 
 }  // namespace
 
-void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
+void document::FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
   const int count = gifcodec::ChunkCount(list);
   for (int i = 0; i < count; ++i) FreeBuffers(*gifcodec::ChunkGet(list, i), i >= first);
   gifcodec::ChunkDestroy(list);
@@ -136,7 +138,7 @@ void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
 
 // Pixels and comment texts belong to whoever took them from the records (the document's
 // nodes copy them and clear the pointers), so they are left alone here.
-void FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
+void document::FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
 
 namespace {
 
@@ -170,7 +172,7 @@ void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QStri
 
 }  // namespace
 
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
+document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBudget) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();

@@ -18,6 +18,8 @@
 #include <deque>
 #include <new>
 
+using namespace document;
+
 using namespace quillet;
 
 using gifcodec::GifRecord;

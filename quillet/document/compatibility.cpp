@@ -3,6 +3,8 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
+namespace document {
+
 CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings) {
   CompatibilityProblems p;
   int comments = 0;
@@ -24,3 +26,5 @@ CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const Quillet
   if (settings.OptimizeAfterSave()) p.localPalette = false;  // the optimiser takes care of them
   return p;
 }
+
+}  // namespace document

@@ -4,6 +4,8 @@
 class CAGDoc;
 struct QuilletSettings;
 
+namespace document {
+
 struct CompatibilityProblems {
   bool localPalette = false;   // some images use a local palette
   bool previousState = false;  // some images use disposal 3, "to previous state"
@@ -14,3 +16,5 @@ struct CompatibilityProblems {
 };
 
 CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings);
+
+}  // namespace document

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+namespace document {
+
 namespace {
 
 constexpr int kDetailNoNode = 2;
@@ -69,3 +71,5 @@ CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
   doc.SetModifiedFlag(true);
   return result;
 }
+
+}  // namespace document

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+using namespace document;
+
 using namespace quillet;
 
 using platform::PALETTEENTRY;

@@ -2,6 +2,8 @@
 
 #include "quillet/base/settings.h"
 
+namespace document {
+
 PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings) {
   return {settings.WritePersonalComment(), settings.personalComment};
 }
@@ -17,3 +19,5 @@ DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
 NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings) {
   return {settings.PaletteMode(), settings.gpFile, settings.ColorChoice(), settings.SmoothGeneratedPalette()};
 }
+
+}  // namespace document

@@ -9,6 +9,8 @@
 class CAGDoc;
 struct QuilletSettings;
 
+namespace document {
+
 // The personal comment block written at the end of a save: the editor's own comment,
 // marked so that it is recognised (and replaced) on the next open.
 struct PersonalCommentOption {
@@ -41,3 +43,5 @@ struct NewDocumentPalette {
 };
 
 NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings);
+
+}  // namespace document

@@ -208,7 +208,7 @@ bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
-bool CUndoList::RecordStep(std::unique_ptr<FrameEdit> edit) {
+bool CUndoList::RecordStep(std::unique_ptr<document::FrameEdit> edit) {
   if (!m_ring || !edit) return false;
   const int slot = m_top;
   BeginStep(UNDO_FRAMES);
@@ -280,7 +280,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
     }
     case UNDO_FRAMES: {
       const int slot = int(&rec - m_ring.get());
-      if (FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
+      if (document::FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
       break;
     }
     default: break;

@@ -75,7 +75,7 @@ class CUndoList {
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
   // A frame command (delete, duplicate, move, reverse, delays): the step that brings back the
   // other side; the list owns it from now on.
-  bool RecordStep(std::unique_ptr<FrameEdit> edit);
+  bool RecordStep(std::unique_ptr<document::FrameEdit> edit);
 
   // Not ok without a message when there is nothing to undo or redo; with quillet::IDS_UNDO_FAILED
   // when the step's pixels cannot be read back.
@@ -93,7 +93,7 @@ class CUndoList {
   const UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
   const QString& FileName() const { return m_fileName; }
   const CGifNode* CropNode(int slot) const { return m_cropNodes[size_t(slot)].get(); }
-  const FrameEdit* FrameEditAt(int slot) const { return m_frameEdits[size_t(slot)].get(); }
+  const document::FrameEdit* FrameEditAt(int slot) const { return m_frameEdits[size_t(slot)].get(); }
 
  private:
   UndoRecord& BeginStep(int kind);
@@ -134,5 +134,5 @@ class CUndoList {
   // the nodes sit beside the ring, slot for slot.
   std::array<std::unique_ptr<CGifNode>, kUndoSlots> m_cropNodes;
   // Frame commands' steps, likewise slot for slot.
-  std::array<std::unique_ptr<FrameEdit>, kUndoSlots> m_frameEdits;
+  std::array<std::unique_ptr<document::FrameEdit>, kUndoSlots> m_frameEdits;
 };

@@ -45,7 +45,7 @@ struct PixelStepView {
 
 // File Properties: the six values of the other side of the step, words 4..9.
 struct PropertiesStep {
-  FrameProperties values;
+  document::FrameProperties values;
 
   static int Kind() { return quillet::UNDO_FILE_PROPERTIES; }
   static PropertiesStep Read(const UndoRecord& r);

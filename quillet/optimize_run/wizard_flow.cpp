@@ -34,10 +34,10 @@ int NextPageOf(int page, const OptimizationPresets& presets) {
 
 int ColorLimit(const CAGDoc& doc) {
   // The block's own count, not the header's colour count: that is what the palette holds.
-  const PaletteBlock* global = doc.GetHeader() ? doc.GetHeader()->GetPalette() : nullptr;
+  const document::PaletteBlock* global = doc.GetHeader() ? doc.GetHeader()->GetPalette() : nullptr;
   int limit = global ? global->count : 0;
   for (int n = 0; n < doc.GetFrameCount() && limit < 256; ++n) {
-    if (const PaletteBlock* local = doc.GetFrame(n)->GetLocalPalette()) limit += local->count;
+    if (const document::PaletteBlock* local = doc.GetFrame(n)->GetLocalPalette()) limit += local->count;
   }
   return std::min(limit, 256);
 }

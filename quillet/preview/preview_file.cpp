@@ -36,20 +36,20 @@ void CPreviewFile::Clear() {
 Outcome CPreviewFile::Load(const QString& path) {
   Clear();
   if (!FileExists(path)) return LoadFailure(IDS_CANNOT_FIND, 0, 1, path);
-  GifFileRead read = ReadGifFile(path);
+  document::GifFileRead read = document::ReadGifFile(path);
   gifcodec::ChunkList* list = read.list;
   if (!list) return Outcome::Failed(read.failure);
   const int count = gifcodec::ChunkCount(list);
   int images = 0;
   for (int i = 0; i < count; ++i) images += gifcodec::ChunkGet(list, i)->kind == gifcodec::kKindImage;
   if (images == 0) {
-    FreeRecordsFrom(list, 0);
+    document::FreeRecordsFrom(list, 0);
     return LoadFailure(IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
   }
   try {
     m_frames.reserve(size_t(images));
   } catch (const std::bad_alloc&) {
-    FreeRecordsFrom(list, 0);
+    document::FreeRecordsFrom(list, 0);
     return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
   }
 
@@ -105,11 +105,11 @@ Outcome CPreviewFile::Load(const QString& path) {
       r.comment.text = nullptr;
     }
     if (!ok) {
-      FreeRecordsFrom(list, i);
+      document::FreeRecordsFrom(list, i);
       Clear();
       return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
     }
   }
-  FreeRecords(list);
+  document::FreeRecords(list);
   return {};
 }

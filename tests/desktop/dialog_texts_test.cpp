@@ -142,7 +142,7 @@ const Case kCases[] = {
     {"compatibility report",
      [](const QString&) {
        InstallQuilletStrings();
-       return Shown(std::make_unique<CDlgCompatReport>(CompatibilityProblems{
+       return Shown(std::make_unique<CDlgCompatReport>(document::CompatibilityProblems{
            .localPalette = true, .previousState = true, .interlaced = true, .userInput = true, .manyComments = true}));
      }},
     {"preview",
@@ -161,7 +161,7 @@ const Case kCases[] = {
        InstallQuilletStrings();
        auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), OptimizationPresets{},
                                                     folder + "/a long file name of an animation.gif",
-                                                    PersonalCommentOption{}, nullptr);
+                                                    document::PersonalCommentOption{}, nullptr);
        EXPECT_TRUE(dialog->Create());
        dialog->BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 10);
        return std::unique_ptr<QWidget>(std::move(dialog));

@@ -91,7 +91,7 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
     ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("round.gif");
-    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
     Slurped after(out);
     ASSERT_TRUE(after.gif);
     EXPECT_EQ(after.gif->SWidth, before.gif->SWidth);
@@ -147,7 +147,7 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
     ++opened;
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("again.gif");
-    if (testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())))) {
+    if (testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings())))) {
       CAGDoc again;
       EXPECT_TRUE(testsupport::Shown(again.OnOpenDocument(out))) << "what we write we read";
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());

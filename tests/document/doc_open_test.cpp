@@ -178,7 +178,7 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
 
   doc.SetQuietSave(true);
   const QString out = m_dir.filePath("whole.gif");
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
   doctest::Slurped saved(out);
   ASSERT_TRUE(saved.gif) << "giflib reads the saved file whole";
   EXPECT_EQ(saved.gif->ImageCount, 2);
@@ -218,7 +218,7 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
     Settings().SetPaletteMode(c.mode);
     Settings().data[1] = uint32_t(c.choice);
     CAGDoc doc;
-    doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+    doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(Settings()));
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetListSize(), 1);
     EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colors);

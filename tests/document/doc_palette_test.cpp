@@ -85,7 +85,7 @@ TEST_F(DocPaletteTest, GlobalChangeWithoutRemapLeavesPixels) {
 TEST_F(DocPaletteTest, LocalPaletteOfTheCurrentFrame) {
   CGifNode* frame = m_doc.GetFrame(2);
   frame->SetTransparentIndex(3);
-  const PaletteBlock old = *frame->GetLocalPalette();
+  const document::PaletteBlock old = *frame->GetLocalPalette();
   m_doc.ApplyLocalPalette(2, 4, m_old, &old, false, palette::SamePlaces(4));
   EXPECT_FALSE(m_doc.IsModified());
   const PALETTEENTRY smaller[3] = {m_old[2], m_old[1], m_old[0]};

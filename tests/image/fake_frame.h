@@ -34,7 +34,7 @@ struct FakeHost : IUndoFrameHost {
   int current = -1;
   std::vector<int> switches;
   int modified = 0;
-  FrameProperties props;
+  document::FrameProperties props;
   int transparent = -1;
   std::unique_ptr<CGifNode> currentNode;
   CAGDoc* doc = nullptr;   // where frame steps swap
@@ -48,8 +48,8 @@ struct FakeHost : IUndoFrameHost {
     current = n;
   }
   void MarkModified() override { ++modified; }
-  FrameProperties ReadFrameProperties() override { return props; }
-  void ApplyFrameProperties(const FrameProperties& p) override { props = p; }
+  document::FrameProperties ReadFrameProperties() override { return props; }
+  void ApplyFrameProperties(const document::FrameProperties& p) override { props = p; }
   int CurrentTransparentIndex() override { return transparent; }
   void SetTransparency(bool on, int index) override { transparent = on ? index : -1; }
   void SetTransparentIndex(int index) override { transparent = index; }
@@ -57,7 +57,7 @@ struct FakeHost : IUndoFrameHost {
     std::swap(node, currentNode);
     return node;
   }
-  void SwapFrameEdit(FrameEdit& edit) override {
+  void SwapFrameEdit(document::FrameEdit& edit) override {
     if (doc) shown.push_back(edit.SwapWith(*doc));
   }
 };

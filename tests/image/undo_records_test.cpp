@@ -51,7 +51,7 @@ TEST(UndoRecordViews, PixelKindsRoundTrip) {
 TEST(UndoRecordViews, ValueKindsRoundTrip) {
   UndoRecord props = Head(PropertiesStep::Kind());
   PropertiesStep{{3, 100, 200, 65535, 1, 65535}}.Write(props);
-  EXPECT_EQ(PropertiesStep::Read(props).values, (FrameProperties{3, 100, 200, 65535, 1, 65535}));
+  EXPECT_EQ(PropertiesStep::Read(props).values, (document::FrameProperties{3, 100, 200, 65535, 1, 65535}));
   ExpectHeadKept(props, UNDO_FILE_PROPERTIES);
 
   UndoRecord on = Head(TransparencyStep::Kind());

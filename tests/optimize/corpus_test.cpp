@@ -114,7 +114,7 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
+      ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, document::PersonalCommentFrom(Settings()), p.options));
       optimize::CompositeInput written;
       ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
       const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
@@ -134,7 +134,8 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
                   dithered = tmp.filePath(QStringLiteral("dither.gif"));
     for (const OptimizationPresets& p :
          {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
-      ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
+      ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain,
+                                           document::PersonalCommentFrom(Settings()),
                                            optimize::OptimizerOptions::Smallest()));
     const auto withoutDither = ShownFile(plain);
     if (SameImages(before, withoutDither)) {

@@ -59,7 +59,7 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), document::SaveOptionsFrom(Settings()))));
   }
   void TearDown() override {
     settings::SetRegistryFile(QString());

@@ -76,7 +76,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     }
   }
   doc.SetQuietSave(true);
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, document::DocSaveOptions{})));
 }
 
 // What a viewer shows, from giflib's reading of the file: `shown[k]` the screen once frame k

@@ -8,12 +8,12 @@
 
 namespace editor {
 
-DocSaveOptions CEditorSaves::Options(bool preview) const {
-  DocSaveOptions options = SaveOptionsFrom(m_settings);
+document::DocSaveOptions CEditorSaves::Options(bool preview) const {
+  document::DocSaveOptions options = document::SaveOptionsFrom(m_settings);
   options.preview = preview;
   if (m_settings.ShowCompatibilityReport() && m_report) {
     options.confirmWrite = [this](const CAGDoc& doc) {
-      const CompatibilityProblems problems = FindCompatibilityProblems(doc, m_settings);
+      const document::CompatibilityProblems problems = document::FindCompatibilityProblems(doc, m_settings);
       return !problems.Any() || m_report(problems);
     };
   }

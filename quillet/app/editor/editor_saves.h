@@ -19,7 +19,7 @@ namespace editor {
 enum class OptimizerEntry { Wizard = 0, Presets = 1 };
 
 // The compatibility report; true when the user chose Continue.
-using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
+using CompatibilityReport = std::function<bool(const document::CompatibilityProblems&)>;
 // Runs the optimiser on the document just written to `savedPath`: called once after a
 // successful save that is neither quiet nor a preview, while OPT_OPTIMISE_AFTER_SAVE is on. The
 // document's modified flag is already cleared; its path name may not be `savedPath` yet
@@ -38,7 +38,7 @@ class CEditorSaves {
 
   // The options of an editor save: the settings as they are now, the preview flag, and
   // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
-  DocSaveOptions Options(bool preview = false) const;
+  document::DocSaveOptions Options(bool preview = false) const;
   // Saves `doc` to `path`, then runs the optimiser when the settings ask for it. A failure
   // is shown once, unless the save is quiet or a preview (those callers say it their way).
   bool Save(CAGDoc& doc, const QString& path, bool preview = false);

@@ -17,15 +17,15 @@ using dialogs::ControlKind;
 // Problem buttons in the order they are shown, with their help contexts.
 struct ProblemButton {
   int id;
-  bool CompatibilityProblems::*flag;
+  bool document::CompatibilityProblems::*flag;
   int helpContext;
 };
 constexpr ProblemButton kButtons[] = {
-    {IDC_COMPAT_LOCAL_PALETTE, &CompatibilityProblems::localPalette, HID_COMPAT_LOCAL_PALETTE},
-    {IDC_COMPAT_PREVIOUS_STATE, &CompatibilityProblems::previousState, HID_COMPAT_PREVIOUS_STATE},
-    {IDC_COMPAT_INTERLACED, &CompatibilityProblems::interlaced, HID_COMPAT_INTERLACED},
-    {IDC_COMPAT_USER_INPUT, &CompatibilityProblems::userInput, HID_COMPAT_USER_INPUT},
-    {IDC_COMPAT_COMMENTS, &CompatibilityProblems::manyComments, HID_COMPAT_COMMENTS},
+    {IDC_COMPAT_LOCAL_PALETTE, &document::CompatibilityProblems::localPalette, HID_COMPAT_LOCAL_PALETTE},
+    {IDC_COMPAT_PREVIOUS_STATE, &document::CompatibilityProblems::previousState, HID_COMPAT_PREVIOUS_STATE},
+    {IDC_COMPAT_INTERLACED, &document::CompatibilityProblems::interlaced, HID_COMPAT_INTERLACED},
+    {IDC_COMPAT_USER_INPUT, &document::CompatibilityProblems::userInput, HID_COMPAT_USER_INPUT},
+    {IDC_COMPAT_COMMENTS, &document::CompatibilityProblems::manyComments, HID_COMPAT_COMMENTS},
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ const dialogs::DialogTemplate& CompatReportTemplate() {
   return kTemplate;
 }
 
-CDlgCompatReport::CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner)
+CDlgCompatReport::CDlgCompatReport(const document::CompatibilityProblems& problems, QWidget* owner)
     : CDialogBase(CompatReportTemplate(), owner), m_problems(problems) {
   setWindowFlag(Qt::WindowCloseButtonHint, false);  // the Close item is greyed
 }
@@ -109,7 +109,7 @@ bool CDlgCompatReport::OnCommand(int id, int code) {
   return CDialogBase::OnCommand(id, code);
 }
 
-bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner) {
+bool RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner) {
   CDlgCompatReport dlg(problems, owner);
   return dlg.DoModal() == win::IDOK;
 }

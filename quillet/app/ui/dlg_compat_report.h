@@ -9,7 +9,7 @@ const dialogs::DialogTemplate& CompatReportTemplate();
 class CDlgCompatReport : public dialogs::CDialogBase {
   Q_OBJECT
  public:
-  CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);
+  CDlgCompatReport(const document::CompatibilityProblems& problems, QWidget* owner = nullptr);
 
   bool OnCommand(int id, int code) override;
 
@@ -19,8 +19,8 @@ class CDlgCompatReport : public dialogs::CDialogBase {
  private:
   void Layout();
 
-  CompatibilityProblems m_problems;
+  document::CompatibilityProblems m_problems;
 };
 
 // Shows the report modally; true when the user chose Continue.
-bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner);
+bool RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner);

@@ -17,7 +17,7 @@ using namespace quillet;
 
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
-  const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
+  const document::NewDocumentPalette palette = document::NewDocumentPaletteFrom(Settings());
   doc->SetNewDocumentPalette(palette);
   const Outcome outcome = doc->OnOpenDocument(path);
   const bool opened = outcome.ok;

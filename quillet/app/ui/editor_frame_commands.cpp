@@ -190,31 +190,31 @@ void CEditorDlg::OnFrameCommand(int id) {
   const int count = m_frames->count();
   if (!m_doc || count == 0) return;
   const int current = std::max(0, m_frames->currentIndex());
-  FrameEditResult result;
+  document::FrameEditResult result;
   switch (id) {
-    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {{current, current}}, current); break;
-    case ID_FRAMES_DUPLICATE: result = DuplicateFrame(*m_doc, current, current); break;
+    case ID_FRAMES_DELETE: result = document::DeleteFrames(*m_doc, {{current, current}}, current); break;
+    case ID_FRAMES_DUPLICATE: result = document::DuplicateFrame(*m_doc, current, current); break;
     case ID_FRAMES_MOVE_EARLIER:
       if (current == 0) return;
-      result = MoveFrame(*m_doc, current, current - 1, current);
+      result = document::MoveFrame(*m_doc, current, current - 1, current);
       break;
     case ID_FRAMES_MOVE_LATER:
       if (current + 1 >= count) return;
-      result = MoveFrame(*m_doc, current, current + 1, current);
+      result = document::MoveFrame(*m_doc, current, current + 1, current);
       break;
-    case ID_FRAMES_REVERSE: result = ReverseFrames(*m_doc, {}, current); break;
+    case ID_FRAMES_REVERSE: result = document::ReverseFrames(*m_doc, {}, current); break;
     case ID_FRAMES_SET_DELAY: {
       CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
-      std::vector<FrameRange> ranges;
-      DelayChange change;
+      std::vector<document::FrameRange> ranges;
+      document::DelayChange change;
       QString error;
-      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
-          !ParseDelayChange(dialog.Delay(), change, &error)) {
+      if (!document::ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
+          !document::ParseDelayChange(dialog.Delay(), change, &error)) {
         ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
         return;
       }
-      result = SetFrameDelays(*m_doc, ranges, change, current);
+      result = document::SetFrameDelays(*m_doc, ranges, change, current);
       break;
     }
     default: return;
@@ -222,12 +222,12 @@ void CEditorDlg::OnFrameCommand(int id) {
   ApplyFrameEdit(std::move(result));
 }
 
-void CEditorDlg::ApplyFrameEdit(FrameEditResult result) {
-  if (result.error == FrameEditError::kLastFrame) {
+void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result) {
+  if (result.error == document::FrameEditError::kLastFrame) {
     ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
   }
-  if (result.error == FrameEditError::kOutOfMemory) {
+  if (result.error == document::FrameEditError::kOutOfMemory) {
     ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
     return;
   }
@@ -290,5 +290,5 @@ void CEditorDlg::OnInsertFramesFromFile() {
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());
-  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(nodes), current));
+  ApplyFrameEdit(document::InsertFrames(*m_doc, current + 1, std::move(nodes), current));
 }

@@ -36,8 +36,8 @@ static CGifNode* NodeOfItem(const QComboBox* list, int item) {
 }
 
 bool CEditorDlg::RebuildWorkingPalette() {
-  const PaletteBlock* local = m_frame->GetLocalPalette();
-  const PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
+  const document::PaletteBlock* local = m_frame->GetLocalPalette();
+  const document::PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
   const int count = local ? local->count : m_doc->GetHeader()->ColorCount();
   SetItemText(IDC_PALETTE_TYPE, QuilletString(local ? IDS_LOCAL_PALETTE : IDS_GLOBAL_PALETTE));
   std::vector<platform::PALETTEENTRY> entries(256);

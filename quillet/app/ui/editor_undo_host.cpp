@@ -23,14 +23,14 @@ void CEditorDlg::MarkModified() {
   if (m_doc) m_doc->SetModifiedFlag(true);
 }
 
-FrameProperties CEditorDlg::ReadFrameProperties() {
-  if (!m_doc || !m_doc->GetHeader() || !m_frame) return FrameProperties{};
-  return GetPropertySnapshot(*m_doc->GetHeader(), *m_frame);
+document::FrameProperties CEditorDlg::ReadFrameProperties() {
+  if (!m_doc || !m_doc->GetHeader() || !m_frame) return document::FrameProperties{};
+  return document::GetPropertySnapshot(*m_doc->GetHeader(), *m_frame);
 }
 
-void CEditorDlg::ApplyFrameProperties(const FrameProperties& values) {
+void CEditorDlg::ApplyFrameProperties(const document::FrameProperties& values) {
   if (!m_doc || !m_doc->GetHeader() || !m_frame) return;
-  ApplyPropertySnapshot(*m_doc->GetHeader(), *m_frame, values);
+  document::ApplyPropertySnapshot(*m_doc->GetHeader(), *m_frame, values);
   m_image->viewport()->update();
 }
 
@@ -61,7 +61,7 @@ std::unique_ptr<CGifNode> CEditorDlg::ReplaceCurrentFrameNode(std::unique_ptr<CG
   return old;
 }
 
-void CEditorDlg::SwapFrameEdit(FrameEdit& edit) {
+void CEditorDlg::SwapFrameEdit(document::FrameEdit& edit) {
   if (!m_doc) return;
   ShowFramesAfterEdit(edit.SwapWith(*m_doc));
 }

@@ -46,7 +46,7 @@ void CPropertiesDlg::Fill(const CGifHdr& header, const CGifNode& frame) {
   header.GetColors(m_backgroundIndex, 1, &m_backgroundColor);
 }
 
-FrameProperties CPropertiesDlg::Chosen() const {
+document::FrameProperties CPropertiesDlg::Chosen() const {
   return {m_removalMethod, m_left, m_top, m_delay, m_infinite ? 1 : 0, std::clamp(m_loopCount, 0, kValueMax)};
 }
 

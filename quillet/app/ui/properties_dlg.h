@@ -21,7 +21,7 @@ class CPropertiesDlg : public dialogs::CDialogBase {
   // The members from the header and the current frame.
   void Fill(const CGifHdr& header, const CGifNode& frame);
   // The values after OK, the frame's offset unchanged (the dialog cannot move it).
-  FrameProperties Chosen() const;
+  document::FrameProperties Chosen() const;
 
   bool OnCommand(int id, int code) override;
 

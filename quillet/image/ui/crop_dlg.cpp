@@ -28,7 +28,7 @@ bool CCropDlg::OnInitDialog() {
   m_palette = m_frame->MakeLocalPaletteHandle();
   if (!m_palette) {
     const CGifHdr& h = *m_doc->GetHeader();
-    const PaletteBlock* global = h.GetPalette();
+    const document::PaletteBlock* global = h.GetPalette();
     const int count = std::clamp(h.ColorCount(), 1, 256);
     m_palette = std::make_unique<platform::CPalette>();
     if (global) m_palette->CreatePalette(std::vector<platform::PALETTEENTRY>(global->entries, global->entries + count));

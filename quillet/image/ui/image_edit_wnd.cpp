@@ -100,7 +100,7 @@ bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
-bool CImageEditWnd::RecordStep(std::unique_ptr<FrameEdit> frameEdit) {
+bool CImageEditWnd::RecordStep(std::unique_ptr<document::FrameEdit> frameEdit) {
   if (!m_undo.RecordStep(std::move(frameEdit))) return false;
   Notify(QN_UNDO_CHANGED);
   return true;

@@ -51,7 +51,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
     return true;
   }
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
-  bool RecordStep(std::unique_ptr<FrameEdit> frameEdit);
+  bool RecordStep(std::unique_ptr<document::FrameEdit> frameEdit);
   // A step that cannot be read back is shown here, once.
   bool Undo();
   bool Redo();

@@ -31,7 +31,7 @@ class CDialogRunSteps : public IRunSteps {
       : m_owner(owner), m_doc(doc), m_presets(presets) {}
 
   OptimizeResult Optimize(const QString& path) override {
-    CProgressDlg dialog(m_doc, m_presets, path, SaveOptionsFrom(Settings()).personal, m_owner);
+    CProgressDlg dialog(m_doc, m_presets, path, document::SaveOptionsFrom(Settings()).personal, m_owner);
     RunModalDialog(dialog);
     if (dialog.Result()) return OptimizeResult::Written;
     return dialog.StoppedByUser() ? OptimizeResult::Aborted : OptimizeResult::Failed;
@@ -76,7 +76,7 @@ class CDialogRunSteps : public IRunSteps {
 RunOutcome RunOptimizationDialogs(QWidget* owner, CAGDoc& doc, const OptimizationPresets& presets,
                                   bool offerAnotherTry) {
   CDialogRunSteps steps(owner, doc, presets);
-  RunRequest request{offerAnotherTry, SaveOptionsFrom(Settings()), Settings().saveDir};
+  RunRequest request{offerAnotherTry, document::SaveOptionsFrom(Settings()), Settings().saveDir};
   return RunOptimization(doc, request, steps);
 }
 

@@ -19,7 +19,7 @@ constexpr qint64 kPumpIntervalMs = 10;  // a hundred looks a second at the keys 
 }  // namespace
 
 CProgressDlg::CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                           const PersonalCommentOption& personal, QWidget* owner)
+                           const document::PersonalCommentOption& personal, QWidget* owner)
     : CDialogBase(templates::OptimizeProgress(), owner), m_doc(doc), m_presets(presets), m_path(path),
       m_personal(personal) {
   // The close item greyed: only Esc stops a run, and only between steps.

@@ -15,7 +15,7 @@ class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink
   Q_OBJECT
  public:
   CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-               const PersonalCommentOption& personal, QWidget* owner);
+               const document::PersonalCommentOption& personal, QWidget* owner);
   ~CProgressDlg() override;
 
   bool Result() const { return m_result; }  // the engine wrote the file
@@ -41,7 +41,7 @@ class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink
   const CAGDoc& m_doc;
   OptimizationPresets m_presets;
   QString m_path;
-  PersonalCommentOption m_personal;
+  document::PersonalCommentOption m_personal;
   optimize::CStageProgress m_progress;
   bool m_abort = false;
   bool m_stopped = false;

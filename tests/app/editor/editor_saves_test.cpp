@@ -51,7 +51,7 @@ TEST_F(EditorSavesTest, OptimizerHookRunsAfterANormalSaveOnly) {
 
 TEST_F(EditorSavesTest, AbortInTheReportStopsTheSave) {
   int shown = 0;
-  m_saves.SetCompatibilityReport([&](const CompatibilityProblems& p) {
+  m_saves.SetCompatibilityReport([&](const document::CompatibilityProblems& p) {
     ++shown;
     return !p.interlaced;
   });

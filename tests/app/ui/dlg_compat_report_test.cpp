@@ -22,7 +22,7 @@ const int kProblemIds[] = {IDC_COMPAT_LOCAL_PALETTE, IDC_COMPAT_PREVIOUS_STATE, 
 
 struct LayoutCase {
   const char* name;
-  CompatibilityProblems problems;
+  document::CompatibilityProblems problems;
   std::vector<int> shown;
 };
 

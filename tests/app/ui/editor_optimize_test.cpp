@@ -37,7 +37,7 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return testsupport::Shown(doc->OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc->OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
 }
 
 class EditorOptimizeTest : public EditorFileTest {

@@ -46,7 +46,7 @@ inline bool WritePaletteFixture(const QString& path) {
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
 }
 
 // Presses a control of the main window with the mouse, as a user does.
@@ -107,8 +107,8 @@ struct FrameLook {
 inline FrameLook LookOf(const CAGDoc& doc, int frame) {
   FrameLook look;
   const CGifNode* node = doc.GetFrame(frame);
-  const PaletteBlock* local = node->GetLocalPalette();
-  const PaletteBlock* block = local ? local : doc.GetHeader()->GetPalette();
+  const document::PaletteBlock* local = node->GetLocalPalette();
+  const document::PaletteBlock* block = local ? local : doc.GetHeader()->GetPalette();
   const int count = local ? local->count : doc.GetHeader()->ColorCount();
   int width = 0, height = 0;
   node->GetSize(width, height);

@@ -391,7 +391,7 @@ class EditorDuplicateColorsTest : public EditorWindowTest {
     platform::PALETTEENTRY local[4] = {{255, 255, 255, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
     if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
     doc.SetQuietSave(true);
-    return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+    return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
   }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());
@@ -486,7 +486,8 @@ TEST_F(EditorDuplicateColorsTest, NoPaletteCommandChangesWhichPixelsAreTranspare
       if (c.remap != kRemap) continue;
       const FrameLook after = LookOf(doc, f);
       const CGifNode* node = doc.GetFrame(f);
-      const PaletteBlock* block = node->GetLocalPalette() ? node->GetLocalPalette() : doc.GetHeader()->GetPalette();
+      const document::PaletteBlock* block =
+          node->GetLocalPalette() ? node->GetLocalPalette() : doc.GetHeader()->GetPalette();
       for (size_t i = 0; i < after.pixels.size(); ++i) {
         if (masks[size_t(f)][i]) continue;
         bool left = false;  // an opaque entry of the pixel's old colour is still there

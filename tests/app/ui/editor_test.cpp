@@ -303,7 +303,7 @@ TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
   ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(m_file)));
   doc.GetFrame(1)->SetTransparentIndex(250);
   doc.SetQuietSave(true);
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings()))));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, document::SaveOptionsFrom(Settings()))));
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));

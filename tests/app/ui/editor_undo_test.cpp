@@ -83,8 +83,8 @@ TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
   ClickButton(ID_NEXT_FRAME);  // frame 2: delay 10, disposal 1, transparent index 2
   CGifNode* frame = m_dialog.CurrentFrame();
   // As the File Properties dialog will do: the values before it opened, then the change.
-  const FrameProperties before = m_dialog.ReadFrameProperties();
-  FrameProperties after = before;
+  const document::FrameProperties before = m_dialog.ReadFrameProperties();
+  document::FrameProperties after = before;
   after.delay = 77;
   after.disposal = 2;
   after.loopCount = 5;
