@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {

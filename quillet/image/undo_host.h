@@ -13,6 +13,8 @@ namespace document {
 class FrameEdit;
 }
 
+namespace image {
+
 class IUndoFrameHost {
  public:
   virtual ~IUndoFrameHost() = default;
@@ -53,3 +55,5 @@ class IUndoCanvas {
   virtual void RedrawFrameRect(const PixelBox& frameRect) = 0;
   virtual void RedrawAll() = 0;
 };
+
+}  // namespace image

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "quillet/image/undo_records.h"
 
+namespace image {
+
 using namespace quillet;
 
 namespace {
@@ -79,3 +81,5 @@ void TransparentIndexStep::Swap(IUndoFrameHost& host) {
   host.SetTransparentIndex(index);
   index = current;
 }
+
+}  // namespace image

@@ -10,6 +10,8 @@
 #include <concepts>
 #include <cstdint>
 
+namespace image {
+
 // Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
 // before block, file position of the after block, then the kind's data in words 4..9.
 struct UndoRecord {
@@ -83,3 +85,5 @@ concept UndoValueStep = requires(const Step& s, UndoRecord& r) {
   { s.Kind() } -> std::convertible_to<int>;
   s.Write(r);
 };
+
+}  // namespace image

@@ -12,7 +12,7 @@
 
 namespace imagetest {
 
-struct FakeFrame : IUndoCanvas {
+struct FakeFrame : image::IUndoCanvas {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
   std::vector<PixelBox> redrawn;
@@ -28,7 +28,7 @@ struct FakeFrame : IUndoCanvas {
 };
 
 // Frames by number; SwitchToFrame points the canvas at another frame's pixels.
-struct FakeHost : IUndoFrameHost {
+struct FakeHost : image::IUndoFrameHost {
   FakeFrame* canvas = nullptr;
   std::map<int, std::vector<uint8_t>> frames;  // other frames' pixels, swapped in on a switch
   int current = -1;
@@ -62,7 +62,7 @@ struct FakeHost : IUndoFrameHost {
   }
 };
 
-struct FakeToolView : IToolView {
+struct FakeToolView : image::IToolView {
   std::vector<PixelBox> redrawn;
   std::vector<int> notes;
   int bandChanges = 0;

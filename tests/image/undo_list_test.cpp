@@ -36,7 +36,7 @@ class UndoListTest : public ::testing::Test {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
-    PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
+    image::PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
     return testsupport::Shown(list.RecordStep(step));
   }
 };
@@ -150,7 +150,7 @@ TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
 TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   host.props = {2, 5, 6, 40, 0, 3};
   const document::FrameProperties set{1, 0, 0, 10, 1, 0};
-  ASSERT_TRUE(list.RecordStep(PropertiesStep{host.props}));
+  ASSERT_TRUE(list.RecordStep(image::PropertiesStep{host.props}));
   host.props = set;  // what the dialog applied
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.props, (document::FrameProperties{2, 5, 6, 40, 0, 3}));
@@ -158,14 +158,14 @@ TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   EXPECT_EQ(host.props, set);
 
   host.transparent = -1;
-  ASSERT_TRUE(list.RecordStep(TransparencyStep{false, 0}));
+  ASSERT_TRUE(list.RecordStep(image::TransparencyStep{false, 0}));
   host.transparent = 7;  // the box was checked
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, -1);
   ASSERT_TRUE(list.Redo());
   EXPECT_EQ(host.transparent, 7);
 
-  ASSERT_TRUE(list.RecordStep(TransparentIndexStep{.picked = false, .index = 7}));
+  ASSERT_TRUE(list.RecordStep(image::TransparentIndexStep{.picked = false, .index = 7}));
   host.transparent = 12;
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, 7);
@@ -298,7 +298,7 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   ASSERT_TRUE(list.ResetUndo());
 
   const document::FrameProperties before = document::GetPropertySnapshot(header, frame);
-  ASSERT_TRUE(list.RecordStep(PropertiesStep{before}));
+  ASSERT_TRUE(list.RecordStep(image::PropertiesStep{before}));
   // What the File Properties dialog set.
   frame.SetDelay(7);
   frame.SetDisposal(2);
@@ -316,10 +316,10 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   // A crop's node goes back into the document at the same place.
   auto replacement = std::make_unique<CGifNode>();
   CGifNode* replacementPtr = replacement.get();
-  auto old = SwapDocumentNode(doc, &frame, std::move(replacement));
+  auto old = image::SwapDocumentNode(doc, &frame, std::move(replacement));
   EXPECT_EQ(old.get(), &frame);
   EXPECT_EQ(doc.GetNode(1), replacementPtr);
-  EXPECT_EQ(SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
+  EXPECT_EQ(image::SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
 }
 
 namespace {

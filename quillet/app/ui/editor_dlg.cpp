@@ -148,7 +148,7 @@ void CEditorDlg::AttachChildren() {
   AttachControl(IDC_TRANSPARENT_SWATCH, m_trSwatch);
   m_colorWnd = new CColorWnd1(this);
   AttachControl(IDC_COLOR_SWATCH, m_colorWnd);
-  m_colorWnd->setCursor(ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
+  m_colorWnd->setCursor(image::ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
 
   for (const PaletteButtons& group : kPaletteButtons)
     for (int id : group.ids)

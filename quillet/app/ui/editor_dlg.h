@@ -38,7 +38,7 @@ namespace common {
 class CImageList;
 }
 
-class CEditorDlg : public dialogs::CDialogBase, public IUndoFrameHost {
+class CEditorDlg : public dialogs::CDialogBase, public image::IUndoFrameHost {
   Q_OBJECT
  public:
   explicit CEditorDlg(const QString& commandLinePath = QString(), QWidget* owner = nullptr);

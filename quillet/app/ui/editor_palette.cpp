@@ -236,7 +236,7 @@ void CEditorDlg::OnGradient() {
   if (selected.size() < 2) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
   CGradientDlg dialog(ColorOf(entries[size_t(selected.front())]), ColorOf(entries[size_t(selected.back())]), this);
-  dialog.SetSwatchCursor(ToolCursor(IDCUR_PICK));
+  dialog.SetSwatchCursor(image::ToolCursor(IDCUR_PICK));
   if (dialog.DoModal() != win::IDOK) return;
   const std::vector<platform::PALETTEENTRY> ramp =
       palette::GradientRamp(EntryOf(dialog.From()), EntryOf(dialog.To()), int(selected.size()));

@@ -18,7 +18,7 @@ void CEditorDlg::OnProperties() {
   const document::FrameProperties before = document::GetPropertySnapshot(*header, *m_frame);
   document::ApplyPropertySnapshot(*header, *m_frame, dialog.Chosen());
   // Recorded also when nothing changed: OK always makes a step and marks the document.
-  m_image->RecordStep(PropertiesStep{before});
+  m_image->RecordStep(image::PropertiesStep{before});
   MarkModified();
   m_image->viewport()->update();
 }

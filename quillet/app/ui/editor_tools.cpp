@@ -141,7 +141,7 @@ void CEditorDlg::OnSwatch(int id, int code) {
     ShowColorReadout();
   } else if (code == QN_SWATCH_RELEASED) {
     if (m_pick.Leave(target))
-      m_image->RecordStep(TransparentIndexStep{.picked = true, .index = m_pick.TransparentBefore()});
+      m_image->RecordStep(image::TransparentIndexStep{.picked = true, .index = m_pick.TransparentBefore()});
     m_tool = ID_TOOL_PEN;
     m_image->SetTool(ID_TOOL_PEN);
     CheckToolButton(ID_TOOL_PEN);

@@ -29,7 +29,7 @@ void CEditorDlg::OnTransparentSwitch() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(TransparencyStep{before >= 0, before});
+  m_image->RecordStep(image::TransparencyStep{before >= 0, before});
 }
 
 void CEditorDlg::OnTransparentEdited() {
@@ -55,7 +55,7 @@ void CEditorDlg::OnTransparentEdited() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(TransparentIndexStep{.picked = false, .index = before});
+  m_image->RecordStep(image::TransparentIndexStep{.picked = false, .index = before});
 }
 
 void CEditorDlg::OnApplyTransparentToAll() {

@@ -56,7 +56,7 @@ void CEditorDlg::SetTransparentIndex(int index) {
 std::unique_ptr<CGifNode> CEditorDlg::ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) {
   if (!m_doc || !m_frame || !node) return node;
   CGifNode* shown = node.get();
-  std::unique_ptr<CGifNode> old = SwapDocumentNode(*m_doc, m_frame, std::move(node));
+  std::unique_ptr<CGifNode> old = image::SwapDocumentNode(*m_doc, m_frame, std::move(node));
   if (old) ShowNodeAtCurrent(shown);
   return old;
 }

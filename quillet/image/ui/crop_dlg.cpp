@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+using namespace image;
+
 using namespace quillet;
 
 CCropDlg::CCropDlg(CAGDoc* doc, CGifNode* frame, QWidget* owner)

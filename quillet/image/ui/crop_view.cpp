@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <climits>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {

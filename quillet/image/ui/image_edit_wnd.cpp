@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <climits>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {

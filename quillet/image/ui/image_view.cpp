@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <cstring>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace image {
+
 namespace {
 constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
 }
@@ -29,3 +31,5 @@ void PaintPictureFrame(QPainter& painter, const PixelBox& image) {
   painter.drawLine(l, b, r, b);
   painter.drawLine(r, t, r, b);
 }
+
+}  // namespace image
