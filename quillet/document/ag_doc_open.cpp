@@ -399,8 +399,9 @@ namespace {
 
 std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
   if (p.mode == 3) {
-    PaletteFileRecord file;
-    if (!p.file.isEmpty() && FileExists(p.file) && ReadPaletteFile(p.file, file)) return std::move(file.palette);
+    palette::PaletteFileRecord file;
+    if (!p.file.isEmpty() && FileExists(p.file) && palette::ReadPaletteFile(p.file, file))
+      return std::move(file.palette);
     p.mode = 1;
   }
   if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace palette {
+
 namespace {
 
 constexpr int kMaxEntries = 256;
@@ -96,3 +98,5 @@ bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* re
   }
   return true;
 }
+
+}  // namespace palette

@@ -205,8 +205,8 @@ void CPaletteWnd::PaintCells(QPainter& painter, const QRect& update) {
     cell.adjust(1, 1, -1, -1);
     common::Draw3dRect(painter, cell, kBlack, kWhite);
     cell.adjust(1, 1, -1, -1);
-    DrawColorRect(painter, cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
-                  EntryColor(i));
+    palette::DrawColorRect(painter, cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
+                           EntryColor(i));
   }
 }
 

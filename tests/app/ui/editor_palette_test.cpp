@@ -399,7 +399,7 @@ class EditorDuplicateColorsTest : public EditorWindowTest {
     m_pal = m_dir.filePath("load.pal");
     const platform::PALETTEENTRY file[4] = {{255, 255, 255, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}, {255, 0, 0, 0}};
     const std::vector<uint8_t> block = imaging::MakeLogPalette(file, 4);
-    ASSERT_TRUE(WritePaletteFile(m_pal, block.data()));
+    ASSERT_TRUE(palette::WritePaletteFile(m_pal, block.data()));
   }
 
   QString m_pal;
