@@ -41,7 +41,7 @@ std::vector<optimize::ShownImage> Shown(const optimize::CompositeInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   g_dir = new QTemporaryDir(QStringLiteral("/dev/shm/fuzz-optimise-XXXXXX"));
   if (!g_dir->isValid()) g_dir = new QTemporaryDir();
   return 0;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto before = Shown(optimize::CompositeInputFromDocument(doc));
   const QString out = g_dir->filePath(QStringLiteral("out.gif"));
-  if (!optimize::OptimizeToFile(doc, presets, out, document::PersonalCommentFrom(Settings()), options)) {
+  if (!optimize::OptimizeToFile(doc, presets, out, document::PersonalCommentFrom(base::Settings()), options)) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 11;
   QTemporaryDir dir;
   settings::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   InstallQuilletStrings();
 
   CEditorDlg dialog;

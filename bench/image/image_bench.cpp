@@ -64,7 +64,7 @@ struct NullView : image::IToolView {
   void BandChanged() override {}
   void Notify(int) override {}
   void MarkModified() override {}
-  void ShowFailure(const Failure&) override {}
+  void ShowFailure(const base::Failure&) override {}
 };
 
 struct Canvas : image::IUndoCanvas {

@@ -21,7 +21,7 @@ class COldPumpSink : public optimize::IProgressSink {
   void BeginStage(int, int range) override { m_bar.Begin(range); }
   bool StepOrAbort() override {
     m_bar.Step();
-    return PumpFor(10, false) == 0;
+    return base::PumpFor(10, false) == 0;
   }
   void CompleteStage() override { m_bar.Complete(); }
 

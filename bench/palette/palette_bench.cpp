@@ -65,7 +65,7 @@ QString WriteFrames(const QString& name, int width, int height, int frames) {
                   .nameOrPath = QStringLiteral("f%1").arg(f)});
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())) ? path : QString();
+  return doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())) ? path : QString();
 }
 
 void SortWithRemap(benchmark::State& state, const QString& path) {
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQuilletStrings();
   settings::SetRegistryFile(Folder().filePath("registry.json"));
-  ResetSettingsToDefaults();
-  Settings().SetConfirmPaletteOperations(false);
+  base::ResetSettingsToDefaults();
+  base::Settings().SetConfirmPaletteOperations(false);
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
   const QString animation = corpus.isEmpty() ? QString() : corpus + "/real/imagegif-sample_big.gif";
   benchmark::RegisterBenchmark("SortWithRemap/frame_1000x1000", SortWithRemap, WriteFrames("big.gif", 1000, 1000, 1))

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace base {
+
 namespace {
 
 // Raw pointer: the main window clears it when it goes (engine code cannot see widgets).
@@ -213,3 +215,5 @@ void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint3
     for (int x = 0; x < part.width(); ++x) std::memcpy(row + x * 3, pixel, 3);
   }
 }
+
+}  // namespace base

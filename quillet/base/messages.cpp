@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace base {
+
 using namespace quillet;
 
 namespace {
@@ -121,3 +123,5 @@ void AppendErrorReason(const QString& reason) {
   common::c32SetDLLErrInfo(info.text + QLatin1Char(' ') + reason + QLatin1Char('.'), info.id, info.flag, info.module,
                            info.location, info.detail);
 }
+
+}  // namespace base

@@ -45,8 +45,8 @@ void PrintError(Io& io, const QString& text) {
   io.err.flush();
 }
 
-void PrintFailure(Io& io, const Failure& failure) {
-  const FailureLines lines = FailureText(failure);
+void PrintFailure(Io& io, const base::Failure& failure) {
+  const base::FailureLines lines = FailureText(failure);
   PrintError(t_messages ? *t_messages : io,
              (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
 }
@@ -55,10 +55,10 @@ CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages =
 CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(Settings()));
-  const Outcome opened = doc.OnOpenDocument(path);
+  doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(base::Settings()));
+  const base::Outcome opened = doc.OnOpenDocument(path);
   // The notice of a file that ends early is printed too, and the open stands.
-  for (const Failure& f : opened.messages) PrintFailure(io, f);
+  for (const base::Failure& f : opened.messages) PrintFailure(io, f);
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
   return opened.ok && !doc.GetPathName().isEmpty();
@@ -92,7 +92,7 @@ int Run(const QStringList& args, Io& io) {
   settings::SetStoreProblemHandler(PrintNotice);
   files::SetSaveNoticeHandler(PrintNotice);
   files::FinishInterruptedRewrites();
-  LoadSettings();
+  base::LoadSettings();
   struct Restore {
     ~Restore() {
       settings::SetStoreProblemHandler(nullptr);

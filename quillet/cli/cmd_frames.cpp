@@ -121,9 +121,9 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   }
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))) {
+  if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))) {
     const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+    PrintError(io, recorded.isEmpty() ? common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
     return kExitFailed;
   }
   return kExitOk;

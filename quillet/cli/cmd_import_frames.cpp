@@ -122,7 +122,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   if (frames.transparent) entries.push_back({0, 0, 0, 0});
   CAGDoc doc;
   if (!doc.AddHeader(frames.width, frames.height, int(entries.size()), 0, entries.data())) {
-    PrintError(io, LoadMessageText(IDS_CANNOT_ADD_IMAGES));
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
     return kExitFailed;
   }
   doc.GetHeader()->SetLoopCount(loop);
@@ -145,7 +145,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        .delay = delay,
                        .disposal = transparent >= 0 ? 2 : 1,
                        .nameOrPath = QFileInfo(f.path).fileName()})) {
-      PrintError(io, LoadMessageText(IDS_CANNOT_ADD_IMAGES));
+      PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
       return kExitFailed;
     }
   }
@@ -164,13 +164,13 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, presets, document::PersonalCommentOption{}, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
   if (!files::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(
-        io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+    PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error +
+                       QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

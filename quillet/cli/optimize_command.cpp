@@ -138,11 +138,12 @@ struct PsnrResult {
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimize::CompositeInput written;
-  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr))
+    return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
   if (psnr == optimize::kTooLarge)
-    return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
-  if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+    return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
+  if (psnr < 0) return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   return {psnr, psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2)};
 }
 
@@ -196,7 +197,7 @@ bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOp
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return false;
   }
@@ -204,22 +205,23 @@ bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOp
   r->after = uint32_t(r->bytes.size());
   r->figures = optimize::ComputeResultFigures(r->before, r->after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  r->psnr = o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColor(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  r->psnr =
+      o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColor(doc)) : PsnrResult{-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   return true;
 }
 
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
   QString error;
   if (files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
-  PrintError(
-      io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error +
+                     QLatin1Char('.'));
   return false;
 }
 
 // The editor's settings add the personal comment to every file it writes; a batch run
 // adds no bytes the user did not ask for.
 document::DocSaveOptions MakeSaveOptions(const Options& o) {
-  document::DocSaveOptions saveOptions = document::SaveOptionsFrom(Settings());
+  document::DocSaveOptions saveOptions = document::SaveOptionsFrom(base::Settings());
   if (!o.personalComment) saveOptions.personal.write = false;
   return saveOptions;
 }

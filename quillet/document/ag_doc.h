@@ -75,8 +75,8 @@ class CAGDoc : public platform::CDocument {
   // program's top level does. An open fails (the document unchanged) for a missing or
   // unreadable file; a file whose blocks cannot all be made into nodes leaves a new document
   // and a message, and succeeds; a file that ends early opens with a notice.
-  Outcome OnNewDocument();
-  Outcome OnOpenDocument(const QString& path);
+  base::Outcome OnNewDocument();
+  base::Outcome OnOpenDocument(const QString& path);
   void DeleteContents() override;
   bool CannotContinue() const { return m_cannotContinue; }
   // The last open read a file that ends early: what decoded was kept, and the open's notice
@@ -86,7 +86,7 @@ class CAGDoc : public platform::CDocument {
 
   // Writes the document to `path` with the caller's options. A quiet save skips the clean-ups
   // and the confirmation; a failure is handed back either way, for the caller to show or not.
-  Outcome OnSaveDocument(const QString& path, const document::DocSaveOptions& options);
+  base::Outcome OnSaveDocument(const QString& path, const document::DocSaveOptions& options);
 
   // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
@@ -134,7 +134,7 @@ namespace document {
 // the list with FreeRecords / FreeRecordsFrom.
 struct GifFileRead {
   gifcodec::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
-  Failure failure;                      // quillet::IDS_CANNOT_OPEN with the reader's codes
+  base::Failure failure;                // quillet::IDS_CANNOT_OPEN with the reader's codes
   gifcodec::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
 };
 // `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).

@@ -5,7 +5,7 @@
 
 namespace document {
 
-CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings) {
+CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const base::QuilletSettings& settings) {
   CompatibilityProblems p;
   int comments = 0;
   bool personal = false;

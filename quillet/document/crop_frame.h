@@ -15,7 +15,7 @@ namespace document {
 
 struct CropResult {
   std::unique_ptr<CGifNode> replaced;  // the old node; null when nothing changed
-  std::optional<Failure> failure;      // the new node could not be made (message 23007)
+  std::optional<base::Failure> failure;  // the new node could not be made (message 23007)
 };
 
 // `cropRect` is in frame coordinates. It is moved into the logical screen by the frame's

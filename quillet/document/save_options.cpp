@@ -4,11 +4,11 @@
 
 namespace document {
 
-PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings) {
+PersonalCommentOption PersonalCommentFrom(const base::QuilletSettings& settings) {
   return {settings.WritePersonalComment(), settings.personalComment};
 }
 
-DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
+DocSaveOptions SaveOptionsFrom(const base::QuilletSettings& settings) {
   DocSaveOptions o;
   o.saveComments = settings.saveComments;
   o.personal = PersonalCommentFrom(settings);
@@ -16,7 +16,7 @@ DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
   return o;
 }
 
-NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings) {
+NewDocumentPalette NewDocumentPaletteFrom(const base::QuilletSettings& settings) {
   return {settings.PaletteMode(), settings.gpFile, settings.ColorChoice(), settings.SmoothGeneratedPalette()};
 }
 

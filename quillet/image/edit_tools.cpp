@@ -221,7 +221,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   buf32Free(mask.maskBuffer);
 }
 
-Outcome CEditTools::RecordStep() {
+base::Outcome CEditTools::RecordStep() {
   if (!m_undo || !m_pixels) return {false};
   PixelStep step;
   step.kind = m_tool;
@@ -237,7 +237,7 @@ Outcome CEditTools::RecordStep() {
 
 void CEditTools::AddStep() {
   // Also after a step that could not be kept: the list may have started again without it.
-  const Outcome recorded = RecordStep();
+  const base::Outcome recorded = RecordStep();
   m_view->Notify(QN_UNDO_CHANGED);
-  for (const Failure& f : recorded.messages) m_view->ShowFailure(f);
+  for (const base::Failure& f : recorded.messages) m_view->ShowFailure(f);
 }

@@ -29,7 +29,7 @@ class IToolView {
   virtual void Notify(int code) = 0;
   virtual void MarkModified() = 0;
   // A tool's step failed (the bucket fill, or its undo step): the window says so once.
-  virtual void ShowFailure(const Failure& failure) = 0;
+  virtual void ShowFailure(const base::Failure& failure) = 0;
 };
 
 }  // namespace image
@@ -81,7 +81,7 @@ class CEditTools {
   PixelBox StrokeRect() const { return m_stroke; }
 
   // The tools' own undo step (the kind is the tool) from the fields.
-  Outcome RecordStep();
+  base::Outcome RecordStep();
 
  private:
   uint8_t StrokeIndex(image::MouseButton button) const;

@@ -64,7 +64,7 @@ class CUndoList {
   // oldest steps make room for it, so the user keeps the newest. A step larger than the
   // whole store cannot be kept: the list starts again after it (the steps before it could
   // not be undone past it), and the first time the outcome says so (IDS_UNDO_STEP_TOO_LARGE).
-  Outcome RecordStep(const image::PixelStep& step);
+  base::Outcome RecordStep(const image::PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
   template <image::UndoValueStep Step>
@@ -83,8 +83,8 @@ class CUndoList {
 
   // Not ok without a message when there is nothing to undo or redo; with quillet::IDS_UNDO_FAILED
   // when the step's pixels cannot be read back.
-  Outcome Undo();
-  Outcome Redo();
+  base::Outcome Undo();
+  base::Outcome Redo();
 
   bool IsUndoAvailable() const { return m_undoAvailable; }
   bool IsRedoAvailable() const { return m_redoAvailable; }
@@ -108,8 +108,8 @@ class CUndoList {
   void SwapValues(image::UndoRecord& rec);
   void SwitchFrameFor(const image::UndoRecord& rec);
   void RedrawAfter(const image::UndoRecord& rec, int grow);
-  static Failure RecordFailure();
-  static Failure ReadFailure();
+  static base::Failure RecordFailure();
+  static base::Failure ReadFailure();
   bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
   bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
   int64_t StoreLimit() const;

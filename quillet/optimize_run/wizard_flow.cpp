@@ -58,16 +58,16 @@ int ParseColorCount(const QString& text, int limit) {
 
 QStringList SummaryLines(const OptimizationPresets& p) {
   const QString separator = QStringLiteral(" ");
-  auto value = [](int32_t flag) { return QStringLiteral("   ") + LoadMessageText(flag ? IDS_YES : IDS_NO); };
-  QStringList lines{LoadMessageText(IDS_WIZARD_GLOBAL_PALETTE), value(p.globalPalette), separator};
+  auto value = [](int32_t flag) { return QStringLiteral("   ") + base::LoadMessageText(flag ? IDS_YES : IDS_NO); };
+  QStringList lines{base::LoadMessageText(IDS_WIZARD_GLOBAL_PALETTE), value(p.globalPalette), separator};
   if (p.globalPalette == 1) {
-    lines << LoadMessageText(IDS_WIZARD_COLOR_COUNT) << QStringLiteral("   %1").arg(p.colors) << separator
-          << LoadMessageText(IDS_WIZARD_DITHER) << value(p.dither);
+    lines << base::LoadMessageText(IDS_WIZARD_COLOR_COUNT) << QStringLiteral("   %1").arg(p.colors) << separator
+          << base::LoadMessageText(IDS_WIZARD_DITHER) << value(p.dither);
   } else {
-    lines << LoadMessageText(IDS_WIZARD_ANALYZE_COLORS) << value(p.analyzeColors);
+    lines << base::LoadMessageText(IDS_WIZARD_ANALYZE_COLORS) << value(p.analyzeColors);
   }
-  lines << separator << LoadMessageText(IDS_WIZARD_REDUNDANT_PIXELS) << value(p.removeRedundant) << separator
-        << LoadMessageText(IDS_WIZARD_KEEP_COMMENTS) << value(p.keepComments) << separator;
+  lines << separator << base::LoadMessageText(IDS_WIZARD_REDUNDANT_PIXELS) << value(p.removeRedundant) << separator
+        << base::LoadMessageText(IDS_WIZARD_KEEP_COMMENTS) << value(p.keepComments) << separator;
   return lines;
 }
 

@@ -21,7 +21,7 @@ void DrawHistory(const CPreviewFile& file, int from, int to, const QRect& r, uin
   for (int j = from; j <= to; ++j) {
     const CGifNode& f = file.Frame(j);
     switch (f.GetDisposal()) {
-      case 2: FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColor(header)); break;
+      case 2: base::FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColor(header)); break;
       case 3: break;  // put back as it was: as if never drawn
       default: f.DrawToRgb(header.GetPalette()->entries, r, rgb, false);
     }

@@ -52,8 +52,8 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, NoStoreGivesTheDefaults) {
-  LoadSettings();
-  const QuilletSettings& s = Settings();
+  base::LoadSettings();
+  const base::QuilletSettings& s = base::Settings();
   EXPECT_EQ(s.PaletteMode(), 1);
   EXPECT_EQ(s.ColorChoice(), 5);
   EXPECT_EQ(s.Similarity(), 0);
@@ -80,15 +80,15 @@ TEST_F(SettingsTest, DataOfTheWrongSizeOrTypeIsIgnored) {
   for (const auto& c : cases) {
     settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", c.type, c.bytes);
-    LoadSettings();
-    EXPECT_EQ(Settings().ColorChoice(), 5) << c.name;
-    EXPECT_EQ(Settings().Similarity(), 0) << c.name;
+    base::LoadSettings();
+    EXPECT_EQ(base::Settings().ColorChoice(), 5) << c.name;
+    EXPECT_EQ(base::Settings().Similarity(), 0) << c.name;
   }
   settings::SetRegistryFile(m_dir.filePath("good.json"));
   PutValue("Preferences", "Data", REG_BINARY, good);
-  LoadSettings();
-  EXPECT_EQ(Settings().ColorChoice(), 2);
-  EXPECT_EQ(Settings().Similarity(), 77);
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().ColorChoice(), 2);
+  EXPECT_EQ(base::Settings().Similarity(), 77);
 }
 
 TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
@@ -112,8 +112,8 @@ TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
   for (const auto& c : cases) {
     settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", REG_BINARY, Data(c.stored));
-    LoadSettings();
-    EXPECT_EQ(Settings().data[c.word], c.expected) << c.name;
+    base::LoadSettings();
+    EXPECT_EQ(base::Settings().data[c.word], c.expected) << c.name;
   }
 }
 
@@ -121,9 +121,9 @@ TEST_F(SettingsTest, PaletteModeThreeWithMissingFileFallsBackAndIsWrittenBack) {
   std::array<uint32_t, 8> words = {10, 5, 32, 128, 200, 15, 0, (0x0186239Au & ~(3u << 4)) | (3u << 4)};
   PutValue("Preferences", "Data", REG_BINARY, Data(words));
   PutValue("PathInfo", "GPFILE", REG_SZ, Sz("/nonexistent/deleted.pal"));
-  LoadSettings();
-  EXPECT_EQ(Settings().PaletteMode(), 1);
-  SaveSettings();
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().PaletteMode(), 1);
+  base::SaveSettings();
   Reload();
   QByteArray data = GetValue("Preferences", "Data");
   ASSERT_EQ(data.size(), 32);
@@ -137,16 +137,16 @@ TEST_F(SettingsTest, LongStringsDoNotFitTheirBuffers) {
   PutValue("PathInfo", "PersonalCmt", REG_SZ, Sz(QString(512, 'c')));
   PutValue("PathInfo", "GPFILE", REG_SZ, QByteArray("no-terminator"));
   PutValue("PathInfo", "InsertDir", REG_SZ, QByteArray("cut\0here", 8));
-  LoadSettings();
-  EXPECT_EQ(Settings().openDir.size(), 4095);
-  EXPECT_TRUE(Settings().saveDir.isEmpty());
-  EXPECT_EQ(Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
-  EXPECT_EQ(Settings().gpFile, "no-terminator");
-  EXPECT_EQ(Settings().insertDir, "cut");
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().openDir.size(), 4095);
+  EXPECT_TRUE(base::Settings().saveDir.isEmpty());
+  EXPECT_EQ(base::Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
+  EXPECT_EQ(base::Settings().gpFile, "no-terminator");
+  EXPECT_EQ(base::Settings().insertDir, "cut");
 
   PutValue("PathInfo", "PersonalCmt", REG_SZ, Sz(QString(511, 'c')));
-  LoadSettings();
-  EXPECT_EQ(Settings().personalComment, QString(511, 'c'));
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().personalComment, QString(511, 'c'));
 }
 
 TEST_F(SettingsTest, ReservedFieldsAndBitsSurviveARun) {
@@ -154,8 +154,8 @@ TEST_F(SettingsTest, ReservedFieldsAndBitsSurviveARun) {
   PutValue("Preferences", "Data", REG_BINARY, Data(words));
   PutValue("PathInfo", "ApsDir3", REG_SZ, Sz("/aps/three"));
   PutValue("PathInfo", "InsertVDir", REG_SZ, Sz("/insert/v"));
-  LoadSettings();
-  SaveSettings();
+  base::LoadSettings();
+  base::SaveSettings();
   Reload();
   EXPECT_EQ(GetValue("Preferences", "Data"), Data(words));
   EXPECT_EQ(GetValue("PathInfo", "ApsDir3"), Sz("/aps/three"));

@@ -91,7 +91,7 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
     ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("round.gif");
-    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     Slurped after(out);
     ASSERT_TRUE(after.gif);
     EXPECT_EQ(after.gif->SWidth, before.gif->SWidth);
@@ -138,7 +138,7 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     CAGDoc doc;
-    const Outcome outcome = doc.OnOpenDocument(path);
+    const base::Outcome outcome = doc.OnOpenDocument(path);
     if (!outcome.ok) {
       EXPECT_EQ(outcome.messages.size(), 1u) << "a failed open says so once";
       continue;
@@ -147,7 +147,7 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
     ++opened;
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("again.gif");
-    if (testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings())))) {
+    if (testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings())))) {
       CAGDoc again;
       EXPECT_TRUE(testsupport::Shown(again.OnOpenDocument(out))) << "what we write we read";
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());

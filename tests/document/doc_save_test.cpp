@@ -21,7 +21,7 @@ class DocSaveTest : public doctest::DocTest {
  protected:
   QString Save(CAGDoc& doc) {
     const QString out = m_dir.filePath("out.gif");
-    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
+    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     return out;
   }
 };
@@ -90,11 +90,11 @@ TEST_F(DocSaveTest, CommentSwitches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetSettingsToDefaults();
-    Settings().personalComment = "made by the tests";
-    Settings().saveComments = c.saveComments;
-    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
-    Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
+    base::ResetSettingsToDefaults();
+    base::Settings().personalComment = "made by the tests";
+    base::Settings().saveComments = c.saveComments;
+    base::Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
+    base::Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("note")));
     Slurped g(Save(doc));
@@ -179,7 +179,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
     m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
     doc.SetSaveAllocFailAt(step);
-    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
+    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(doc.IsModified());
@@ -191,7 +191,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   m_modal.ExpectMessage(win::IDOK);
   doc.SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
   EXPECT_FALSE(
-      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), document::SaveOptionsFrom(Settings()))));
+      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
@@ -202,7 +202,7 @@ TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
   EXPECT_FALSE(
-      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), document::SaveOptionsFrom(Settings()))));
+      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
 }
@@ -218,7 +218,7 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
   files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
@@ -236,7 +236,7 @@ TEST_F(DocSaveTest, NoFrameIsNoFile) {
   const QString out = Write("old bytes", "target.gif");
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK, "The animation has no frame");
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(Settings()))));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(Read(out), "old bytes");
 
   gifcodec::ChunkList* list = gifcodec::ChunkCreate(2);
@@ -261,7 +261,7 @@ TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
   CAGDoc doc;
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("")));
   doc.SetModifiedFlag(true);
-  document::DocSaveOptions options = document::SaveOptionsFrom(Settings());
+  document::DocSaveOptions options = document::SaveOptionsFrom(base::Settings());
   options.preview = true;
   EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options)));
   EXPECT_TRUE(doc.IsModified());
@@ -294,10 +294,10 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.optimizeAfterSave);
+    base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.optimizeAfterSave);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 1, 1) + c.body));
-    const document::CompatibilityProblems p = document::FindCompatibilityProblems(doc, Settings());
+    const document::CompatibilityProblems p = document::FindCompatibilityProblems(doc, base::Settings());
     EXPECT_EQ(p.localPalette, c.want.localPalette);
     EXPECT_EQ(p.previousState, c.want.previousState);
     EXPECT_EQ(p.interlaced, c.want.interlaced);

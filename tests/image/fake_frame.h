@@ -71,7 +71,9 @@ struct FakeToolView : image::IToolView {
   void BandChanged() override { ++bandChanges; }
   void Notify(int code) override { notes.push_back(code); }
   void MarkModified() override { ++modified; }
-  void ShowFailure(const Failure& failure) override { ShowMessages(nullptr, Outcome::Failed(failure)); }
+  void ShowFailure(const base::Failure& failure) override {
+    base::ShowMessages(nullptr, base::Outcome::Failed(failure));
+  }
   int Count(int code) const {
     int n = 0;
     for (int c : notes) n += c == code;

@@ -101,7 +101,7 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
 TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   const QStringList files = testsupport::CorpusFiles("real");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   QTemporaryDir tmp;
   int animated = 0, fitting = 0;
   for (const QString& path : files) {
@@ -114,7 +114,8 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, document::PersonalCommentFrom(Settings()), p.options));
+      ASSERT_TRUE(
+          optimize::OptimizeToFile(doc, p.presets, out, document::PersonalCommentFrom(base::Settings()), p.options));
       optimize::CompositeInput written;
       ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
       const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
@@ -135,7 +136,7 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const OptimizationPresets& p :
          {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
       ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain,
-                                           document::PersonalCommentFrom(Settings()),
+                                           document::PersonalCommentFrom(base::Settings()),
                                            optimize::OptimizerOptions::Smallest()));
     const auto withoutDither = ShownFile(plain);
     if (SameImages(before, withoutDither)) {

@@ -47,7 +47,7 @@ class OptimizeCommand : public testing::Test {
   void SetUp() override {
     // The command reads the editor's settings: from a store of this test's own.
     settings::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
+    base::ResetSettingsToDefaults();
     // Four frames of a square moving over a flat background, eight colours.
     auto doc = MakeDoc(32, 32, 8);
     for (int k = 0; k < 4; ++k) {
@@ -59,11 +59,11 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), document::SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), document::SaveOptionsFrom(base::Settings()))));
   }
   void TearDown() override {
     settings::SetRegistryFile(QString());
-    ResetSettingsToDefaults();
+    base::ResetSettingsToDefaults();
   }
   QString In() const { return m_dir.filePath("in.gif"); }
   QString Out() const { return m_dir.filePath("out.gif"); }

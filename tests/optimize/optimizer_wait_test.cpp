@@ -23,7 +23,7 @@ TEST(OptimizerWait, RunShowsTheWaitCursorOnceAndEndsIt) {
   testopt::AddFrame(*doc, 16, 4, std::vector<uint8_t>(64, 1));
   platform::SetWaitCursorHooks({&WaitCount::Show, &WaitCount::Restore});
   const bool ok = optimize::OptimizeToFile(*doc, OptimizationPresets{1, 64, 0, 1, 1, 0}, dir.filePath("small.gif"),
-                                           document::PersonalCommentFrom(Settings()));
+                                           document::PersonalCommentFrom(base::Settings()));
   platform::SetWaitCursorHooks({});
   EXPECT_TRUE(ok);
   EXPECT_EQ(WaitCount::shown, 1);

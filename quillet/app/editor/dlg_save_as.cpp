@@ -25,14 +25,14 @@ dialogs::FileDialogRequest CDlgSaveAs::Request() const {
   dialogs::FileDialogRequest r;
   r.owner = m_owner;
   r.save = true;
-  r.filter = LoadMessageText(IDS_GIF_FILTER);
+  r.filter = base::LoadMessageText(IDS_GIF_FILTER);
   r.defaultExtension = QStringLiteral("gif");
   r.initialPath = m_path;  // never cut: deep folders are as valid as shallow ones
   r.flags =
       kOfnExplorer | win::OFN_PATHMUSTEXIST | kOfnEnableTemplate | win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT;
   r.checkBoxText = QString::fromUtf8(SaveAsTemplate().controls.front().text);
   r.checkBoxState = m_saveComment;
-  r.helpFile = Settings().helpFilePath;
+  r.helpFile = base::Settings().helpFilePath;
   r.helpContext = HID_SAVE_AS;
   return r;
 }

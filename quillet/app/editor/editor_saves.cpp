@@ -21,9 +21,9 @@ document::DocSaveOptions CEditorSaves::Options(bool preview) const {
 }
 
 bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
-  const Outcome saved = doc.OnSaveDocument(path, Options(preview));
+  const base::Outcome saved = doc.OnSaveDocument(path, Options(preview));
   if (!saved) {
-    if (!preview && !doc.IsQuietSave()) ShowMessages(m_owner, saved);
+    if (!preview && !doc.IsQuietSave()) base::ShowMessages(m_owner, saved);
     return false;
   }
   if (!preview && !doc.IsQuietSave() && m_settings.OptimizeAfterSave() && m_optimize) {

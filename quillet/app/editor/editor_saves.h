@@ -11,7 +11,9 @@
 
 class CAGDoc;
 class QWidget;
+namespace base {
 struct QuilletSettings;
+}
 
 namespace editor {
 
@@ -28,7 +30,7 @@ using OptimizeAfterSave = std::function<void(CAGDoc& doc, const QString& savedPa
 
 class CEditorSaves {
  public:
-  explicit CEditorSaves(QuilletSettings& settings) : m_settings(settings) {}
+  explicit CEditorSaves(base::QuilletSettings& settings) : m_settings(settings) {}
 
   void SetCompatibilityReport(CompatibilityReport report) { m_report = std::move(report); }
   void SetOptimizeAfterSave(OptimizeAfterSave hook) { m_optimize = std::move(hook); }
@@ -48,7 +50,7 @@ class CEditorSaves {
   bool SaveAs(CAGDoc& doc, QWidget* owner);
 
  private:
-  QuilletSettings& m_settings;
+  base::QuilletSettings& m_settings;
   CompatibilityReport m_report;
   OptimizeAfterSave m_optimize;
   QWidget* m_owner = nullptr;

@@ -23,9 +23,9 @@
 
 void InstallDialogHelp() {
   dialogs::SetDialogHelpResolver([](int templateId) -> std::optional<dialogs::DialogHelp> {
-    const int context = HelpContextOfDialog(templateId);
+    const int context = base::HelpContextOfDialog(templateId);
     if (context == 0) return std::nullopt;
-    return dialogs::DialogHelp{Settings().helpFilePath, context};
+    return dialogs::DialogHelp{base::Settings().helpFilePath, context};
   });
 }
 
@@ -47,11 +47,11 @@ int InitInstance(const QString& path) {
   files::SetSaveNoticeHandler(tell);
   files::FinishInterruptedRewrites();  // said in a box each, like the store's problems
   dialogs::SetOutOfMemoryHook([](QWidget* owner) {
-    ReportError(owner,
-                {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
+    base::ReportError(
+        owner, {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   });
-  LoadSettings();
-  Settings().saveComments = true;
+  base::LoadSettings();
+  base::Settings().saveComments = true;
   {
     CEditorDlg dialog(path);
     // QUILLET_GRAB=out.png: save a picture of the window once it is up, then close it
@@ -67,6 +67,6 @@ int InitInstance(const QString& path) {
     // without writing the settings.
     if (dialog.DoModal() == CAGDoc::kExitNoDefaultDocument) return CAGDoc::kExitNoDefaultDocument;
   }
-  SaveSettings();
+  base::SaveSettings();
   return 0;
 }

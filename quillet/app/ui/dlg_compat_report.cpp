@@ -94,12 +94,12 @@ void CDlgCompatReport::Layout() {
 bool CDlgCompatReport::OnCommand(int id, int code) {
   for (const ProblemButton& b : kButtons) {
     if (id == b.id) {
-      platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, b.helpContext);
+      platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, b.helpContext);
       return true;
     }
   }
   if (id == IDC_COMPAT_DONT_SHOW) {
-    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, !IsItemChecked(IDC_COMPAT_DONT_SHOW));
+    base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, !IsItemChecked(IDC_COMPAT_DONT_SHOW));
     return true;
   }
   if (id == IDC_COMPAT_ABORT) {

@@ -94,7 +94,9 @@ class CFrameCommandDlg : public QDialog {
   static bool IsHelpKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier;
   }
-  void ShowHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS); }
+  void ShowHelp() {
+    platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS);
+  }
 };
 
 // Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
@@ -211,7 +213,7 @@ void CEditorDlg::OnFrameCommand(int id) {
       QString error;
       if (!document::ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
           !document::ParseDelayChange(dialog.Delay(), change, &error)) {
-        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+        base::ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
         return;
       }
       result = document::SetFrameDelays(*m_doc, ranges, change, current);
@@ -224,11 +226,11 @@ void CEditorDlg::OnFrameCommand(int id) {
 
 void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result) {
   if (result.error == document::FrameEditError::kLastFrame) {
-    ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
+    base::ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
   }
   if (result.error == document::FrameEditError::kOutOfMemory) {
-    ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
+    base::ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
     return;
   }
   if (!result.edit) return;  // nothing changed
@@ -264,7 +266,7 @@ void CEditorDlg::OnExportFramesAsPng() {
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
                .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
-  if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+  if (!error.isEmpty()) base::ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
 }
 
 void CEditorDlg::OnInsertFramesFromFile() {
@@ -276,7 +278,7 @@ void CEditorDlg::OnInsertFramesFromFile() {
   request.filter = QuilletString(IDS_INSERT_FRAMES_FILTER);
   request.flags = win::OFN_FILEMUSTEXIST | win::OFN_HIDEREADONLY;
   request.checkBoxText = QuilletString(IDS_INSERT_FRAMES_LOCAL);
-  request.helpFile = Settings().helpFilePath;
+  request.helpFile = base::Settings().helpFilePath;
   request.helpContext = HID_FRAME_COMMANDS;
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
   const std::optional<dialogs::FileDialogResult> chosen = dialogs::Modal().FileDialog(request);
@@ -286,7 +288,7 @@ void CEditorDlg::OnInsertFramesFromFile() {
   const QString error = optimize::ReadFramesToInsert(
       *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
   if (!error.isEmpty()) {
-    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+    base::ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());

@@ -189,12 +189,12 @@ void CEditorDlg::OnSimilarityChanged() {
   const editor::IndexInput input = editor::ParseIndexText(GetItemText(IDC_SIMILARITY), 255);
   m_ready = false;  // the box is written below: its own change must not come back here
   if (!input.valid) {
-    PumpFor(1000, false);
-    SetItemInt(IDC_SIMILARITY, Settings().Similarity());
+    base::PumpFor(1000, false);
+    SetItemInt(IDC_SIMILARITY, base::Settings().Similarity());
   } else {
     if (input.replaceText) SetItemInt(IDC_SIMILARITY, input.value);
-    Settings().SetSimilarity(input.value);
+    base::Settings().SetSimilarity(input.value);
   }
-  m_image->SetSimilarity(Settings().Similarity());
+  m_image->SetSimilarity(base::Settings().Similarity());
   m_ready = true;
 }

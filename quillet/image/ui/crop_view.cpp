@@ -166,7 +166,7 @@ void CCropView::AutoScrollStep() {
     m_autoScroll.stop();
     return;
   }
-  const int step = std::max(ScaleByZoom(1, g.zoom), 1);
+  const int step = std::max(base::ScaleByZoom(1, g.zoom), 1);
   ScrollBy(m_clamped.x * step, m_clamped.y * step);
   RectChanged(old);
 }

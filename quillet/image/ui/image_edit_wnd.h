@@ -75,7 +75,7 @@ class CImageEditWnd : public CImageView, private image::IToolView, private image
   void Notify(int code) override;
   void NotifyUndoChanged();
   void MarkModified() override;
-  void ShowFailure(const Failure& failure) override;
+  void ShowFailure(const base::Failure& failure) override;
   uint8_t* CanvasPixels() override { return m_pixels; }
   int CanvasWidth() const override { return m_width; }
   int CanvasHeight() const override { return m_height; }

@@ -208,7 +208,8 @@ void CImageView::paintEvent(QPaintEvent* event) {
     } else {
       painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
       painter.setPen(Qt::black);
-      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
+      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine,
+                       base::LoadMessageText(IDS_INSUFFICIENT_MEMORY));
     }
     m_painter = nullptr;
     painter.restore();

@@ -82,7 +82,8 @@ bool COWClrs::OnWizardNext() {
   const int limit = Sheet()->ColorLimit();
   const int n = optimize::ParseColorCount(Body().GetItemText(IDC_OW_COLORS), limit);
   if (n < 0) {
-    ReportError(Sheet(), {.id = IDS_INTEGER_RANGE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {2, limit}});
+    base::ReportError(Sheet(),
+                      {.id = IDS_INTEGER_RANGE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {2, limit}});
     if (auto* edit = Body().Item<QLineEdit>(IDC_OW_COLORS)) {
       edit->setFocus();
       edit->selectAll();
@@ -142,9 +143,9 @@ void COWDone::OnSetActive() {
 
 bool COWDone::OnWizardFinish() {
   if (optimize::NothingToOptimize(Sheet()->Fields())) {
-    ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE,
-                          .secondId = IDS_GO_BACK_OR_SAVE,
-                          .style = win::MB_OK | win::MB_ICONEXCLAMATION});
+    base::ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE,
+                                .secondId = IDS_GO_BACK_OR_SAVE,
+                                .style = win::MB_OK | win::MB_ICONEXCLAMATION});
     return false;
   }
   Sheet()->SetSaveAsDefault(Body().IsItemChecked(IDC_OW_SAVE_DEFAULT));

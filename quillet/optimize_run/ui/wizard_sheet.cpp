@@ -150,7 +150,7 @@ void COWSheet::showEvent(QShowEvent* event) {
   // The sheet would show the first page without its margins and grow on the first Next:
   // take the full size now.
   resize(size().expandedTo(sizeHint()));
-  common::zephMoveWindow(this, MainWindow(), 1);
+  common::zephMoveWindow(this, base::MainWindow(), 1);
   m_placed = true;
 }
 
@@ -165,7 +165,7 @@ void COWSheet::changeEvent(QEvent* event) {
 
 void COWSheet::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_OPTIMIZATION_WIZARD);
+    platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_OPTIMIZATION_WIZARD);
     return;
   }
   QWizard::keyPressEvent(event);

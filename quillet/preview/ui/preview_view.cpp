@@ -138,7 +138,7 @@ void CPreviewView::ShowNoMemory() {
 void CPreviewView::PaintNoMemory(QPainter& painter, const QRect& area) {
   painter.fillRect(area, QColor(0xC0, 0xC0, 0xC0));
   painter.setPen(Qt::black);
-  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, base::LoadMessageText(IDS_INSUFFICIENT_MEMORY));
 }
 
 void CPreviewView::paintEvent(QPaintEvent* event) {
@@ -189,7 +189,7 @@ void CPreviewView::PaintStill(QPainter& painter, const PixelBox& area) {
   if (m_reported) return;
   m_reported = true;
   // Told after the paint: a box cannot open inside a paint handler.
-  QTimer::singleShot(0, this, [this] { ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
+  QTimer::singleShot(0, this, [this] { base::ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
 }
 
 void CPreviewView::PaintOutline(QPainter& painter) {

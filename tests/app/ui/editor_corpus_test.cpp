@@ -38,7 +38,7 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
   if (corpus.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
   settings::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   int opened = 0, refused = 0;

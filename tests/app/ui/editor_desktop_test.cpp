@@ -47,7 +47,7 @@ class EditorDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseFreshEditorSettings(m_dir.path());
-    Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
+    base::Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
     m_file = m_dir.filePath("anim.gif");
     m_other = m_dir.filePath("other.gif");
     ASSERT_TRUE(WriteEditorFixture(m_file));
@@ -207,7 +207,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
   for (Way way : {Way::Button, Way::CtrlO, Way::Drop}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "way " << int(way) << " answer " << int(c.answer));
-      Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, c.answer == Answer::YesButTheReportAborts);
+      base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, c.answer == Answer::YesButTheReportAborts);
       ASSERT_TRUE(m_dialog.ShowFile(m_file));
       m_dialog.Document()->SetModifiedFlag(c.modified);
       ASSERT_TRUE(QFile::remove(m_file));  // a save of Yes writes it anew
@@ -248,7 +248,7 @@ TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
   const files::AtomicFileFaults failingRename{.failRename = true};
   for (const bool reportAborts : {false, true}) {
     SCOPED_TRACE(reportAborts ? "report aborts" : "write fails");
-    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
+    base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
     ASSERT_TRUE(m_dialog.ShowFile(m_file));
     m_dialog.show();
     m_dialog.Document()->SetModifiedFlag(true);
@@ -301,7 +301,7 @@ void PressF1(QWidget& window) {
 // Every dialog of the editor opens the manual at its own section with F1.
 TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
   InstallDialogHelp();
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   ASSERT_TRUE(m_dialog.ShowFile(m_file));
   struct Case {
     const char* name;
@@ -320,7 +320,7 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetConfirmPaletteOperations(c.confirmation);
+    base::Settings().SetConfirmPaletteOperations(c.confirmation);
     palette_test::SelectEntries(m_dialog, c.selection);
     testsupport::HelpRecorder help;
     testsupport::ScriptedModal modal;
@@ -334,7 +334,7 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
     EXPECT_EQ(help.Opened()[0].toLocalFile(), kManual);
     EXPECT_EQ(help.Opened()[0].fragment(), QStringLiteral("context-%1").arg(c.context));
   }
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
 
   // The windows of a preview and of an optimisation, and the compatibility report.
   testsupport::HelpRecorder help;
@@ -369,7 +369,7 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
 // The file dialogs carry their section, and F1 in the dialog itself opens it.
 TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
   ASSERT_TRUE(m_dialog.ShowFile(m_file));
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   const struct {
     const char* name;
     int command;
@@ -386,12 +386,12 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
     modal.ExpectFile(QString());  // cancelled
     m_dialog.Notify(c.command, win::BN_CLICKED);
     EXPECT_TRUE(modal.AllUsed());
-    EXPECT_EQ(modal.LastFileRequest().helpFile, Settings().helpFilePath);
+    EXPECT_EQ(modal.LastFileRequest().helpFile, base::Settings().helpFilePath);
     EXPECT_EQ(modal.LastFileRequest().helpContext, c.context);
   }
   testsupport::HelpRecorder help;
   dialogs::FileDialogRequest request;
-  request.helpFile = Settings().helpFilePath;
+  request.helpFile = base::Settings().helpFilePath;
   request.helpContext = HID_PALETTE_COMMANDS;
   QCheckBox* check = nullptr;
   std::unique_ptr<QFileDialog> dialog = dialogs::MakeFileDialog(request, &check);

@@ -14,8 +14,8 @@
 // compatibility report (which would ask before every save).
 inline void UseFreshEditorSettings(const QString& folder) {
   settings::SetRegistryFile(folder + "/registry.json");
-  ResetSettingsToDefaults();
-  Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
+  base::ResetSettingsToDefaults();
+  base::Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
 }
 inline void DropEditorSettings() { settings::SetRegistryFile(QString()); }
 
@@ -38,5 +38,5 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   for (int i = 0; i < 8; ++i) local[i] = {uint8_t(i * 30), uint8_t(200 - i * 20), uint8_t(i * 10), 0};
   if (!doc.GetFrame(2)->SetLocalPalette(8, local)) return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }

@@ -61,7 +61,7 @@ bool WriteExportFixture(const QString& path) {
                      .disposal = 1}))
     return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 class EditorFramesFilesTest : public EditorWindowTest {

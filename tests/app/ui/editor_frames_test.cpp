@@ -247,7 +247,7 @@ TEST_F(EditorFramesTest, TheLastFrameStaysAndBadDelaysAreRefused) {
 
   // F1 in Set Delay opens the manual at the frame commands; nothing changes.
   {
-    Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
+    base::Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
     testsupport::HelpRecorder help;
     testsupport::ScriptedModal modal;
     modal.ExpectDialog([](QWidget& w) {

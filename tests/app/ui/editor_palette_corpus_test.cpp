@@ -89,7 +89,7 @@ TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
   if (qEnvironmentVariable("QUILLET_CORPUS").isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
   UseFreshEditorSettings(dir.path());
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   int tried = 0;

@@ -46,7 +46,7 @@ inline bool WritePaletteFixture(const QString& path) {
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 // Presses a control of the main window with the mouse, as a user does.

@@ -209,7 +209,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
     modal.ExpectColor(std::nullopt);
     Press(m_dialog, IDC_COLOR_SWATCH);
   }
-  EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
+  EXPECT_TRUE(base::Settings().ConfirmPaletteOperations());  // Cancel kept the setting
   EXPECT_EQ(WorkingColors(m_dialog), before);
   EXPECT_FALSE(m_dialog.Document()->IsModified());
 
@@ -222,7 +222,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
     });
     AnswerRemap(modal, kNoRemap);
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);
-    EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+    EXPECT_FALSE(base::Settings().ConfirmPaletteOperations());
     AnswerRemap(modal, kNoRemap);
     SelectEntries(m_dialog, {0, 1});
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);  // three entries, two selected: one goes, two remain
@@ -232,7 +232,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
 }
 
 TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   testsupport::ScriptedModal modal;
   for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
   ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
@@ -254,7 +254,7 @@ TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen)
 }
 
 TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   m_dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame B: transparent index 3
   ASSERT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "3");
   SelectEntries(m_dialog, {3});
@@ -278,7 +278,7 @@ TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
 }
 
 TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   m_dialog.FrameList()->setCurrentIndex(2);
   m_dialog.Notify(IDC_FRAME_LIST, win::CBN_SELENDOK);
   const FrameLook a = LookOf(*m_dialog.Document(), 0);
@@ -391,11 +391,11 @@ class EditorDuplicateColorsTest : public EditorWindowTest {
     platform::PALETTEENTRY local[4] = {{255, 255, 255, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
     if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
     doc.SetQuietSave(true);
-    return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(Settings())));
+    return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
   }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());
-    Settings().SetConfirmPaletteOperations(false);
+    base::Settings().SetConfirmPaletteOperations(false);
     m_pal = m_dir.filePath("load.pal");
     const platform::PALETTEENTRY file[4] = {{255, 255, 255, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}, {255, 0, 0, 0}};
     const std::vector<uint8_t> block = imaging::MakeLogPalette(file, 4);

@@ -19,7 +19,7 @@ namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   EXPECT_EQ(dialog.windowTitle(), "Quillet");
@@ -55,7 +55,7 @@ TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
 }
 
 TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelowStart) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   const QPoint exitPos = dialog.GetDlgItem(2)->pos();
@@ -73,8 +73,8 @@ TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelow
 }
 
 TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
-  ResetSettingsToDefaults();
-  ASSERT_TRUE(Settings().ConfirmPaletteOperations());
+  base::ResetSettingsToDefaults();
+  ASSERT_TRUE(base::Settings().ConfirmPaletteOperations());
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   // The modal Options dialog is driven through the scripted seam.
@@ -89,15 +89,15 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   };
   answer(false);
   dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
-  EXPECT_TRUE(Settings().ConfirmPaletteOperations());
+  EXPECT_TRUE(base::Settings().ConfirmPaletteOperations());
   answer(true);
   dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
-  EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+  EXPECT_FALSE(base::Settings().ConfirmPaletteOperations());
 }
 
 TEST(EditorShell, HelpWithoutAHelpPageSaysSo) {
-  ResetSettingsToDefaults();
-  Settings().helpFilePath = "/nonexistent/Quillet.hlp";
+  base::ResetSettingsToDefaults();
+  base::Settings().helpFilePath = "/nonexistent/Quillet.hlp";
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   testsupport::ScriptedModal modal;
@@ -106,7 +106,7 @@ TEST(EditorShell, HelpWithoutAHelpPageSaysSo) {
 }
 
 TEST(EditorShell, ExitEndsTheDialog) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.isVisible());

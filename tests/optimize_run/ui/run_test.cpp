@@ -45,7 +45,7 @@ class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
+    base::ResetSettingsToDefaults();
   }
   void TearDown() override {
     optimize::SetProgramStarter({});
@@ -103,7 +103,7 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
   optimize::CompositeInput written;
   ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
   EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), written, 0), 99.0);
-  EXPECT_EQ(Settings().saveDir, QFileInfo(out).absolutePath());
+  EXPECT_EQ(base::Settings().saveDir, QFileInfo(out).absolutePath());
   EXPECT_TRUE(TemporaryFiles().isEmpty());
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].first, QCoreApplication::applicationFilePath());
