@@ -25,7 +25,7 @@ struct Bytes {
   uint8_t Next() { return size ? data[at++ % size] : 0; }
 };
 
-const OptimizationPresets kLossless[] = {
+const optimize::OptimizationPresets kLossless[] = {
     {0, 64, 0, 1, 1, 0},  // colour analysis and redundant pixels
     {0, 64, 0, 0, 1, 0},  // redundant pixels
     {0, 64, 0, 1, 0, 0},  // colour analysis
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // without compatible streams), and whether the sizes are eight times larger: frames big
   // enough to fill the LZW dictionary reach its reset rules and its lookahead.
   const uint8_t pick = in.Next();
-  const OptimizationPresets& presets = kLossless[pick % 4];
+  const optimize::OptimizationPresets& presets = kLossless[pick % 4];
   const int rules = (pick >> 2) % 7;
   optimize::OptimizerOptions options =
       rules == 0 ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();

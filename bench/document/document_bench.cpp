@@ -90,7 +90,7 @@ void GiflibSave(benchmark::State& state, QString path) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  InstallQuilletStrings();
+  quillet::InstallQuilletStrings();
   base::ResetSettingsToDefaults();
   QStringList files;
   for (int i = 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);

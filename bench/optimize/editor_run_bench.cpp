@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir dir;
   const QString out = dir.filePath("out.gif");
-  const OptimizationPresets presets;
+  const optimize::OptimizationPresets presets;
   const document::PersonalCommentOption personal;
   double engineMs = 1e30, editorMs = 1e30;
   for (int r = 0; r < runs; ++r) {

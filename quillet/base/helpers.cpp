@@ -145,7 +145,7 @@ int HelpContextOfDialog(int templateId) {
 
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt, const QString& helpFile,
                         int helpContext) {
-  QString filter = QuilletString(filterId);
+  QString filter = quillet::QuilletString(filterId);
   filter.replace(QLatin1Char('|'), QChar(0));
   QString path;
   common::HelpData help{nullptr, 0, helpFile, helpContext};
@@ -153,7 +153,7 @@ QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString
   request.owner = owner;
   request.filter = filter;
   request.fileBuffer = &path;
-  request.title = titleId ? QuilletString(titleId).left(59) : QString();
+  request.title = titleId ? quillet::QuilletString(titleId).left(59) : QString();
   request.flags = win::OFN_HIDEREADONLY | win::OFN_ENABLEHOOK | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST |
                   win::OFN_NONETWORKBUTTON | win::OFN_LONGNAMES;
   request.help = &help;

@@ -153,7 +153,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
 
   // The palette is already the frames' own: the optimiser keeps it, drops what no pixel
   // uses and cuts every frame to what changes.
-  OptimizationPresets presets;
+  optimize::OptimizationPresets presets;
   presets.globalPalette = 0;
   presets.colors = colors;
   presets.dither = 0;

@@ -107,9 +107,9 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
   return true;
 }
 
-OptimizationPresets MakePresets(const Options& o) {
-  OptimizationPresets p;
-  if (o.presets) LoadOptimizationPresets(p);
+optimize::OptimizationPresets MakePresets(const Options& o) {
+  optimize::OptimizationPresets p;
+  if (o.presets) optimize::LoadOptimizationPresets(p);
   auto apply = [](int32_t& field, int value) {
     if (value >= 0) field = value;
   };

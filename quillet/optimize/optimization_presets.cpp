@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace optimize {
+
 using namespace quillet;
 
 namespace {
@@ -27,3 +29,5 @@ void SaveOptimizationPresets(const OptimizationPresets& presets) {
   settings::WriteBinarySetting(PresetsKey(), kValue,
                                QByteArray(reinterpret_cast<const char*>(&presets), qsizetype(sizeof presets)));
 }
+
+}  // namespace optimize

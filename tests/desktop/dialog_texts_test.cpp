@@ -159,7 +159,7 @@ const Case kCases[] = {
     {"optimisation progress",
      [](const QString& folder) {
        InstallQuilletStrings();
-       auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), OptimizationPresets{},
+       auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), optimize::OptimizationPresets{},
                                                     folder + "/a long file name of an animation.gif",
                                                     document::PersonalCommentOption{}, nullptr);
        EXPECT_TRUE(dialog->Create());

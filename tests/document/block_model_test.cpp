@@ -10,7 +10,7 @@ using platform::PALETTEENTRY;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 std::vector<PALETTEENTRY> Ramp(int n) {
   std::vector<PALETTEENTRY> e;

@@ -12,7 +12,7 @@ using doctest::Slurped;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 struct FrameFacts {
   int left, top, width, height;

@@ -6,7 +6,7 @@ using namespace gifbytes;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 class DocOpenTest : public doctest::DocTest {};
 

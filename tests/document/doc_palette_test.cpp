@@ -5,7 +5,7 @@ using platform::PALETTEENTRY;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 // Four frames on a 4-colour global palette (black, red, green, blue): frame 2 has a local
 // palette, frames 0 and 1 use transparent index 3.

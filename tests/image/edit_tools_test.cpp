@@ -14,7 +14,7 @@ using imagetest::FakeFrame;
 using imagetest::FakeHost;
 using imagetest::FakeToolView;
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 namespace {
 

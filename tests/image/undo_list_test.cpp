@@ -16,7 +16,7 @@
 using imagetest::FakeFrame;
 using imagetest::FakeHost;
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 namespace {
 

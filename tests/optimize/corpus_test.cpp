@@ -62,7 +62,7 @@ uint32_t BackgroundColor(const CAGDoc& doc) {
 
 struct Preset {
   const char* name;
-  OptimizationPresets presets;
+  optimize::OptimizationPresets presets;
   bool lossless;
   double floorDb;  // lossy: the least mean PSNR of the shown images
   optimize::OptimizerOptions options = {};
@@ -133,8 +133,8 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     // A file whose colours fit the palette comes out the same with --dither as without.
     const QString plain = tmp.filePath(QStringLiteral("plain.gif")),
                   dithered = tmp.filePath(QStringLiteral("dither.gif"));
-    for (const OptimizationPresets& p :
-         {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
+    for (const optimize::OptimizationPresets& p :
+         {optimize::OptimizationPresets{1, 256, 0, 1, 1, 0}, optimize::OptimizationPresets{1, 256, 1, 1, 1, 0}})
       ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain,
                                            document::PersonalCommentFrom(base::Settings()),
                                            optimize::OptimizerOptions::Smallest()));

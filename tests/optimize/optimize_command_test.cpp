@@ -20,7 +20,7 @@ using namespace testopt;
 
 namespace {
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 struct CliResult {
   int code;

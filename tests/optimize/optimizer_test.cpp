@@ -27,9 +27,9 @@ namespace {
 
 static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
 
-constexpr OptimizationPresets kGlobal64{1, 64, 0, 1, 1, 0};
-constexpr OptimizationPresets kAnalyze{0, 64, 0, 1, 0, 0};
-constexpr OptimizationPresets kPlain{0, 64, 0, 0, 0, 0};
+constexpr optimize::OptimizationPresets kGlobal64{1, 64, 0, 1, 1, 0};
+constexpr optimize::OptimizationPresets kAnalyze{0, 64, 0, 1, 0, 0};
+constexpr optimize::OptimizationPresets kPlain{0, 64, 0, 0, 0, 0};
 
 class OptimizerTest : public testing::Test {
  protected:
@@ -71,7 +71,7 @@ TEST_F(OptimizerTest, TransparencyTakesTheLastEntryWhichIsBlack) {
   std::vector<uint8_t> px = Ramp(64, 16);
   AddFrame(*doc, 8, 8, px, 5);
   AddFrame(*doc, 8, 8, Ramp(64, 16, 3), 5);
-  OptimizationPresets p = kGlobal64;
+  optimize::OptimizationPresets p = kGlobal64;
   p.removeRedundant = 0;
   ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
   GifPtr gif = ReadBack(Out());
@@ -148,7 +148,7 @@ TEST_F(OptimizerTest, CommentsAndThePersonalComment) {
     doc->AddComment(std::string(""), -1, false);
     AddFrame(*doc, 2, 2, {0, 1, 2, 3});
     doc->AddComment(std::string("node"), -1, true);
-    OptimizationPresets p = kPlain;
+    optimize::OptimizationPresets p = kPlain;
     p.keepComments = c.keepComments;
     ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
     GifPtr gif = ReadBack(Out());
@@ -214,9 +214,9 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
     px[0] = 15;  // transparent
     AddFrame(*doc, 12, 10, px, 15, k % 4, 5 + k);
   }
-  for (const OptimizationPresets& p :
-       {kAnalyze, kPlain, OptimizationPresets{0, 64, 0, 1, 1, 0}, OptimizationPresets{0, 64, 0, 0, 1, 0},
-        OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
+  for (const optimize::OptimizationPresets& p :
+       {kAnalyze, kPlain, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0},
+        optimize::OptimizationPresets{0, 64, 0, 0, 1, 0}, optimize::OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
     SCOPED_TRACE(p.analyzeColors * 100 + p.removeRedundant * 10 + p.globalPalette);
     ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
     const auto before = ShownDocument(*doc), after = ShownFile(Out());
@@ -241,7 +241,7 @@ TEST_F(OptimizerTest, ColorsThatFitStayIdenticalWithDither) {
   for (int colors : {16, 64, 256})
     for (const optimize::OptimizerOptions& options : rules) {
       SCOPED_TRACE(colors * 10 + options.sizeDriven);
-      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colors, 1, 1, 1, 0}, Out(),
+      ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{1, colors, 1, 1, 1, 0}, Out(),
                                  document::PersonalCommentFrom(base::Settings()), options));
       const auto before = ShownDocument(*doc), after = ShownFile(Out());
       ASSERT_EQ(before.size(), after.size());
@@ -356,7 +356,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
 TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColorsInUse) {
   struct Case {
     const char* name;
-    OptimizationPresets presets;
+    optimize::OptimizationPresets presets;
     int editorTable, smallestTable;
   };
   const Case cases[] = {{"global palette", kGlobal64, 64, 8}, {"analysis", {0, 64, 0, 1, 1, 0}, 8, 4}};
@@ -408,7 +408,7 @@ TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColorsTheyUse) {
   AddFrame(*doc, 32, 32, second);  // the block in the two new colours
   AddFrame(*doc, 32, 32, third);   // and another block in global colours
   for (int n = 1; n <= 2; ++n) ASSERT_TRUE(doc->GetFrame(n)->SetLocalPalette(256, local.data()));
-  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
+  ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
                              document::PersonalCommentFrom(base::Settings()), optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
@@ -466,7 +466,7 @@ TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
       for (int x = 4; x < 12; ++x) px[size_t(y * 32 + x)] = uint8_t(124 + (x + y + k) % 4);
     AddFrame(*doc, 32, 32, px);
   }
-  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
+  ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
                              document::PersonalCommentFrom(base::Settings()), optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
@@ -504,7 +504,7 @@ int OptimizeLargeFrameWithin(size_t roomMb) {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_AS, &limit);
     QByteArray out;
-    const OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
+    const optimize::OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
     const bool ok = optimize::OptimizeToMemory(*doc, dithered, document::PersonalCommentFrom(base::Settings()), out);
     ::_exit(ok ? 0 : common::c32GetDLLErrInfo().id == common::kStrOutOfMemory ? 2 : 1);
   }

@@ -49,12 +49,12 @@ TEST(ResultFigures, SizesTimesAndSavings) {
 TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryBytes) {
   QTemporaryDir dir;
   settings::SetRegistryFile(dir.filePath("registry.json"));
-  OptimizationPresets p;
+  optimize::OptimizationPresets p;
   p.colors = 99;
-  LoadOptimizationPresets(p);
+  optimize::LoadOptimizationPresets(p);
   EXPECT_EQ(p.colors, 64);  // nothing stored: the defaults
 
-  SaveOptimizationPresets(OptimizationPresets{0, 300, 1, 0, 0, 1});
+  optimize::SaveOptimizationPresets(optimize::OptimizationPresets{0, 300, 1, 0, 0, 1});
   LoadOptimizationPresets(p);
   EXPECT_EQ(p.globalPalette, 0);
   EXPECT_EQ(p.colors, 256);  // clamped

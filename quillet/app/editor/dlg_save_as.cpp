@@ -8,10 +8,11 @@
 #include <QFileInfo>
 
 using namespace quillet;
+using namespace editor;
 
 namespace {}
 
-const dialogs::DialogTemplate& SaveAsTemplate() {
+const dialogs::DialogTemplate& editor::SaveAsTemplate() {
   static const dialogs::DialogTemplate kTemplate{
       IDD_SAVE_AS, "",    280,
       24,          false, {{IDC_SAVE_COMMENT, dialogs::ControlKind::CheckBox, "Save comment", 7, 4, 120, 12}}};
@@ -45,7 +46,7 @@ int CDlgSaveAs::DoModal() {
   return win::IDOK;
 }
 
-QString WithGifExtension(const QString& path) {
+QString editor::WithGifExtension(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot < 0) return path;

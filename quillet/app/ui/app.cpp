@@ -21,7 +21,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-void InstallDialogHelp() {
+void editor::InstallDialogHelp() {
   dialogs::SetDialogHelpResolver([](int templateId) -> std::optional<dialogs::DialogHelp> {
     const int context = base::HelpContextOfDialog(templateId);
     if (context == 0) return std::nullopt;
@@ -30,10 +30,10 @@ void InstallDialogHelp() {
 }
 
 int InitInstance(const QString& path) {
-  InstallQuilletStrings();
+  quillet::InstallQuilletStrings();
   dialogs::InstallQtPlatform();
-  InstallDialogHelp();
-  common::SetIconBitmapLoader(&LoadBitmapResource);
+  editor::InstallDialogHelp();
+  common::SetIconBitmapLoader(&quillet::LoadBitmapResource);
   dialogs::SetIconButtonFactory(&common::CreateZephIconBtn);
   dialogs::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs

@@ -9,6 +9,7 @@
 #include <utility>
 
 using namespace quillet;
+using namespace editor;
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr ProblemButton kButtons[] = {
 
 }  // namespace
 
-const dialogs::DialogTemplate& CompatReportTemplate() {
+const dialogs::DialogTemplate& editor::CompatReportTemplate() {
   static const dialogs::DialogTemplate kTemplate{
       IDD_COMPAT_REPORT,
       "Compatibility Report",
@@ -109,7 +110,7 @@ bool CDlgCompatReport::OnCommand(int id, int code) {
   return CDialogBase::OnCommand(id, code);
 }
 
-bool RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner) {
+bool editor::RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner) {
   CDlgCompatReport dlg(problems, owner);
   return dlg.DoModal() == win::IDOK;
 }

@@ -4,7 +4,11 @@
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/compatibility.h"
 
+namespace editor {
+
 const dialogs::DialogTemplate& CompatReportTemplate();
+
+}  // namespace editor
 
 class CDlgCompatReport : public dialogs::CDialogBase {
   Q_OBJECT
@@ -22,5 +26,9 @@ class CDlgCompatReport : public dialogs::CDialogBase {
   document::CompatibilityProblems m_problems;
 };
 
+namespace editor {
+
 // Shows the report modally; true when the user chose Continue.
 bool RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner);
+
+}  // namespace editor

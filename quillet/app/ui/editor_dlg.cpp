@@ -113,7 +113,8 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
   AttachChildren();
   InstallDesktopHandling();
   InstallFrameListMenu();
-  m_saves.SetCompatibilityReport([this](const document::CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  m_saves.SetCompatibilityReport(
+      [this](const document::CompatibilityProblems& p) { return editor::RunCompatReport(p, this); });
   m_saves.SetMessageOwner(this);
   InstallOptimizeAfterSave(m_saves, this);
 }

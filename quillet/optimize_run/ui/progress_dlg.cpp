@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 kPumpIntervalMs = 10;  // a hundred looks a second at the keys and the bar
 }  // namespace
 
-CProgressDlg::CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+CProgressDlg::CProgressDlg(const CAGDoc& doc, const optimize::OptimizationPresets& presets, const QString& path,
                            const document::PersonalCommentOption& personal, QWidget* owner)
     : CDialogBase(templates::OptimizeProgress(), owner), m_doc(doc), m_presets(presets), m_path(path),
       m_personal(personal) {

@@ -14,7 +14,7 @@ class CAGDoc;
 class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink {
   Q_OBJECT
  public:
-  CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
+  CProgressDlg(const CAGDoc& doc, const optimize::OptimizationPresets& presets, const QString& path,
                const document::PersonalCommentOption& personal, QWidget* owner);
   ~CProgressDlg() override;
 
@@ -39,7 +39,7 @@ class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink
   void ShowBar();
 
   const CAGDoc& m_doc;
-  OptimizationPresets m_presets;
+  optimize::OptimizationPresets m_presets;
   QString m_path;
   document::PersonalCommentOption m_personal;
   optimize::CStageProgress m_progress;

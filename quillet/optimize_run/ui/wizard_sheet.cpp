@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 using namespace quillet;
+using namespace optimize;
 
 namespace {
 
@@ -95,7 +96,7 @@ bool COWPage::validatePage() {
 
 // --- sheet -----------------------------------------------------------------------------
 
-QPixmap LoadSysColorBitmap(int id, const QPalette& palette) {
+QPixmap optimize::LoadSysColorBitmap(int id, const QPalette& palette) {
   QImage image = LoadBitmapResource(id).toImage().convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return QPixmap();
   const std::pair<QRgb, QPalette::ColorRole> map[] = {{qRgb(0xC0, 0xC0, 0xC0), QPalette::Button},

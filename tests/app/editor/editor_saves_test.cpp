@@ -95,7 +95,7 @@ TEST(SaveAsName, GifExtensionRule) {
       {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"},
       {"/d/a.gif", "/d/a.gif"},     {"/d/a", "/d/a"},
       {"/d.x/a", "/d.x/a"},         {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
-  for (auto [in, out] : cases) EXPECT_EQ(WithGifExtension(in), out) << in;
+  for (auto [in, out] : cases) EXPECT_EQ(editor::WithGifExtension(in), out) << in;
 }
 
 }  // namespace

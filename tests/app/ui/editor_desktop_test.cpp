@@ -300,7 +300,7 @@ void PressF1(QWidget& window) {
 
 // Every dialog of the editor opens the manual at its own section with F1.
 TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
-  InstallDialogHelp();
+  editor::InstallDialogHelp();
   base::Settings().SetConfirmPaletteOperations(false);
   ASSERT_TRUE(m_dialog.ShowFile(m_file));
   struct Case {

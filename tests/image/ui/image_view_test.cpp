@@ -15,7 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 using imageuitest::Fixture;
 using imageuitest::RecordingDialog;

@@ -91,7 +91,7 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
     testopt::Click(result, win::IDOK);
     return result.result();
   };
-  const OptimizationPresets lossless{0, 64, 0, 1, 1, 0};
+  const optimize::OptimizationPresets lossless{0, 64, 0, 1, 1, 0};
   EXPECT_EQ(optimize::RunOptimizationDialogs(nullptr, *doc, lossless, false), optimize::RunOutcome::Saved);
   EXPECT_EQ(driver.seen, (std::vector<std::string>{"progress", "result"}));
   EXPECT_TRUE(modal.AllUsed());

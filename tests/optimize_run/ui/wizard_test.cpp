@@ -100,7 +100,7 @@ TEST_F(WizardTest, ColorsPageKeepsToTheDocumentsColorLimit) {
   } cases[] = {{1, "2"}, {300, "80"}, {48, "48"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    SaveOptimizationPresets({1, c.stored, 0, 1, 1, 0});
+    optimize::SaveOptimizationPresets({1, c.stored, 0, 1, 1, 0});
     COWSheet sheet(*doc, nullptr);
     sheet.show();
     Press(sheet, QWizard::NextButton);
@@ -168,7 +168,7 @@ TEST_F(WizardTest, NothingToOptimizeRefusesFinishAndTheDefaultBox) {
 
 TEST_F(WizardTest, FinishWithPresetsRunsTheStoredOnesAndSavingAsDefaultStoresTheChoices) {
   auto doc = EightyColorDoc();
-  SaveOptimizationPresets({0, 64, 0, 1, 1, 0});  // stored: no global palette
+  optimize::SaveOptimizationPresets({0, 64, 0, 1, 1, 0});  // stored: no global palette
   testopt::OptimizeDriver driver;
   driver.sheet = [](COWSheet& sheet) {
     Click(Body(sheet), IDC_OW_YES);
@@ -209,8 +209,8 @@ TEST_F(WizardTest, FinishWithPresetsRunsTheStoredOnesAndSavingAsDefaultStoresThe
   optimize::RunOptimizationWizard(nullptr, *doc, /*afterSave=*/true);
   EXPECT_EQ(written, 2);
   EXPECT_FALSE(anotherTry);  // started by a save: no other try
-  OptimizationPresets stored;
-  LoadOptimizationPresets(stored);
+  optimize::OptimizationPresets stored;
+  optimize::LoadOptimizationPresets(stored);
   EXPECT_EQ(stored.globalPalette, 1);
   EXPECT_EQ(stored.colors, 2);
 
