@@ -7,8 +7,8 @@
 namespace parcelon {
 
 text::Expected<void, QString> CheckPackedGif(const QString& path) {
-  const platform::FileRead read = platform::ReadRegularFile(path, int64_t(kMaxAnimationBytes));
-  if (read.failure == platform::ReadFailure::kTooLarge)
+  const files::FileRead read = files::ReadRegularFile(path, int64_t(kMaxAnimationBytes));
+  if (read.failure == files::ReadFailure::kTooLarge)
     return text::Unexpected(
         QStringLiteral("файл больше %1 МБ, такую анимацию проигрыватель не покажет").arg(kMaxAnimationBytes >> 20));
   if (!read.Ok()) return text::Unexpected(QStringLiteral("файл не читается (%1)").arg(read.ErrorText()));

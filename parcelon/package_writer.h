@@ -46,6 +46,6 @@ QString StyleFolder(const QString& programFolder);  // with a trailing separator
 // `trailer` comes with the option fields filled; the writer fills the marker, the message
 // fields and the four file entries. Done, or the failure: with the system's reason when
 // writing the package itself failed, else empty (what stopped it was shown or refused).
-platform::FileResult WritePackage(const PackageJob& job, PackageTrailer& trailer);
+files::FileResult WritePackage(const PackageJob& job, PackageTrailer& trailer);
 
 }  // namespace parcelon

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace files {
 
 struct FileError {
   QString reason;    // plain words, naming the file where it helps ("'/tmp/x': Is a directory")
@@ -16,4 +16,4 @@ struct FileError {
 // Done, or why not.
 using FileResult = text::Expected<void, FileError>;
 
-}  // namespace platform
+}  // namespace files

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-namespace platform {
+namespace files {
 
 const char kStandardOutputPath[] = "/dev/stdout";
 
@@ -122,4 +122,4 @@ text::Expected<SaveTarget, FileError> ResolveSaveTarget(const QString& path) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -17,7 +17,7 @@
 #include <sys/types.h>
 #include <QString>
 
-namespace platform {
+namespace files {
 
 // Standard output as a save target (quillet-cli's `-o -`).
 extern const char kStandardOutputPath[];
@@ -45,4 +45,4 @@ text::Expected<SaveTarget, FileError> ResolveSaveTarget(const QString& path);
 // quillet-cli's --force: read-only targets are replaced too. Off unless set.
 void SetForceReadOnlyTargets(bool force);
 
-}  // namespace platform
+}  // namespace files

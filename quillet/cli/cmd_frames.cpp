@@ -30,13 +30,14 @@ bool SplitPair(const QString& text, QChar sep, QString& a, QString& b) {
   return true;
 }
 
-QString ErrorText(FrameEditError error, int count) {
+QString ErrorText(document::FrameEditError error, int count) {
   switch (error) {
-    case FrameEditError::kNoFrames: return QStringLiteral("the file has no frames");
-    case FrameEditError::kOutOfRange: return QStringLiteral("the file has %1 frame(s)").arg(count);
-    case FrameEditError::kLastFrame: return QStringLiteral("that would delete every frame; a GIF keeps at least one");
-    case FrameEditError::kOutOfMemory: return QStringLiteral("not enough memory");
-    case FrameEditError::kNone: break;
+    case document::FrameEditError::kNoFrames: return QStringLiteral("the file has no frames");
+    case document::FrameEditError::kOutOfRange: return QStringLiteral("the file has %1 frame(s)").arg(count);
+    case document::FrameEditError::kLastFrame:
+      return QStringLiteral("that would delete every frame; a GIF keeps at least one");
+    case document::FrameEditError::kOutOfMemory: return QStringLiteral("not enough memory");
+    case document::FrameEditError::kNone: break;
   }
   return QString();
 }
@@ -44,57 +45,57 @@ QString ErrorText(FrameEditError error, int count) {
 // One step on the document, or why not with the document unchanged.
 text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes) {
   const int count = doc.GetFrameCount();
-  FrameEditResult result;
+  document::FrameEditResult result;
   if (option == QLatin1String("--delete")) {
-    const text::Expected<std::vector<FrameRange>, QString> ranges = ParseFrameRanges(value, count);
+    const text::Expected<std::vector<document::FrameRange>, QString> ranges = document::ParseFrameRanges(value, count);
     if (!ranges) return text::Unexpected(ranges.error());
-    result = DeleteFrames(doc, *ranges, 0);
+    result = document::DeleteFrames(doc, *ranges, 0);
   } else if (option == QLatin1String("--duplicate")) {
-    const text::Expected<int, QString> frame = ParseFrameNumber(value, count);
+    const text::Expected<int, QString> frame = document::ParseFrameNumber(value, count);
     if (!frame) return text::Unexpected(frame.error());
-    result = DuplicateFrame(doc, *frame, 0);
+    result = document::DuplicateFrame(doc, *frame, 0);
   } else if (option == QLatin1String("--move")) {
     QString from, to;
     if (!SplitPair(value, QLatin1Char(':'), from, to))
       return text::Unexpected(QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last"));
-    const text::Expected<int, QString> a = ParseFrameNumber(from, count);
+    const text::Expected<int, QString> a = document::ParseFrameNumber(from, count);
     if (!a) return text::Unexpected(a.error());
-    const text::Expected<int, QString> b = ParseFrameNumber(to, count);
+    const text::Expected<int, QString> b = document::ParseFrameNumber(to, count);
     if (!b) return text::Unexpected(b.error());
-    result = MoveFrame(doc, *a, *b, 0);
+    result = document::MoveFrame(doc, *a, *b, 0);
   } else if (option == QLatin1String("--reverse")) {
-    std::vector<FrameRange> ranges;
+    std::vector<document::FrameRange> ranges;
     if (!value.isEmpty()) {
-      text::Expected<std::vector<FrameRange>, QString> given = ParseFrameRanges(value, count);
+      text::Expected<std::vector<document::FrameRange>, QString> given = document::ParseFrameRanges(value, count);
       if (!given) return text::Unexpected(given.error());
       ranges = std::move(*given);
     }
-    result = ReverseFrames(doc, ranges, 0);
+    result = document::ReverseFrames(doc, ranges, 0);
   } else if (option == QLatin1String("--delay")) {
     QString frames, delay;
     if (!SplitPair(value, QLatin1Char('='), frames, delay))
       return text::Unexpected(QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5"));
-    const text::Expected<std::vector<FrameRange>, QString> ranges = ParseFrameRanges(frames, count);
+    const text::Expected<std::vector<document::FrameRange>, QString> ranges = document::ParseFrameRanges(frames, count);
     if (!ranges) return text::Unexpected(ranges.error());
-    const text::Expected<DelayChange, QString> change = ParseDelayChange(delay);
+    const text::Expected<document::DelayChange, QString> change = document::ParseDelayChange(delay);
     if (!change) return text::Unexpected(change.error());
-    result = SetFrameDelays(doc, *ranges, *change, 0);
+    result = document::SetFrameDelays(doc, *ranges, *change, 0);
   } else if (option == QLatin1String("--insert")) {
     QString at, file;
     if (!SplitPair(value, QLatin1Char(':'), at, file))
       return text::Unexpected(QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end"));
     // One past the last frame is a place too: the end.
-    const text::Expected<int, QString> position = ParseFrameNumber(at, count + 1);
+    const text::Expected<int, QString> position = document::ParseFrameNumber(at, count + 1);
     if (!position) return text::Unexpected(position.error());
     text::Expected<optimize::FrameNodes, QString> nodes =
         optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
                                      localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
     if (!nodes) return text::Unexpected(nodes.error());
-    result = InsertFrames(doc, *position, std::move(*nodes), 0);
+    result = document::InsertFrames(doc, *position, std::move(*nodes), 0);
   } else {
     return {};  // -o, --force, --local-palettes: not steps
   }
-  if (result.error != FrameEditError::kNone) return text::Unexpected(ErrorText(result.error, count));
+  if (result.error != document::FrameEditError::kNone) return text::Unexpected(ErrorText(result.error, count));
   return {};
 }
 
@@ -115,9 +116,9 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   }
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) {
+  if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))) {
     const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+    PrintError(io, recorded.isEmpty() ? common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
     return kExitFailed;
   }
   return kExitOk;

@@ -88,7 +88,7 @@ int Export(const CAGDoc& doc, const ParsedArgs& args, Io& io) {
       args.Has("--frame") ? document::UsageOfFramePalette(doc, frame - 1) : document::AllPaletteUsages(doc).front();
   palette::PaletteFileData data;
   data.colors = usage.colors;
-  if (const platform::FileResult written = palette::WriteAnyPaletteFile(target, *kind, data); !written) {
+  if (const files::FileResult written = palette::WriteAnyPaletteFile(target, *kind, data); !written) {
     PrintError(io, QStringLiteral("cannot write the palette file '%1': %2").arg(target, written.error().reason));
     return kExitFailed;
   }

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace document {
+
 namespace {
 
 const QString kForm =
@@ -76,3 +78,5 @@ text::Expected<DelayChange, QString> ParseDelayChange(const QString& text) {
   if (!ok || v < -65535 || v > 65535 || (!relative && v < 0)) return refusal;
   return DelayChange{relative ? DelayChange::kAdd : DelayChange::kSet, int(v), 1.0};
 }
+
+}  // namespace document

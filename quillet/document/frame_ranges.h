@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+namespace document {
+
 // Each gives what the text says, or why it cannot be read.
 // One frame number against `count` frames, as a frame number from 0.
 text::Expected<int, QString> ParseFrameNumber(const QString& text, int count);
@@ -16,3 +18,5 @@ text::Expected<int, QString> ParseFrameNumber(const QString& text, int count);
 text::Expected<std::vector<FrameRange>, QString> ParseFrameRanges(const QString& text, int count);
 // "10" sets 10 hundredths, "+2" / "-2" add, "x0.5" (or "×0.5") scales.
 text::Expected<DelayChange, QString> ParseDelayChange(const QString& text);
+
+}  // namespace document

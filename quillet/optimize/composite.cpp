@@ -177,7 +177,7 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
 }
 
 text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path) {
-  platform::FileRead read = platform::ReadRegularFile(path, gifcodec::kMaxFileBytes);
+  files::FileRead read = files::ReadRegularFile(path, gifcodec::kMaxFileBytes);
   if (!read.Ok()) return text::Unexpected(read.ErrorText());
   return LoadCompositeInputFromBytes(read.bytes);
 }

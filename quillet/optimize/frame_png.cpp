@@ -50,7 +50,7 @@ text::Expected<void, QString> WritePng(const QString& path, int width, int heigh
   std::vector<uint8_t> png;
   if (width < 1 || height < 1 || !stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4))
     return text::Unexpected(QStringLiteral("cannot encode %1").arg(path));
-  if (const platform::FileResult written = platform::WriteFileAtomically(path, png.data(), png.size()); !written)
+  if (const files::FileResult written = files::WriteFileAtomically(path, png.data(), png.size()); !written)
     return text::Unexpected(written.error().reason);
   return {};
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace palette {
+
 namespace {
 
 constexpr int kMaxEntries = 256;
@@ -77,12 +79,12 @@ QByteArray PaletteFileBytes(const uint8_t* block) {
   return riff.Bytes();
 }
 
-platform::FileResult WritePaletteFile(const QString& path, const uint8_t* block) {
+files::FileResult WritePaletteFile(const QString& path, const uint8_t* block) {
   return WritePaletteBytes(path, PaletteFileBytes(block));
 }
 
-platform::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes) {
-  platform::AtomicFile file(path);
+files::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes) {
+  files::AtomicFile file(path);
   file.RequireRegularFile();
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
@@ -94,3 +96,5 @@ platform::FileResult WritePaletteBytes(const QString& path, const QByteArray& by
   }
   return {};
 }
+
+}  // namespace palette

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace palette {
+
 struct PaletteFileRecord {
   QString path;                                 // the path read
   int count = 0;                                // entries in the file, 0 until read
@@ -24,9 +26,11 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 // block: version (16-bit), count (16-bit), then count entries. On failure the error slot
 // holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
 // if any, is left as it was. The failure's reason is the system's, for the box's second line.
-platform::FileResult WritePaletteFile(const QString& path, const uint8_t* block);
+files::FileResult WritePaletteFile(const QString& path, const uint8_t* block);
 
 // The RIFF palette file's bytes for a block as WritePaletteFile takes it.
 QByteArray PaletteFileBytes(const uint8_t* block);
 // Writes a palette file's bytes through the atomic writer, with WritePaletteFile's errors.
-platform::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes);
+files::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace palette

@@ -60,7 +60,7 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data);
 
 // Writes through the atomic writer (the old file stays whole on failure). The error slot and
 // the failure as WritePaletteFile gives them.
-platform::FileResult WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data);
+files::FileResult WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data);
 
 // The open dialog's filter: every kind, then each on its own, then all files.
 QString PaletteOpenFilter();
