@@ -95,6 +95,7 @@ const Entry kStrings[] = {
     {IDS_EXPORT_PNG_TITLE, "Export Frames as PNG"},
     {IDS_EXPORT_PNG_CURRENT, "&This frame"},
     {IDS_EXPORT_PNG_ALL, "&All frames"},
+    {IDS_EXPORT_PNG_SELECTED, "&Selected frames (%1)"},
     {IDS_EXPORT_PNG_COMPOSED, "&Composed, as a viewer shows it"},
     {IDS_EXPORT_PNG_RAW, "&Raw: the frame's own pixels, transparency kept"},
     {IDS_EXPORT_PNG_FOLDER, "Folder for the PNG files (frame-001.png, ...)"},
@@ -104,6 +105,7 @@ const Entry kStrings[] = {
     {IDS_INSERT_FRAMES_FILTER, "GIF and PNG Files (*.gif;*.png)|*.gif;*.png|All Files (*.*)|*.*|"},
     {IDS_INSERT_FRAMES_LOCAL, "Give each PNG file a local palette of its own"},
     {IDS_INSERT_FRAMES_FAILED, "No frame was inserted: %s"},
+    {IDS_FRAME_RANGE, "%1 - %2 (%3 frames)"},
     {IDS_PALETTE_SAVE_FILTER,
      "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
      "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},

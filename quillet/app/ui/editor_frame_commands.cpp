@@ -13,6 +13,7 @@
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/frame_ranges.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/image/frame_selection.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/optimize/frame_import.h"
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace quillet;
 
@@ -122,15 +125,18 @@ class CFrameDelayDlg : public CFrameCommandDlg {
 };
 
 // Which frames go out as PNG and which pixels: two pairs of choices; the folder is asked next.
+// The first choice is the frames chosen in the list: this frame, or the range ("3-9") given.
 class CFrameExportDlg : public CFrameCommandDlg {
  public:
-  explicit CFrameExportDlg(QWidget* owner) : CFrameCommandDlg(owner) {
+  CFrameExportDlg(QWidget* owner, const QString& range) : CFrameCommandDlg(owner) {
     setWindowTitle(QuilletString(IDS_EXPORT_PNG_TITLE));
     auto* layout = new QVBoxLayout(this);
-    m_current =
-        AddChoice(layout, QStringLiteral("current"), IDS_EXPORT_PNG_CURRENT, QStringLiteral("all"), IDS_EXPORT_PNG_ALL);
-    m_composed = AddChoice(layout, QStringLiteral("composed"), IDS_EXPORT_PNG_COMPOSED, QStringLiteral("raw"),
-                           IDS_EXPORT_PNG_RAW);
+    const QString chosen =
+        range.isEmpty() ? QuilletString(IDS_EXPORT_PNG_CURRENT) : QuilletString(IDS_EXPORT_PNG_SELECTED).arg(range);
+    m_current = AddChoice(layout, QStringLiteral("current"), chosen, QStringLiteral("all"),
+                          QuilletString(IDS_EXPORT_PNG_ALL));
+    m_composed = AddChoice(layout, QStringLiteral("composed"), QuilletString(IDS_EXPORT_PNG_COMPOSED),
+                           QStringLiteral("raw"), QuilletString(IDS_EXPORT_PNG_RAW));
     layout->addWidget(AddButtons());
   }
   bool CurrentOnly() const { return m_current->isChecked(); }
@@ -141,14 +147,14 @@ class CFrameExportDlg : public CFrameCommandDlg {
  private:
   // Two radio buttons in a box of their own (so each pair excludes only itself); the first is
   // the default and is handed back.
-  QRadioButton* AddChoice(QVBoxLayout* layout, const QString& firstName, int firstText, const QString& secondName,
-                          int secondText) {
+  QRadioButton* AddChoice(QVBoxLayout* layout, const QString& firstName, const QString& firstText,
+                          const QString& secondName, const QString& secondText) {
     auto* box = new QGroupBox(this);
     auto* column = new QVBoxLayout(box);
-    auto* first = new QRadioButton(QuilletString(firstText), box);
+    auto* first = new QRadioButton(firstText, box);
     first->setObjectName(firstName);
     first->setChecked(true);
-    auto* second = new QRadioButton(QuilletString(secondText), box);
+    auto* second = new QRadioButton(secondText, box);
     second->setObjectName(secondName);
     column->addWidget(first);
     column->addWidget(second);
@@ -171,10 +177,13 @@ void CEditorDlg::InstallFrameListMenu() {
       QAction* action =
           menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
       action->setObjectName(QString::number(c.id));
-      if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->count() > 1);
-      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(m_frames->currentIndex() > 0);
-      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(m_frames->currentIndex() < m_frames->count() - 1);
-      if (c.id == ID_FRAMES_REVERSE) action->setEnabled(m_frames->count() > 1);
+      const FrameRange chosen = m_frames->Selection().Range();
+      const int count = m_frames->count();
+      // Deleting every frame is refused, as deleting the last one is.
+      if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->Selection().Size() < count);
+      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(MoveTarget(chosen, -1, count) >= 0);
+      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(MoveTarget(chosen, +1, count) >= 0);
+      if (c.id == ID_FRAMES_REVERSE) action->setEnabled(count > 1);
     }
     menu.exec(m_frames->mapToGlobal(at));
   });
@@ -186,25 +195,39 @@ void CEditorDlg::InstallFrameListMenu() {
   }
 }
 
+// The commands act on the frames chosen in the list (the frame shown when only it is); those
+// that keep their frames chosen say where they went.
 void CEditorDlg::OnFrameCommand(int id) {
   const int count = m_frames->count();
   if (!m_doc || count == 0) return;
   const int current = std::max(0, m_frames->currentIndex());
+  const CFrameSelection& selection = m_frames->Selection();
+  const FrameRange chosen = selection.Range();
   FrameEditResult result;
+  std::optional<FrameRange> keep;
   switch (id) {
-    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {{current, current}}, current); break;
-    case ID_FRAMES_DUPLICATE: result = DuplicateFrame(*m_doc, current, current); break;
+    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {chosen}, current); break;
+    case ID_FRAMES_DUPLICATE:
+      result = DuplicateFrames(*m_doc, chosen, current);
+      if (selection.IsRange()) keep = Shifted(chosen, selection.Size());  // the copies
+      break;
     case ID_FRAMES_MOVE_EARLIER:
-      if (current == 0) return;
-      result = MoveFrame(*m_doc, current, current - 1, current);
+    case ID_FRAMES_MOVE_LATER: {
+      const int step = id == ID_FRAMES_MOVE_EARLIER ? -1 : +1;
+      const int to = MoveTarget(chosen, step, count);
+      if (to < 0) return;
+      result = MoveFrames(*m_doc, chosen, to, current);
+      keep = Shifted(chosen, step);
       break;
-    case ID_FRAMES_MOVE_LATER:
-      if (current + 1 >= count) return;
-      result = MoveFrame(*m_doc, current, current + 1, current);
+    }
+    case ID_FRAMES_REVERSE:
+      // One frame chosen: the whole animation, as before there were ranges.
+      result = ReverseFrames(*m_doc, selection.IsRange() ? std::vector<FrameRange>{chosen} : std::vector<FrameRange>{},
+                             current);
+      keep = chosen;
       break;
-    case ID_FRAMES_REVERSE: result = ReverseFrames(*m_doc, {}, current); break;
     case ID_FRAMES_SET_DELAY: {
-      CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
+      CFrameDelayDlg dialog(this, RangeText(chosen), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
       std::vector<FrameRange> ranges;
       DelayChange change;
@@ -215,14 +238,15 @@ void CEditorDlg::OnFrameCommand(int id) {
         return;
       }
       result = SetFrameDelays(*m_doc, ranges, change, current);
+      keep = chosen;
       break;
     }
     default: return;
   }
-  ApplyFrameEdit(std::move(result));
+  ApplyFrameEdit(std::move(result), keep);
 }
 
-void CEditorDlg::ApplyFrameEdit(FrameEditResult result) {
+void CEditorDlg::ApplyFrameEdit(FrameEditResult result, std::optional<FrameRange> keep) {
   if (result.error == FrameEditError::kLastFrame) {
     ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
@@ -235,6 +259,7 @@ void CEditorDlg::ApplyFrameEdit(FrameEditResult result) {
   // The command is done; a step that cannot be recorded only loses its undo.
   m_image->RecordStep(std::move(result.edit));
   ShowFramesAfterEdit(result.frameToShow);
+  if (keep) m_frames->KeepSelection(*keep);
 }
 
 void CEditorDlg::ShowFramesAfterEdit(int frame) {
@@ -251,7 +276,8 @@ void CEditorDlg::ShowFramesAfterEdit(int frame) {
 
 void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc || m_frames->count() == 0) return;
-  CFrameExportDlg choice(this);
+  const CFrameSelection& selection = m_frames->Selection();
+  CFrameExportDlg choice(this, selection.IsRange() ? RangeText(selection.Range()) : QString());
   if (!choice.Run()) return;
   platform::FileDialogRequest request;
   request.owner = this;
@@ -263,7 +289,7 @@ void CEditorDlg::OnExportFramesAsPng() {
   const QString error = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
-               .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
+               .frames = choice.CurrentOnly() ? std::optional<FrameRange>(selection.Range()) : std::nullopt});
   if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
 }
 
