@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
     const char* name;
     int id;
     int startFrame;
-    int added;             // frames the command adds (-1 deletes one, 0 keeps the count)
-    QString file = {};     // what Insert Frames from File is given
-    bool local = false;    // a PNG with a local palette of its own, rather than the global one
+    int added;           // frames the command adds (-1 deletes one, 0 keeps the count)
+    QString file = {};   // what Insert Frames from File is given
+    bool local = false;  // a PNG with a local palette of its own, rather than the global one
   } const commands[] = {
       {"delete one frame", ID_FRAMES_DELETE, frames / 2, -1},
       {"duplicate one frame", ID_FRAMES_DUPLICATE, frames / 2, 1},

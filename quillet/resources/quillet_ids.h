@@ -343,7 +343,7 @@ enum StringId {
   IDS_INSERT_FRAMES_FILTER = 23971,
   IDS_INSERT_FRAMES_LOCAL = 23972,
   IDS_INSERT_FRAMES_FAILED = 23973,
-  IDS_FRAME_RANGE = 23974,         // the closed frame list naming the frames chosen
+  IDS_FRAME_RANGE = 23974,  // the closed frame list naming the frames chosen
   IDS_EXPORT_PNG_SELECTED = 23975,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,

@@ -32,10 +32,25 @@ TEST(FrameSelection, ExtendsFromTheAnchorAndShowsTheFrameReached) {
        3,
        3},
       // A reversed range shows its frame at the other end: the anchor goes to the far end.
-      {"kept with the frame shown first", {[](auto& s) { s.Keep({2, 6}, 2); }}, {2, 6}, 2, 6},
-      {"kept with the frame shown last", {[](auto& s) { s.Keep({2, 6}, 6); }}, {2, 6}, 6, 2},
+      {"kept with the frame shown first",
+       {[](auto& s) {
+         s.Keep({2, 6}, 2);
+       }},
+       {2, 6},
+       2,
+       6},
+      {"kept with the frame shown last",
+       {[](auto& s) {
+         s.Keep({2, 6}, 6);
+       }},
+       {2, 6},
+       6,
+       2},
       {"kept, then extended from the far end",
-       {[](auto& s) { s.Keep({2, 6}, 2); }, [](auto& s) { s.ExtendTo(0); }},
+       {[](auto& s) {
+          s.Keep({2, 6}, 2);
+        },
+        [](auto& s) { s.ExtendTo(0); }},
        {0, 6},
        0,
        6},

@@ -133,8 +133,8 @@ class CFrameExportDlg : public CFrameCommandDlg {
     auto* layout = new QVBoxLayout(this);
     const QString chosen =
         range.isEmpty() ? QuilletString(IDS_EXPORT_PNG_CURRENT) : QuilletString(IDS_EXPORT_PNG_SELECTED).arg(range);
-    m_current = AddChoice(layout, QStringLiteral("current"), chosen, QStringLiteral("all"),
-                          QuilletString(IDS_EXPORT_PNG_ALL));
+    m_current =
+        AddChoice(layout, QStringLiteral("current"), chosen, QStringLiteral("all"), QuilletString(IDS_EXPORT_PNG_ALL));
     m_composed = AddChoice(layout, QStringLiteral("composed"), QuilletString(IDS_EXPORT_PNG_COMPOSED),
                            QStringLiteral("raw"), QuilletString(IDS_EXPORT_PNG_RAW));
     layout->addWidget(AddButtons());

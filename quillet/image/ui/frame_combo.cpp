@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <optional>
@@ -147,8 +147,7 @@ void CFrameCombo::ExtendTo(int item) {
 bool CFrameCombo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view()->viewport()) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-        type == QEvent::MouseButtonDblClick) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ShiftModifier) {
         // The range grows on the release, where a plain click would choose; the list stays open.

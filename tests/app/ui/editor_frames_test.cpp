@@ -375,7 +375,12 @@ TEST_F(EditorFramesTest, RangeCommandsUndoRedoAndSave) {
       {"Delete key", 0, 1, {QKeyCombination(Qt::Key_Delete)}, {{2}, {10}, {1}, {true}}, 0, {0, 0}},
       {"menu Delete", 2, 1, {{}, ID_FRAMES_DELETE}, {{0}, {10}, {1}, {false}}, 0, {0, 0}},
       // The frame shown stays shown at its new place; the range stays chosen.
-      {"menu Reverse", 1, 2, {{}, ID_FRAMES_REVERSE}, {{0, 2, 1}, {10, 10, 10}, {1, 1, 1}, {false, true, false}}, 1,
+      {"menu Reverse",
+       1,
+       2,
+       {{}, ID_FRAMES_REVERSE},
+       {{0, 2, 1}, {10, 10, 10}, {1, 1, 1}, {false, true, false}},
+       1,
        {1, 2}},
       {"menu Set delay, the range filled in",
        0,
