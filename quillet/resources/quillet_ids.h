@@ -345,6 +345,8 @@ enum StringId {
   IDS_INSERT_FRAMES_FAILED = 23973,
   IDS_FRAME_RANGE = 23974,  // the closed frame list naming the frames chosen
   IDS_EXPORT_PNG_SELECTED = 23975,
+  IDS_FRAMES_DELETE_RANGE = 23976,  // the menu's entries while several frames are chosen
+  IDS_FRAMES_DUPLICATE_RANGE = 23977,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,

@@ -82,6 +82,8 @@ const Entry kStrings[] = {
     {IDS_SELECT_UNUSED, "Select &Unused Colors\tCtrl+U"},
     {IDS_FRAMES_DELETE, "&Delete Frame\tDel"},
     {IDS_FRAMES_DUPLICATE, "D&uplicate Frame\tCtrl+D"},
+    {IDS_FRAMES_DELETE_RANGE, "&Delete Frames\tDel"},
+    {IDS_FRAMES_DUPLICATE_RANGE, "D&uplicate Frames\tCtrl+D"},
     {IDS_FRAMES_MOVE_EARLIER, "Move &Earlier\tAlt+Up"},
     {IDS_FRAMES_MOVE_LATER, "Move &Later\tAlt+Down"},
     {IDS_FRAMES_REVERSE, "&Reverse Order"},

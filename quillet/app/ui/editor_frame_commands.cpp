@@ -44,11 +44,12 @@ struct FrameCommand {
   int id;
   int text;
   QKeyCombination key;  // with the frame list focused; none for the commands without one
+  int rangeText = 0;    // the text while several frames are chosen; 0: the same text
 };
 
 const FrameCommand kFrameCommands[] = {
-    {ID_FRAMES_DELETE, IDS_FRAMES_DELETE, QKeyCombination(Qt::Key_Delete)},
-    {ID_FRAMES_DUPLICATE, IDS_FRAMES_DUPLICATE, QKeyCombination(Qt::CTRL, Qt::Key_D)},
+    {ID_FRAMES_DELETE, IDS_FRAMES_DELETE, QKeyCombination(Qt::Key_Delete), IDS_FRAMES_DELETE_RANGE},
+    {ID_FRAMES_DUPLICATE, IDS_FRAMES_DUPLICATE, QKeyCombination(Qt::CTRL, Qt::Key_D), IDS_FRAMES_DUPLICATE_RANGE},
     {ID_FRAMES_MOVE_EARLIER, IDS_FRAMES_MOVE_EARLIER, QKeyCombination(Qt::ALT, Qt::Key_Up)},
     {ID_FRAMES_MOVE_LATER, IDS_FRAMES_MOVE_LATER, QKeyCombination(Qt::ALT, Qt::Key_Down)},
     {ID_FRAMES_REVERSE, IDS_FRAMES_REVERSE, QKeyCombination()},
@@ -174,8 +175,9 @@ void CEditorDlg::InstallFrameListMenu() {
     if (!m_doc || m_frames->count() == 0) return;
     QMenu menu(this);
     for (const FrameCommand& c : kFrameCommands) {
+      const int text = m_frames->Selection().IsRange() && c.rangeText ? c.rangeText : c.text;
       QAction* action =
-          menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
+          menu.addAction(QuilletString(text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
       action->setObjectName(QString::number(c.id));
       const FrameRange chosen = m_frames->Selection().Range();
       const int count = m_frames->count();

@@ -456,7 +456,9 @@ TEST_F(EditorFramesTest, EveryFrameChosenCannotBeDeletedAndARangeIsExported) {
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr);
-      EXPECT_FALSE(menu->findChild<QAction*>(QString::number(ID_FRAMES_DELETE))->isEnabled());
+      QAction* remove = menu->findChild<QAction*>(QString::number(ID_FRAMES_DELETE));
+      EXPECT_FALSE(remove->isEnabled());
+      EXPECT_EQ(remove->text(), QuilletString(IDS_FRAMES_DELETE_RANGE)) << "named for several frames";
       EXPECT_FALSE(menu->findChild<QAction*>(QString::number(ID_FRAMES_MOVE_LATER))->isEnabled());
       looked = true;
       menu->close();
