@@ -39,7 +39,7 @@ struct PaintCounter : QObject {
 
 // The file dialog of Insert Frames from File, answered with the run's file; any box is a
 // failure of the run.
-class PickFile : public platform::ModalUi {
+class PickFile : public dialogs::ModalUi {
  public:
   QString path;
   bool localPalettes = false;
@@ -49,11 +49,11 @@ class PickFile : public platform::ModalUi {
     ++boxes;
     return win::IDOK;
   }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override {
-    return platform::FileDialogResult{.path = path, .checkBoxState = localPalettes};
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override {
+    return dialogs::FileDialogResult{.path = path, .checkBoxState = localPalettes};
   }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override { return false; }
 };
 
 // FILE's frames from `first` on, `count` of them, saved as a GIF of their own.
@@ -61,12 +61,12 @@ bool WriteFramesAsGif(const QString& file, int first, int count, const QString& 
   CAGDoc doc;
   if (!doc.OnOpenDocument(file)) return false;
   const int frames = doc.GetFrameCount();
-  std::vector<FrameRange> gone;
+  std::vector<document::FrameRange> gone;
   if (first > 0) gone.push_back({0, first - 1});
   if (first + count < frames) gone.push_back({first + count, frames - 1});
   if (!gone.empty() && !DeleteFrames(doc, gone, 0).edit) return false;
   doc.SetQuietSave(true);
-  return bool(doc.OnSaveDocument(out, DocSaveOptions{}));
+  return bool(doc.OnSaveDocument(out, document::DocSaveOptions{}));
 }
 
 double Median(std::vector<double> v) {
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   const int runsAt = args.indexOf("--runs");
   const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 11;
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
+  settings::SetRegistryFile(dir.filePath("registry.json"));
+  base::ResetSettingsToDefaults();
   InstallQuilletStrings();
 
   CEditorDlg dialog;
@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
   if (!WriteFramesAsGif(args[1], frames / 2, 1, oneGif) || !WriteFramesAsGif(args[1], frames / 2, 10, tenGifs) ||
       !optimize::ExportFramesAsPng(*dialog.Document(), {.folder = pngFolder,
                                                         .pixels = optimize::FramePixels::kComposed,
-                                                        .frames = FrameRange{frames / 2, frames / 2}})
+                                                        .frames = document::FrameRange{frames / 2, frames / 2}})
            .isEmpty()) {
     std::fprintf(stderr, "cannot write the files to insert\n");
     return 1;
   }
   const QString png = pngFolder + "/" + optimize::FramePngName(frames / 2, frames);
   PickFile picker;
-  platform::SetModalUi(&picker);
+  dialogs::SetModalUi(&picker);
 
   struct Command {
     const char* name;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8.2f ms   undo %8.2f ms   (median of %d)\n", c.name, Median(doTimes), Median(undoTimes), runs);
   }
   dialog.Document()->SetModifiedFlag(false);
-  platform::SetModalUi(nullptr);
-  platform::SetRegistryFile(QString());
+  dialogs::SetModalUi(nullptr);
+  settings::SetRegistryFile(QString());
   return 0;
 }

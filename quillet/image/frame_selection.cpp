@@ -12,12 +12,14 @@ void CFrameSelection::ExtendTo(int frame) {
   m_shown = frame;
 }
 
-void CFrameSelection::Keep(FrameRange frames, int shown) {
+void CFrameSelection::Keep(document::FrameRange frames, int shown) {
   m_range = frames;
   m_shown = std::clamp(shown, frames.first, frames.last);
   // The next Shift+click extends from the far end, so the frame shown can be moved past it.
   m_anchor = m_shown == frames.first ? frames.last : frames.first;
 }
+
+namespace image {
 
 int StepTarget(int shown, FrameStep step, int count) {
   if (count <= 0) return 0;
@@ -30,14 +32,16 @@ int StepTarget(int shown, FrameStep step, int count) {
   return shown;
 }
 
-QString RangeText(FrameRange frames) {
+QString RangeText(document::FrameRange frames) {
   if (frames.first == frames.last) return QString::number(frames.first + 1);
   return QStringLiteral("%1-%2").arg(frames.first + 1).arg(frames.last + 1);
 }
 
-int MoveTarget(FrameRange block, int step, int count) {
+int MoveTarget(document::FrameRange block, int step, int count) {
   const int to = block.first + step;
   return to < 0 || block.last + step >= count ? -1 : to;
 }
 
-FrameRange Shifted(FrameRange frames, int by) { return {frames.first + by, frames.last + by}; }
+document::FrameRange Shifted(document::FrameRange frames, int by) { return {frames.first + by, frames.last + by}; }
+
+}  // namespace image

@@ -15,9 +15,9 @@ class CFrameSelection {
   void ExtendTo(int frame);
   // After a command that keeps its frames chosen (they may have moved): `frames`, with
   // `shown` among them; the anchor is the end away from the frame shown.
-  void Keep(FrameRange frames, int shown);
+  void Keep(document::FrameRange frames, int shown);
 
-  FrameRange Range() const { return m_range; }
+  document::FrameRange Range() const { return m_range; }
   int Shown() const { return m_shown; }
   int Anchor() const { return m_anchor; }
   int Size() const { return m_range.last - m_range.first + 1; }
@@ -25,10 +25,12 @@ class CFrameSelection {
   bool Contains(int frame) const { return frame >= m_range.first && frame <= m_range.last; }
 
  private:
-  FrameRange m_range;
+  document::FrameRange m_range;
   int m_anchor = 0;
   int m_shown = 0;
 };
+
+namespace image {
 
 // Where a key takes the frame shown among `count` frames.
 enum class FrameStep { kPrevious, kNext, kFirst, kLast };
@@ -36,11 +38,13 @@ int StepTarget(int shown, FrameStep step, int count);
 
 // The chosen frames as Set Delay's frames line shows them and frame_ranges.h reads them back:
 // from 1, "4" or "3-9".
-QString RangeText(FrameRange frames);
+QString RangeText(document::FrameRange frames);
 
 // Where Move Earlier (-1) or Move Later (+1) takes a block: its new first frame, or -1 when
 // it already is at that end.
-int MoveTarget(FrameRange block, int step, int count);
+int MoveTarget(document::FrameRange block, int step, int count);
 
 // `frames` moved by `by` places.
-FrameRange Shifted(FrameRange frames, int by);
+document::FrameRange Shifted(document::FrameRange frames, int by);
+
+}  // namespace image

@@ -51,7 +51,7 @@ QString WritePng(const QString& path, int width, int height, const std::vector<u
   if (width < 1 || height < 1 || !stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4))
     return QStringLiteral("cannot encode %1").arg(path);
   QString error;
-  if (!platform::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
+  if (!files::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
   return {};
 }
 
@@ -66,7 +66,7 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
   const CompositeInput input = CompositeInputFromDocument(doc);
   const int count = int(input.frames.size());
   if (count == 0) return QStringLiteral("the document has no frames");
-  const FrameRange frames = request.frames.value_or(FrameRange{0, count - 1});
+  const document::FrameRange frames = request.frames.value_or(document::FrameRange{0, count - 1});
   if (frames.first < 0 || frames.first > frames.last) return QStringLiteral("no frames were chosen");
   if (frames.last >= count) return QStringLiteral("there is no frame %1").arg(frames.last + 1);
   const bool raw = request.pixels == FramePixels::kRaw;

@@ -19,7 +19,7 @@ enum class FramePixels {
 struct FramePngRequest {
   QString folder;  // made when it does not exist
   FramePixels pixels = FramePixels::kComposed;
-  std::optional<FrameRange> frames = std::nullopt;  // the frames written (from 0); none: every frame
+  std::optional<document::FrameRange> frames = std::nullopt;  // the frames written (from 0); none: every frame
 };
 
 // Empty on success, else why not (a file already there is left whole: each is written

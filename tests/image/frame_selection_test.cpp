@@ -10,6 +10,9 @@
 
 namespace {
 
+using document::FrameRange;
+using namespace image;
+
 TEST(FrameSelection, ExtendsFromTheAnchorAndShowsTheFrameReached) {
   using Step = std::function<void(CFrameSelection&)>;
   struct {
@@ -85,7 +88,7 @@ TEST(FrameSelection, RangeTextIsReadBackAsTheSameFrames) {
   for (const FrameRange r : {FrameRange{0, 0}, FrameRange{3, 3}, FrameRange{2, 8}, FrameRange{0, 9}}) {
     std::vector<FrameRange> parsed;
     QString error;
-    ASSERT_TRUE(ParseFrameRanges(RangeText(r), 10, parsed, &error)) << error.toStdString();
+    ASSERT_TRUE(document::ParseFrameRanges(RangeText(r), 10, parsed, &error)) << error.toStdString();
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0], r) << RangeText(r).toStdString();
   }

@@ -65,7 +65,7 @@ class CFrameCommandDlg : public QDialog {
   explicit CFrameCommandDlg(QWidget* owner) : QDialog(owner) {}
   // True for OK.
   bool Run() {
-    if (const std::optional<int> scripted = platform::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
+    if (const std::optional<int> scripted = dialogs::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
     return exec() == QDialog::Accepted;
   }
 
@@ -98,7 +98,9 @@ class CFrameCommandDlg : public QDialog {
   static bool IsHelpKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier;
   }
-  void ShowHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS); }
+  void ShowHelp() {
+    platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS);
+  }
 };
 
 // Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
@@ -179,12 +181,12 @@ void CEditorDlg::InstallFrameListMenu() {
       QAction* action =
           menu.addAction(QuilletString(text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
       action->setObjectName(QString::number(c.id));
-      const FrameRange chosen = m_frames->Selection().Range();
+      const document::FrameRange chosen = m_frames->Selection().Range();
       const int count = m_frames->count();
       // Deleting every frame is refused, as deleting the last one is.
       if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->Selection().Size() < count);
-      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(MoveTarget(chosen, -1, count) >= 0);
-      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(MoveTarget(chosen, +1, count) >= 0);
+      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(image::MoveTarget(chosen, -1, count) >= 0);
+      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(image::MoveTarget(chosen, +1, count) >= 0);
       if (c.id == ID_FRAMES_REVERSE) action->setEnabled(count > 1);
     }
     menu.exec(m_frames->mapToGlobal(at));
@@ -204,42 +206,43 @@ void CEditorDlg::OnFrameCommand(int id) {
   if (!m_doc || count == 0) return;
   const int current = std::max(0, m_frames->currentIndex());
   const CFrameSelection& selection = m_frames->Selection();
-  const FrameRange chosen = selection.Range();
-  FrameEditResult result;
-  std::optional<FrameRange> keep;
+  const document::FrameRange chosen = selection.Range();
+  document::FrameEditResult result;
+  std::optional<document::FrameRange> keep;
   switch (id) {
-    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {chosen}, current); break;
+    case ID_FRAMES_DELETE: result = document::DeleteFrames(*m_doc, {chosen}, current); break;
     case ID_FRAMES_DUPLICATE:
-      result = DuplicateFrames(*m_doc, chosen, current);
-      if (selection.IsRange()) keep = Shifted(chosen, selection.Size());  // the copies
+      result = document::DuplicateFrames(*m_doc, chosen, current);
+      if (selection.IsRange()) keep = image::Shifted(chosen, selection.Size());  // the copies
       break;
     case ID_FRAMES_MOVE_EARLIER:
     case ID_FRAMES_MOVE_LATER: {
       const int step = id == ID_FRAMES_MOVE_EARLIER ? -1 : +1;
-      const int to = MoveTarget(chosen, step, count);
+      const int to = image::MoveTarget(chosen, step, count);
       if (to < 0) return;
-      result = MoveFrames(*m_doc, chosen, to, current);
-      keep = Shifted(chosen, step);
+      result = document::MoveFrames(*m_doc, chosen, to, current);
+      keep = image::Shifted(chosen, step);
       break;
     }
     case ID_FRAMES_REVERSE:
       // One frame chosen: the whole animation, as before there were ranges.
-      result = ReverseFrames(*m_doc, selection.IsRange() ? std::vector<FrameRange>{chosen} : std::vector<FrameRange>{},
-                             current);
+      result = document::ReverseFrames(
+          *m_doc, selection.IsRange() ? std::vector<document::FrameRange>{chosen} : std::vector<document::FrameRange>{},
+          current);
       keep = chosen;
       break;
     case ID_FRAMES_SET_DELAY: {
-      CFrameDelayDlg dialog(this, RangeText(chosen), m_frame ? m_frame->GetDelay() : 0);
+      CFrameDelayDlg dialog(this, image::RangeText(chosen), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
-      std::vector<FrameRange> ranges;
-      DelayChange change;
+      std::vector<document::FrameRange> ranges;
+      document::DelayChange change;
       QString error;
-      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
-          !ParseDelayChange(dialog.Delay(), change, &error)) {
-        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+      if (!document::ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
+          !document::ParseDelayChange(dialog.Delay(), change, &error)) {
+        base::ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
         return;
       }
-      result = SetFrameDelays(*m_doc, ranges, change, current);
+      result = document::SetFrameDelays(*m_doc, ranges, change, current);
       keep = chosen;
       break;
     }
@@ -248,13 +251,13 @@ void CEditorDlg::OnFrameCommand(int id) {
   ApplyFrameEdit(std::move(result), keep);
 }
 
-void CEditorDlg::ApplyFrameEdit(FrameEditResult result, std::optional<FrameRange> keep) {
-  if (result.error == FrameEditError::kLastFrame) {
-    ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
+void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result, std::optional<document::FrameRange> keep) {
+  if (result.error == document::FrameEditError::kLastFrame) {
+    base::ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
   }
-  if (result.error == FrameEditError::kOutOfMemory) {
-    ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
+  if (result.error == document::FrameEditError::kOutOfMemory) {
+    base::ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
     return;
   }
   if (!result.edit) return;  // nothing changed
@@ -279,44 +282,44 @@ void CEditorDlg::ShowFramesAfterEdit(int frame) {
 void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc || m_frames->count() == 0) return;
   const CFrameSelection& selection = m_frames->Selection();
-  CFrameExportDlg choice(this, selection.IsRange() ? RangeText(selection.Range()) : QString());
+  CFrameExportDlg choice(this, selection.IsRange() ? image::RangeText(selection.Range()) : QString());
   if (!choice.Run()) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.folder = true;
   request.title = QuilletString(IDS_EXPORT_PNG_FOLDER);
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> folder = dialogs::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
   const QString error = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
-               .frames = choice.CurrentOnly() ? std::optional<FrameRange>(selection.Range()) : std::nullopt});
-  if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+               .frames = choice.CurrentOnly() ? std::optional<document::FrameRange>(selection.Range()) : std::nullopt});
+  if (!error.isEmpty()) base::ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
 }
 
 void CEditorDlg::OnInsertFramesFromFile() {
   if (!m_doc || m_frames->count() == 0) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.multiple = true;
   request.title = QuilletString(IDS_INSERT_FRAMES_TITLE);
   request.filter = QuilletString(IDS_INSERT_FRAMES_FILTER);
   request.flags = win::OFN_FILEMUSTEXIST | win::OFN_HIDEREADONLY;
   request.checkBoxText = QuilletString(IDS_INSERT_FRAMES_LOCAL);
-  request.helpFile = Settings().helpFilePath;
+  request.helpFile = base::Settings().helpFilePath;
   request.helpContext = HID_FRAME_COMMANDS;
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> chosen = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
   std::vector<std::unique_ptr<CGifNode>> nodes;
   const QString error = optimize::ReadFramesToInsert(
       *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
   if (!error.isEmpty()) {
-    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+    base::ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());
-  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(nodes), current));
+  ApplyFrameEdit(document::InsertFrames(*m_doc, current + 1, std::move(nodes), current));
 }

@@ -56,13 +56,13 @@ class CRangeDelegate : public QStyledItemDelegate {
   const CFrameSelection& m_selection;
 };
 
-std::optional<FrameStep> StepOfKey(const QKeyEvent* event) {
+std::optional<image::FrameStep> StepOfKey(const QKeyEvent* event) {
   if (event->modifiers() != Qt::ShiftModifier) return std::nullopt;
   switch (event->key()) {
-    case Qt::Key_Up: return FrameStep::kPrevious;
-    case Qt::Key_Down: return FrameStep::kNext;
-    case Qt::Key_Home: return FrameStep::kFirst;
-    case Qt::Key_End: return FrameStep::kLast;
+    case Qt::Key_Up: return image::FrameStep::kPrevious;
+    case Qt::Key_Down: return image::FrameStep::kNext;
+    case Qt::Key_Home: return image::FrameStep::kFirst;
+    case Qt::Key_End: return image::FrameStep::kLast;
     default: return std::nullopt;
   }
 }
@@ -79,8 +79,8 @@ CFrameCombo::CFrameCombo(QWidget* parent) : QComboBox(parent) {
   view()->viewport()->installEventFilter(this);
   connect(this, &QComboBox::activated, this, [this](int item) {
     ChooseOne(item);
-    platform::NotifyParent(this, win::CBN_SELENDOK);
-    platform::NotifyParent(this, win::CBN_SELCHANGE);
+    dialogs::NotifyParent(this, win::CBN_SELENDOK);
+    dialogs::NotifyParent(this, win::CBN_SELCHANGE);
   });
   connect(this, &QComboBox::currentIndexChanged, this, [this](int item) {
     if (!m_extending) ChooseOne(item);
@@ -109,7 +109,7 @@ void CFrameCombo::showPopup() {
   QComboBox::showPopup();
 }
 
-void CFrameCombo::KeepSelection(FrameRange frames) {
+void CFrameCombo::KeepSelection(document::FrameRange frames) {
   if (frames.first < 0 || frames.last >= count() || frames.first > frames.last) return;
   m_selection.Keep(frames, currentIndex());
   view()->viewport()->update();
@@ -118,7 +118,7 @@ void CFrameCombo::KeepSelection(FrameRange frames) {
 
 QString CFrameCombo::ClosedText() const {
   if (!m_selection.IsRange()) return currentText();
-  const FrameRange r = m_selection.Range();
+  const document::FrameRange r = m_selection.Range();
   return QuilletString(IDS_FRAME_RANGE)
       .arg(ItemNumber(itemText(r.first)), ItemNumber(itemText(r.last)))
       .arg(m_selection.Size());
@@ -140,8 +140,8 @@ void CFrameCombo::ExtendTo(int item) {
   view()->viewport()->update();
   update();
   // The frame shown follows the end that moved, as a plain choice would show it.
-  platform::NotifyParent(this, win::CBN_SELENDOK);
-  platform::NotifyParent(this, win::CBN_SELCHANGE);
+  dialogs::NotifyParent(this, win::CBN_SELENDOK);
+  dialogs::NotifyParent(this, win::CBN_SELCHANGE);
 }
 
 bool CFrameCombo::eventFilter(QObject* watched, QEvent* event) {
@@ -159,8 +159,8 @@ bool CFrameCombo::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   } else if (watched == view() && event->type() == QEvent::KeyPress) {
-    if (const std::optional<FrameStep> step = StepOfKey(static_cast<QKeyEvent*>(event))) {
-      ExtendTo(StepTarget(m_selection.Shown(), *step, count()));
+    if (const std::optional<image::FrameStep> step = StepOfKey(static_cast<QKeyEvent*>(event))) {
+      ExtendTo(image::StepTarget(m_selection.Shown(), *step, count()));
       return true;
     }
   }
@@ -168,8 +168,8 @@ bool CFrameCombo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CFrameCombo::keyPressEvent(QKeyEvent* event) {
-  if (const std::optional<FrameStep> step = StepOfKey(event)) {
-    ExtendTo(StepTarget(m_selection.Shown(), *step, count()));
+  if (const std::optional<image::FrameStep> step = StepOfKey(event)) {
+    ExtendTo(image::StepTarget(m_selection.Shown(), *step, count()));
     return;
   }
   QComboBox::keyPressEvent(event);

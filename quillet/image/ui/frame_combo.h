@@ -30,7 +30,7 @@ class CFrameCombo : public QComboBox {
 
   const CFrameSelection& Selection() const { return m_selection; }
   // After a command that keeps its frames chosen: `frames`, the current item among them.
-  void KeepSelection(FrameRange frames);
+  void KeepSelection(document::FrameRange frames);
   // What the closed list shows: the current item's text, or the range chosen.
   QString ClosedText() const;
 
