@@ -66,8 +66,9 @@ text::Expected<void, QString> ExportFramesAsPng(const CAGDoc& doc, const FramePn
   const CompositeInput input = CompositeInputFromDocument(doc);
   const int count = int(input.frames.size());
   if (count == 0) return text::Unexpected(QStringLiteral("the document has no frames"));
-  if (request.onlyFrame >= count)
-    return text::Unexpected(QStringLiteral("there is no frame %1").arg(request.onlyFrame + 1));
+  const document::FrameRange frames = request.frames.value_or(document::FrameRange{0, count - 1});
+  if (frames.first < 0 || frames.first > frames.last) return text::Unexpected(QStringLiteral("no frames were chosen"));
+  if (frames.last >= count) return text::Unexpected(QStringLiteral("there is no frame %1").arg(frames.last + 1));
   const bool raw = request.pixels == FramePixels::kRaw;
   if (!raw && int64_t(input.screenWidth) * input.screenHeight > kMaxCompositePixels)
     return text::Unexpected(
@@ -77,8 +78,7 @@ text::Expected<void, QString> ExportFramesAsPng(const CAGDoc& doc, const FramePn
   if (!QDir().mkpath(request.folder))
     return text::Unexpected(QStringLiteral("cannot make the folder %1").arg(request.folder));
   const QDir folder(request.folder);
-  const int first = request.onlyFrame < 0 ? 0 : request.onlyFrame;
-  const int last = request.onlyFrame < 0 ? count - 1 : request.onlyFrame;
+  const int first = frames.first, last = frames.last;
   if (raw) {
     for (int k = first; k <= last; ++k) {
       const CompositeFrame& f = input.frames[size_t(k)];

@@ -3,8 +3,10 @@
 // numbers frames. quillet-cli export-frames and the editor's frame list both call this, so a
 // file written from either is the same file.
 #include "libs/text/expected.h"
+#include "quillet/document/frame_edits.h"
 
 #include <QString>
+#include <optional>
 
 class CAGDoc;
 
@@ -18,7 +20,7 @@ enum class FramePixels {
 struct FramePngRequest {
   QString folder;  // made when it does not exist
   FramePixels pixels = FramePixels::kComposed;
-  int onlyFrame = -1;  // a frame index from 0; -1: every frame
+  std::optional<document::FrameRange> frames = std::nullopt;  // the frames written (from 0); none: every frame
 };
 
 // Done, or why not (a file already there is left whole: each is written atomically). Files

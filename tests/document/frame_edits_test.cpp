@@ -95,6 +95,12 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
        [](CAGDoc& d) { return document::DuplicateFrame(d, 1, 0); },
        {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}},
        2},
+      {"duplicate two frames with the comment between them",
+       [](CAGDoc& d) {
+         return document::DuplicateFrames(d, {0, 1}, 1);
+       },
+       {{1, 2, 1, 2, 3, 4}, {10, 20, 10, 20, 30, 40}, {0, 1, 0, 1, 2, 3}, {false, true, false, true, false, false}},
+       3},
       {"move first to last",
        [](CAGDoc& d) { return document::MoveFrame(d, 0, 3, 0); },
        {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}},
@@ -102,6 +108,12 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
       {"move later one step",
        [](CAGDoc& d) { return document::MoveFrame(d, 2, 3, 2); },
        {{1, 2, 4, 3}, {10, 20, 40, 30}, {0, 1, 3, 2}, {false, true, false, false}},
+       3},
+      {"move a block to the end",
+       [](CAGDoc& d) {
+         return document::MoveFrames(d, {0, 1}, 2, 1);
+       },
+       {{3, 4, 1, 2}, {30, 40, 10, 20}, {2, 3, 0, 1}, {false, false, false, true}},
        3},
       {"reverse all",
        [](CAGDoc& d) { return document::ReverseFrames(d, {}, 0); },
@@ -166,11 +178,15 @@ TEST_F(FrameEdits, RefusalsChangeNothing) {
   EXPECT_EQ(document::DeleteFrames(doc, {{2, 4}}, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(document::DuplicateFrame(doc, 4, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(document::MoveFrame(doc, 0, -1, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::DuplicateFrames(doc, {3, 4}, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::MoveFrames(doc, {2, 3}, 3, 0).error, document::FrameEditError::kOutOfRange)
+      << "the block would run past the end";
   EXPECT_EQ(document::ReverseFrames(doc, {{3, 2}}, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(OfDocument(doc), kStart);
   EXPECT_FALSE(doc.IsModified());
   // Commands that change nothing make no step.
   EXPECT_FALSE(document::MoveFrame(doc, 2, 2, 0).edit);
+  EXPECT_FALSE(document::MoveFrames(doc, {1, 2}, 1, 0).edit);
   EXPECT_FALSE(document::ReverseFrames(doc, {{1, 1}}, 0).edit);
   EXPECT_FALSE(document::SetFrameDelays(doc, {{0, 0}}, {document::DelayChange::kSet, 10}, 0).edit);
 
