@@ -24,6 +24,16 @@ struct LzwPace {
   std::vector<uint64_t> bits;
 };
 
+// Lossy coding: a code may stand for a string whose colours come close to the pixels it
+// covers instead of matching them. Each pixel's colour may be off by at most `bound` (the
+// squared RGB distance); the transparent index stands only for itself and is never taken
+// for an opaque pixel, so what is transparent stays so and nothing else becomes it.
+struct LzwLossy {
+  const uint8_t* rgb = nullptr;  // red, green, blue of each index below 1 << minCodeSize
+  int transparent = -1;          // -1: none
+  int bound = 0;                 // 0: lossless
+};
+
 struct LzwOptions {
   int minCodeSize = 8;  // 2..8; every index must be below 1 << minCodeSize
   LzwReset reset = LzwReset::kWhenFull;
@@ -48,6 +58,9 @@ struct LzwOptions {
   // and the one whose following code reaches furthest is written (the longest on a tie): a
   // shorter string can leave the next code a longer one. Each costs a walk of the dictionary.
   int lookahead = 0;
+  // Optional: lossy coding (see LzwLossy): every code the longest string within the bound.
+  // `alternative` and `lookahead` are not used with it.
+  const LzwLossy* lossy = nullptr;
 };
 
 // The smallest minimum code size that can hold `highestIndex` (at least 2: GIF allows no less).

@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -46,6 +47,7 @@ class CRecordBuilder {
   bool Comment(const std::string& text);
   bool PersonalComment(const std::string& text) { return Comment(gifext::WithPersonalMarker(text)); }
   bool Image(FrameRecord& f);
+  void LossyImage(FrameRecord& f, EncodedImage& image);
 
   COptimizerContext& m_ctx;
   gifcodec::ChunkList* m_list;
@@ -124,20 +126,41 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     // Indices past the table would be written as they are; the table must hold them all.
     if (*std::max_element(f.pixels.begin(), f.pixels.end()) >= r.localCount) return false;
     EncodedImage& image = m_images.emplace_back();
-    if (f.hasEncoded) {
-      // Made while the frame's pixels were chosen; it may use the other form of a pixel that
-      // looks the same either way, which the table must hold too.
-      if (f.encoded.highestIndex >= r.localCount) return false;
-      image = std::move(f.encoded);
+    if (m_ctx.options.lossy > 0) {
+      LossyImage(f, image);
+    } else if (f.hasEncoded) {
+      image = std::move(f.encoded);  // made while the frame's pixels were chosen
     } else {
       EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
                   EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)}, &image);
     }
+    // A stream made while the pixels were chosen may use the other form of a pixel that looks
+    // the same either way, which the table must hold too.
+    if (image.highestIndex >= r.localCount) return false;
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());
     r.minCodeSize = image.minCodeSize;
   }
   return Append(&r, sizeof r);
+}
+
+void CRecordBuilder::LossyImage(FrameRecord& f, EncodedImage& image) {
+  std::array<uint8_t, 3 * 256> rgb{};
+  for (int i = 0; i < 256; ++i) {
+    const PALETTEENTRY& e = FrameColor(f, m_ctx.finalPalette, i);
+    rgb[size_t(3 * i)] = e.peRed;
+    rgb[size_t(3 * i + 1)] = e.peGreen;
+    rgb[size_t(3 * i + 2)] = e.peBlue;
+  }
+  gifcodec::LzwLossy lossy;
+  lossy.rgb = rgb.data();
+  lossy.transparent = f.transparencyFlag ? f.transparentIndex : -1;
+  lossy.bound = LossyBound(m_ctx.options.lossy);
+  EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
+              EncodeRule{m_ctx.options.compatible, true, 0, &lossy}, &image);
+  // On a few pixels the exact stream the choices made (its other forms of pixels that look
+  // the same included) can be the smaller one.
+  if (f.hasEncoded && f.encoded.data.size() <= image.data.size()) image = std::move(f.encoded);
 }
 
 bool CRecordBuilder::Nodes() {
