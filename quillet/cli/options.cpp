@@ -28,6 +28,10 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
     const QString name = QLatin1String(it->name);
     if (attached(*it)) {
       value = a.mid(name.size() + 1);
+      if (value.isEmpty()) {
+        *error = QStringLiteral("%1= needs a number after '=' (%1%2)").arg(name, QLatin1String(it->value));
+        return false;
+      }
     } else if (it->value && QLatin1String(it->value).startsWith(QLatin1String("[="))) {
       // Given apart, the value is taken only when it is a number: the next word may be a file.
       static const QRegularExpression kNumber(QStringLiteral("^-?[0-9]+$"));

@@ -255,3 +255,48 @@ TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
   code.pop_back();
   EXPECT_FALSE(gifcodec::LzwRemapIndices(code, 2, nullptr, nullptr));
 }
+
+// Lossy coding over a noisy gradient of 64 grey levels with a transparent index sprinkled in:
+// giflib decodes every pixel to a colour within the bound of its own, transparent exactly
+// where the input is (never another pixel), and the stream is shorter the larger the bound.
+// Bound 0 writes the lossless stream.
+TEST(LzwEncoder, LossyPixelsStayWithinTheBoundAndKeepTransparency) {
+  constexpr int kTransparent = 63, kWidth = 300, kHeight = 200;
+  std::mt19937 rng(7);
+  std::vector<uint8_t> px(size_t(kWidth) * kHeight);
+  for (size_t i = 0; i < px.size(); ++i) {
+    const int level = int(i % kWidth) * 62 / kWidth + int(rng() % 3) - 1;
+    px[i] = rng() % 9 == 0 ? kTransparent : uint8_t(std::clamp(level, 0, 62));
+  }
+  std::vector<uint8_t> rgb(3 * 64);
+  for (int i = 0; i < 64; ++i) rgb[size_t(3 * i)] = rgb[size_t(3 * i + 1)] = rgb[size_t(3 * i + 2)] = uint8_t(i * 4);
+  for (LzwReset reset : kResets) {
+    LzwOptions plain{6, reset, true};
+    std::vector<uint8_t> lossless;
+    LzwCompress(px.data(), px.size(), plain, &lossless);
+    size_t previous = lossless.size();
+    for (int bound : {0, 48, 200, 800}) {
+      SCOPED_TRACE("rule " + std::to_string(int(reset)) + " bound " + std::to_string(bound));
+      gifcodec::LzwLossy lossy{rgb.data(), kTransparent, bound};
+      LzwOptions options = plain;
+      options.lossy = &lossy;
+      std::vector<uint8_t> code;
+      const size_t bytes = LzwCompress(px.data(), px.size(), options, &code);
+      EXPECT_EQ(bytes, code.size());
+      EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
+      if (bound == 0) {
+        EXPECT_EQ(code, lossless);
+        continue;
+      }
+      EXPECT_LT(bytes, previous);
+      previous = bytes;
+      const std::vector<uint8_t> decoded = testsupport::DecodeWithGiflib(code, 6, kWidth, kHeight);
+      ASSERT_EQ(decoded.size(), px.size());
+      for (size_t i = 0; i < px.size(); ++i) {
+        ASSERT_EQ(decoded[i] == kTransparent, px[i] == kTransparent) << i;
+        const int d = 4 * (int(decoded[i]) - int(px[i]));
+        ASSERT_LE(3 * d * d, bound) << i;
+      }
+    }
+  }
+}
