@@ -328,6 +328,7 @@ class CLzwEncoder {
   // The error of pixel k shown as index `index`: the squared RGB distance, or above any
   // bound where transparency would change.
   int Error(size_t k, int index) const {
+    if (m_lossy->target) return ShownError(k, index);
     const int own = m_pixels[k];
     if (index == own) return 0;
     const int transparent = m_lossy->transparent;
@@ -335,6 +336,25 @@ class CLzwEncoder {
     const uint8_t *a = m_lossy->rgb + 3 * own, *b = m_lossy->rgb + 3 * index;
     const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
     return dr * dr + dg * dg + db * db;
+  }
+
+  // Error() where what is to be shown is given: the distance of what `index` shows at pixel
+  // k from it, or above any bound where one shows nothing and the other something.
+  int ShownError(size_t k, int index) const {
+    const uint32_t target = m_lossy->target[k];
+    uint32_t shown = m_lossy->beneath[k];
+    if (index != m_lossy->transparent) {
+      const uint8_t* c = m_lossy->rgb + 3 * index;
+      shown = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    }
+    if ((target >> 24) == 0 || (shown >> 24) == 0)
+      return (target >> 24) == (shown >> 24) ? 0 : std::numeric_limits<int>::max();
+    int sum = 0;
+    for (int shift : {0, 8, 16}) {
+      const int d = int((target >> shift) & 0xFF) - int((shown >> shift) & 0xFF);
+      sum += d * d;
+    }
+    return sum;
   }
 
   // A string found by LossyString: its code, length, first index and total error.
@@ -350,21 +370,26 @@ class CLzwEncoder {
   // Entries a search takes at most: on the corpus's animations more find nothing longer,
   // and a tenth of it loses 4% of the saving.
   static constexpr int kLossyVisits = 2048;
+  // A string whose first index is another than the pixel's own must cover this many pixels
+  // more than the best from its own: each such string adds the error of its first pixel, and
+  // on the corpus's animations a margin of 3 saves 3% more than none at the same PSNR.
+  static constexpr size_t kOtherFirstMargin = 3;
 
   // The longest string the dictionary holds from pixel p on whose every pixel is within the
-  // bound (the least total error among equally long ones). Its first index may be another
-  // than the pixel's own, where that is within the bound: on the same files that saves a
-  // further 6% at the same PSNR. Searched depth first through the entries that follow each
-  // first index, the pixel's own first.
+  // bound (the least total error among equally long ones), searched depth first through the
+  // entries after the pixel's own index. Then those after each other index within the bound
+  // of the pixel, where one is longer by the margin.
   LossyMatch LossyString(size_t p) {
-    LossyMatch best{m_pixels[p], 1, m_pixels[p], 0};
+    LossyMatch own{m_pixels[p], 1, m_pixels[p], 0};
     int visits = 0;
-    Search(p, m_pixels[p], best, visits);
+    Search(p, m_pixels[p], own, visits);
+    LossyMatch best = own;
+    best.length += kOtherFirstMargin - 1;
     for (int root = 0; root < m_clearCode && visits < kLossyVisits; ++root) {
       if (root != m_pixels[p] && m_tree.First(root) >= 0 && Error(p, root) <= m_lossy->bound)
         Search(p, root, best, visits);
     }
-    return best;
+    return best.root == own.root ? own : best;
   }
 
   // The strings that start with index `root` at pixel p, depth first; a longer (or as long
@@ -456,6 +481,51 @@ int MinCodeSizeFor(int highestIndex) {
 size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out,
                    int* clears) {
   return CLzwEncoder(pixels, count, options, out).Run(clears);
+}
+
+bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, std::vector<uint8_t>* pixels) {
+  const int minSize = std::clamp(minCodeSize, 2, 8);
+  const int clearCode = 1 << minSize, endCode = clearCode + 1;
+  // Each code's string as its last index and the code before it, read back to front.
+  std::vector<uint16_t> prefix(kCodeLimit);
+  std::vector<uint8_t> suffix(kCodeLimit), first(kCodeLimit), string(kCodeLimit + 1);
+  for (int i = 0; i < clearCode; ++i) suffix[size_t(i)] = first[size_t(i)] = uint8_t(i);
+  pixels->clear();
+  pixels->reserve(count);
+  uint32_t acc = 0;
+  int held = 0, width = minSize + 1, nextCode = clearCode + 2, previous = -1;
+  size_t at = 0;
+  while (pixels->size() < count) {
+    while (held < width) {
+      if (at >= in.size()) return false;
+      acc |= uint32_t(in[at++]) << held;
+      held += 8;
+    }
+    const int code = int(acc & ((1u << width) - 1));
+    acc >>= width;
+    held -= width;
+    if (code == clearCode) {
+      width = minSize + 1;
+      nextCode = clearCode + 2;
+      previous = -1;
+      continue;
+    }
+    if (code == endCode || code > nextCode || (code == nextCode && previous < 0)) return false;
+    if (previous >= 0 && nextCode < kCodeLimit) {
+      // The entry a decoder makes: the previous string and the first index of this one.
+      prefix[size_t(nextCode)] = uint16_t(previous);
+      first[size_t(nextCode)] = first[size_t(previous)];
+      suffix[size_t(nextCode)] = code == nextCode ? first[size_t(previous)] : first[size_t(code)];
+      ++nextCode;
+      if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
+    }
+    size_t length = 0;
+    for (int c = code; c >= clearCode; c = prefix[size_t(c)]) string[length++] = suffix[size_t(c)];
+    string[length++] = uint8_t(code >= clearCode ? first[size_t(code)] : code);
+    while (length > 0 && pixels->size() < count) pixels->push_back(string[--length]);
+    previous = code;
+  }
+  return true;
 }
 
 bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,

@@ -32,6 +32,14 @@ struct LzwLossy {
   const uint8_t* rgb = nullptr;  // red, green, blue of each index below 1 << minCodeSize
   int transparent = -1;          // -1: none
   int bound = 0;                 // 0: lossless
+  // Optional, both or neither, one per pixel in the stream's order, 0xAARRGGBB with alpha 0
+  // for nothing shown: what each pixel is to show on screen, and what the transparent index
+  // shows there (what lies beneath). With them the comparison is of what is shown: the
+  // transparent index may stand for a pixel whose colour lies within the bound of what shows
+  // beneath and an opaque index for a transparent pixel over such a colour, while a place
+  // that is to show nothing still takes only the transparent index over nothing.
+  const uint32_t* target = nullptr;
+  const uint32_t* beneath = nullptr;
 };
 
 struct LzwOptions {
@@ -83,6 +91,10 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
 // stream ends before its end code.
 bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,
                      bool* used = nullptr);
+
+// The `count` indices a stream LzwCompress wrote stands for, as a decoder reads them, into
+// `pixels`; false when the stream is damaged or ends before them.
+bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, std::vector<uint8_t>* pixels);
 
 // Bytes the stream takes inside a file: the code size byte, the data cut into sub-blocks of
 // at most 255 bytes with a length byte each, and the zero-length terminator.

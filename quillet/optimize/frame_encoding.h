@@ -39,11 +39,11 @@ struct QuickPace {
 };
 
 // The squared RGB distance a pixel may stray by at a lossy level (0..200): the distance grows
-// with the level, about 23 levels of one channel at 80 and 58 at 200. At 80 the corpus's
+// with the level, about 29 levels of one channel at 80 and 72 at 200. At 80 the corpus's
 // animations and small real-world ones come to about gifsicle --lossy=80's mean PSNR.
 inline int LossyBound(int level) {
   const int l = std::clamp(level, 0, 200);
-  return l * l / 12;
+  return l * l * 13 / 100;
 }
 
 // A frame's indices to encode, row by row.

@@ -5,12 +5,12 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/lossy_coder.h"
 #include "quillet/optimize/progress_slot.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -47,7 +47,6 @@ class CRecordBuilder {
   bool Comment(const std::string& text);
   bool PersonalComment(const std::string& text) { return Comment(gifext::WithPersonalMarker(text)); }
   bool Image(FrameRecord& f);
-  void LossyImage(FrameRecord& f, EncodedImage& image);
 
   COptimizerContext& m_ctx;
   gifcodec::ChunkList* m_list;
@@ -56,6 +55,7 @@ class CRecordBuilder {
   bool m_aborted = false;
   std::deque<std::string> m_texts;    // comment data the records point to, until written
   std::deque<EncodedImage> m_images;  // image data the records point to, until written
+  std::unique_ptr<CLossyCoder> m_lossy;  // quillet-cli's --lossy, or none
   uint8_t m_loopData[3] = {};
 };
 
@@ -126,8 +126,8 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     // Indices past the table would be written as they are; the table must hold them all.
     if (*std::max_element(f.pixels.begin(), f.pixels.end()) >= r.localCount) return false;
     EncodedImage& image = m_images.emplace_back();
-    if (m_ctx.options.lossy > 0) {
-      LossyImage(f, image);
+    if (m_lossy) {
+      m_lossy->Encode(f, m_ctx.finalPalette, &image);
     } else if (f.hasEncoded) {
       image = std::move(f.encoded);  // made while the frame's pixels were chosen
     } else {
@@ -144,26 +144,11 @@ bool CRecordBuilder::Image(FrameRecord& f) {
   return Append(&r, sizeof r);
 }
 
-void CRecordBuilder::LossyImage(FrameRecord& f, EncodedImage& image) {
-  std::array<uint8_t, 3 * 256> rgb{};
-  for (int i = 0; i < 256; ++i) {
-    const PALETTEENTRY& e = FrameColor(f, m_ctx.finalPalette, i);
-    rgb[size_t(3 * i)] = e.peRed;
-    rgb[size_t(3 * i + 1)] = e.peGreen;
-    rgb[size_t(3 * i + 2)] = e.peBlue;
-  }
-  gifcodec::LzwLossy lossy;
-  lossy.rgb = rgb.data();
-  lossy.transparent = f.transparencyFlag ? f.transparentIndex : -1;
-  lossy.bound = LossyBound(m_ctx.options.lossy);
-  EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
-              EncodeRule{m_ctx.options.compatible, true, 0, &lossy}, &image);
-  // On a few pixels the exact stream the choices made (its other forms of pixels that look
-  // the same included) can be the smaller one.
-  if (f.hasEncoded && f.encoded.data.size() <= image.data.size()) image = std::move(f.encoded);
-}
-
 bool CRecordBuilder::Nodes() {
+  if (m_ctx.options.lossy > 0 && m_ctx.options.ownEncoder) {
+    const CGifHdr& hdr = *m_ctx.doc.GetHeader();
+    m_lossy = std::make_unique<CLossyCoder>(hdr.Width(), hdr.Height(), m_ctx.options.lossy, m_ctx.options.compatible);
+  }
   const bool keepComments = m_ctx.presets.keepComments != 0;
   const bool writePersonal = m_ctx.personal.write;
   size_t frame = 0;
