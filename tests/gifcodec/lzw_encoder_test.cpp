@@ -311,7 +311,9 @@ TEST(LzwEncoder, LossyPixelsStayWithinTheBoundAndKeepTransparency) {
         ASSERT_TRUE(gifcodec::LzwDecode(code, 6, px.size(), &ours));
         ASSERT_TRUE(decoded == ours);
         for (size_t i = 0; i < px.size(); ++i) {
-          if (!shown) ASSERT_EQ(decoded[i] == kTransparent, px[i] == kTransparent) << i;
+          if (!shown) {
+            ASSERT_EQ(decoded[i] == kTransparent, px[i] == kTransparent) << i;
+          }
           const uint32_t want = shown ? target[i] : grey(px[i] * 4);
           const uint32_t got = decoded[i] == kTransparent ? (shown ? beneath[i] : 0u) : grey(decoded[i] * 4);
           if (!shown && px[i] == kTransparent) continue;
