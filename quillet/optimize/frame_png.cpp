@@ -51,7 +51,7 @@ QString WritePng(const QString& path, int width, int height, const std::vector<u
   if (width < 1 || height < 1 || !stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4))
     return QStringLiteral("cannot encode %1").arg(path);
   QString error;
-  if (!platform::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
+  if (!files::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
   return {};
 }
 
@@ -66,7 +66,9 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
   const CompositeInput input = CompositeInputFromDocument(doc);
   const int count = int(input.frames.size());
   if (count == 0) return QStringLiteral("the document has no frames");
-  if (request.onlyFrame >= count) return QStringLiteral("there is no frame %1").arg(request.onlyFrame + 1);
+  const document::FrameRange frames = request.frames.value_or(document::FrameRange{0, count - 1});
+  if (frames.first < 0 || frames.first > frames.last) return QStringLiteral("no frames were chosen");
+  if (frames.last >= count) return QStringLiteral("there is no frame %1").arg(frames.last + 1);
   const bool raw = request.pixels == FramePixels::kRaw;
   if (!raw && int64_t(input.screenWidth) * input.screenHeight > kMaxCompositePixels)
     return QStringLiteral("the screen is too large to compose (%1 x %2); raw frames can be written as they are")
@@ -74,8 +76,7 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
         .arg(input.screenHeight);
   if (!QDir().mkpath(request.folder)) return QStringLiteral("cannot make the folder %1").arg(request.folder);
   const QDir folder(request.folder);
-  const int first = request.onlyFrame < 0 ? 0 : request.onlyFrame;
-  const int last = request.onlyFrame < 0 ? count - 1 : request.onlyFrame;
+  const int first = frames.first, last = frames.last;
   if (raw) {
     for (int k = first; k <= last; ++k) {
       const CompositeFrame& f = input.frames[size_t(k)];

@@ -2,7 +2,10 @@
 // Frames of a document written as PNG files, frame-NNN.png, numbered from 1 as the editor
 // numbers frames. quillet-cli export-frames and the editor's frame list both call this, so a
 // file written from either is the same file.
+#include "quillet/document/frame_edits.h"
+
 #include <QString>
+#include <optional>
 
 class CAGDoc;
 
@@ -16,7 +19,7 @@ enum class FramePixels {
 struct FramePngRequest {
   QString folder;  // made when it does not exist
   FramePixels pixels = FramePixels::kComposed;
-  int onlyFrame = -1;  // a frame index from 0; -1: every frame
+  std::optional<document::FrameRange> frames = std::nullopt;  // the frames written (from 0); none: every frame
 };
 
 // Empty on success, else why not (a file already there is left whole: each is written

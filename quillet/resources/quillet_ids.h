@@ -343,6 +343,10 @@ enum StringId {
   IDS_INSERT_FRAMES_FILTER = 23971,
   IDS_INSERT_FRAMES_LOCAL = 23972,
   IDS_INSERT_FRAMES_FAILED = 23973,
+  IDS_FRAME_RANGE = 23974,  // the closed frame list naming the frames chosen
+  IDS_EXPORT_PNG_SELECTED = 23975,
+  IDS_FRAMES_DELETE_RANGE = 23976,  // the menu's entries while several frames are chosen
+  IDS_FRAMES_DUPLICATE_RANGE = 23977,
   IDS_REGISTRY_KEY = 24001,
   IDS_REGISTRY_PREFERENCES = 24002,
   IDS_REGISTRY_PATH_INFO = 24006,
@@ -417,7 +421,7 @@ enum UndoKind {
   UNDO_TRANSPARENT_PICKED = IDC_TRANSPARENT_SWATCH,
 };
 
-// Codes custom controls send their parent with platform::NotifyParent.
+// Codes custom controls send their parent with dialogs::NotifyParent.
 enum NotifyCode {
   QN_SWATCH_RELEASED = 0,      // index swatch: pick mode off
   QN_SWATCH_PRESSED = 1,       // index swatch: pick mode on

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+namespace quillet {
+
 using namespace quillet;
 
 namespace {
@@ -82,6 +84,8 @@ const Entry kStrings[] = {
     {IDS_SELECT_UNUSED, "Select &Unused Colors\tCtrl+U"},
     {IDS_FRAMES_DELETE, "&Delete Frame\tDel"},
     {IDS_FRAMES_DUPLICATE, "D&uplicate Frame\tCtrl+D"},
+    {IDS_FRAMES_DELETE_RANGE, "&Delete Frames\tDel"},
+    {IDS_FRAMES_DUPLICATE_RANGE, "D&uplicate Frames\tCtrl+D"},
     {IDS_FRAMES_MOVE_EARLIER, "Move &Earlier\tAlt+Up"},
     {IDS_FRAMES_MOVE_LATER, "Move &Later\tAlt+Down"},
     {IDS_FRAMES_REVERSE, "&Reverse Order"},
@@ -95,6 +99,7 @@ const Entry kStrings[] = {
     {IDS_EXPORT_PNG_TITLE, "Export Frames as PNG"},
     {IDS_EXPORT_PNG_CURRENT, "&This frame"},
     {IDS_EXPORT_PNG_ALL, "&All frames"},
+    {IDS_EXPORT_PNG_SELECTED, "&Selected frames (%1)"},
     {IDS_EXPORT_PNG_COMPOSED, "&Composed, as a viewer shows it"},
     {IDS_EXPORT_PNG_RAW, "&Raw: the frame's own pixels, transparency kept"},
     {IDS_EXPORT_PNG_FOLDER, "Folder for the PNG files (frame-001.png, ...)"},
@@ -104,6 +109,7 @@ const Entry kStrings[] = {
     {IDS_INSERT_FRAMES_FILTER, "GIF and PNG Files (*.gif;*.png)|*.gif;*.png|All Files (*.*)|*.*|"},
     {IDS_INSERT_FRAMES_LOCAL, "Give each PNG file a local palette of its own"},
     {IDS_INSERT_FRAMES_FAILED, "No frame was inserted: %s"},
+    {IDS_FRAME_RANGE, "%1 - %2 (%3 frames)"},
     {IDS_PALETTE_SAVE_FILTER,
      "Palette File (*.pal)|*.pal|GIMP Palette (*.gpl)|*.gpl|Adobe Color Table (*.act)|*.act|"
      "Hex Color List (*.hex)|*.hex|All Files (*.*)|*.*|"},
@@ -222,3 +228,5 @@ QString QuilletString(int id, bool* found) {
 }
 
 void InstallQuilletStrings() { platform::SetStringLookup(&QuilletString); }
+
+}  // namespace quillet
