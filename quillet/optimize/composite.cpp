@@ -118,9 +118,16 @@ void CCompositor::DisposePrevious() {
   if (f.disposal == 3) m_canvas.swap(m_saved);
 }
 
+const std::vector<uint32_t>& CCompositor::Beneath() {
+  if (!m_disposed) DisposePrevious();
+  m_disposed = true;
+  return m_canvas;
+}
+
 bool CCompositor::Next() {
   if (m_next >= m_input.frames.size()) return false;
-  DisposePrevious();
+  if (!m_disposed) DisposePrevious();
+  m_disposed = false;
   const CompositeFrame& f = m_input.frames[m_next++];
   if (f.disposal == 3) m_saved = m_canvas;
   DrawFrame(f, m_window, m_canvas);

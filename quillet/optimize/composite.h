@@ -57,6 +57,9 @@ class CCompositor {
   CCompositor(const CompositeInput& input, const CompositeRect& window);
   // Draws the next frame; false when there is none left.
   bool Next();
+  // The canvas the next frame is drawn on: the one before it disposed of. Frames may be added
+  // to the input as the steps go (lossy coding composites what it has written so far).
+  const std::vector<uint32_t>& Beneath();
   const std::vector<uint32_t>& Image() const { return m_canvas; }
   int Delay() const { return m_delay; }
 
@@ -66,6 +69,7 @@ class CCompositor {
   const CompositeInput& m_input;
   CompositeRect m_window;
   size_t m_next = 0;
+  bool m_disposed = false;  // the frame before m_next disposed of already (Beneath)
   int m_delay = 0;
   std::vector<uint32_t> m_canvas, m_saved;
 };
