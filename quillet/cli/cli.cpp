@@ -122,12 +122,12 @@ int Run(const QStringList& args, Io& io) {
       PrintCommandHelp(c, io);
       return kExitOk;
     }
-    ParsedArgs parsed;
-    QString error;
-    if (!ParseArgs(rest, c.options, parsed, &error)) {
-      PrintError(io, error + QStringLiteral(" (see quillet-cli %1 --help)").arg(QLatin1String(c.name)));
+    const text::Expected<ParsedArgs, QString> given = ParseArgs(rest, c.options);
+    if (!given) {
+      PrintError(io, given.error() + QStringLiteral(" (see quillet-cli %1 --help)").arg(QLatin1String(c.name)));
       return kExitUsage;
     }
+    const ParsedArgs& parsed = *given;
     // --force: read-only outputs are replaced too, as cp -f would.
     files::SetForceReadOnlyTargets(parsed.Has("--force"));
     struct Unforce {

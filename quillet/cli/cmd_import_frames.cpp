@@ -94,13 +94,14 @@ text::Expected<Frames, QString> LoadPngs(const QStringList& paths) {
 int RunImportFrames(const ParsedArgs& args, Io& io) {
   if (args.Positional().isEmpty() || !args.Has("-o")) return UsageError(io, "import-frames");
   const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
-  int delay = 10, loop = 0, colors = 256;
-  QString error;
-  if (!NumberOption(args, "--delay", 0, 65535, delay, &error) ||
-      !NumberOption(args, "--loop", 0, 65535, loop, &error) ||
-      !NumberOption(args, "--colors", 2, 256, colors, &error)) {
-    PrintError(io, error);
-    return kExitUsage;
+  const text::Expected<int, QString> delay = NumberOption(args, "--delay", 0, 65535, 10);
+  const text::Expected<int, QString> loop = NumberOption(args, "--loop", 0, 65535, 0);
+  const text::Expected<int, QString> colors = NumberOption(args, "--colors", 2, 256, 256);
+  for (const text::Expected<int, QString>* number : {&delay, &loop, &colors}) {
+    if (!*number) {
+      PrintError(io, number->error());
+      return kExitUsage;
+    }
   }
   QStringList paths;
   for (const QString& p : args.Positional()) paths << platform::AbsolutePath(p);
@@ -112,7 +113,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   Frames frames = std::move(*loaded);
 
   // One entry is kept for the transparent index when any pixel is clear.
-  const int quantised = frames.transparent ? colors - 1 : colors;
+  const int quantised = frames.transparent ? *colors - 1 : *colors;
   platform::CPalette palette;
   common::GlobalPalHandle context;
   if (!common::cvt32BeginGlobalPal(0, quantised, 0, 0, 0, Supply, &frames, &palette, &context)) {
@@ -128,8 +129,9 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
     PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
     return kExitFailed;
   }
-  doc.GetHeader()->SetLoopCount(loop);
-  doc.GetHeader()->SetInfiniteLoop(loop == 0);
+  int loopCount = *loop;
+  doc.GetHeader()->SetLoopCount(loopCount);
+  doc.GetHeader()->SetInfiniteLoop(loopCount == 0);
   const bool dither = args.Has("--dither");
   for (const PngFrame& f : frames.frames) {
     std::vector<uint8_t> indices;
@@ -145,7 +147,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        .height = frames.height,
                        .pixels = std::move(indices),
                        .transparent = transparent,
-                       .delay = delay,
+                       .delay = *delay,
                        .disposal = transparent >= 0 ? 2 : 1,
                        .nameOrPath = QFileInfo(f.path).fileName()})) {
       PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
@@ -158,7 +160,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   // uses and cuts every frame to what changes.
   optimize::OptimizationPresets presets;
   presets.globalPalette = 0;
-  presets.colors = colors;
+  presets.colors = *colors;
   presets.dither = 0;
   presets.analyzeColors = 1;
   presets.removeRedundant = 1;

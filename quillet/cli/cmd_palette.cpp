@@ -77,15 +77,14 @@ int Export(const CAGDoc& doc, const ParsedArgs& args, Io& io) {
     PrintError(io, QStringLiteral("'%1': the palette file's name ends in .gpl, .pal, .act or .hex").arg(target));
     return kExitUsage;
   }
-  int frame = 0;
-  QString error;
-  if (!NumberOption(args, "--frame", 1, std::max(1, doc.GetFrameCount()), frame, &error)) {
-    PrintError(io, error);
+  const text::Expected<int, QString> frame = NumberOption(args, "--frame", 1, std::max(1, doc.GetFrameCount()), 1);
+  if (!frame) {
+    PrintError(io, frame.error());
     return kExitUsage;
   }
   // Without --frame: the global palette; with it, the palette that frame is shown through.
   const document::PaletteUsage usage =
-      args.Has("--frame") ? document::UsageOfFramePalette(doc, frame - 1) : document::AllPaletteUsages(doc).front();
+      args.Has("--frame") ? document::UsageOfFramePalette(doc, *frame - 1) : document::AllPaletteUsages(doc).front();
   palette::PaletteFileData data;
   data.colors = usage.colors;
   if (const files::FileResult written = palette::WriteAnyPaletteFile(target, *kind, data); !written) {

@@ -53,37 +53,44 @@ struct Options {
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
 
-bool Parse(const ParsedArgs& args, Options& o, QString* error) {
+text::Expected<Options, QString> Parse(const ParsedArgs& args) {
+  Options o;
   o.inPlace = args.Has("--in-place");
   const bool batch = o.inPlace || args.Has("--out-dir");
   if (batch && (args.Has("-o") || (o.inPlace && args.Has("--out-dir")))) {
-    *error = QStringLiteral("-o, --out-dir and --in-place exclude each other");
-    return false;
+    return text::Unexpected(QStringLiteral("-o, --out-dir and --in-place exclude each other"));
   }
   if (!batch && args.Positional().size() > 1) {
-    *error = QStringLiteral("several files are written with --out-dir DIR or --in-place");
-    return false;
+    return text::Unexpected(QStringLiteral("several files are written with --out-dir DIR or --in-place"));
   }
   if (args.Positional().isEmpty() || (!batch && !args.Has("-o"))) {
-    *error = QStringLiteral("usage: quillet-cli optimize IN -o OUT|- [OPTIONS] (see quillet-cli optimize --help)");
-    return false;
+    return text::Unexpected(
+        QStringLiteral("usage: quillet-cli optimize IN -o OUT|- [OPTIONS] (see quillet-cli optimize --help)"));
   }
   if (batch && args.Has("--json")) {
-    *error = QStringLiteral("--json prints the figures of one file; a batch prints one line per file");
-    return false;
+    return text::Unexpected(QStringLiteral("--json prints the figures of one file; a batch prints one line per file"));
   }
   o.inputs = args.Positional();
   if (args.Has("-o")) o.out = OutputPath(args.Value("-o"));
-  if (!NumberOption(args, "--colors", 2, 256, o.colors, error) ||
-      !NumberOption(args, "--effort", 1, 3, o.effort, error) ||
-      !NumberOption(args, "--slack", 0, 3 * 255 * 255, o.slack, error) ||
-      !NumberOption(args, "--jobs", 1, 1024, o.jobs, error))
-    return false;
+  struct Number {
+    const char* name;
+    int low, high;
+    int* field;  // keeps its default when the option is not given
+  };
+  for (const Number& n : {Number{"--colors", 2, 256, &o.colors}, Number{"--effort", 1, 3, &o.effort},
+                          Number{"--slack", 0, 3 * 255 * 255, &o.slack}, Number{"--jobs", 1, 1024, &o.jobs}}) {
+    const text::Expected<int, QString> given = NumberOption(args, n.name, n.low, n.high, *n.field);
+    if (!given) return text::Unexpected(given.error());
+    *n.field = *given;
+  }
   if (args.Has("--lossy")) {
-    o.lossy = optimize::OptimizerOptions::kDefaultLossy;
-    if (!args.Value("--lossy").isEmpty() &&
-        !NumberOption(args, "--lossy", 0, optimize::OptimizerOptions::kMaxLossy, o.lossy, error))
-      return false;
+    o.lossy = optimize::OptimizerOptions::kDefaultLossy;  // --lossy alone
+    if (!args.Value("--lossy").isEmpty()) {
+      const text::Expected<int, QString> lossy =
+          NumberOption(args, "--lossy", 0, optimize::OptimizerOptions::kMaxLossy, o.lossy);
+      if (!lossy) return text::Unexpected(lossy.error());
+      o.lossy = *lossy;
+    }
   }
   if (args.Has("--colors")) o.globalPalette = 1;
   if (args.Has("--dither")) o.dither = 1;
@@ -104,19 +111,17 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
   if (args.Has("--out-dir")) {
     o.outDir = platform::AbsolutePath(args.Value("--out-dir"));
     if (!QFileInfo(o.outDir).isDir()) {
-      *error = QStringLiteral("--out-dir '%1' is not a folder").arg(o.outDir);
-      return false;
+      return text::Unexpected(QStringLiteral("--out-dir '%1' is not a folder").arg(o.outDir));
     }
   }
   if (o.editorRules && args.Has("--lossy")) {
-    *error = QStringLiteral("--lossy and --editor-rules exclude each other (the editor's wizard writes lossless LZW)");
-    return false;
+    return text::Unexpected(
+        QStringLiteral("--lossy and --editor-rules exclude each other (the editor's wizard writes lossless LZW)"));
   }
   if (args.Has("--colors") && args.Has("--no-global-palette")) {
-    *error = QStringLiteral("--colors and --no-global-palette exclude each other");
-    return false;
+    return text::Unexpected(QStringLiteral("--colors and --no-global-palette exclude each other"));
   }
-  return true;
+  return o;
 }
 
 optimize::OptimizationPresets MakePresets(const Options& o) {
@@ -344,12 +349,12 @@ int RunBatch(const Options& o, Io& io) {
 }  // namespace
 
 int RunOptimize(const ParsedArgs& args, Io& io) {
-  Options o;
-  QString error;
-  if (!Parse(args, o, &error)) {
-    PrintError(io, error);
+  text::Expected<Options, QString> parsed = Parse(args);
+  if (!parsed) {
+    PrintError(io, parsed.error());
     return kExitUsage;
   }
+  const Options o = std::move(*parsed);
   // Dithering maps the frames to the global optimized palette; without one there is nothing
   // to dither to.
   if (o.dither == 1 && MakePresets(o).globalPalette == 0)

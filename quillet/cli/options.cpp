@@ -5,8 +5,8 @@
 
 namespace cli {
 
-bool ParseArgs(const QStringList& args, const std::vector<Option>& options, ParsedArgs& parsed, QString* error) {
-  parsed = ParsedArgs();
+text::Expected<ParsedArgs, QString> ParseArgs(const QStringList& args, const std::vector<Option>& options) {
+  ParsedArgs parsed;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
@@ -21,16 +21,15 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
     const auto it = std::find_if(options.begin(), options.end(),
                                  [&](const Option& o) { return a == QLatin1String(o.name) || attached(o); });
     if (it == options.end()) {
-      *error = QStringLiteral("unknown option '%1'").arg(a);
-      return false;
+      return text::Unexpected(QStringLiteral("unknown option '%1'").arg(a));
     }
     QString value;
     const QString name = QLatin1String(it->name);
     if (attached(*it)) {
       value = a.mid(name.size() + 1);
       if (value.isEmpty()) {
-        *error = QStringLiteral("%1= needs a number after '=' (%1%2)").arg(name, QLatin1String(it->value));
-        return false;
+        return text::Unexpected(
+            QStringLiteral("%1= needs a number after '=' (%1%2)").arg(name, QLatin1String(it->value)));
       }
     } else if (it->value && QLatin1String(it->value).startsWith(QLatin1String("[="))) {
       // Given apart, the value is taken only when it is a number: the next word may be a file.
@@ -42,15 +41,14 @@ bool ParseArgs(const QStringList& args, const std::vector<Option>& options, Pars
       if (i + 1 < args.size() && kSelection.match(args[i + 1]).hasMatch()) value = args[++i];
     } else if (it->value) {
       if (i + 1 >= args.size()) {
-        *error = QStringLiteral("%1 needs a value (%2)").arg(a, QLatin1String(it->value));
-        return false;
+        return text::Unexpected(QStringLiteral("%1 needs a value (%2)").arg(a, QLatin1String(it->value)));
       }
       value = args[++i];
     }
     parsed.m_given.insert(name, value);
     parsed.m_ordered.emplace_back(name, value);
   }
-  return true;
+  return parsed;
 }
 
 QString OptionHelp(const std::vector<Option>& options) {
@@ -67,21 +65,19 @@ QString OptionHelp(const std::vector<Option>& options) {
   return text;
 }
 
-bool NumberOption(const ParsedArgs& parsed, const char* name, int low, int high, int& value, QString* error) {
-  if (!parsed.Has(name)) return true;
+text::Expected<int, QString> NumberOption(const ParsedArgs& parsed, const char* name, int low, int high, int fallback) {
+  if (!parsed.Has(name)) return fallback;
   const QString text = parsed.Value(name);
   bool ok = false;
   const int v = text.toInt(&ok);
   if (!ok || v < low || v > high) {
-    *error = QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
-                 .arg(QLatin1String(name))
-                 .arg(low)
-                 .arg(high)
-                 .arg(text);
-    return false;
+    return text::Unexpected(QStringLiteral("%1 takes a number from %2 to %3, not '%4'")
+                                .arg(QLatin1String(name))
+                                .arg(low)
+                                .arg(high)
+                                .arg(text));
   }
-  value = v;
-  return true;
+  return v;
 }
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 #pragma once
 // Each command's options as one table: the parser reads arguments by it, `COMMAND --help`
 // prints it (one line per option), and a word the table does not know is named in the error.
+#include "libs/text/expected.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,21 +32,21 @@ class ParsedArgs {
   const std::vector<std::pair<QString, QString>>& InOrder() const { return m_ordered; }
 
  private:
-  friend bool ParseArgs(const QStringList&, const std::vector<Option>&, ParsedArgs&, QString*);
+  friend text::Expected<ParsedArgs, QString> ParseArgs(const QStringList&, const std::vector<Option>&);
   QMap<QString, QString> m_given;
   QStringList m_positional;
   std::vector<std::pair<QString, QString>> m_ordered;
 };
 
-// False with `error` set for an option the table does not list or one whose value is missing.
-// "-" alone is an argument (standard output or input), not an option.
-bool ParseArgs(const QStringList& args, const std::vector<Option>& options, ParsedArgs& parsed, QString* error);
+// What the arguments said, or why not: an option the table does not list or one whose value
+// is missing. "-" alone is an argument (standard output or input), not an option.
+text::Expected<ParsedArgs, QString> ParseArgs(const QStringList& args, const std::vector<Option>& options);
 
 // "  --colors N      the number of colours of the global palette (2..256)", one per option.
 QString OptionHelp(const std::vector<Option>& options);
 
-// Reads `name`'s value as a whole number in [low, high]. Not given: true, `value` unchanged.
-// Otherwise false with `error` saying what the option takes.
-bool NumberOption(const ParsedArgs& parsed, const char* name, int low, int high, int& value, QString* error);
+// `name`'s value as a whole number in [low, high]; `fallback` when it is not given. Otherwise
+// why not, saying what the option takes.
+text::Expected<int, QString> NumberOption(const ParsedArgs& parsed, const char* name, int low, int high, int fallback);
 
 }  // namespace cli

@@ -85,17 +85,18 @@ Mapped MapToPalette(const Colors& palette, const std::vector<uint32_t>& rgb, con
   return m;
 }
 
-QString FitsScreen(const CAGDoc& doc, const QString& what, int left, int top, int width, int height) {
+text::Expected<void, QString> FitsScreen(const CAGDoc& doc, const QString& what, int left, int top, int width,
+                                         int height) {
   const CGifHdr* header = doc.GetHeader();
   if (left + width <= header->Width() && top + height <= header->Height()) return {};
-  return QStringLiteral("%1 is %2 x %3 at (%4, %5), outside this animation's %6 x %7 screen")
-      .arg(what)
-      .arg(width)
-      .arg(height)
-      .arg(left)
-      .arg(top)
-      .arg(header->Width())
-      .arg(header->Height());
+  return text::Unexpected(QStringLiteral("%1 is %2 x %3 at (%4, %5), outside this animation's %6 x %7 screen")
+                              .arg(what)
+                              .arg(width)
+                              .arg(height)
+                              .arg(left)
+                              .arg(top)
+                              .arg(header->Width())
+                              .arg(header->Height()));
 }
 
 std::unique_ptr<CGifNode> MakeNode(document::FrameSpec spec) {
@@ -104,34 +105,38 @@ std::unique_ptr<CGifNode> MakeNode(document::FrameSpec spec) {
   return node;
 }
 
-QString ReadGif(const CAGDoc& doc, const QString& path, std::vector<std::unique_ptr<CGifNode>>* nodes) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
-  if (!gif)
-    return QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(error)));
-  QString failure;
-  if (DGifSlurp(gif) != GIF_OK) {
-    failure =
-        QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(gif->Error)));
-  } else if (gif->ImageCount == 0) {
-    failure = QStringLiteral("%1 has no frames").arg(path);
+// Closes the GIF on every way out of ReadGif.
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
   }
+};
+
+text::Expected<FrameNodes, QString> ReadGif(const CAGDoc& doc, const QString& path) {
+  int error = 0;
+  const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(QFile::encodeName(path).constData(), &error));
+  if (!gif)
+    return text::Unexpected(
+        QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(error))));
+  if (DGifSlurp(gif.get()) != GIF_OK)
+    return text::Unexpected(
+        QStringLiteral("%1 cannot be read as a GIF (%2)").arg(path, QString::fromUtf8(GifErrorString(gif->Error))));
+  if (gif->ImageCount == 0) return text::Unexpected(QStringLiteral("%1 has no frames").arg(path));
   const Colors palette = GlobalColors(doc);
   const QString name = QFileInfo(path).fileName();
-  for (int k = 0; failure.isEmpty() && k < gif->ImageCount; ++k) {
+  FrameNodes nodes;
+  for (int k = 0; k < gif->ImageCount; ++k) {
     const SavedImage& image = gif->SavedImages[k];
     const GifImageDesc& d = image.ImageDesc;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     const QString what = QStringLiteral("frame %1 of %2").arg(k + 1).arg(path);
-    failure = FitsScreen(doc, what, d.Left, d.Top, d.Width, d.Height);
-    if (!failure.isEmpty()) break;
-    if (!map) {
-      failure = QStringLiteral("%1 has no palette").arg(what);
-      break;
-    }
+    if (text::Expected<void, QString> fits = FitsScreen(doc, what, d.Left, d.Top, d.Width, d.Height); !fits)
+      return text::Unexpected(std::move(fits).error());
+    if (!map) return text::Unexpected(QStringLiteral("%1 has no palette").arg(what));
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, k, &gcb);
+    DGifSavedExtensionToGCB(gif.get(), k, &gcb);
     const size_t count = size_t(d.Width) * size_t(d.Height);
     std::vector<uint32_t> rgb(count);
     std::vector<bool> clear(count, false);
@@ -159,11 +164,10 @@ QString ReadGif(const CAGDoc& doc, const QString& path, std::vector<std::unique_
                                                .disposal = gcb.DisposalMode,
                                                .userInput = gcb.UserInputFlag,
                                                .nameOrPath = QStringLiteral("%1 %2").arg(name).arg(k + 1)});
-    if (!node) failure = QStringLiteral("not enough memory for %1").arg(what);
-    else nodes->push_back(std::move(node));
+    if (!node) return text::Unexpected(QStringLiteral("not enough memory for %1").arg(what));
+    nodes.push_back(std::move(node));
   }
-  DGifCloseFile(gif, &error);
-  return failure;
+  return nodes;
 }
 
 // One PNG's pixels quantised by the engine's quantiser to a palette of its own.
@@ -184,16 +188,15 @@ int SupplyOne(const uint8_t** rgb, const uint8_t** mask, int* width, int* height
   return 1;
 }
 
-QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors,
-                std::vector<std::unique_ptr<CGifNode>>* nodes) {
+text::Expected<std::unique_ptr<CGifNode>, QString> ReadPng(const CAGDoc& doc, const QString& path, PngColors colors) {
   int width = 0, height = 0, channels = 0;
   uint8_t* data = stbi_load(QFile::encodeName(path).constData(), &width, &height, &channels, 4);
   if (!data)
-    return QStringLiteral("%1 cannot be read as a PNG (%2)").arg(path, QString::fromUtf8(stbi_failure_reason()));
-  const QString fits = FitsScreen(doc, path, 0, 0, width, height);
-  if (!fits.isEmpty()) {
+    return text::Unexpected(
+        QStringLiteral("%1 cannot be read as a PNG (%2)").arg(path, QString::fromUtf8(stbi_failure_reason())));
+  if (text::Expected<void, QString> fits = FitsScreen(doc, path, 0, 0, width, height); !fits) {
     stbi_image_free(data);
-    return fits;
+    return text::Unexpected(std::move(fits).error());
   }
   const size_t count = size_t(width) * size_t(height);
   std::vector<uint32_t> rgb(count);
@@ -225,7 +228,7 @@ QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors,
     if (anyOpaque) {
       if (!common::cvt32BeginGlobalPal(0, anyClear ? 255 : 256, 0, 0, 0, SupplyOne, &frame, &palette, &context) ||
           !common::cvt32ToI8GlobalPal(rgbBytes.data(), mask.data(), width, height, &indices, 0, 2, context))
-        return QStringLiteral("the colors of %1 could not be reduced to a palette").arg(path);
+        return text::Unexpected(QStringLiteral("the colors of %1 could not be reduced to a palette").arg(path));
       common::cvt32EndGlobalPal(context);
       local.assign(palette.Entries().begin(), palette.Entries().end());
     } else {
@@ -242,9 +245,8 @@ QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors,
   }
   std::unique_ptr<CGifNode> node = MakeNode(std::move(spec));
   if (!node || (!local.empty() && !node->SetLocalPalette(int(local.size()), local.data())))
-    return QStringLiteral("not enough memory for %1").arg(path);
-  nodes->push_back(std::move(node));
-  return {};
+    return text::Unexpected(QStringLiteral("not enough memory for %1").arg(path));
+  return node;
 }
 
 bool IsGif(const QString& path) {
@@ -259,22 +261,16 @@ text::Expected<FrameNodes, QString> ReadFramesToInsert(const CAGDoc& doc, const 
   if (!doc.GetHeader() || GlobalColors(doc).empty())
     return text::Unexpected(QStringLiteral("the animation has no global palette"));
   if (files.isEmpty()) return text::Unexpected(QStringLiteral("no file to insert"));
+  if (files.size() == 1 && IsGif(files.front())) return ReadGif(doc, files.front());
   FrameNodes nodes;
-  // The readers below say why not as a text, empty when they added their frames.
-  QString error;
-  if (files.size() == 1 && IsGif(files.front())) {
-    error = ReadGif(doc, files.front(), &nodes);
-  } else {
-    for (const QString& path : files) {
-      if (IsGif(path)) {
-        error = QStringLiteral("%1 is a GIF; a GIF is inserted on its own, not with other files").arg(path);
-        break;
-      }
-      error = ReadPng(doc, path, pngColors, &nodes);
-      if (!error.isEmpty()) break;
-    }
+  for (const QString& path : files) {
+    if (IsGif(path))
+      return text::Unexpected(
+          QStringLiteral("%1 is a GIF; a GIF is inserted on its own, not with other files").arg(path));
+    text::Expected<std::unique_ptr<CGifNode>, QString> node = ReadPng(doc, path, pngColors);
+    if (!node) return text::Unexpected(std::move(node).error());
+    nodes.push_back(std::move(*node));
   }
-  if (!error.isEmpty()) return text::Unexpected(error);
   return nodes;
 }
 
