@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(out, data + offset, length);
     return true;
   };
-  std::string text;
-  parcelon::DescribePackage(bytes, text);
-  for (char c : text)
+  const text::Expected<std::string, std::string> described = parcelon::DescribePackage(bytes);
+  for (char c : described ? *described : described.error())
     if ((unsigned char)c < 0x20 && c != '\n') std::abort();
   // The same text filter on the raw bytes.
   const std::string shown = text::PrintableText(reinterpret_cast<const char*>(data), size);

@@ -60,14 +60,10 @@ std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
   return out;
 }
 
-int DescribePackage(const PackageBytes& bytes, std::string& out) {
+text::Expected<std::string, std::string> DescribePackage(const PackageBytes& bytes) {
   const text::Expected<PackageLayout, std::string> layout = ReadPackageLayout(bytes);
-  if (!layout) {
-    out = layout.error() + "\n";
-    return kExitDamaged;
-  }
-  out = DescribePackage(bytes, *layout);
-  return 0;
+  if (!layout) return text::Unexpected(layout.error() + "\n");
+  return DescribePackage(bytes, *layout);
 }
 
 }  // namespace parcelon

@@ -15,8 +15,8 @@ constexpr int kExitDamaged = 2;
 // The description of a laid-out package.
 std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& layout);
 
-// What `--describe` prints for these bytes: the description (returns 0), or the reason the
-// package cannot be shown, one line (returns kExitDamaged).
-int DescribePackage(const PackageBytes& bytes, std::string& out);
+// What `--describe` prints for these bytes: the description (the player exits with 0), or
+// the line saying why the package cannot be shown (the player exits with kExitDamaged).
+text::Expected<std::string, std::string> DescribePackage(const PackageBytes& bytes);
 
 }  // namespace parcelon

@@ -19,33 +19,34 @@ bool EntryIsValid(uint32_t present, uint32_t kind, uint32_t size, std::initializ
   return known && size > 0 && size <= limit;
 }
 
-std::string CheckFields(const PackageTrailer& t) {
-  if (!HasTrailerMarker(t)) return std::string("No animation is appended to this program.");
-  if (!t.gifPresent || t.gifKind != kKindGif || t.gifSize == 0) return std::string("The package holds no animation.");
-  if (t.gifSize > kMaxAnimationBytes) return std::string("The animation is too large to be shown.");
+text::Expected<void, std::string> CheckFields(const PackageTrailer& t) {
+  if (!HasTrailerMarker(t)) return text::Unexpected(std::string("No animation is appended to this program."));
+  if (!t.gifPresent || t.gifKind != kKindGif || t.gifSize == 0)
+    return text::Unexpected(std::string("The package holds no animation."));
+  if (t.gifSize > kMaxAnimationBytes) return text::Unexpected(std::string("The animation is too large to be shown."));
   if (!EntryIsValid(t.stylePresent, t.styleKind, t.styleSize, {kKindEmf, kKindGif}, kMaxStyleBytes) ||
       !EntryIsValid(t.logoPresent, t.logoKind, t.logoSize, {kKindGif}, kMaxLogoBytes) ||
       !EntryIsValid(t.soundPresent, t.soundKind, t.soundSize, {kKindWave, kKindMidi}, 0xFFFFFFFFu))
-    return std::string("The package's list of appended files is damaged.");
+    return text::Unexpected(std::string("The package's list of appended files is damaged."));
   if (t.firstPosition > kLastPositionCode || t.lastPosition > kLastPositionCode ||
       (!t.infiniteLoop && t.loopCount > kMaxLoopCount))
-    return std::string("The package's playback options are damaged.");
+    return text::Unexpected(std::string("The package's playback options are damaged."));
   if (t.messageLength > kMaxTextBytes || (t.urlEnabled && t.urlLength > kMaxTextBytes))
-    return std::string("The package's message or web address is damaged.");
+    return text::Unexpected(std::string("The package's message or web address is damaged."));
   const bool message = t.messagePresent && t.messageLength > 0;
   const auto side = [](uint32_t v) { return v >= kMinBoxSide && v <= kMaxBoxSide; };
   if (message && !t.defaultSize && !(side(t.width) && side(t.height)))
-    return std::string("The package's message box size is damaged.");
+    return text::Unexpected(std::string("The package's message box size is damaged."));
   return {};
 }
 
 }  // namespace
 
 text::Expected<PackageLayout, std::string> LayoutOfPackage(const PackageTrailer& t, uint64_t fileSize) {
-  std::string problem = CheckFields(t);
-  if (problem.empty() && !TrailerFits(t, fileSize))
-    problem = std::string("The package is damaged or truncated: its parts do not fit the file.");
-  if (!problem.empty()) return text::Unexpected(problem);
+  if (text::Expected<void, std::string> fields = CheckFields(t); !fields)
+    return text::Unexpected(std::move(fields).error());
+  if (!TrailerFits(t, fileSize))
+    return text::Unexpected(std::string("The package is damaged or truncated: its parts do not fit the file."));
   PackageLayout layout;
   layout.trailer = t;
   layout.fileSize = fileSize;

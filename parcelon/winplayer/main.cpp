@@ -47,10 +47,9 @@ bool HasArgument(const wchar_t* wanted) {
 }
 
 int Describe(const parcelon::PackageBytes& bytes) {
-  std::string text;
-  const int code = parcelon::DescribePackage(bytes, text);
-  parcelon::win::WriteOut(text);
-  return code;
+  const text::Expected<std::string, std::string> described = parcelon::DescribePackage(bytes);
+  parcelon::win::WriteOut(described ? *described : described.error());
+  return described ? 0 : parcelon::kExitDamaged;
 }
 
 int Refuse(const std::string& why) {

@@ -19,16 +19,17 @@ text::Expected<int, QString> Resolve(long long n, int count, const QString& text
   return n > 0 ? int(n - 1) : int(count + n);
 }
 
-// Why a selection counted from 0 is refused; empty when `text` is none.
-QString ZeroBasedRefusal(const QString& text) {
+// A selection counted from 0 is refused, saying why.
+text::Expected<void, QString> RefuseZeroBased(const QString& text) {
   if (!text.contains(QLatin1Char('#'))) return {};
-  return QStringLiteral("'%1' is a selection counted from 0 (#0, #2-5); %2").arg(text, kForm);
+  return text::Unexpected(QStringLiteral("'%1' is a selection counted from 0 (#0, #2-5); %2").arg(text, kForm));
 }
 
 }  // namespace
 
 text::Expected<int, QString> ParseFrameNumber(const QString& text, int count) {
-  if (QString refusal = ZeroBasedRefusal(text); !refusal.isEmpty()) return text::Unexpected(refusal);
+  if (text::Expected<void, QString> counted = RefuseZeroBased(text); !counted)
+    return text::Unexpected(std::move(counted).error());
   bool ok = false;
   const long long n = text.trimmed().toLongLong(&ok);
   if (!ok) return text::Unexpected(QStringLiteral("'%1' is not a frame number: %2").arg(text, kForm));
@@ -36,7 +37,8 @@ text::Expected<int, QString> ParseFrameNumber(const QString& text, int count) {
 }
 
 text::Expected<std::vector<FrameRange>, QString> ParseFrameRanges(const QString& text, int count) {
-  if (QString refusal = ZeroBasedRefusal(text); !refusal.isEmpty()) return text::Unexpected(refusal);
+  if (text::Expected<void, QString> counted = RefuseZeroBased(text); !counted)
+    return text::Unexpected(std::move(counted).error());
   std::vector<FrameRange> ranges;
   if (text.trimmed().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
     if (count < 1) return text::Unexpected(QStringLiteral("the file has no frames"));

@@ -59,10 +59,10 @@ TEST(PackageDescription, AHugeMessageIsRefusedFromTheTrailerAlone) {
   p.trailer = AnimationTrailer(100);
   p.trailer.messagePresent = 1;
   p.trailer.messageLength = 0xFFFFFF00u;
-  std::string text;
-  EXPECT_EQ(DescribePackage(p.Bytes(), text), kExitDamaged);
+  const text::Expected<std::string, std::string> described = DescribePackage(p.Bytes());
+  ASSERT_FALSE(described);
   EXPECT_EQ(p.bytesRead, kTrailerSize);
-  EXPECT_EQ(text, "The package's message or web address is damaged.\n");
+  EXPECT_EQ(described.error(), "The package's message or web address is damaged.\n");
 }
 
 TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
@@ -96,8 +96,9 @@ TEST(PackageDescription, TerminalControlsNeverReachTheOutput) {
   std::memcpy(t.font.lfFaceName, "\x1b[5mFace\x9b", 10);
   std::string package = "player" + std::string("GIF8") + url + message;
   package.append(reinterpret_cast<const char*>(&t), kTrailerSize);
-  std::string text;
-  ASSERT_EQ(DescribePackage(BytesOf(package), text), 0) << text;
+  const text::Expected<std::string, std::string> described = DescribePackage(BytesOf(package));
+  ASSERT_TRUE(described) << described.error();
+  const std::string& text = *described;
   for (char ch : text) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << int(ch);
   EXPECT_NE(text.find("URL      opened \"ftp://?]0;owned?\""), std::string::npos) << text;
   EXPECT_NE(text.find("message  \"?[31mred??2Jtail??\""), std::string::npos) << text;

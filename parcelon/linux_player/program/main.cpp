@@ -70,10 +70,9 @@ int main(int argc, char** argv) {
   if (self.empty()) self = OwnFile(argv[0]);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--describe") == 0) {
-      std::string out;
-      const int code = DescribePackage(linuxplayer::OpenPackage(self), out);
-      std::fputs(out.c_str(), stdout);
-      return code;
+      const text::Expected<std::string, std::string> described = DescribePackage(linuxplayer::OpenPackage(self));
+      std::fputs((described ? *described : described.error()).c_str(), stdout);
+      return described ? 0 : kExitDamaged;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(kHelp, argv[0]);

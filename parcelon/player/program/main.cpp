@@ -35,10 +35,10 @@ QString OwnFile() {
 constexpr int kDamaged = parcelon::kExitDamaged;  // exit code of a package that cannot be shown
 
 int Describe(const QString& self) {
-  std::string text;
-  const int code = parcelon::DescribePackage(parcelon::OpenPackageFile(self), text);
+  const text::Expected<std::string, std::string> described = parcelon::DescribePackage(parcelon::OpenPackageFile(self));
+  const std::string& text = described ? *described : described.error();
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return code;
+  return described ? 0 : kDamaged;
 }
 
 }  // namespace
