@@ -86,29 +86,23 @@ QString RewriteCopyPath(const QString& folder, const struct stat& st) {
   return folder + QStringLiteral("/.rewrite-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }
 
-// All of `from` over `to` from its start, cut to `size` and flushed; false with the reason
-// in `err`.
-bool CopyOver(int from, int to, int64_t size, int& err) {
+// All of `from` over `to` from its start, cut to `size` and flushed; done, or the errno of
+// the step that failed.
+text::Expected<void, int> CopyOver(int from, int to, int64_t size) {
   std::vector<char> buffer(size_t(1) << 16);
-  bool ok = ::lseek(from, 0, SEEK_SET) == 0 && ::lseek(to, 0, SEEK_SET) == 0;
-  err = errno;
+  if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return text::Unexpected(errno);
   int64_t copied = 0;
-  while (ok) {
+  for (;;) {
     const ssize_t n = ::read(from, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      err = errno;
-      break;
-    }
-    ok = WriteAll(to, buffer.data(), size_t(n));
-    err = errno;
+    if (n < 0) return text::Unexpected(errno);
+    if (n == 0) break;
+    if (!WriteAll(to, buffer.data(), size_t(n))) return text::Unexpected(errno);
     copied += n;
     InjectCopyFaults(copied - n, copied);
   }
-  if (ok && ::ftruncate(to, size) != 0) ok = false, err = errno;
-  if (ok && FsyncFailed(to)) ok = false, err = errno;
-  return ok;
+  if (::ftruncate(to, size) != 0 || FsyncFailed(to)) return text::Unexpected(errno);
+  return {};
 }
 
 void Tell(const QString& message) {
@@ -165,7 +159,11 @@ void FinishInterruptedRewrite(const QString& path) {
     return;
   }
   struct stat inSt {};
-  if (ok) ok = ::fstat(in, &inSt) == 0 && CopyOver(in, out, int64_t(inSt.st_size), err);
+  if (ok && ::fstat(in, &inSt) != 0) ok = false, err = errno;
+  if (ok) {
+    const text::Expected<void, int> copied = CopyOver(in, out, int64_t(inSt.st_size));
+    if (!copied) ok = false, err = copied.error();
+  }
   if (in >= 0) ::close(in);
   if (out >= 0) ::close(out);
   if (ok) {
@@ -464,12 +462,11 @@ bool AtomicFile::CommitInPlace() {
     ::close(out);
     return Fail(QStringLiteral("Cannot rewrite %1").arg(m_target), ENOSPC);
   }
-  int err = 0;
-  if (!CopyOver(m_fd, out, m_written, err)) {
+  if (const text::Expected<void, int> copied = CopyOver(m_fd, out, m_written); !copied) {
     ::close(out);
     // The target may be part old, part new now; the complete new content stays beside it
     // for the next open or save to complete the copy.
-    Fail(QStringLiteral("Cannot rewrite %1 (the new content is kept in %2)").arg(m_target, m_tempPath), err);
+    Fail(QStringLiteral("Cannot rewrite %1 (the new content is kept in %2)").arg(m_target, m_tempPath), copied.error());
     m_tempPath.clear();
     return false;
   }
