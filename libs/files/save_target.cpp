@@ -45,11 +45,19 @@ QString Join(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// Follows every link of the chain the way the kernel does; `path` ends as the final file's
-// name in its real folder, and `st` is that file's (valid only when true is returned and
-// `exists` is set); false with the reason in `error`.
-bool FollowLinks(QString& path, struct stat& st, bool& exists, FileError& error) {
-  if (QDir::isRelativePath(path)) path = Join(QDir::currentPath(), path);
+// Where a chain of links ends: the final file's name in its real folder, and whether it
+// exists (then `st` is its lstat).
+struct LinkEnd {
+  QString path;
+  bool exists = false;
+  struct stat st {};
+};
+
+// Follows every link of the chain the way the kernel does; where it ends, or why not.
+text::Expected<LinkEnd, FileError> FollowLinks(const QString& start) {
+  LinkEnd end;
+  QString& path = end.path;
+  path = QDir::isRelativePath(start) ? Join(QDir::currentPath(), start) : start;
   QString linkFolder;  // the real folder of the name being looked at
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -62,25 +70,23 @@ bool FollowLinks(QString& path, struct stat& st, bool& exists, FileError& error)
     } else {
       linkFolder = RealFolder(folder);
       // A missing folder: the file cannot be made there, which creating it will say.
-      if (linkFolder.isEmpty()) return exists = false, true;
+      if (linkFolder.isEmpty()) return end;
       path = Join(linkFolder, name);
     }
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-      if (errno != ENOENT) return error = Named(path, errno), false;
-      exists = false;
-      return true;
+    if (::lstat(QFile::encodeName(path).constData(), &end.st) != 0) {
+      if (errno != ENOENT) return text::Unexpected(Named(path, errno));
+      return end;
     }
-    if (!S_ISLNK(st.st_mode)) {
-      exists = true;
-      return true;
+    if (!S_ISLNK(end.st.st_mode)) {
+      end.exists = true;
+      return end;
     }
     const QString target = ReadLink(path);
-    if (target.isEmpty()) return error = Named(path, errno), false;
+    if (target.isEmpty()) return text::Unexpected(Named(path, errno));
     // A relative link is relative to the folder the link is in, not to ours.
     path = QDir::isAbsolutePath(target) ? target : Join(linkFolder, target);
   }
-  error = Named(path, ELOOP);
-  return false;
+  return text::Unexpected(Named(path, ELOOP));
 }
 
 bool IsReadOnly(const QString& path, const struct stat& st) {
@@ -102,12 +108,11 @@ text::Expected<SaveTarget, FileError> ResolveSaveTarget(const QString& path) {
     return out;
   }
   if (path.isEmpty()) return text::Unexpected(FileError{Reason(ENOENT), ENOENT});
-  struct stat st {};
-  bool exists = false;
-  out.path = path;
-  FileError error;
-  if (!FollowLinks(out.path, st, exists, error)) return text::Unexpected(error);
-  if (!exists) return out;
+  text::Expected<LinkEnd, FileError> found = FollowLinks(path);
+  if (!found) return text::Unexpected(std::move(found).error());
+  out.path = found->path;
+  if (!found->exists) return out;
+  const struct stat& st = found->st;
   out.mode = st.st_mode & 07777;
   out.owner = st.st_uid;
   out.group = st.st_gid;
