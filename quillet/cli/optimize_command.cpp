@@ -138,7 +138,7 @@ struct PsnrResult {
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimize::CompositeInput written;
-  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr, true)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
   if (psnr == optimize::kTooLarge)
     return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
@@ -191,6 +191,9 @@ struct Optimized {
 // Opens and optimises `in`; false with the message printed on io.err.
 bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
   CAGDoc doc;
+  // Nothing here edits the frames: they stay packed, and the engine and the PSNR restore
+  // one or two at a time (a long animation of large frames then takes about its file's size).
+  doc.SetPackedFrames(true);
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {

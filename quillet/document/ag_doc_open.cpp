@@ -104,7 +104,19 @@ struct ReadTarget {
   gifcodec::ChunkList* list = nullptr;
   GifRecord pending;
   bool hasPending = false;
+  std::vector<platform::PackedPixels>* packed = nullptr;  // set: each image's pixels go here
 };
+
+// An image's pixels compressed as soon as they are read, their block freed.
+bool PackPixels(gifcodec::ImageRecord& r, std::vector<platform::PackedPixels>& packed) {
+  try {
+    packed.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const auto taken = TakeBlock(r.pixels);
+  return !taken || packed.back().Pack(taken.get(), size_t(r.width) * size_t(r.height));
+}
 
 int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
   auto& target = *static_cast<ReadTarget*>(user);
@@ -118,7 +130,8 @@ int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, voi
   }
   if (phase == gifcodec::kPhaseDone) {
     target.hasPending = false;
-    ok = gifcodec::ChunkAppend(target.list, record, size);
+    if (target.packed && record->kind == gifcodec::kKindImage) ok = PackPixels(record->image, *target.packed);
+    ok = ok && gifcodec::ChunkAppend(target.list, record, size);
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
@@ -170,7 +183,7 @@ void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QStri
 
 }  // namespace
 
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, bool packFrames) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
@@ -182,7 +195,8 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
     SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (ReadTarget target{own, {}, false}; gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
+  } else if (ReadTarget target{own, {}, false, packFrames ? &read.packed : nullptr};
+             gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
     own = nullptr;
@@ -210,7 +224,8 @@ namespace {
 // and its detail code, or -1.
 class CDocOpenBuilder {
  public:
-  CDocOpenBuilder(CAGDoc& doc, int failAt) : m_doc(doc), m_failAt(failAt) {}
+  CDocOpenBuilder(CAGDoc& doc, int failAt, std::vector<platform::PackedPixels>* packed)
+      : m_doc(doc), m_failAt(failAt), m_packed(packed) {}
   int Build(gifcodec::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
 
@@ -224,6 +239,8 @@ class CDocOpenBuilder {
 
   CAGDoc& m_doc;
   int m_failAt;
+  std::vector<platform::PackedPixels>* m_packed;  // the images' pixels, when read packed
+  size_t m_images = 0;
   int m_steps = 0;
   bool m_personalFound = false;
   std::optional<QByteArray> m_names;
@@ -263,9 +280,13 @@ int CDocOpenBuilder::Image(gifcodec::ImageRecord& r) {
   const size_t size = size_t(r.width) * size_t(r.height);
   std::vector<uint8_t> pixels;
   if (const auto taken = TakeBlock(r.pixels)) pixels.assign(taken.get(), taken.get() + size);  // the node's own copy
+  platform::PackedPixels packed;
+  if (m_packed && m_images < m_packed->size()) packed = std::move((*m_packed)[m_images]);
+  ++m_images;
   if (!Step() || !m_doc.AddImage({.width = r.width,
                                   .height = r.height,
                                   .pixels = std::move(pixels),
+                                  .packed = std::move(packed),
                                   .left = r.left,
                                   .top = r.top,
                                   .interlaced = r.interlaced != 0,
@@ -335,7 +356,7 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
                             .args = {path}});
   }
   m_openedCutShort = false;
-  GifFileRead read = ReadGifFile(path, m_pixelBudget);
+  GifFileRead read = ReadGifFile(path, m_pixelBudget, m_packedFrames);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
@@ -349,7 +370,7 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   }
   const gifcodec::GifCutShort& cut = read.cutShort;
   DeleteContents();
-  CDocOpenBuilder builder(*this, m_openAllocFailAt);
+  CDocOpenBuilder builder(*this, m_openAllocFailAt, &read.packed);
   int detail = 0;
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {

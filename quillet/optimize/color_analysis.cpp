@@ -1,5 +1,6 @@
 #include "quillet/optimize/color_analysis.h"
 
+#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/optimize/optimizer_context.h"
 #include "quillet/optimize/progress_slot.h"
@@ -140,8 +141,13 @@ bool AnalyzeColors(COptimizerContext& ctx) {
       f.transparencyFlag = 0;
       f.transparentIndex = -1;
     }
-    const uint8_t* px = node.GetPixels();
+    const uint8_t* px = DocumentPixels(ctx, k);
+    if (!px || !MakeRecordPixels(ctx, f)) return false;
     for (size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = maps[k][px[i]];
+    if (!f.Store()) {
+      ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+      return false;
+    }
   }
   return true;
 }

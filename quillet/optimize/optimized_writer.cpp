@@ -92,6 +92,7 @@ bool CRecordBuilder::Comment(const std::string& text) {
 }
 
 bool CRecordBuilder::Image(FrameRecord& f) {
+  if (!f.Hold()) return false;
   gifcodec::ImageRecord r;
   r.left = f.left;
   r.top = f.top;
@@ -136,6 +137,9 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());
     r.minCodeSize = image.minCodeSize;
+    // The codec writes the stream and needs no pixels: a packed frame lets them go.
+    f.Release();
+    if (f.pixels.empty()) r.pixels = nullptr;
   }
   return Append(&r, sizeof r);
 }
