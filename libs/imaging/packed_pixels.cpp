@@ -18,26 +18,27 @@ constexpr char kRaw = 0, kLz4 = 1;
 
 void PackedPixels::Clear() {
   m_count = 0;
-  m_data.clear();
-  m_data.shrink_to_fit();
+  m_data.reset();
 }
 
 bool PackedPixels::Pack(const uint8_t* pixels, size_t count) {
   Clear();
   if (count == 0) return true;
   try {
+    auto data = std::make_shared<std::vector<char>>();
     if (count > kMaxBlock) {
-      m_data.resize(count + 1);
-      m_data[0] = kRaw;
-      std::memcpy(m_data.data() + 1, pixels, count);
+      data->resize(count + 1);
+      (*data)[0] = kRaw;
+      std::memcpy(data->data() + 1, pixels, count);
     } else {
       std::vector<char> work(size_t(LZ4_compressBound(int(count))) + 1);
       work[0] = kLz4;
       const int packed =
           LZ4_compress_default(reinterpret_cast<const char*>(pixels), work.data() + 1, int(count), int(work.size() - 1));
       if (packed <= 0) return false;
-      m_data.assign(work.begin(), work.begin() + 1 + packed);
+      data->assign(work.begin(), work.begin() + 1 + packed);
     }
+    m_data = std::move(data);
   } catch (const std::bad_alloc&) {
     Clear();
     return false;
@@ -48,13 +49,14 @@ bool PackedPixels::Pack(const uint8_t* pixels, size_t count) {
 
 bool PackedPixels::Unpack(uint8_t* out) const {
   if (m_count == 0) return true;
-  if (m_data.empty()) return false;
-  if (m_data[0] == kRaw) {
-    if (m_data.size() != m_count + 1) return false;
-    std::memcpy(out, m_data.data() + 1, m_count);
+  if (!m_data || m_data->empty()) return false;
+  const std::vector<char>& data = *m_data;
+  if (data[0] == kRaw) {
+    if (data.size() != m_count + 1) return false;
+    std::memcpy(out, data.data() + 1, m_count);
     return true;
   }
-  const int n = LZ4_decompress_safe(m_data.data() + 1, reinterpret_cast<char*>(out), int(m_data.size() - 1), int(m_count));
+  const int n = LZ4_decompress_safe(data.data() + 1, reinterpret_cast<char*>(out), int(data.size() - 1), int(m_count));
   return n == int(m_count);
 }
 

@@ -2,8 +2,10 @@
 // A frame's indices held compressed (LZ4) while nothing reads them: an animation of many
 // large frames then takes about what its file takes, and a stage that works frame by frame
 // holds only the frames it is at. Compressing and restoring run at several hundred MB/s.
+// Copies share the compressed bytes (they never change once packed).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -21,12 +23,12 @@ class PackedPixels {
 
   size_t Count() const { return m_count; }  // bytes held, unpacked
   bool Empty() const { return m_count == 0; }
-  size_t PackedBytes() const { return m_data.size(); }
+  size_t PackedBytes() const { return m_data ? m_data->size() : 0; }
   void Clear();
 
  private:
   size_t m_count = 0;
-  std::vector<char> m_data;
+  std::shared_ptr<const std::vector<char>> m_data;
 };
 
 }  // namespace platform

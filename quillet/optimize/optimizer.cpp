@@ -171,6 +171,7 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
     if (!ChooseFrameTables(ctx.frames, ctx.finalPalette, ctx.options)) return false;
   }
   if (!WriteOptimizedGif(ctx, path, memory)) return false;
+  if (memory) memory->squeeze();  // it grew by doubling; its callers keep it a while
   CompleteStage();
   return true;
 }
