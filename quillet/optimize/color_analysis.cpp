@@ -33,6 +33,13 @@ int Append(FinalPalette& p, const PALETTEENTRY& color) {
   return p.count++;
 }
 
+// Whether every index the frame uses maps to itself.
+bool KeepsIndices(const std::array<uint8_t, 256>& marks, const std::array<uint8_t, 256>& map) {
+  for (int i = 0; i < 256; ++i)
+    if (marks[size_t(i)] != 0 && map[size_t(i)] != i) return false;
+  return true;
+}
+
 }  // namespace
 
 bool MergeUsedColors(FinalPalette& target, const PALETTEENTRY* source, const uint8_t* marks, uint8_t* map,
@@ -140,6 +147,12 @@ bool AnalyzeColors(COptimizerContext& ctx) {
     } else {
       f.transparencyFlag = 0;
       f.transparentIndex = -1;
+    }
+    // A packed frame whose colours keep their indices is the document's frame as it is: the
+    // record shares its packed bytes.
+    if (f.packs && node.IsPacked() && KeepsIndices(marks[k], maps[k])) {
+      f.packed = *node.GetPackedPixels();
+      continue;
     }
     const uint8_t* px = DocumentPixels(ctx, k);
     if (!px || !MakeRecordPixels(ctx, f)) return false;

@@ -124,11 +124,15 @@ bool CopyFramesUnchanged(COptimizerContext& ctx) {
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
     const uint8_t* px = DocumentPixels(ctx, n);
-    if (!px || !MakeRecordPixels(ctx, f)) return false;
-    std::copy_n(px, f.pixels.size(), f.pixels.begin());
+    if (!px) return false;
+    const size_t size = size_t(f.width) * size_t(f.height);
     // Files may use indices (often the transparent one) past their colour table; the
     // written table grows to hold them, with black entries, so every pixel stays writable.
-    const int used = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end()) + 1;
+    const int used = size == 0 ? 0 : *std::max_element(px, px + size) + 1;
+    // A packed record shares the document's packed bytes: they are the same pixels.
+    if (f.packs && node.IsPacked()) f.packed = *node.GetPackedPixels();
+    else if (!MakeRecordPixels(ctx, f)) return false;
+    else std::copy_n(px, size, f.pixels.begin());
     if (const PaletteBlock* local = node.GetLocalPalette()) {
       std::copy_n(local->entries, 256, f.palette.begin());
       f.localCount = std::max(f.localCount, used);
