@@ -191,9 +191,11 @@ struct Optimized {
 // Opens and optimises `in`; false with the message printed on io.err.
 bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
   CAGDoc doc;
-  // Nothing here edits the frames: they stay packed, and the engine and the PSNR restore
-  // one or two at a time (a long animation of large frames then takes about its file's size).
-  doc.SetPackedFrames(true);
+  // Nothing here edits the frames: those of a large animation stay packed, and the engine
+  // and the PSNR restore one or two at a time (it then takes about its file's size). Below
+  // a few megabytes, packing would cost more time than the memory it saves is worth.
+  constexpr int64_t kPackFromPixels = int64_t(8) << 20;
+  doc.SetPackedFrames(kPackFromPixels);
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {

@@ -183,7 +183,21 @@ void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QStri
 
 }  // namespace
 
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, bool packFrames) {
+namespace {
+
+// The pixels of every image the listing holds (their sizes are known before any is read).
+int64_t ListedPixels(gifcodec::ChunkList* list) {
+  int64_t total = 0;
+  for (int i = 0; i < gifcodec::ChunkCount(list); ++i) {
+    const GifRecord& r = *gifcodec::ChunkGet(list, i);
+    if (r.kind == gifcodec::kKindImage) total += int64_t(r.image.width) * r.image.height;
+  }
+  return total;
+}
+
+}  // namespace
+
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, int64_t packFromPixels) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
@@ -195,7 +209,8 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, bool packFrame
   } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
     SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (ReadTarget target{own, {}, false, packFrames ? &read.packed : nullptr};
+  } else if (ReadTarget target{own, {}, false,
+                               packFromPixels >= 0 && ListedPixels(ctx.list) >= packFromPixels ? &read.packed : nullptr};
              gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
@@ -356,7 +371,7 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
                             .args = {path}});
   }
   m_openedCutShort = false;
-  GifFileRead read = ReadGifFile(path, m_pixelBudget, m_packedFrames);
+  GifFileRead read = ReadGifFile(path, m_pixelBudget, m_packFromPixels);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.

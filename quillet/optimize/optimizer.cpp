@@ -163,7 +163,9 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
   if (!BuildFrameRecords(ctx)) return false;
   TakeSourcePalette(ctx);
   CompleteStage();
-  if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  if (!PaletteStage(ctx)) return false;
+  ctx.sourcePixels = std::vector<uint8_t>();  // the document's frames are read no more
+  if (!RedundantStage(ctx)) return false;
   // Cropped frames often use a few of their table's colours: the global table is ordered by
   // use (a small frame then finds its colours at low indices), then each frame takes the
   // table that writes it smallest. The editor's rules keep the tables the stages made.

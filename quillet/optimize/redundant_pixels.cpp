@@ -555,9 +555,12 @@ bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palet
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
     if (!HoldPixels(frames[k], run) || (k + 1 < frames.size() && !HoldPixels(frames[k + 1], run))) return false;
+    const uint8_t* before = frames[k].pixels.data();
     if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
     shown.Apply(frames[k], palette);
-    if (!frames[k].Store()) {
+    // A cropped frame holds new pixels (a new buffer); one left as it was is packed already.
+    if (frames[k].pixels.data() == before) frames[k].Release();
+    else if (!frames[k].Store()) {
       run.RecordNoMemory(errloc::kLocOptimizer2);
       return false;
     }
