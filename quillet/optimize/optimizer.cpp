@@ -103,7 +103,8 @@ const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode&
 
 const uint8_t* DocumentPixels(COptimizerContext& ctx, size_t n) {
   const CGifNode& node = *ctx.nodes[n];
-  if (!node.IsPacked()) return node.GetPixels();
+  static const uint8_t kNone = 0;  // a frame without pixels is read as zero bytes, not as a failure
+  if (!node.IsPacked()) return node.GetPixels() ? node.GetPixels() : &kNone;
   if (!node.CopyPixelsTo(ctx.sourcePixels)) {
     ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
     return nullptr;
