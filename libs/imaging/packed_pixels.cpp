@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-namespace platform {
+namespace imaging {
 
 namespace {
 
@@ -33,8 +33,8 @@ bool PackedPixels::Pack(const uint8_t* pixels, size_t count) {
     } else {
       std::vector<char> work(size_t(LZ4_compressBound(int(count))) + 1);
       work[0] = kLz4;
-      const int packed =
-          LZ4_compress_default(reinterpret_cast<const char*>(pixels), work.data() + 1, int(count), int(work.size() - 1));
+      const int packed = LZ4_compress_default(reinterpret_cast<const char*>(pixels), work.data() + 1, int(count),
+                                              int(work.size() - 1));
       if (packed <= 0) return false;
       data->assign(work.begin(), work.begin() + 1 + packed);
     }
@@ -69,4 +69,4 @@ bool PackedPixels::UnpackTo(std::vector<uint8_t>& out) const {
   return Unpack(out.data());
 }
 
-}  // namespace platform
+}  // namespace imaging

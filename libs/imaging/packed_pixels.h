@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace imaging {
 
 class PackedPixels {
  public:
@@ -31,4 +31,4 @@ class PackedPixels {
   std::shared_ptr<const std::vector<char>> m_data;
 };
 
-}  // namespace platform
+}  // namespace imaging

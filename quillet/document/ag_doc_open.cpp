@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+using namespace document;
+
 using namespace quillet;
 
 using gifcodec::GifRecord;
@@ -104,11 +106,11 @@ struct ReadTarget {
   gifcodec::ChunkList* list = nullptr;
   GifRecord pending;
   bool hasPending = false;
-  std::vector<platform::PackedPixels>* packed = nullptr;  // set: each image's pixels go here
+  std::vector<imaging::PackedPixels>* packed = nullptr;  // set: each image's pixels go here
 };
 
 // An image's pixels compressed as soon as they are read, their block freed.
-bool PackPixels(gifcodec::ImageRecord& r, std::vector<platform::PackedPixels>& packed) {
+bool PackPixels(gifcodec::ImageRecord& r, std::vector<imaging::PackedPixels>& packed) {
   try {
     packed.emplace_back();
   } catch (const std::bad_alloc&) {
@@ -135,13 +137,13 @@ int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, voi
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
-  SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+  base::SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
   return -1;
 }
 
 }  // namespace
 
-void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
+void document::FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
   const int count = gifcodec::ChunkCount(list);
   for (int i = 0; i < count; ++i) FreeBuffers(*gifcodec::ChunkGet(list, i), i >= first);
   gifcodec::ChunkDestroy(list);
@@ -149,7 +151,7 @@ void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
 
 // Pixels and comment texts belong to whoever took them from the records (the document's
 // nodes copy them and clear the pointers), so they are left alone here.
-void FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
+void document::FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
 
 namespace {
 
@@ -161,7 +163,7 @@ QString Thousands(int64_t n) {
 
 // The second line of a refused file: the reader's reason in the user's terms (none for damage
 // the reader cannot name).
-void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QString& reason) {
+void AddCause(base::Failure& failure, const gifcodec::GifReadFailure& why, const QString& reason) {
   using gifcodec::GifReadProblem;
   switch (why.problem) {
     case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
@@ -197,7 +199,7 @@ int64_t ListedPixels(gifcodec::ChunkList* list) {
 
 }  // namespace
 
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, int64_t packFromPixels) {
+document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBudget, int64_t packFromPixels) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
@@ -207,10 +209,13 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget, int64_t packFr
   if (name.size() >= int(sizeof(ctx.path)) || gifcodec::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
   } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
-    SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+    base::SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (ReadTarget target{own, {}, false,
-                               packFromPixels >= 0 && ListedPixels(ctx.list) >= packFromPixels ? &read.packed : nullptr};
+  } else if (ReadTarget target{
+                 own,
+                 {},
+                 false,
+                 packFromPixels >= 0 && ListedPixels(ctx.list) >= packFromPixels ? &read.packed : nullptr};
              gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
@@ -239,7 +244,7 @@ namespace {
 // and its detail code, or -1.
 class CDocOpenBuilder {
  public:
-  CDocOpenBuilder(CAGDoc& doc, int failAt, std::vector<platform::PackedPixels>* packed)
+  CDocOpenBuilder(CAGDoc& doc, int failAt, std::vector<imaging::PackedPixels>* packed)
       : m_doc(doc), m_failAt(failAt), m_packed(packed) {}
   int Build(gifcodec::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
@@ -254,7 +259,7 @@ class CDocOpenBuilder {
 
   CAGDoc& m_doc;
   int m_failAt;
-  std::vector<platform::PackedPixels>* m_packed;  // the images' pixels, when read packed
+  std::vector<imaging::PackedPixels>* m_packed;  // the images' pixels, when read packed
   size_t m_images = 0;
   int m_steps = 0;
   bool m_personalFound = false;
@@ -295,7 +300,7 @@ int CDocOpenBuilder::Image(gifcodec::ImageRecord& r) {
   const size_t size = size_t(r.width) * size_t(r.height);
   std::vector<uint8_t> pixels;
   if (const auto taken = TakeBlock(r.pixels)) pixels.assign(taken.get(), taken.get() + size);  // the node's own copy
-  platform::PackedPixels packed;
+  imaging::PackedPixels packed;
   if (m_packed && m_images < m_packed->size()) packed = std::move((*m_packed)[m_images]);
   ++m_images;
   if (!Step() || !m_doc.AddImage({.width = r.width,
@@ -350,7 +355,7 @@ void CDocOpenBuilder::Application(const gifcodec::ApplicationRecord& r) {
 namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
-Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
+base::Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
   if (cut.cutFrame >= 0)
     return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
   return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
@@ -358,30 +363,30 @@ Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
 
 }  // namespace
 
-Outcome CAGDoc::OnOpenDocument(const QString& given) {
+base::Outcome CAGDoc::OnOpenDocument(const QString& given) {
   platform::CWaitCursor wait;
   // Kept absolute from here on: the document's path, its title and every message name the
   // file itself, and a later change of the current folder cannot move where a save goes.
   const QString path = platform::AbsolutePath(given);
-  if (!FileExists(path)) {
-    return Outcome::Failed({.id = IDS_CANNOT_FIND,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen,
-                            .detail = 31,
-                            .args = {path}});
+  if (!base::FileExists(path)) {
+    return base::Outcome::Failed({.id = IDS_CANNOT_FIND,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen,
+                                  .detail = 31,
+                                  .args = {path}});
   }
   m_openedCutShort = false;
   GifFileRead read = ReadGifFile(path, m_pixelBudget, m_packFromPixels);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
-    return Outcome::Failed({.id = IDS_CANNOT_OPEN,
-                            .secondId = read.failure.secondId,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen,
-                            .showCodes = true,
-                            .args = read.failure.args,
-                            .reason = read.failure.reason});
+    return base::Outcome::Failed({.id = IDS_CANNOT_OPEN,
+                                  .secondId = read.failure.secondId,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen,
+                                  .showCodes = true,
+                                  .args = read.failure.args,
+                                  .reason = read.failure.reason});
   }
   const gifcodec::GifCutShort& cut = read.cutShort;
   DeleteContents();
@@ -390,16 +395,16 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
-    SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
+    base::SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     // The user is told, and keeps working on a new document.
-    Outcome outcome{true,
-                    {{.id = IDS_CANNOT_OPEN,
-                      .module = errloc::kModuleFile,
-                      .location = errloc::kLocOpen,
-                      .detail = detail,
-                      .showCodes = true,
-                      .args = {path}}}};
+    base::Outcome outcome{true,
+                          {{.id = IDS_CANNOT_OPEN,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen,
+                            .detail = detail,
+                            .showCodes = true,
+                            .args = {path}}}};
     return outcome.Then(OnNewDocument());
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
@@ -409,19 +414,19 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   SetPathName(path, false);
   UpdateTitle();
   m_openedCutShort = cut.cut;
-  Outcome outcome;
+  base::Outcome outcome;
   if (cut.cut) outcome.messages.push_back(CutShortNotice(path, cut));
   return outcome;
 }
 
-Outcome CAGDoc::OnNewDocument() {
+base::Outcome CAGDoc::OnNewDocument() {
   CDocument::OnNewDocument();
   if (!CreateDefaultHeader()) {
     m_cannotContinue = true;
-    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY,
-                            .secondId = IDS_WILL_ABORT,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen});
+    return base::Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY,
+                                  .secondId = IDS_WILL_ABORT,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen});
   }
   m_cannotContinue = false;
   RebuildPalette();
@@ -433,8 +438,9 @@ namespace {
 
 std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
   if (p.mode == 3) {
-    PaletteFileRecord file;
-    if (!p.file.isEmpty() && FileExists(p.file) && ReadPaletteFile(p.file, file)) return std::move(file.palette);
+    palette::PaletteFileRecord file;
+    if (!p.file.isEmpty() && base::FileExists(p.file) && palette::ReadPaletteFile(p.file, file))
+      return std::move(file.palette);
     p.mode = 1;
   }
   if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);

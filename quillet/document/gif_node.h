@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace document {
+
 struct GifCommentRecord {
   std::optional<std::string> text;  // bytes as in the file; absent: no text at all
   bool personal = false;            // the personal comment the editor writes
@@ -27,7 +29,7 @@ struct GifImageRecord {
   bool interlaced = false;                     // kept as read, written back
   bool userInput = false;                      // kept as read, written back
   std::vector<uint8_t> pixels;                 // width × height indices, row stride = width
-  platform::PackedPixels packed;               // in a document opened packed: the pixels (`pixels` empty)
+  imaging::PackedPixels packed;                // in a document opened packed: the pixels (`pixels` empty)
   std::unique_ptr<PaletteBlock> localPalette;  // null: the image uses the global palette
   std::optional<QString> sourcePath;           // from the name extension, only written back
 };
@@ -36,9 +38,9 @@ struct GifImageRecord {
 struct FrameSpec {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels{};  // width x height palette indices, row by row
-  platform::PackedPixels packed{};  // instead of `pixels`, for a document opened packed
-  int left = 0;                   // offset in the logical screen
+  std::vector<uint8_t> pixels{};   // width x height palette indices, row by row
+  imaging::PackedPixels packed{};  // instead of `pixels`, for a document opened packed
+  int left = 0;                    // offset in the logical screen
   int top = 0;
   bool interlaced = false;
   int transparent = -1;  // the transparent index; -1: none
@@ -48,6 +50,8 @@ struct FrameSpec {
   QString nameOrPath{};      // the node's name; empty: "Frame"
   bool namedByPath = false;  // nameOrPath is the source path and the name its file-name part
 };
+
+}  // namespace document
 
 class CGifNode {
  public:
@@ -61,7 +65,7 @@ class CGifNode {
 
   // Both free the record the node had. Names: given, or "Personal comment"/"Comment"/"Frame".
   bool MakeComment(std::optional<std::string> text, const QString& name, bool personal);
-  bool MakeImage(FrameSpec spec);
+  bool MakeImage(document::FrameSpec spec);
 
   // Comments.
   bool IsComment() const { return m_comment != nullptr; }
@@ -85,7 +89,7 @@ class CGifNode {
   // A frame of a document opened packed (CAGDoc::SetPackedFrames) holds its pixels only
   // compressed: GetPixels() is then null, and CopyPixelsTo restores them.
   bool IsPacked() const { return m_image && !m_image->packed.Empty(); }
-  const platform::PackedPixels* GetPackedPixels() const { return m_image ? &m_image->packed : nullptr; }
+  const imaging::PackedPixels* GetPackedPixels() const { return m_image ? &m_image->packed : nullptr; }
   // width × height indices into `out`, from either form; false when memory runs out.
   bool CopyPixelsTo(std::vector<uint8_t>& out) const;
 
@@ -100,7 +104,7 @@ class CGifNode {
   void SetSourcePath(std::optional<QString> path);
 
   // Null for a comment or an image on the global palette.
-  const PaletteBlock* GetLocalPalette() const { return m_image ? m_image->localPalette.get() : nullptr; }
+  const document::PaletteBlock* GetLocalPalette() const { return m_image ? m_image->localPalette.get() : nullptr; }
   // A palette object made from the local palette; null when there is none.
   std::unique_ptr<platform::CPalette> MakeLocalPaletteHandle() const;
   // Count word max(count, 2); `count` entries copied. False for a comment node.
@@ -125,15 +129,15 @@ class CGifNode {
   void SetName(const QString& name);  // kept to its first 347 characters
 
   // Direct access for the document's load and save code.
-  GifImageRecord* ImageRecord() { return m_image.get(); }
-  const GifImageRecord* ImageRecord() const { return m_image.get(); }
-  const GifCommentRecord* CommentRecord() const { return m_comment.get(); }
+  document::GifImageRecord* ImageRecord() { return m_image.get(); }
+  const document::GifImageRecord* ImageRecord() const { return m_image.get(); }
+  const document::GifCommentRecord* CommentRecord() const { return m_comment.get(); }
 
  private:
   void Draw(const platform::PALETTEENTRY* palette, const QRect& rect, uint8_t* rgb, bool bgr, bool opaque) const;
 
   int m_rememberedTransparent = 0;
-  std::unique_ptr<GifCommentRecord> m_comment;
-  std::unique_ptr<GifImageRecord> m_image;
+  std::unique_ptr<document::GifCommentRecord> m_comment;
+  std::unique_ptr<document::GifImageRecord> m_image;
   QString m_name;
 };

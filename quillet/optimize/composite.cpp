@@ -98,7 +98,7 @@ double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint
 
 // DGifSlurp's walk, with each image's pixels packed into `packed` (one per image) once read
 // and their buffer freed, so that no more than one frame is whole at a time.
-int SlurpPacked(GifFileType* gif, std::vector<platform::PackedPixels>& packed) {
+int SlurpPacked(GifFileType* gif, std::vector<imaging::PackedPixels>& packed) {
   static const int kInterlacedOffset[] = {0, 4, 2, 1};
   static const int kInterlacedJumps[] = {8, 8, 4, 2};
   GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -236,7 +236,7 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
 }
 
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
-  platform::FileRead read = platform::ReadRegularFile(path, gifcodec::kMaxFileBytes);
+  files::FileRead read = files::ReadRegularFile(path, gifcodec::kMaxFileBytes);
   if (!read.Ok()) {
     if (error) *error = read.ErrorText();
     return false;
@@ -262,7 +262,7 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
     if (error) *error = QString::fromUtf8(GifErrorString(err));
     return false;
   }
-  std::vector<platform::PackedPixels> packed;
+  std::vector<imaging::PackedPixels> packed;
   if ((pack ? SlurpPacked(gif.get(), packed) : DGifSlurp(gif.get())) != GIF_OK) {
     if (error) *error = QString::fromUtf8(GifErrorString(gif->Error));
     return false;

@@ -22,7 +22,7 @@ struct CompositeFrame {
   int transparentIndex = -1;     // -1 = none
   int disposal = 0;              // 0/1 keep, 2 clear to transparent, 3 restore previous
   int delay = 0;                 // hundredths of a second
-  platform::PackedPixels packed;  // instead of `pixels` when that is empty: them compressed
+  imaging::PackedPixels packed;  // instead of `pixels` when that is empty: them compressed
 };
 
 struct CompositeInput {

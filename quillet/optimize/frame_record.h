@@ -37,7 +37,7 @@ struct FrameRecord {
   // points where a stage works on the frame: Hold() before, Store() after a change, Release()
   // after a read. Elsewhere `pixels` always holds them and the three do nothing.
   bool packs = false;
-  platform::PackedPixels packed;  // with `packs`: the pixels while `pixels` is empty
+  imaging::PackedPixels packed;  // with `packs`: the pixels while `pixels` is empty
 
   bool HasPixels() const { return !pixels.empty() || !packed.Empty(); }
   // False when memory runs out.
