@@ -33,6 +33,12 @@ if(PkgConfig_FOUND)
 endif()
 quillet_require(IMAGEQUANT_FOUND libimagequant-dev)
 
+# Frames held compressed between the optimiser's stages.
+if(PkgConfig_FOUND)
+  pkg_check_modules(LZ4 QUIET IMPORTED_TARGET GLOBAL liblz4)
+endif()
+quillet_require(LZ4_FOUND liblz4-dev)
+
 find_package(GTest QUIET)
 quillet_require(GTest_FOUND libgtest-dev)
 

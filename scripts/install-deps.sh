@@ -2,9 +2,9 @@
 # Installs the Debian packages the build and the tests need; prints the one line to run
 # when we are not root. Usage: scripts/install-deps.sh [--tests]
 set -e
-PKGS="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libimagequant-dev libemf2svg-dev libxcb1-dev qt6-multimedia-dev libfluidsynth-dev fluid-soundfont-gm fonts-liberation libstb-dev libx11-dev libxext-dev libasound2-dev g++-mingw-w64-x86-64"
+PKGS="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libimagequant-dev liblz4-dev libemf2svg-dev libxcb1-dev qt6-multimedia-dev libfluidsynth-dev fluid-soundfont-gm fonts-liberation libstb-dev libx11-dev libxext-dev libasound2-dev g++-mingw-w64-x86-64"
 if [ "$1" = "--tests" ]; then
-  PKGS="$PKGS libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev dpkg-dev gifsicle imagemagick hyperfine xvfb xauth x11-utils xcompmgr xdotool desktop-file-utils appstream wine64"
+  PKGS="$PKGS libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev dpkg-dev gifsicle imagemagick hyperfine time xvfb xauth x11-utils xcompmgr xdotool desktop-file-utils appstream wine64"
 else
   PKGS="$PKGS libgtest-dev libbenchmark-dev"
 fi

@@ -172,7 +172,8 @@ bool Writer::Extension(int code, const uint8_t* head, int headSize, const uint8_
 
 bool Writer::Image(const ImageRecord& r) {
   if (!m_screenDone) return Fail(QStringLiteral("image before the screen"));
-  if (r.width <= 0 || r.height <= 0 || !r.pixels || r.stride < r.width) return Fail(QStringLiteral("invalid image"));
+  if (r.width <= 0 || r.height <= 0 || (!r.pixels && !r.codeData) || r.stride < r.width)
+    return Fail(QStringLiteral("invalid image"));
   if (r.graphicControl & 1) {
     const uint8_t gce[4] = {uint8_t(((r.disposal & 7) << 2) | ((r.userInput & 1) << 1) | (r.transparencyFlag & 1)),
                             uint8_t(r.delay & 0xFF), uint8_t((r.delay >> 8) & 0xFF), uint8_t(r.transparentIndex)};

@@ -56,7 +56,8 @@ struct ImageRecord {
   int32_t reserved2 = 0;
   // Optional, for writing only: the image's finished LZW code stream (no sub-block framing),
   // made for the pixels in file order (interlaced rows when interlaced) at `minCodeSize`.
-  // The writer then stores it as it is instead of compressing `pixels` itself.
+  // The writer then stores it as it is instead of compressing `pixels` itself (which may then
+  // be null).
   const uint8_t* codeData = nullptr;
   int32_t codeDataSize = 0;
   int32_t minCodeSize = 0;  // 2..8, with codeData

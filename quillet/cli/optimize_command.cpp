@@ -155,7 +155,7 @@ struct PsnrResult {
 };
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
-  const text::Expected<optimize::CompositeInput, QString> written = optimize::LoadCompositeInputFromBytes(out);
+  const text::Expected<optimize::CompositeInput, QString> written = optimize::LoadCompositeInputFromBytes(out, true);
   if (!written) return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), *written, background);
   if (psnr == optimize::kTooLarge)
@@ -210,6 +210,11 @@ struct Optimized {
 bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOptions& saveOptions, Io& io,
                   Optimized* r) {
   CAGDoc doc;
+  // Nothing here edits the frames: those of a large animation stay packed, and the engine
+  // and the PSNR restore one or two at a time (it then takes about its file's size). Below
+  // a few megabytes, packing would cost more time than the memory it saves is worth.
+  constexpr int64_t kPackFromPixels = int64_t(8) << 20;
+  doc.SetPackedFrames(kPackFromPixels);
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {

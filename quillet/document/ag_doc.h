@@ -106,6 +106,11 @@ class CAGDoc : public platform::CDocument {
   // The pixels an open may hold in all frames together; 0 (the default): a share of the
   // machine's memory, gifsa::TotalPixelBudget().
   void SetPixelBudget(int64_t pixels) { m_pixelBudget = pixels; }
+  // Opens that follow keep every frame's pixels compressed (CGifNode::IsPacked), each packed
+  // as soon as it is read, when the frames together hold at least `fromPixels` (0: always;
+  // -1, the default: never): for a run that reads the frames one at a time and edits nothing
+  // (quillet-cli optimize), which then holds about what the file takes instead of every frame.
+  void SetPackedFrames(int64_t fromPixels) { m_packFromPixels = fromPixels; }
   // Test seam: CropFrame cannot make the new node for this document.
   void SetCropAllocFail(bool fail) { m_cropAllocFail = fail; }
   bool CropAllocFails() const { return m_cropAllocFail; }
@@ -122,6 +127,7 @@ class CAGDoc : public platform::CDocument {
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
   int64_t m_pixelBudget = 0;
+  int64_t m_packFromPixels = -1;
   bool m_cropAllocFail = false;
   std::unique_ptr<platform::CPalette> m_palette;
   std::unique_ptr<CGifHdr> m_header;
@@ -136,9 +142,14 @@ struct GifFileRead {
   gifcodec::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
   base::Failure failure;                // quillet::IDS_CANNOT_OPEN with the reader's codes
   gifcodec::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
+  // Read packed: the image records' pixels, one per image record in list order (the
+  // records' own pixel pointers are then null).
+  std::vector<imaging::PackedPixels> packed;
 };
 // `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0);
+// `packFromPixels`: the frames are read packed when together they hold at least that many
+// pixels (0: always; -1: never).
+GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0, int64_t packFromPixels = -1);
 // Frees the screen entries, application data and local entries, then the list; pixels and
 // comment texts are the taker's (a node adopts them).
 void FreeRecords(gifcodec::ChunkList* list);

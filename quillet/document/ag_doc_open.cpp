@@ -106,7 +106,19 @@ struct ReadTarget {
   gifcodec::ChunkList* list = nullptr;
   GifRecord pending;
   bool hasPending = false;
+  std::vector<imaging::PackedPixels>* packed = nullptr;  // set: each image's pixels go here
 };
+
+// An image's pixels compressed as soon as they are read, their block freed.
+bool PackPixels(gifcodec::ImageRecord& r, std::vector<imaging::PackedPixels>& packed) {
+  try {
+    packed.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const auto taken = TakeBlock(r.pixels);
+  return !taken || packed.back().Pack(taken.get(), size_t(r.width) * size_t(r.height));
+}
 
 int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, void* user) {
   auto& target = *static_cast<ReadTarget*>(user);
@@ -120,7 +132,8 @@ int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, voi
   }
   if (phase == gifcodec::kPhaseDone) {
     target.hasPending = false;
-    ok = gifcodec::ChunkAppend(target.list, record, size);
+    if (target.packed && record->kind == gifcodec::kKindImage) ok = PackPixels(record->image, *target.packed);
+    ok = ok && gifcodec::ChunkAppend(target.list, record, size);
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
@@ -172,7 +185,21 @@ void AddCause(base::Failure& failure, const gifcodec::GifReadFailure& why, const
 
 }  // namespace
 
-document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBudget) {
+namespace {
+
+// The pixels of every image the listing holds (their sizes are known before any is read).
+int64_t ListedPixels(gifcodec::ChunkList* list) {
+  int64_t total = 0;
+  for (int i = 0; i < gifcodec::ChunkCount(list); ++i) {
+    const GifRecord& r = *gifcodec::ChunkGet(list, i);
+    if (r.kind == gifcodec::kKindImage) total += int64_t(r.image.width) * r.image.height;
+  }
+  return total;
+}
+
+}  // namespace
+
+document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBudget, int64_t packFromPixels) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
@@ -184,7 +211,12 @@ document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBu
   } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
     base::SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
-  } else if (ReadTarget target{own, {}, false}; gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
+  } else if (ReadTarget target{
+                 own,
+                 {},
+                 false,
+                 packFromPixels >= 0 && ListedPixels(ctx.list) >= packFromPixels ? &read.packed : nullptr};
+             gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
     FreeRecordsFrom(own, 0);
     own = nullptr;
@@ -212,7 +244,8 @@ namespace {
 // and its detail code, or -1.
 class CDocOpenBuilder {
  public:
-  CDocOpenBuilder(CAGDoc& doc, int failAt) : m_doc(doc), m_failAt(failAt) {}
+  CDocOpenBuilder(CAGDoc& doc, int failAt, std::vector<imaging::PackedPixels>* packed)
+      : m_doc(doc), m_failAt(failAt), m_packed(packed) {}
   int Build(gifcodec::ChunkList* list, int& detail);
   const std::optional<QByteArray>& Names() const { return m_names; }
 
@@ -226,6 +259,8 @@ class CDocOpenBuilder {
 
   CAGDoc& m_doc;
   int m_failAt;
+  std::vector<imaging::PackedPixels>* m_packed;  // the images' pixels, when read packed
+  size_t m_images = 0;
   int m_steps = 0;
   bool m_personalFound = false;
   std::optional<QByteArray> m_names;
@@ -265,9 +300,13 @@ int CDocOpenBuilder::Image(gifcodec::ImageRecord& r) {
   const size_t size = size_t(r.width) * size_t(r.height);
   std::vector<uint8_t> pixels;
   if (const auto taken = TakeBlock(r.pixels)) pixels.assign(taken.get(), taken.get() + size);  // the node's own copy
+  imaging::PackedPixels packed;
+  if (m_packed && m_images < m_packed->size()) packed = std::move((*m_packed)[m_images]);
+  ++m_images;
   if (!Step() || !m_doc.AddImage({.width = r.width,
                                   .height = r.height,
                                   .pixels = std::move(pixels),
+                                  .packed = std::move(packed),
                                   .left = r.left,
                                   .top = r.top,
                                   .interlaced = r.interlaced != 0,
@@ -337,7 +376,7 @@ base::Outcome CAGDoc::OnOpenDocument(const QString& given) {
                                   .args = {path}});
   }
   m_openedCutShort = false;
-  GifFileRead read = ReadGifFile(path, m_pixelBudget);
+  GifFileRead read = ReadGifFile(path, m_pixelBudget, m_packFromPixels);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
@@ -351,7 +390,7 @@ base::Outcome CAGDoc::OnOpenDocument(const QString& given) {
   }
   const gifcodec::GifCutShort& cut = read.cutShort;
   DeleteContents();
-  CDocOpenBuilder builder(*this, m_openAllocFailAt);
+  CDocOpenBuilder builder(*this, m_openAllocFailAt, &read.packed);
   int detail = 0;
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {

@@ -36,6 +36,7 @@ std::unique_ptr<CGifNode> CGifNode::Clone() const {
       image->interlaced = r.interlaced;
       image->userInput = r.userInput;
       image->pixels = r.pixels;
+      image->packed = r.packed;
       if (r.localPalette) image->localPalette = std::make_unique<PaletteBlock>(*r.localPalette);
       image->sourcePath = r.sourcePath;
       copy->m_image = std::move(image);
@@ -76,6 +77,7 @@ bool CGifNode::MakeImage(FrameSpec spec) {
   r.interlaced = spec.interlaced;
   r.userInput = spec.userInput;
   r.pixels = std::move(spec.pixels);
+  r.packed = std::move(spec.packed);
   if (spec.namedByPath && !spec.nameOrPath.isEmpty()) {
     r.sourcePath = spec.nameOrPath;
     QString name;
@@ -164,13 +166,26 @@ bool CGifNode::SetLocalPalette(int count, const PALETTEENTRY* entries) {
   return true;
 }
 
+bool CGifNode::CopyPixelsTo(std::vector<uint8_t>& out) const {
+  if (!m_image) return false;
+  if (IsPacked()) return m_image->packed.UnpackTo(out);
+  try {
+    out = m_image->pixels;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 void CGifNode::MarkUsedIndices(uint8_t marks[256]) const {
   if (!m_image) return;
   std::memset(marks, 0, 256);
   const int transparent = m_image->transparent;
   if (transparent >= 0 && transparent < 256) marks[transparent] = 2;
   bool transparentUsed = false;
-  for (uint8_t index : m_image->pixels) {
+  std::vector<uint8_t> unpacked;
+  if (IsPacked()) m_image->packed.UnpackTo(unpacked);
+  for (uint8_t index : IsPacked() ? unpacked : m_image->pixels) {
     if (marks[index] == 0) {
       marks[index] = 1;
     } else if (marks[index] == 2) {

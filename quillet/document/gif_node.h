@@ -1,6 +1,7 @@
 #pragma once
 // One block of the file after the header: an image (descriptor, graphic control values,
 // 8-bit pixels, optional local palette and source path) or a comment.
+#include "libs/imaging/packed_pixels.h"
 #include "quillet/document/palette_block.h"
 
 #include <QPoint>
@@ -28,6 +29,7 @@ struct GifImageRecord {
   bool interlaced = false;                     // kept as read, written back
   bool userInput = false;                      // kept as read, written back
   std::vector<uint8_t> pixels;                 // width × height indices, row stride = width
+  imaging::PackedPixels packed;                // in a document opened packed: the pixels (`pixels` empty)
   std::unique_ptr<PaletteBlock> localPalette;  // null: the image uses the global palette
   std::optional<QString> sourcePath;           // from the name extension, only written back
 };
@@ -36,8 +38,9 @@ struct GifImageRecord {
 struct FrameSpec {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels{};  // width x height palette indices, row by row
-  int left = 0;                   // offset in the logical screen
+  std::vector<uint8_t> pixels{};   // width x height palette indices, row by row
+  imaging::PackedPixels packed{};  // instead of `pixels`, for a document opened packed
+  int left = 0;                    // offset in the logical screen
   int top = 0;
   bool interlaced = false;
   int transparent = -1;  // the transparent index; -1: none
@@ -83,6 +86,12 @@ class CGifNode {
   bool GetUserInput() const { return m_image && m_image->userInput; }
   uint8_t* GetPixels() { return m_image ? m_image->pixels.data() : nullptr; }
   const uint8_t* GetPixels() const { return m_image ? m_image->pixels.data() : nullptr; }
+  // A frame of a document opened packed (CAGDoc::SetPackedFrames) holds its pixels only
+  // compressed: GetPixels() is then null, and CopyPixelsTo restores them.
+  bool IsPacked() const { return m_image && !m_image->packed.Empty(); }
+  const imaging::PackedPixels* GetPackedPixels() const { return m_image ? &m_image->packed : nullptr; }
+  // width × height indices into `out`, from either form; false when memory runs out.
+  bool CopyPixelsTo(std::vector<uint8_t>& out) const;
 
   // i <= -1: switches transparency off, remembering the index it had. Else min(i, 255).
   void SetTransparentIndex(int i);

@@ -1,5 +1,6 @@
 #include "quillet/optimize/color_analysis.h"
 
+#include "quillet/base/messages.h"
 #include "quillet/document/gif_node.h"
 #include "quillet/optimize/optimizer_context.h"
 #include "quillet/optimize/progress_slot.h"
@@ -30,6 +31,13 @@ int FirstUnused(const FinalPalette& p, const std::bitset<256>& used) {
 int Append(FinalPalette& p, const PALETTEENTRY& color) {
   p.entries[size_t(p.count)] = color;
   return p.count++;
+}
+
+// Whether every index the frame uses maps to itself.
+bool KeepsIndices(const std::array<uint8_t, 256>& marks, const std::array<uint8_t, 256>& map) {
+  for (int i = 0; i < 256; ++i)
+    if (marks[size_t(i)] != 0 && map[size_t(i)] != i) return false;
+  return true;
 }
 
 }  // namespace
@@ -140,8 +148,19 @@ bool AnalyzeColors(COptimizerContext& ctx) {
       f.transparencyFlag = 0;
       f.transparentIndex = -1;
     }
-    const uint8_t* px = node.GetPixels();
+    // A packed frame whose colours keep their indices is the document's frame as it is: the
+    // record shares its packed bytes.
+    if (f.packs && node.IsPacked() && KeepsIndices(marks[k], maps[k])) {
+      f.packed = *node.GetPackedPixels();
+      continue;
+    }
+    const uint8_t* px = DocumentPixels(ctx, k);
+    if (!px || !MakeRecordPixels(ctx, f)) return false;
     for (size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = maps[k][px[i]];
+    if (!f.Store()) {
+      ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+      return false;
+    }
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -26,14 +27,16 @@ CompositeRect Clip(const CompositeFrame& f, const CompositeRect& w) {
   return r;
 }
 
-void DrawFrame(const CompositeFrame& f, const CompositeRect& w, std::vector<uint32_t>& canvas) {
+// `pixels`: the frame's, f.pixels or them unpacked.
+void DrawFrame(const CompositeFrame& f, const std::vector<uint8_t>& pixels, const CompositeRect& w,
+               std::vector<uint32_t>& canvas) {
   // Opaque colours by index, with indices past the frame's palette black.
   uint32_t colors[256];
   for (size_t i = 0; i < 256; ++i) colors[i] = 0xFF000000u | (i < f.colors.size() ? f.colors[i] & 0xFFFFFFu : 0);
   const CompositeRect r = Clip(f, w);
-  if (r.width == 0 || f.pixels.size() < size_t(f.width) * size_t(f.height)) return;
+  if (r.width == 0 || pixels.size() < size_t(f.width) * size_t(f.height)) return;
   for (int y = r.top; y < r.top + r.height; ++y) {
-    const uint8_t* src = f.pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(r.left - f.left);
+    const uint8_t* src = pixels.data() + size_t(y - f.top) * size_t(f.width) + size_t(r.left - f.left);
     uint32_t* dst = canvas.data() + size_t(y - w.top) * size_t(w.width) + size_t(r.left - w.left);
     for (int x = 0; x < r.width; ++x)
       if (src[x] != f.transparentIndex) dst[x] = colors[src[x]];
@@ -93,6 +96,59 @@ double Psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint
   return std::min(cap, 10.0 * std::log10(255.0 * 255.0 / mse));
 }
 
+// DGifSlurp's walk, with each image's pixels packed into `packed` (one per image) once read
+// and their buffer freed, so that no more than one frame is whole at a time.
+int SlurpPacked(GifFileType* gif, std::vector<imaging::PackedPixels>& packed) {
+  static const int kInterlacedOffset[] = {0, 4, 2, 1};
+  static const int kInterlacedJumps[] = {8, 8, 4, 2};
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  std::vector<GifPixelType> pixels;
+  do {
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return GIF_ERROR;
+    if (type == IMAGE_DESC_RECORD_TYPE) {
+      if (DGifGetImageDesc(gif) == GIF_ERROR) return GIF_ERROR;
+      SavedImage& image = gif->SavedImages[gif->ImageCount - 1];
+      const int width = image.ImageDesc.Width, height = image.ImageDesc.Height;
+      if (width <= 0 || height <= 0 || width > INT_MAX / height) return GIF_ERROR;
+      pixels.assign(size_t(width) * size_t(height), 0);
+      if (image.ImageDesc.Interlace) {
+        for (int pass = 0; pass < 4; ++pass)
+          for (int y = kInterlacedOffset[pass]; y < height; y += kInterlacedJumps[pass])
+            if (DGifGetLine(gif, pixels.data() + size_t(y) * size_t(width), width) == GIF_ERROR) return GIF_ERROR;
+      } else if (DGifGetLine(gif, pixels.data(), int(pixels.size())) == GIF_ERROR) {
+        return GIF_ERROR;
+      }
+      packed.emplace_back();
+      if (!packed.back().Pack(pixels.data(), pixels.size())) return GIF_ERROR;
+      if (gif->ExtensionBlocks) {
+        image.ExtensionBlocks = gif->ExtensionBlocks;
+        image.ExtensionBlockCount = gif->ExtensionBlockCount;
+        gif->ExtensionBlocks = nullptr;
+        gif->ExtensionBlockCount = 0;
+      }
+    } else if (type == EXTENSION_RECORD_TYPE) {
+      int function = 0;
+      GifByteType* data = nullptr;
+      if (DGifGetExtension(gif, &function, &data) == GIF_ERROR) return GIF_ERROR;
+      if (data && GifAddExtensionBlock(&gif->ExtensionBlockCount, &gif->ExtensionBlocks, function, data[0], &data[1]) ==
+                      GIF_ERROR)
+        return GIF_ERROR;
+      for (;;) {
+        if (DGifGetExtensionNext(gif, &data) == GIF_ERROR) return GIF_ERROR;
+        if (!data) break;
+        if (GifAddExtensionBlock(&gif->ExtensionBlockCount, &gif->ExtensionBlocks, CONTINUE_EXT_FUNC_CODE, data[0],
+                                 &data[1]) == GIF_ERROR)
+          return GIF_ERROR;
+      }
+    }
+  } while (type != TERMINATE_RECORD_TYPE);
+  if (gif->ImageCount == 0) {
+    gif->Error = D_GIF_ERR_NO_IMAG_DSCR;
+    return GIF_ERROR;
+  }
+  return GIF_OK;
+}
+
 }  // namespace
 
 CompositeRect ScreenRect(const CompositeInput& input) {
@@ -130,7 +186,9 @@ bool CCompositor::Next() {
   m_disposed = false;
   const CompositeFrame& f = m_input.frames[m_next++];
   if (f.disposal == 3) m_saved = m_canvas;
-  DrawFrame(f, m_window, m_canvas);
+  // A frame that cannot be unpacked draws nothing, as one whose pixels are short.
+  if (!f.pixels.empty() || f.packed.Empty()) DrawFrame(f, f.pixels, m_window, m_canvas);
+  else if (f.packed.UnpackTo(m_unpacked)) DrawFrame(f, m_unpacked, m_window, m_canvas);
   m_delay = f.delay;
   return true;
 }
@@ -171,7 +229,8 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
     CompositeFrame f;
     node->GetOffset(f.left, f.top);
     node->GetSize(f.width, f.height);
-    f.pixels.assign(node->GetPixels(), node->GetPixels() + size_t(f.width) * size_t(f.height));
+    if (node->IsPacked()) f.packed = *node->GetPackedPixels();
+    else f.pixels.assign(node->GetPixels(), node->GetPixels() + size_t(f.width) * size_t(f.height));
     const platform::PALETTEENTRY* colors = node->GetLocalPalette() ? node->GetLocalPalette()->entries : global;
     for (int i = 0; i < 256; ++i)
       f.colors.push_back((uint32_t(colors[i].peRed) << 16) | (uint32_t(colors[i].peGreen) << 8) | colors[i].peBlue);
@@ -189,7 +248,7 @@ text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path) 
   return LoadCompositeInputFromBytes(read.bytes);
 }
 
-text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes) {
+text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes, bool pack) {
   int err = 0;
   struct Reader {
     const QByteArray& bytes;
@@ -204,7 +263,9 @@ text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteA
   };
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, read, &err));
   if (!gif) return text::Unexpected(QString::fromUtf8(GifErrorString(err)));
-  if (DGifSlurp(gif.get()) != GIF_OK) return text::Unexpected(QString::fromUtf8(GifErrorString(gif->Error)));
+  std::vector<imaging::PackedPixels> packed;
+  if ((pack ? SlurpPacked(gif.get(), packed) : DGifSlurp(gif.get())) != GIF_OK)
+    return text::Unexpected(QString::fromUtf8(GifErrorString(gif->Error)));
   CompositeInput input;
   input.screenWidth = gif->SWidth;
   input.screenHeight = gif->SHeight;
@@ -216,7 +277,8 @@ text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteA
     f.top = image.ImageDesc.Top;
     f.width = image.ImageDesc.Width;
     f.height = image.ImageDesc.Height;
-    f.pixels.assign(image.RasterBits, image.RasterBits + size_t(f.width) * size_t(f.height));
+    if (pack) f.packed = std::move(packed[size_t(i)]);
+    else f.pixels.assign(image.RasterBits, image.RasterBits + size_t(f.width) * size_t(f.height));
     f.colors = image.ImageDesc.ColorMap ? Colors(image.ImageDesc.ColorMap) : global;
     GraphicsControlBlock gcb;
     if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) == GIF_OK) {

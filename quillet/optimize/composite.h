@@ -3,6 +3,7 @@
 // earlier ones left (disposal applied, transparent pixels showing what lies beneath), the
 // canvas starting transparent and disposal 2 clearing to transparent. Used to check that
 // an optimisation changed nothing a viewer sees, and to measure what a lossy one changed.
+#include "libs/imaging/packed_pixels.h"
 #include "libs/text/expected.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct CompositeFrame {
   int transparentIndex = -1;     // -1 = none
   int disposal = 0;              // 0/1 keep, 2 clear to transparent, 3 restore previous
   int delay = 0;                 // hundredths of a second
+  imaging::PackedPixels packed;  // instead of `pixels` when that is empty: them compressed
 };
 
 struct CompositeInput {
@@ -72,6 +74,7 @@ class CCompositor {
   bool m_disposed = false;  // the frame before m_next disposed of already (Beneath)
   int m_delay = 0;
   std::vector<uint32_t> m_canvas, m_saved;
+  std::vector<uint8_t> m_unpacked;  // the packed frame being drawn
 };
 
 // Every shown image at once (small animations, tests).
@@ -88,12 +91,15 @@ constexpr int BrowserDelay(int delay) { return delay <= 1 ? 10 : delay; }
 // then merged as MergeTimeline does.
 std::vector<ShownImage> BrowserTimeline(std::vector<ShownImage> images);
 
-// The document's frames for compositing, as the editor holds them.
+// The document's frames for compositing, as the editor holds them (packed where the
+// document holds them packed).
 CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 
-// Reads a GIF file (giflib) for compositing, or says why it cannot be read.
+// Reads a GIF file (giflib) for compositing, or says why it cannot be read. `pack`: each
+// frame's pixels are held packed as soon as it is read (a large animation is then never
+// whole in memory).
 text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path);
-text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes);
+text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes, bool pack = false);
 
 // Mean PSNR (dB) of `test`'s images against `reference`'s, both flattened over
 // `background` (0x00RRGGBB); each reference image is paired with the test image on screen

@@ -2,6 +2,7 @@
 // The optimiser's working copy of one frame, laid out after the codec's image record, and
 // the final palette that becomes the written file's global palette.
 #include "libs/imaging/cpalette.h"
+#include "libs/imaging/packed_pixels.h"
 #include "quillet/optimize/frame_encoding.h"
 
 #include <array>
@@ -32,10 +33,31 @@ struct FrameRecord {
   EncodedImage encoded;
   bool hasEncoded = false;
   bool dropped = false;  // pixels released; the frame is not written
+  // A run over a document opened packed keeps its records' pixels packed too, between the
+  // points where a stage works on the frame: Hold() before, Store() after a change, Release()
+  // after a read. Elsewhere `pixels` always holds them and the three do nothing.
+  bool packs = false;
+  imaging::PackedPixels packed;  // with `packs`: the pixels while `pixels` is empty
+
+  bool HasPixels() const { return !pixels.empty() || !packed.Empty(); }
+  // False when memory runs out.
+  bool Hold() { return !pixels.empty() || packed.Empty() || packed.UnpackTo(pixels); }
+  void Release() {
+    if (!packs || packed.Count() != pixels.size()) return;
+    pixels.clear();
+    pixels.shrink_to_fit();
+  }
+  bool Store() {
+    if (!packs || pixels.empty()) return true;
+    if (!packed.Pack(pixels.data(), pixels.size())) return false;
+    Release();
+    return true;
+  }
 
   void Drop() {
     pixels.clear();
     pixels.shrink_to_fit();
+    packed.Clear();
     encoded = EncodedImage{};
     hasEncoded = false;
     dropped = true;

@@ -141,7 +141,14 @@ bool ChooseFrameTables(std::vector<FrameRecord>& frames, const FinalPalette& glo
   CTableChooser chooser(global, options);
   for (FrameRecord& f : frames) {
     if (StepOrAbort()) return false;
-    if (!f.dropped && !f.pixels.empty()) chooser.Choose(f);
+    if (f.dropped || !f.HasPixels()) continue;
+    if (!f.Hold()) continue;  // kept as it is; the writer, which needs the pixels too, says so
+    const uint8_t* before = f.pixels.data();
+    chooser.Choose(f);
+    // A frame that changed took the winner's buffer; one that did not is packed as it was.
+    // A frame that cannot be packed again stays as it is, unpacked.
+    if (f.pixels.data() == before) f.Release();
+    else f.Store();
   }
   return true;
 }

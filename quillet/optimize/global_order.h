@@ -13,7 +13,8 @@ namespace optimize {
 // when the frames then take fewer bytes in all (each frame's data as written: remapped code
 // for code at its width, or made again at the smaller code size when that is smaller). Each
 // written frame on the global table is given its data (hasEncoded) if it has none. What a
-// viewer sees does not change.
-void OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimizerOptions& options);
+// viewer sees does not change. False only when memory runs out for a packed frame (the run
+// then fails).
+bool OrderGlobalByUse(std::vector<FrameRecord>& frames, FinalPalette& global, const OptimizerOptions& options);
 
 }  // namespace optimize

@@ -15,20 +15,22 @@ namespace optimize {
 namespace {
 
 struct FrameExpander {
-  const COptimizerContext& ctx;
+  COptimizerContext& ctx;
   std::vector<uint8_t>& rgb;   // largest frame × 3
   std::vector<uint8_t>& mask;  // largest frame
   size_t next = 0;
   bool aborted = false;
 
   // RGB of every pixel through the frame's colours; mask 0 where the pixel is transparent.
-  void Expand(size_t n) {
+  // Returns the frame's indices (DocumentPixels), null when memory runs out.
+  const uint8_t* Expand(size_t n) {
     const CGifNode& node = *ctx.nodes[n];
     const PALETTEENTRY* colors = DocumentColors(ctx, node);
     const int transparent = node.GetTransparentIndex();
     int w = 0, h = 0;
     node.GetSize(w, h);
-    const uint8_t* px = node.GetPixels();
+    const uint8_t* px = DocumentPixels(ctx, n);
+    if (!px) return nullptr;
     const size_t count = size_t(w) * size_t(h);
     for (size_t i = 0; i < count; ++i) {
       const PALETTEENTRY& c = colors[px[i]];
@@ -37,6 +39,7 @@ struct FrameExpander {
       rgb[i * 3 + 2] = c.peBlue;
       mask[i] = px[i] == transparent ? 0 : 0xFF;
     }
+    return px;
   }
 };
 
@@ -47,7 +50,10 @@ int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* heig
     s->aborted = true;
     return 0;
   }
-  s->Expand(s->next);
+  if (!s->Expand(s->next)) {
+    s->aborted = true;
+    return 0;
+  }
   s->ctx.nodes[s->next]->GetSize(*width, *height);
   *rgb = s->rgb.data();
   *mask = s->mask.data();
@@ -57,11 +63,13 @@ int SupplyFrame(const uint8_t** rgb, const uint8_t** mask, int* width, int* heig
 
 // Drops the entries no pixel uses, keeping the order of the rest (the transparent entry,
 // when a frame uses it, comes last): the written table is then no larger than needed.
-void CompactPalette(COptimizerContext& ctx) {
+bool CompactPalette(COptimizerContext& ctx) {
   FinalPalette& pal = ctx.finalPalette;
   std::array<bool, 256> used{};
-  for (const FrameRecord& f : ctx.frames) {
+  for (FrameRecord& f : ctx.frames) {
+    if (!f.Hold()) return false;
     for (uint8_t p : f.pixels) used[p] = true;
+    f.Release();
     // kept even when no pixel shows it: the redundant pixels may take it later
     if (f.transparencyFlag) used[size_t(f.transparentIndex)] = true;
   }
@@ -73,14 +81,17 @@ void CompactPalette(COptimizerContext& ctx) {
     map[size_t(i)] = uint8_t(count);
     kept[size_t(count++)] = pal.entries[size_t(i)];
   }
-  if (count == 0) return;
+  if (count == 0) return true;
   for (FrameRecord& f : ctx.frames) {
+    if (!f.Hold()) return false;
     for (uint8_t& p : f.pixels) p = map[p];
+    if (!f.Store()) return false;
     if (f.transparencyFlag) f.transparentIndex = map[size_t(f.transparentIndex)];
     f.localCount = count;
   }
   pal.entries = kept;
   pal.count = count;
+  return true;
 }
 
 }  // namespace
@@ -120,7 +131,8 @@ bool BuildGlobalOptimizedPalette(COptimizerContext& ctx) {
     if (StepOrAbort()) return false;
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
-    expander.Expand(n);
+    const uint8_t* px = expander.Expand(n);
+    if (!px || !MakeRecordPixels(ctx, f)) return false;
     // The mask keeps transparent pixels out of the dither: their colours are never seen.
     if (!common::cvt32ToI8GlobalPal(rgb.data(), mask.data(), f.width, f.height, &mapped, ctx.presets.dither, 2, handle))
       return false;
@@ -137,19 +149,25 @@ bool BuildGlobalOptimizedPalette(COptimizerContext& ctx) {
     if (transparent != -1 && asked == colors - 1) {
       f.transparentIndex = colors - 1;
       f.transparencyFlag = 1;
-      const uint8_t* px = node.GetPixels();
       for (size_t i = 0; i < f.pixels.size(); ++i)
         if (px[i] == transparent) f.pixels[i] = uint8_t(colors - 1);
     } else {
       f.transparencyFlag = 0;
       f.transparentIndex = -1;
     }
+    if (!f.Store()) {
+      ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+      return false;
+    }
   }
   pal.version = 0x300;
   pal.count = colors;
   quantised.GetPaletteEntries(0, quantised.GetEntryCount(), pal.entries.data());
   common::cvt32EndGlobalPal(handle);
-  if (ctx.options.compactPalette) CompactPalette(ctx);
+  if (ctx.options.compactPalette && !CompactPalette(ctx)) {
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+    return false;
+  }
   return true;
 }
 

@@ -94,6 +94,7 @@ bool CRecordBuilder::Comment(const std::string& text) {
 }
 
 bool CRecordBuilder::Image(FrameRecord& f) {
+  if (!f.Hold()) return false;
   gifcodec::ImageRecord r;
   r.left = f.left;
   r.top = f.top;
@@ -140,6 +141,13 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());
     r.minCodeSize = image.minCodeSize;
+    // The codec writes the stream and needs no pixels: a packed frame lets them go, the
+    // packed ones too (nothing reads the record after the write).
+    f.Release();
+    if (f.pixels.empty()) {
+      r.pixels = nullptr;
+      f.packed.Clear();
+    }
   }
   return Append(&r, sizeof r);
 }

@@ -30,6 +30,7 @@ bool BuildFrameRecords(COptimizerContext& ctx) {
   const int count = ctx.doc.GetFrameCount();
   const int globalCount = ctx.doc.GetHeader()->ColorCount();
   ctx.frames.resize(size_t(count));
+  for (int n = 0; n < count && !ctx.packed; ++n) ctx.packed = ctx.doc.GetFrame(n)->IsPacked();
   for (int n = 0; n < count; ++n) {
     const CGifNode* node = ctx.doc.GetFrame(n);
     ctx.nodes.push_back(node);
@@ -45,7 +46,8 @@ bool BuildFrameRecords(COptimizerContext& ctx) {
     const document::PaletteBlock* local = node->GetLocalPalette();
     f.localTableFlag = local ? 1 : 0;
     f.localCount = local ? local->count : globalCount;
-    if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimizer1)) return false;
+    f.packs = ctx.packed;
+    if (!f.packs && !MakeRecordPixels(ctx, f)) return false;
     ctx.maxWidth = std::max(ctx.maxWidth, f.width);
     ctx.maxHeight = std::max(ctx.maxHeight, f.height);
     if (local) ++ctx.localFrames;
@@ -99,6 +101,22 @@ const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode&
   return local ? local->entries : ctx.source.data();
 }
 
+const uint8_t* DocumentPixels(COptimizerContext& ctx, size_t n) {
+  const CGifNode& node = *ctx.nodes[n];
+  static const uint8_t kNone = 0;  // a frame without pixels is read as zero bytes, not as a failure
+  if (!node.IsPacked()) return node.GetPixels() ? node.GetPixels() : &kNone;
+  if (!node.CopyPixelsTo(ctx.sourcePixels)) {
+    ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+    return nullptr;
+  }
+  return ctx.sourcePixels.data();
+}
+
+bool MakeRecordPixels(COptimizerContext& ctx, FrameRecord& f) {
+  const size_t size = size_t(f.width) * size_t(f.height);
+  return f.pixels.size() == size || ctx.run.Allocate(f.pixels, size, errloc::kLocOptimizer1);
+}
+
 bool CopyFramesUnchanged(COptimizerContext& ctx) {
   ctx.finalPalette.count = ctx.sourceCount;
   ctx.finalPalette.entries = ctx.source;
@@ -106,15 +124,25 @@ bool CopyFramesUnchanged(COptimizerContext& ctx) {
     if (StepOrAbort()) return false;
     const CGifNode& node = *ctx.nodes[n];
     FrameRecord& f = ctx.frames[n];
-    std::copy_n(node.GetPixels(), f.pixels.size(), f.pixels.begin());
+    const uint8_t* px = DocumentPixels(ctx, n);
+    if (!px) return false;
+    const size_t size = size_t(f.width) * size_t(f.height);
     // Files may use indices (often the transparent one) past their colour table; the
     // written table grows to hold them, with black entries, so every pixel stays writable.
-    const int used = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end()) + 1;
+    const int used = size == 0 ? 0 : *std::max_element(px, px + size) + 1;
+    // A packed record shares the document's packed bytes: they are the same pixels.
+    if (f.packs && node.IsPacked()) f.packed = *node.GetPackedPixels();
+    else if (!MakeRecordPixels(ctx, f)) return false;
+    else std::copy_n(px, size, f.pixels.begin());
     if (const document::PaletteBlock* local = node.GetLocalPalette()) {
       std::copy_n(local->entries, 256, f.palette.begin());
       f.localCount = std::max(f.localCount, used);
     } else {
       ctx.finalPalette.count = std::max(ctx.finalPalette.count, used);
+    }
+    if (!f.Store()) {
+      ctx.run.RecordNoMemory(errloc::kLocOptimizer1);
+      return false;
     }
   }
   return true;
@@ -136,15 +164,21 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
   if (!BuildFrameRecords(ctx)) return false;
   TakeSourcePalette(ctx);
   CompleteStage();
-  if (!PaletteStage(ctx) || !RedundantStage(ctx)) return false;
+  if (!PaletteStage(ctx)) return false;
+  ctx.sourcePixels = std::vector<uint8_t>();  // the document's frames are read no more
+  if (!RedundantStage(ctx)) return false;
   // Cropped frames often use a few of their table's colours: the global table is ordered by
   // use (a small frame then finds its colours at low indices), then each frame takes the
   // table that writes it smallest. The editor's rules keep the tables the stages made.
   if (ctx.options.sizeDriven && ctx.options.ownEncoder && ctx.options.compactPalette) {
-    OrderGlobalByUse(ctx.frames, ctx.finalPalette, ctx.options);
+    if (!OrderGlobalByUse(ctx.frames, ctx.finalPalette, ctx.options)) {
+      ctx.run.RecordNoMemory(errloc::kLocOptimizer2);
+      return false;
+    }
     if (!ChooseFrameTables(ctx.frames, ctx.finalPalette, ctx.options)) return false;
   }
   if (!WriteOptimizedGif(ctx, path, memory)) return false;
+  if (memory) memory->squeeze();  // it grew by doubling; its callers keep it a while
   CompleteStage();
   return true;
 }

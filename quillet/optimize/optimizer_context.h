@@ -34,6 +34,10 @@ struct COptimizerContext {
   int sourceCount = 0;
   int maxWidth = 0, maxHeight = 0;  // of all frames
   int localFrames = 0;              // frames with a local palette
+  // The document holds its frames packed: so do the records (FrameRecord::packs), and a
+  // frame's document pixels are restored into `sourcePixels`, one frame at a time.
+  bool packed = false;
+  std::vector<uint8_t> sourcePixels;
 };
 
 // The palette stages; false on failure or abort (recorded).
@@ -43,5 +47,11 @@ bool CopyFramesUnchanged(COptimizerContext& ctx);
 
 // The colours of a frame in the document: its local palette, else the global one.
 const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode& node);
+
+// Frame n's pixels in the document, valid until the next call; null when memory runs out
+// (recorded).
+const uint8_t* DocumentPixels(COptimizerContext& ctx, size_t n);
+// Frame `f`'s pixels before a stage fills them: the buffer of a packed record is made here.
+bool MakeRecordPixels(COptimizerContext& ctx, FrameRecord& f);
 
 }  // namespace optimize

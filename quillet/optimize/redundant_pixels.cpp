@@ -483,14 +483,24 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
   return true;
 }
 
+// A frame's pixels for the step at it (FrameRecord::Hold); false, recorded, when memory runs out.
+bool HoldPixels(FrameRecord& f, COptimizerRun& run) {
+  if (f.Hold()) return true;
+  run.RecordNoMemory(errloc::kLocOptimizer2);
+  return false;
+}
+
 // Settles every hidden disposal (DisposalIsHidden) to 1, following what each frame shows.
 bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimizerRun& run) {
   CShownColors shown;
   if (!shown.Init(frames, run, true)) return false;
   for (size_t j = 0; j + 1 < frames.size(); ++j) {
+    if (!HoldPixels(frames[j], run) || !HoldPixels(frames[j + 1], run)) return false;
     if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette)) frames[j].disposal = 1;
     shown.Apply(frames[j], palette);
+    frames[j].Release();
   }
+  frames.back().Release();
   return true;
 }
 
@@ -537,11 +547,23 @@ bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palet
   if (options.sizeDriven && !SettleHiddenDisposals(frames, palette, run)) return false;
   CShownColors shown;
   if (!shown.Init(frames, run, options.sizeDriven)) return false;
+  // Each step needs the frame and the next one (what a frame cleared to background must
+  // still cover depends on it); a packed run holds no more than these two.
+  if (!HoldPixels(frames[0], run)) return false;
   shown.Apply(frames[0], palette);
+  frames[0].Release();
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
+    if (!HoldPixels(frames[k], run) || (k + 1 < frames.size() && !HoldPixels(frames[k + 1], run))) return false;
+    const uint8_t* before = frames[k].pixels.data();
     if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
     shown.Apply(frames[k], palette);
+    // A cropped frame holds new pixels (a new buffer); one left as it was is packed already.
+    if (frames[k].pixels.data() == before) frames[k].Release();
+    else if (!frames[k].Store()) {
+      run.RecordNoMemory(errloc::kLocOptimizer2);
+      return false;
+    }
   }
   return true;
 }

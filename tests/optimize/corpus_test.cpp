@@ -195,3 +195,38 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   EXPECT_GT(animated, 0);
   EXPECT_GT(fitting, 0);
 }
+
+// A document whose frames are held packed (quillet-cli's way with large files) is optimised
+// to the same bytes as one holding them whole, in the editor's and quillet-cli's rules,
+// lossless and through the global palette; the written file read packed composites the same.
+TEST(OptimizerCorpus, PackedDocumentsWriteTheSameBytes) {
+  const QStringList files = testsupport::CorpusFiles("real");
+  if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
+  base::ResetSettingsToDefaults();
+  const Preset* presets[] = {&kPresets[0], &kPresets[5], &kPresets[6], &kPresets[7]};
+  int animated = 0;
+  for (const QString& path : files) {
+    CAGDoc whole, packed;
+    packed.SetPackedFrames(0);
+    if (!testsupport::Shown(whole.OnOpenDocument(path)) || whole.GetFrameCount() < 2) continue;
+    ASSERT_TRUE(testsupport::Shown(packed.OnOpenDocument(path)));
+    ASSERT_TRUE(packed.GetFrame(0)->IsPacked());
+    ++animated;
+    for (const Preset* p : presets) {
+      SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p->name).toStdString());
+      QByteArray a, b;
+      ASSERT_TRUE(optimize::OptimizeToMemory(whole, p->presets, document::PersonalCommentFrom(base::Settings()), a,
+                                             p->options));
+      ASSERT_TRUE(optimize::OptimizeToMemory(packed, p->presets, document::PersonalCommentFrom(base::Settings()), b,
+                                             p->options));
+      EXPECT_TRUE(a == b);
+      const auto plain = optimize::LoadCompositeInputFromBytes(a);
+      const auto unpacked = optimize::LoadCompositeInputFromBytes(a, true);
+      ASSERT_TRUE(plain && unpacked);
+      EXPECT_TRUE(SameImages(CompositeFrames(*plain), CompositeFrames(*unpacked)));
+      EXPECT_EQ(optimize::MeanPsnr(CompositeInputFromDocument(whole), *plain, BackgroundColor(whole)),
+                optimize::MeanPsnr(CompositeInputFromDocument(packed), *unpacked, BackgroundColor(whole)));
+    }
+  }
+  EXPECT_GT(animated, 0);
+}
