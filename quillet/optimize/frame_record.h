@@ -54,6 +54,13 @@ struct FinalPalette {
   }
 };
 
+// Whether a viewer shows frame `f` differently without its graphic control block (8 bytes):
+// a delay, transparency, a wait for input, or a disposal other than leaving it in place.
+inline bool NeedsControlBlock(const FrameRecord& f) {
+  return f.delay != 0 || f.transparencyFlag || f.userInput || (f.disposal != 0 && f.disposal != 1);
+}
+constexpr size_t kControlBlockBytes = 8;
+
 // The 4-byte colour of `index` in frame `f`: its own palette with the local table flag,
 // else the final palette.
 inline const PALETTEENTRY& FrameColor(const FrameRecord& f, const FinalPalette& pal, int index) {

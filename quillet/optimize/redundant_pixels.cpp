@@ -90,6 +90,39 @@ class CShownColors {
     }
   }
 
+  // What a rectangle of the screen shows, kept to be put back (Swap): the screen as it was
+  // before a frame was drawn differs from the screen after it only inside that frame.
+  struct Region {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint32_t> colors;
+    std::vector<uint8_t> shown;
+  };
+  Region Save(const FrameRecord& f) const {
+    Region r;
+    r.left = std::clamp(f.left, 0, m_width);
+    r.top = std::clamp(f.top, 0, m_height);
+    r.width = std::clamp(f.left + f.width, 0, m_width) - r.left;
+    r.height = std::clamp(f.top + f.height, 0, m_height) - r.top;
+    if (f.dropped || r.width <= 0 || r.height <= 0) return Region{};
+    r.colors.resize(size_t(r.width) * size_t(r.height));
+    r.shown.resize(r.colors.size());
+    for (int row = 0; row < r.height; ++row) {
+      std::copy_n(Colors(r.left, r.top + row), r.width, r.colors.begin() + ptrdiff_t(row) * r.width);
+      std::copy_n(Shown(r.left, r.top + row), r.width, r.shown.begin() + ptrdiff_t(row) * r.width);
+    }
+    return r;
+  }
+  // Exchanges the region's contents with what the screen holds there now.
+  void Swap(Region& r) {
+    for (int row = 0; row < r.height; ++row) {
+      const size_t at = size_t(r.top + row) * size_t(m_width) + size_t(r.left);
+      std::swap_ranges(r.colors.begin() + ptrdiff_t(row) * r.width, r.colors.begin() + ptrdiff_t(row + 1) * r.width,
+                       m_colors.begin() + ptrdiff_t(at));
+      std::swap_ranges(r.shown.begin() + ptrdiff_t(row) * r.width, r.shown.begin() + ptrdiff_t(row + 1) * r.width,
+                       m_shown.begin() + ptrdiff_t(at));
+    }
+  }
+
   // Row y from column x on: the packed colour shown at each point, and whether one is.
   const uint32_t* Colors(int x, int y) const { return m_colors.data() + size_t(y) * size_t(m_width) + size_t(x); }
   const uint8_t* Shown(int x, int y) const { return m_shown.data() + size_t(y) * size_t(m_width) + size_t(x); }
@@ -463,8 +496,8 @@ bool PaintsOpaque(const FrameRecord& next, int x, int y) {
 // screen before it was drawn, which now holds this frame instead of what its own disposal
 // left. `shown` holds what the frames before shows at the moment `f` is drawn.
 bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShownColors& shown,
-                      const FinalPalette& palette) {
-  if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
+                      const FinalPalette& palette, int disposal) {
+  if ((disposal != 2 && disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
   const int transparent = TransparentOf(f);
   for (int row = 0; row < f.height; ++row) {
@@ -476,7 +509,7 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
       const bool changes =
-          f.disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
+          disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
       if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
     }
   }
@@ -484,14 +517,93 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
 }
 
 // Settles every hidden disposal (DisposalIsHidden) to 1, following what each frame shows.
+// The last frame's disposal is never carried out: nothing is drawn after it, and a browser
+// starts each loop on a clear screen.
 bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimizerRun& run) {
   CShownColors shown;
   if (!shown.Init(frames, run, true)) return false;
+  if (frames.back().disposal == 2 || frames.back().disposal == 3) frames.back().disposal = 1;
   for (size_t j = 0; j + 1 < frames.size(); ++j) {
-    if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette)) frames[j].disposal = 1;
+    if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette, frames[j].disposal)) frames[j].disposal = 1;
     shown.Apply(frames[j], palette);
   }
   return true;
+}
+
+// Pixels of frame `f` that change what `shown` shows (MarkNeeded), counted.
+size_t CountNeeded(const FrameRecord& f, const CShownColors& shown, const FinalPalette& palette, uint8_t* map) {
+  MarkNeeded(f, shown, palette, map);
+  return size_t(std::count(map, map + size_t(f.width) * size_t(f.height), uint8_t(1)));
+}
+
+// The bytes frame `f` and the frame before it, `prev`, add to the file as the stage left
+// them (a dropped frame none): image data and control blocks, and the global table's growth
+// when `f` appended an entry there.
+size_t WrittenBytes(const FrameRecord& prev, const FrameRecord& f, const FinalPalette& palette, int globalCountBefore,
+                    const OptimizerOptions& options) {
+  const size_t prevControl = NeedsControlBlock(prev) ? kControlBlockBytes : 0;
+  if (f.dropped) return prevControl;
+  const size_t table = size_t(3 * (gifext::RoundTableSize(palette.count) - gifext::RoundTableSize(globalCountBefore))) +
+                       prevControl + (NeedsControlBlock(f) ? kControlBlockBytes : 0);
+  if (f.hasEncoded) return gifcodec::LzwFileBytes(f.encoded.data.size()) + table;
+  const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
+  EncodedImage image;
+  return EncodeImageWithin({f.pixels.data(), nullptr, f.width, f.height, f.interlaced != 0}, rule, SIZE_MAX, &image) +
+         table;
+}
+
+// Frame k after a frame `prev` left in place may instead follow it restored to previous,
+// when every change `prev` made is painted over by frame k's opaque pixels (so frame k
+// shows the same either way: DisposalIsHidden) and frame k is not itself restored. Frame k
+// then needs only what differs from the screen before `prev`: a sprite moving over a still
+// background codes the sprite alone, not also the background where it was. Both are
+// coded and the smaller kept; the screen after frame k is the same either way, so the
+// frames after it do not change. `before` holds, inside prev's rectangle, the screen
+// before prev was drawn; `shown` is left as it is after frame k, whichever way won.
+bool RemoveChoosingRestore(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette,
+                           std::vector<uint8_t>& neededMap, CShownColors& shown, CShownColors::Region& before,
+                           COptimizerRun& run, const OptimizerOptions& options) {
+  FrameRecord& prev = frames[k - 1];
+  FrameRecord& f = frames[k];
+  // Draws frame k as it now is, keeping what its rectangle showed before for the next frame.
+  const auto draw = [&] {
+    CShownColors::Region under = shown.Save(f);
+    shown.Apply(f, palette);
+    before = std::move(under);
+    return true;
+  };
+  const auto plain = [&] { return RemoveFromFrame(frames, k, palette, neededMap, shown, run, options) && draw(); };
+  if (before.colors.empty() || prev.dropped || (prev.disposal != 0 && prev.disposal != 1) || f.dropped ||
+      f.disposal == 3 || f.width <= 0 || f.height <= 0)
+    return plain();
+  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
+  const size_t neededAfter = CountNeeded(f, shown, palette, neededMap.data());
+  shown.Swap(before);
+  // Only where it can pay: fewer pixels to code than after prev left in place.
+  if (!DisposalIsHidden(prev, f, shown, palette, 3) || CountNeeded(f, shown, palette, neededMap.data()) >= neededAfter) {
+    shown.Swap(before);
+    return plain();
+  }
+  const FrameRecord original = f;
+  const FinalPalette originalPalette = palette;
+  const int prevDelay = prev.delay, prevDisposal = prev.disposal;
+  prev.disposal = 3;
+  if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+  const size_t restoredBytes = WrittenBytes(prev, f, palette, originalPalette.count, options);
+  FrameRecord restored = std::move(f);
+  FinalPalette restoredPalette = palette;
+  shown.Swap(before);
+  f = original;
+  palette = originalPalette;
+  prev.disposal = prevDisposal;
+  if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+  if (WrittenBytes(prev, f, palette, originalPalette.count, options) <= restoredBytes) return draw();
+  f = std::move(restored);
+  palette = restoredPalette;
+  prev.disposal = 3;
+  prev.delay = prevDelay;  // frame k was not merged into it after all
+  shown.Swap(before);      // the screen before prev, which frame k is drawn over
+  return draw();
 }
 
 }  // namespace
@@ -537,11 +649,17 @@ bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palet
   if (options.sizeDriven && !SettleHiddenDisposals(frames, palette, run)) return false;
   CShownColors shown;
   if (!shown.Init(frames, run, options.sizeDriven)) return false;
+  CShownColors::Region before;  // inside the previous frame, the screen before it
+  if (options.sizeDriven) before = shown.Save(frames[0]);
   shown.Apply(frames[0], palette);
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
-    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
-    shown.Apply(frames[k], palette);
+    if (!options.sizeDriven) {
+      if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+      shown.Apply(frames[k], palette);
+      continue;
+    }
+    if (!RemoveChoosingRestore(frames, k, palette, neededMap, shown, before, run, options)) return false;
   }
   return true;
 }
