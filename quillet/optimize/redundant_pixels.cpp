@@ -481,13 +481,6 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   return CropFrame(f, palette, map, box, marks, shown, run, options);
 }
 
-// Whether `next` paints an opaque pixel at screen point (x, y).
-bool PaintsOpaque(const FrameRecord& next, int x, int y) {
-  if (x < next.left || y < next.top || x >= next.left + next.width || y >= next.top + next.height) return false;
-  const uint8_t index = next.pixels[size_t(y - next.top) * size_t(next.width) + size_t(x - next.left)];
-  return index != TransparentOf(next);
-}
-
 // A frame cleared to background (2) or restored (3) before the next one is drawn looks the
 // same as one left in place (1) when the disposal changes nothing the next frame does not
 // paint over with opaque pixels: clearing a point that shows nothing, or restoring a point
@@ -499,18 +492,23 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
                       const FinalPalette& palette, int disposal) {
   if ((disposal != 2 && disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
-  const int transparent = TransparentOf(f);
+  const int transparent = TransparentOf(f), nextTransparent = TransparentOf(next);
   for (int row = 0; row < f.height; ++row) {
     const int y = f.top + row;
     const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
     const uint8_t* showing = shown.Shown(f.left, y);
     const uint32_t* colors = shown.Colors(f.left, y);
+    // The next frame's row here, and the columns of f it spans.
+    const bool nextRow = y >= next.top && y < next.top + next.height;
+    const int from = nextRow ? std::clamp(next.left - f.left, 0, f.width) : f.width;
+    const int to = nextRow ? std::clamp(next.left + next.width - f.left, from, f.width) : f.width;
+    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
     for (int col = 0; col < f.width; ++col) {
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
       const bool changes =
           disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
-      if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
+      if (changes && (col < from || col >= to || over[f.left + col - next.left] == nextTransparent)) return false;
     }
   }
   return true;
@@ -530,10 +528,36 @@ bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette&
   return true;
 }
 
-// Pixels of frame `f` that change what `shown` shows (MarkNeeded), counted.
-size_t CountNeeded(const FrameRecord& f, const CShownColors& shown, const FinalPalette& palette, uint8_t* map) {
-  MarkNeeded(f, shown, palette, map);
-  return size_t(std::count(map, map + size_t(f.width) * size_t(f.height), uint8_t(1)));
+// Whether `next`, drawn after `prev` restored to previous instead of left in place, would
+// have fewer pixels to code: `shown` holds the screen before prev was drawn, and every point
+// prev changed must be painted by an opaque pixel of next (else the screens differ: false).
+// Only those points code differently: a pixel of next that brings back the colour before
+// prev needs coding only after prev left in place, one that repeats prev's only after the
+// restore. True when the first kind outnumbers the second.
+bool RestoreCodesFewer(const FrameRecord& prev, const FrameRecord& next, const CShownColors& shown,
+                       const FinalPalette& palette) {
+  const std::array<uint32_t, 256> keys = FrameKeys(prev, palette), nextKeys = FrameKeys(next, palette);
+  const int transparent = TransparentOf(prev), nextTransparent = TransparentOf(next);
+  ptrdiff_t gain = 0;
+  for (int row = 0; row < prev.height; ++row) {
+    const int y = prev.top + row;
+    const uint8_t* px = prev.pixels.data() + size_t(row) * size_t(prev.width);
+    const uint8_t* showing = shown.Shown(prev.left, y);
+    const uint32_t* colors = shown.Colors(prev.left, y);
+    const bool nextRow = y >= next.top && y < next.top + next.height;
+    const int from = nextRow ? std::clamp(next.left - prev.left, 0, prev.width) : prev.width;
+    const int to = nextRow ? std::clamp(next.left + next.width - prev.left, from, prev.width) : prev.width;
+    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
+    for (int col = 0; col < prev.width; ++col) {
+      const bool changes = px[col] != transparent && (!showing[col] || colors[col] != keys[px[col]]);
+      if (!changes) continue;
+      if (col < from || col >= to) return false;
+      const uint8_t paint = over[prev.left + col - next.left];
+      if (paint == nextTransparent) return false;
+      gain += ptrdiff_t(showing[col] && nextKeys[paint] == colors[col]) - ptrdiff_t(nextKeys[paint] == keys[px[col]]);
+    }
+  }
+  return gain > 0;
 }
 
 // The bytes frame `f` and the frame before it, `prev`, add to the file as the stage left
@@ -576,11 +600,8 @@ bool RemoveChoosingRestore(std::vector<FrameRecord>& frames, size_t k, FinalPale
   if (before.colors.empty() || prev.dropped || (prev.disposal != 0 && prev.disposal != 1) || f.dropped ||
       f.disposal == 3 || f.width <= 0 || f.height <= 0)
     return plain();
-  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
-  const size_t neededAfter = CountNeeded(f, shown, palette, neededMap.data());
   shown.Swap(before);
-  // Only where it can pay: fewer pixels to code than after prev left in place.
-  if (!DisposalIsHidden(prev, f, shown, palette, 3) || CountNeeded(f, shown, palette, neededMap.data()) >= neededAfter) {
+  if (!RestoreCodesFewer(prev, f, shown, palette)) {
     shown.Swap(before);
     return plain();
   }
