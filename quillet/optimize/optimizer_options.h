@@ -4,7 +4,7 @@
 namespace optimize {
 
 struct OptimizerOptions {
-  static constexpr int kDefaultSlack = 400;  // about 11 levels in each of red, green and blue
+  static constexpr int kDefaultSlack = 800;  // about 16 levels in each of red, green and blue
 
   bool ownEncoder = false;      // our LZW: the frame's smallest code size, reset or frozen
                                 // dictionary per frame, whichever is smaller
@@ -16,7 +16,7 @@ struct OptimizerOptions {
   int mappingSlack = 0;         // global palette, no dither: a pixel keeps the index shown at
                                 // its place (or its left neighbour's) when that entry is within
                                 // this squared RGB distance beyond the nearest (and within
-                                // twice the frame's mean error); with dither (any slack above
+                                // four times the frame's mean error); with dither (any slack above
                                 // 0): a pixel whose colour has not changed keeps the index
                                 // shown there; 0 = every frame mapped afresh
 
