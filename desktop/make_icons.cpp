@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString folder = root + QStringLiteral("%1x%1/apps/").arg(size);
-    if (!QDir().mkpath(folder) || !DrawQuilletIcon(size).save(folder + QStringLiteral("org.quillet.quillet.png")) ||
+    if (!QDir().mkpath(folder) ||
+        !quillet::DrawQuilletIcon(size).save(folder + QStringLiteral("org.quillet.quillet.png")) ||
         !parcelon::DrawParcelonIcon(size).save(folder + QStringLiteral("org.quillet.parcelon.png"))) {
       std::fprintf(stderr, "make_icons: cannot write the icons of %d pixels in %s\n", size, qPrintable(folder));
       return 1;

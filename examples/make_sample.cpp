@@ -71,5 +71,5 @@ int main(int argc, char** argv) {
       return 1;
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(QString::fromLocal8Bit(argv[1]), SaveOptionsFrom(Settings())) ? 0 : 1;
+  return doc.OnSaveDocument(QString::fromLocal8Bit(argv[1]), document::SaveOptionsFrom(base::Settings())) ? 0 : 1;
 }

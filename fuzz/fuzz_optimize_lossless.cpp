@@ -27,7 +27,7 @@ struct Bytes {
   uint8_t Next() { return size ? data[at++ % size] : 0; }
 };
 
-const OptimizationPresets kLossless[] = {
+const optimize::OptimizationPresets kLossless[] = {
     {0, 64, 0, 1, 1, 0},  // colour analysis and redundant pixels
     {0, 64, 0, 0, 1, 0},  // redundant pixels
     {0, 64, 0, 1, 0, 0},  // colour analysis
@@ -43,7 +43,7 @@ std::vector<optimize::ShownImage> Shown(const optimize::CompositeInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   g_dir = new QTemporaryDir(QStringLiteral("/dev/shm/fuzz-optimise-XXXXXX"));
   if (!g_dir->isValid()) g_dir = new QTemporaryDir();
   return 0;
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // without compatible streams), and whether the sizes are eight times larger: frames big
   // enough to fill the LZW dictionary reach its reset rules and its lookahead.
   const uint8_t pick = in.Next();
-  const OptimizationPresets& presets = kLossless[pick % 4];
+  const optimize::OptimizationPresets& presets = kLossless[pick % 4];
   const int rules = (pick >> 2) % 7;
   optimize::OptimizerOptions options =
       rules == 0 ? optimize::OptimizerOptions{} : optimize::OptimizerOptions::Smallest();
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const auto before = Shown(optimize::CompositeInputFromDocument(doc));
   const QString out = g_dir->filePath(QStringLiteral("out.gif"));
-  if (!optimize::OptimizeToFile(doc, presets, out, PersonalCommentFrom(Settings()), options)) {
+  if (!optimize::OptimizeToFile(doc, presets, out, document::PersonalCommentFrom(base::Settings()), options)) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }

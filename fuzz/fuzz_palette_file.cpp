@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  PaletteFileRecord record;
-  if (ReadPaletteBytes(bytes, record)) {
+  palette::PaletteFileRecord record;
+  if (palette::ReadPaletteBytes(bytes, record)) {
     if (record.count < 1 || record.count > 256 || !record.palette) std::abort();
     if (record.palette->GetEntryCount() != record.count) std::abort();
   }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace platform::store;
+  using namespace settings::store;
   Contents first;
   if (!ParseStore(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), first)) return 0;
   const QByteArray written = SerialiseStore(first);

@@ -7,8 +7,8 @@
 namespace parcelon {
 
 QString PackedGifProblem(const QString& path) {
-  const platform::FileRead read = platform::ReadRegularFile(path, int64_t(kMaxAnimationBytes));
-  if (read.failure == platform::ReadFailure::kTooLarge)
+  const files::FileRead read = files::ReadRegularFile(path, int64_t(kMaxAnimationBytes));
+  if (read.failure == files::ReadFailure::kTooLarge)
     return QStringLiteral("файл больше %1 МБ, такую анимацию проигрыватель не покажет").arg(kMaxAnimationBytes >> 20);
   if (!read.Ok()) return QStringLiteral("файл не читается (%1)").arg(read.ErrorText());
   if (read.bytes.isEmpty()) return QStringLiteral("файл пуст");

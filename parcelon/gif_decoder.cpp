@@ -22,7 +22,7 @@ bool PrepareFirstFrame(DecodedGif& gif) {
 
 // A regular, non-empty file of a size we are willing to hold.
 bool ReadSmallFile(const QString& path, size_t limit, QByteArray& bytes) {
-  platform::FileRead read = platform::ReadRegularFile(path, int64_t(limit));
+  files::FileRead read = files::ReadRegularFile(path, int64_t(limit));
   if (!read.Ok() || read.bytes.isEmpty()) return false;
   bytes = std::move(read.bytes);
   return true;
@@ -32,7 +32,7 @@ bool ReadSmallFile(const QString& path, size_t limit, QByteArray& bytes) {
 
 bool CheckGifHeader(const QString& path) {
   // The header and the largest global table are all that is looked at.
-  platform::FileRead head = platform::ReadRegularFilePrefix(path, 13 + 256 * 3);
+  files::FileRead head = files::ReadRegularFilePrefix(path, 13 + 256 * 3);
   return head.Ok() &&
          CheckGifHeader(reinterpret_cast<const uint8_t*>(head.bytes.constData()), size_t(head.bytes.size()));
 }

@@ -32,7 +32,7 @@ struct Source {
 // Opens a regular, non-empty file that fits a 32-bit size field. A FIFO or a device is
 // refused: opening a FIFO would block and a device reports no size.
 std::unique_ptr<Source> OpenSource(const QString& path) {
-  platform::OpenedFile opened = platform::OpenRegularFile(path);
+  files::OpenedFile opened = files::OpenRegularFile(path);
   if (opened.fd < 0) return nullptr;
   auto source = std::make_unique<Source>();
   if (!source->file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -45,7 +45,7 @@ std::unique_ptr<Source> OpenSource(const QString& path) {
 }
 
 // Appends exactly `count` bytes of `source`; a file that shrank meanwhile is a failure.
-bool AppendFile(platform::AtomicFile& out, QFile& source, uint64_t count) {
+bool AppendFile(files::AtomicFile& out, QFile& source, uint64_t count) {
   std::vector<char> buffer(size_t(std::min<uint64_t>(count, kCopyChunk)));
   if (!source.seek(0)) return false;
   while (count > 0) {
@@ -60,13 +60,13 @@ bool AppendFile(platform::AtomicFile& out, QFile& source, uint64_t count) {
 void Show(int textId, int captionId, unsigned style, const QString& arg = {}) {
   QString text = platform::LoadString(textId);
   if (!arg.isNull()) text = common::FormatText(text, {common::MsgArg(arg)});
-  platform::Modal().MessageBox(nullptr, text, platform::LoadString(captionId), style);
+  dialogs::Modal().MessageBox(nullptr, text, platform::LoadString(captionId), style);
 }
 
 // The first input that is the output file itself (also through a link), or empty.
 QString InputThatIsOutput(const QString& output, const std::vector<QString>& inputs) {
   for (const QString& input : inputs)
-    if (!input.isEmpty() && platform::IsSameFile(output, input)) return input;
+    if (!input.isEmpty() && files::IsSameFile(output, input)) return input;
   return {};
 }
 
@@ -86,8 +86,8 @@ int64_t PlayerLength(Source& player, const PackageJob& job) {
     return -1;
   }
   int answer =
-      platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
-                                   platform::LoadString(IDS_CAPTION_OVERWRITE), win::MB_YESNO | win::MB_ICONQUESTION);
+      dialogs::Modal().MessageBox(nullptr, platform::LoadString(IDS_OVERWRITE_DATA),
+                                  platform::LoadString(IDS_CAPTION_OVERWRITE), win::MB_YESNO | win::MB_ICONQUESTION);
   if (answer != win::IDYES) {
     if (job.onDeclined) job.onDeclined();
     return -1;
@@ -166,7 +166,7 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool withUrl = trailer.urlEnabled && !job.urlText.isEmpty();
   const bool withMessage = styleChosen && !job.messageText.isEmpty();
 
-  platform::AtomicFile out(job.outputPath);
+  files::AtomicFile out(job.outputPath);
   bool ok =
       out.Open() && AppendFile(out, player->file, uint64_t(playerLength)) && AppendFile(out, gif->file, gif->size);
   if (ok && style) ok = AppendFile(out, style->file, style->size);

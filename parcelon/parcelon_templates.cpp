@@ -2,10 +2,10 @@
 
 namespace parcelon {
 
-using platform::ControlKind;
+using dialogs::ControlKind;
 
-const platform::DialogTemplate& PackagerTemplate() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& PackagerTemplate() {
+  static const dialogs::DialogTemplate t{
       101,
       "Parcelon",
       360,
@@ -61,8 +61,8 @@ const platform::DialogTemplate& PackagerTemplate() {
   return t;
 }
 
-const platform::DialogTemplate& ReadyTemplate() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& ReadyTemplate() {
+  static const dialogs::DialogTemplate t{
       113,
       "Анимация",
       200,

@@ -44,7 +44,7 @@ enum ControlId {
   IDC_HELP = 9,
 };
 
-const platform::DialogTemplate& PackagerTemplate();  // 101
-const platform::DialogTemplate& ReadyTemplate();     // 113
+const dialogs::DialogTemplate& PackagerTemplate();  // 101
+const dialogs::DialogTemplate& ReadyTemplate();     // 113
 
 }  // namespace parcelon

@@ -18,8 +18,8 @@ StartupDecision DecideStartup(const QString& commandLine) {
     // Not a regular file is not an image either; checking first keeps a FIFO from blocking.
     QFile file(commandLine);
     if (!QFileInfo(commandLine).isFile() || !file.open(QIODevice::ReadOnly)) {
-      platform::Modal().MessageBox(nullptr, platform::LoadString(IDS_IMAGE_MISSING),
-                                   platform::LoadString(IDS_CAPTION_WARNING), win::MB_OK);
+      dialogs::Modal().MessageBox(nullptr, platform::LoadString(IDS_IMAGE_MISSING),
+                                  platform::LoadString(IDS_CAPTION_WARNING), win::MB_OK);
       return d;
     }
   }

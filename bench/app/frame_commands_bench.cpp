@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   const int runsAt = args.indexOf("--runs");
   const int runs = runsAt > 0 && runsAt + 1 < args.size() ? std::max(1, args[runsAt + 1].toInt()) : 11;
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
+  settings::SetRegistryFile(dir.filePath("registry.json"));
+  base::ResetSettingsToDefaults();
   InstallQuilletStrings();
 
   CEditorDlg dialog;
@@ -98,6 +98,6 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8.2f ms   undo %8.2f ms   (median of %d)\n", c.name, Median(doTimes), Median(undoTimes), runs);
   }
   dialog.Document()->SetModifiedFlag(false);
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
   return 0;
 }

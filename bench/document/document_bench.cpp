@@ -54,7 +54,7 @@ void DocSave(benchmark::State& state, QString path) {
   doc.SetQuietSave(true);
   const QString out = OutPath("doc");
   for (auto _ : state) {
-    if (!doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) state.SkipWithError("save failed");
+    if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))) state.SkipWithError("save failed");
   }
   state.counters["bytes"] = double(QFileInfo(out).size());
   QFile::remove(out);
@@ -90,8 +90,8 @@ void GiflibSave(benchmark::State& state, QString path) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  InstallQuilletStrings();
-  ResetSettingsToDefaults();
+  quillet::InstallQuilletStrings();
+  base::ResetSettingsToDefaults();
   QStringList files;
   for (int i = 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");

@@ -59,15 +59,15 @@ void Repaint(benchmark::State& state) {
 }
 BENCHMARK(Repaint)->Arg(0)->Arg(3)->Arg(-3)->Unit(benchmark::kMillisecond);
 
-struct NullView : IToolView {
+struct NullView : image::IToolView {
   void RedrawFrameRect(const PixelBox&) override {}
   void BandChanged() override {}
   void Notify(int) override {}
   void MarkModified() override {}
-  void ShowFailure(const Failure&) override {}
+  void ShowFailure(const base::Failure&) override {}
 };
 
-struct Canvas : IUndoCanvas {
+struct Canvas : image::IUndoCanvas {
   std::vector<uint8_t>* pixels;
   int w, h;
   uint8_t* CanvasPixels() override { return pixels->data(); }
@@ -84,7 +84,7 @@ void WandOnly(benchmark::State& state) {
   palette.CreatePalette(Colors());
   for (auto _ : state) {
     SEL32MASK mask;
-    MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
+    imaging::MakeMagicWandMask({.seed = {1000, 1000}, .tolerance = 0, .source = src, .palette = &palette}, mask);
     buf32Free(mask.maskBuffer);
   }
   buf32Free(src);
@@ -109,7 +109,7 @@ void BucketFill(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     tools.SetForeground(uint8_t(1 + round++ % 2));  // always a different index: always fills
-    tools.Press(MouseButton::Left, {1000, 1000});
+    tools.Press(image::MouseButton::Left, {1000, 1000});
   }
   benchmark::DoNotOptimize(px.data());
 }
@@ -133,9 +133,9 @@ void PenStroke(benchmark::State& state) {
     points.push_back({512 + int(r * std::cos(a)), 512 + int(r * std::sin(a))});
   }
   for (auto _ : state) {
-    tools.Press(MouseButton::Left, points[0]);
+    tools.Press(image::MouseButton::Left, points[0]);
     for (size_t i = 1; i < points.size(); ++i) tools.Move(points[i]);
-    tools.Release(MouseButton::Left);
+    tools.Release(image::MouseButton::Left);
   }
   state.SetLabel("stroke box " + std::to_string(tools.StrokeRect().Width()) + "x" +
                  std::to_string(tools.StrokeRect().Height()));
@@ -147,7 +147,7 @@ BENCHMARK(PenStroke)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  InstallQuilletStrings();
+  quillet::InstallQuilletStrings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -21,7 +21,7 @@ class COldPumpSink : public optimize::IProgressSink {
   void BeginStage(int, int range) override { m_bar.Begin(range); }
   bool StepOrAbort() override {
     m_bar.Step();
-    return PumpFor(10, false) == 0;
+    return base::PumpFor(10, false) == 0;
   }
   void CompleteStage() override { m_bar.Complete(); }
 
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir dir;
   const QString out = dir.filePath("out.gif");
-  const OptimizationPresets presets;
-  const PersonalCommentOption personal;
+  const optimize::OptimizationPresets presets;
+  const document::PersonalCommentOption personal;
   double engineMs = 1e30, editorMs = 1e30;
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;

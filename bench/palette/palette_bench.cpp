@@ -27,14 +27,14 @@ using namespace quillet;
 namespace {
 
 // Yes to the remap question; Sort by answered with the key of the press.
-class BenchModal : public platform::ModalUi {
+class BenchModal : public dialogs::ModalUi {
  public:
   int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return win::IDYES; }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override { return false; }
   std::optional<int> RunDialog(QWidget& w) override {
-    auto& d = dynamic_cast<platform::CDialogBase&>(w);
+    auto& d = dynamic_cast<dialogs::CDialogBase&>(w);
     if (d.Template().id == IDD_SORT_BY) d.CheckItem(key == 0 ? IDC_SORT_RED : IDC_SORT_GREEN, true);
     d.Notify(win::IDOK, win::BN_CLICKED);
     return d.result();
@@ -65,7 +65,7 @@ QString WriteFrames(const QString& name, int width, int height, int frames) {
                   .nameOrPath = QStringLiteral("f%1").arg(f)});
   }
   doc.SetQuietSave(true);
-  return doc.OnSaveDocument(path, SaveOptionsFrom(Settings())) ? path : QString();
+  return doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())) ? path : QString();
 }
 
 void SortWithRemap(benchmark::State& state, const QString& path) {
@@ -74,7 +74,7 @@ void SortWithRemap(benchmark::State& state, const QString& path) {
     return;
   }
   BenchModal modal;
-  platform::SetModalUi(&modal);
+  dialogs::SetModalUi(&modal);
   CEditorDlg dialog;
   dialog.Create();
   if (!dialog.ShowFile(path)) {
@@ -95,7 +95,7 @@ void SortWithRemap(benchmark::State& state, const QString& path) {
   }
   state.SetLabel(std::to_string(onPalette) + " frames on the palette, " + std::to_string(dialog.WorkingPaletteCount()) +
                  " colours");
-  platform::SetModalUi(nullptr);
+  dialogs::SetModalUi(nullptr);
 }
 
 }  // namespace
@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   InstallQuilletStrings();
-  platform::SetRegistryFile(Folder().filePath("registry.json"));
-  ResetSettingsToDefaults();
-  Settings().SetConfirmPaletteOperations(false);
+  settings::SetRegistryFile(Folder().filePath("registry.json"));
+  base::ResetSettingsToDefaults();
+  base::Settings().SetConfirmPaletteOperations(false);
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
   const QString animation = corpus.isEmpty() ? QString() : corpus + "/real/imagegif-sample_big.gif";
   benchmark::RegisterBenchmark("SortWithRemap/frame_1000x1000", SortWithRemap, WriteFrames("big.gif", 1000, 1000, 1))
@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
   return 0;
 }

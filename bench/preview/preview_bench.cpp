@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   InstallQuilletStrings();
   common::SetIconBitmapLoader(&LoadBitmapResource);
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   const QStringList args = app.arguments();
   if (args.size() >= 3 && args[1] == "play") return Play(args[2], args.value(3), args.value(4));
   if (args.size() >= 3 && args[1] == "open") return Open(args[2], args.size() > 3 ? args[3].toInt() : 5);

@@ -8,7 +8,7 @@
 namespace common {
 
 int zephFileGetOpenFileName(OpenFileRequest& r) {
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = r.owner;
   request.save = false;
   request.title = r.title;
@@ -22,7 +22,7 @@ int zephFileGetOpenFileName(OpenFileRequest& r) {
     request.helpFile = r.help->helpFile;
     request.helpContext = r.help->helpContext;
   }
-  auto chosen = platform::Modal().FileDialog(request);
+  auto chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty() || chosen->path.toUtf8().size() >= int64_t(r.maxFile)) return 0;
   if (r.fileBuffer) *r.fileBuffer = chosen->path;
   // The classic dialog leaves the chosen folder as the current one; callers remember it.

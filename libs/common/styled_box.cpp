@@ -9,7 +9,7 @@ int c32ShowMb(const ErrorBoxRecord& r) {
   QString text = r.mainText;
   if (!r.secondText.isEmpty()) text += QLatin1Char('\n') + r.secondText;
   if (r.showCodes) text += QStringLiteral("\n\n(%1: %2-%3-%4)").arg(r.id).arg(r.module).arg(r.location).arg(r.detail);
-  return platform::Modal().MessageBox(r.owner, text, r.caption, r.style & 0x7FFFFFFFu);
+  return dialogs::Modal().MessageBox(r.owner, text, r.caption, r.style & 0x7FFFFFFFu);
 }
 
 }  // namespace common

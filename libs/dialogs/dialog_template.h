@@ -4,7 +4,7 @@
 #include <QRect>
 #include <vector>
 
-namespace platform {
+namespace dialogs {
 
 enum class ControlKind {
   PushButton,
@@ -50,4 +50,4 @@ inline QRect DluToPixels(int x, int y, int cx, int cy) {
   return QRect(DluToPixelsX(x), DluToPixelsY(y), DluToPixelsX(cx), DluToPixelsY(cy));
 }
 
-}  // namespace platform
+}  // namespace dialogs

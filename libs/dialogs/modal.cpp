@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace dialogs {
 namespace {
 
 class HeadlessModalUi : public ModalUi {
@@ -59,4 +59,4 @@ QString FaceNameAfterDialog(const QString& requested, const QString& openedOn, c
   return requested;
 }
 
-}  // namespace platform
+}  // namespace dialogs

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace dialogs {
 
 struct FileDialogRequest {
   QWidget* owner = nullptr;
@@ -87,4 +87,4 @@ void SetModalUi(ModalUi* ui);  // nullptr: back to the headless one
 // Splits "text|pattern|text|pattern|" (any separator given) into (text, pattern) pairs.
 QList<std::pair<QString, QString>> ParseFilter(const QString& filter, QChar separator = QLatin1Char('|'));
 
-}  // namespace platform
+}  // namespace dialogs

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform {
+namespace files {
 namespace {
 const AtomicFileFaults* g_faults = nullptr;
 SaveNoticeHandler g_notice = nullptr;
@@ -511,4 +511,4 @@ bool IsSameFile(const QString& a, const QString& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
+namespace files {
 
 // Fault injection for tests: make the write that would pass byte `failWriteAtByte` fail
 // (after writing the bytes before it), or the fsync, or the rename. While a file is copied
@@ -107,4 +107,4 @@ bool MoveAsideExclusive(const QString& from, const QString& to);
 // True when both paths name the same existing file (device and inode).
 bool IsSameFile(const QString& a, const QString& b);
 
-}  // namespace platform
+}  // namespace files

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace platform {
+namespace files {
 namespace {
 
 FileRead ReadOpened(const OpenedFile& opened, int64_t count) {
@@ -99,4 +99,4 @@ FileRead ReadRegularFile(const QString& path, int64_t maxBytes) { return Read(pa
 
 FileRead ReadRegularFilePrefix(const QString& path, int64_t maxBytes) { return Read(path, maxBytes, true); }
 
-}  // namespace platform
+}  // namespace files

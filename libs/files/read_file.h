@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace platform {
+namespace files {
 
 enum class ReadFailure { kNone, kOpen, kNotRegular, kTooLarge, kRead };
 
@@ -35,4 +35,4 @@ struct OpenedFile {
 // The caller owns the descriptor; same refusals as ReadRegularFile.
 OpenedFile OpenRegularFile(const QString& path);
 
-}  // namespace platform
+}  // namespace files

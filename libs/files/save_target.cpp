@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-namespace platform {
+namespace files {
 
 const char kStandardOutputPath[] = "/dev/stdout";
 
@@ -121,4 +121,4 @@ bool ResolveSaveTarget(const QString& path, SaveTarget& out, QString* error) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -15,7 +15,7 @@
 #include <sys/types.h>
 #include <QString>
 
-namespace platform {
+namespace files {
 
 // Standard output as a save target (quillet-cli's `-o -`).
 extern const char kStandardOutputPath[];
@@ -43,4 +43,4 @@ bool ResolveSaveTarget(const QString& path, SaveTarget& out, QString* error);
 // quillet-cli's --force: read-only targets are replaced too. Off unless set.
 void SetForceReadOnlyTargets(bool force);
 
-}  // namespace platform
+}  // namespace files

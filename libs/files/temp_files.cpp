@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 
+// The two calls named after the system's own keep the stand-in layer's namespace.
 namespace platform {
 
 QString GetTempPath() {
@@ -33,6 +34,10 @@ QString GetTempFileName(const QString& folder, const QString& prefix) {
   ::close(fd);
   return QFile::decodeName(pattern);
 }
+
+}  // namespace platform
+
+namespace files {
 
 bool HoldTempFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
@@ -191,4 +196,4 @@ int RemoveStaleTempFolders(const QString& folder, const QString& prefix) {
   return removed;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+// The two calls named after the system's own keep the stand-in layer's namespace.
 namespace platform {
 
 // The system's temporary folder with a trailing separator ($TMPDIR, else /tmp/);
@@ -14,6 +15,10 @@ QString GetTempPath();
 // Creates a new empty file "<folder>/<prefix><unique>.tmp" (prefix: up to 3 characters are
 // used, as the classic call does) with mode 0600 and returns its path; empty on failure.
 QString GetTempFileName(const QString& folder, const QString& prefix);
+
+}  // namespace platform
+
+namespace files {
 
 // A new temporary file (named and made as GetTempFileName does) held (HoldTempFile) from the
 // moment it has its name until this object goes, which removes it: an editor started
@@ -61,4 +66,4 @@ int RemoveUnheldFiles(const QString& folder, const std::function<bool(const QStr
 int HoldTempFolder(const QString& path);
 int RemoveStaleTempFolders(const QString& folder, const QString& prefix);
 
-}  // namespace platform
+}  // namespace files

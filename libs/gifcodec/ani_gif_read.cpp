@@ -374,7 +374,7 @@ int AniGifOpen(AniGifContext& ctx, const char* path) {
     std::strncpy(ctx.path, path, sizeof(ctx.path) - 1);
     ctx.path[sizeof(ctx.path) - 1] = 0;
   }
-  platform::FileRead read = platform::ReadRegularFile(QString::fromUtf8(ctx.path), kMaxFileBytes);
+  files::FileRead read = files::ReadRegularFile(QString::fromUtf8(ctx.path), kMaxFileBytes);
   if (!read.Ok()) {
     ctx.state->failure = {GifReadProblem::kUnreadable};
     return ctx.state->error = read.ErrorText(), 0;

@@ -18,7 +18,7 @@ namespace {
 // pieces. Any failed write makes the whole save fail, whatever giflib makes of it.
 struct Sink {
   static constexpr size_t kBufferBytes = 64 * 1024;
-  platform::AtomicFile* file = nullptr;  // or
+  files::AtomicFile* file = nullptr;  // or
   QByteArray* memory = nullptr;
   std::vector<uint8_t> buffer;
   bool failed = false;
@@ -93,7 +93,7 @@ bool Writer::Run() {
   const int count = ChunkCount(m_ctx.list);
   if (count == 0 || ChunkGet(m_ctx.list, 0)->kind != kKindScreen) return Fail(QStringLiteral("nothing to write"));
   if (!HasImageRecord(m_ctx.list)) return Fail(QStringLiteral("the animation has no frame"));
-  platform::AtomicFile file(QString::fromUtf8(m_ctx.path));
+  files::AtomicFile file(QString::fromUtf8(m_ctx.path));
   Sink sink;
   if (m_ctx.memoryOut) {
     m_ctx.memoryOut->clear();

@@ -51,6 +51,14 @@ int CPalette::GetNearestPaletteIndex(uint32_t color) const {
   return best;
 }
 
+}  // namespace platform
+
+namespace imaging {
+
+using platform::CPalette;
+using platform::PALETTEENTRY;
+using platform::RGB;
+
 std::array<uint8_t, 256> RemapTable(const CPalette& target, const PALETTEENTRY* oldEntries, int oldCount,
                                     int keepBelow) {
   std::array<uint8_t, 256> map{};
@@ -76,4 +84,4 @@ std::vector<uint8_t> MakeLogPalette(const PALETTEENTRY* entries, int count) {
   return block;
 }
 
-}  // namespace platform
+}  // namespace imaging

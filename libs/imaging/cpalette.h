@@ -47,14 +47,18 @@ class CPalette {
   std::vector<PALETTEENTRY> m_entries;
 };
 
+}  // namespace platform
+
+namespace imaging {
+
 // The index map of a palette change, one place for every remap of pixels: indices below
 // `keepBelow` keep their number, the others below `oldCount` (at most 256) go to the entry of
 // `target` nearest to their old colour (0 when `target` is empty), and those from `oldCount`
 // up go to 0.
-std::array<uint8_t, 256> RemapTable(const CPalette& target, const PALETTEENTRY* oldEntries, int oldCount,
-                                    int keepBelow);
+std::array<uint8_t, 256> RemapTable(const platform::CPalette& target, const platform::PALETTEENTRY* oldEntries,
+                                    int oldCount, int keepBelow);
 
 // Builds a LOGPALETTE-layout block from entries.
-std::vector<uint8_t> MakeLogPalette(const PALETTEENTRY* entries, int count);
+std::vector<uint8_t> MakeLogPalette(const platform::PALETTEENTRY* entries, int count);
 
-}  // namespace platform
+}  // namespace imaging

@@ -92,6 +92,8 @@ int d32DeleteQueue(const void* window) {
 
 void d32SetQueueLimit(int requests) { TheQueue().limit = requests; }
 
+namespace imaging {
+
 namespace {
 int SinkProc(int code, int, const PixelBox* tile, void* user) {
   auto* sink = static_cast<ITileSink*>(user);
@@ -114,3 +116,5 @@ bool QueueTiles(ITileSink& sink, const PixelBox& area, int tileWidth, int tileHe
 bool RunQueuedTiles(ITileSink& sink) { return d32IsInQueue(&sink, 1) != 0; }
 
 void DropQueuedTiles(ITileSink& sink) { d32DeleteQueue(&sink); }
+
+}  // namespace imaging

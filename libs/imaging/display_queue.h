@@ -39,6 +39,8 @@ int d32DeleteQueue(const void* window);
 // see a refusal.
 void d32SetQueueLimit(int requests);
 
+namespace imaging {
+
 // The typed form for C++ windows: a window implements the tile steps and hands itself; the
 // queue's codes and void pointers stay inside QueueTiles.
 class ITileSink {
@@ -58,3 +60,5 @@ bool QueueTiles(ITileSink& sink, const PixelBox& area, int tileWidth = 128, int 
 bool RunQueuedTiles(ITileSink& sink);
 // Drops the sink's pending work (also safe from inside its own steps).
 void DropQueuedTiles(ITileSink& sink);
+
+}  // namespace imaging

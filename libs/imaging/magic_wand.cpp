@@ -136,8 +136,12 @@ int sel32MagicWandMakeMask(SEL32MASK* mask, int /*mode*/, int /*flags*/, ZPoint 
   return 1;
 }
 
+namespace imaging {
+
 bool MakeMagicWandMask(const MagicWandRequest& r, SEL32MASK& mask) {
   const ZPoint p = r.seed;
   return sel32MagicWandMakeMask(&mask, 1, 0, p, 0, {p.x, p.y, p.x, p.y}, p.x, p.y, 1, 0, r.tolerance, 0, r.source,
                                 r.palette, 0) != 0;
 }
+
+}  // namespace imaging

@@ -34,6 +34,8 @@ int sel32MagicWandMakeMask(SEL32MASK* mask, int mode, int flags, ZPoint seed, in
                            int y, int connect, int reserved2, int tolerance, int reserved3, HBUF32 source,
                            const platform::CPalette* palette, int reserved4);
 
+namespace imaging {
+
 // The typed form callers use: the seed, the tolerance and the source with its palette; the
 // constants of the entry point (mode 1, four-connected, the one-point seed rectangle) are
 // filled in here.
@@ -45,3 +47,5 @@ struct MagicWandRequest {
 };
 // True with `mask` filled as sel32MagicWandMakeMask fills it.
 bool MakeMagicWandMask(const MagicWandRequest& request, SEL32MASK& mask);
+
+}  // namespace imaging

@@ -20,7 +20,7 @@ void PutU32(char* p, uint32_t v) {
 }  // namespace
 
 bool CRiffReader::Open(const QString& path, int64_t maxBytes) {
-  FileRead read = ReadRegularFile(path, maxBytes);
+  files::FileRead read = files::ReadRegularFile(path, maxBytes);
   return read.Ok() && OpenBytes(std::move(read.bytes));
 }
 

@@ -25,9 +25,9 @@ namespace {
 
 constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;  // anything bigger is not ours
 
-using store::Key;
-using store::NormaliseKeyPath;
-using store::Value;
+using settings::store::Key;
+using settings::store::NormaliseKeyPath;
+using settings::store::Value;
 
 struct Store {
   bool loaded = false;
@@ -38,13 +38,13 @@ struct Store {
   bool protectFile = false;
   QString protectReason;
   bool toldRead = false, toldWrite = false;  // each problem is reported once per run
-  store::Contents contents;
+  settings::store::Contents contents;
 };
 
 Store g_store;
 QString g_fileOverride;
 RegKeyHandle g_root{QString(), true};
-StoreProblemHandler g_problemHandler = nullptr;
+settings::StoreProblemHandler g_problemHandler = nullptr;
 
 QString Join(const HKEY root, const QString& sub) {
   QString base = root ? root->path : QString();
@@ -75,7 +75,7 @@ void Tell(bool& told, const QString& message) {
 QString KeepAside(const QString& path) {
   for (int n = 1; n < 1000; ++n) {
     const QString copy = QStringLiteral("%1.%2.bad").arg(path).arg(n);
-    if (MoveAsideExclusive(path, copy)) return copy;
+    if (files::MoveAsideExclusive(path, copy)) return copy;
     if (errno != EEXIST) return QString();
   }
   return QString();
@@ -96,31 +96,31 @@ void ReportUnreadable(const QString& path, const QString& reason, bool regular) 
 void Load() {
   if (g_store.loaded) return;
   g_store.loaded = true;
-  const QString path = RegistryFile();
-  FileRead read = ReadRegularFile(path, kMaxStoreBytes);
-  if (read.failure == ReadFailure::kOpen && read.sysError == ENOENT) return;
+  const QString path = settings::RegistryFile();
+  files::FileRead read = files::ReadRegularFile(path, kMaxStoreBytes);
+  if (read.failure == files::ReadFailure::kOpen && read.sysError == ENOENT) return;
   if (!read.Ok()) {
     // Only a file whose bytes we had in hand is known to be a regular file of settings we
     // may put aside; one we could not open (no permission) or that is not a regular file
     // (a FIFO would make the save wait for a reader for ever) is left as it is.
-    const bool regular = read.failure == ReadFailure::kTooLarge || read.failure == ReadFailure::kRead;
+    const bool regular = read.failure == files::ReadFailure::kTooLarge || read.failure == files::ReadFailure::kRead;
     return ReportUnreadable(path, read.ErrorText(), regular);
   }
   if (read.bytes.isEmpty()) return;  // an empty file holds no settings; the next save fills it
-  if (!store::ParseStore(read.bytes, g_store.contents))
+  if (!settings::store::ParseStore(read.bytes, g_store.contents))
     ReportUnreadable(path, QStringLiteral("not a settings file"), true);
 }
 
 bool Save() {
-  const QString path = RegistryFile();
+  const QString path = settings::RegistryFile();
   QString error;
   bool ok = false;
   if (g_store.protectFile) {
     error = g_store.protectReason;
   } else {
-    const QByteArray bytes = store::SerialiseStore(g_store.contents);
+    const QByteArray bytes = settings::store::SerialiseStore(g_store.contents);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    AtomicFile file(path);
+    files::AtomicFile file(path);
     file.RequireRegularFile();
     ok = file.Open() && file.Write(bytes.constData(), size_t(bytes.size())) && file.Commit();
     if (!ok) error = file.ErrorText();
@@ -210,13 +210,19 @@ LONG RegCloseKey(HKEY key) {
   return ERROR_SUCCESS;
 }
 
+}  // namespace platform
+
+namespace settings {
+
 void SetRegistryFile(const QString& path) {
-  g_fileOverride = path;
-  g_store = Store{};
+  platform::g_fileOverride = path;
+  platform::g_store = platform::Store{};
 }
 
-void SetStoreProblemHandler(StoreProblemHandler handler) { g_problemHandler = handler; }
+void SetStoreProblemHandler(StoreProblemHandler handler) { platform::g_problemHandler = handler; }
 
-QString RegistryFile() { return g_fileOverride.isEmpty() ? DefaultFile() : g_fileOverride; }
+QString RegistryFile() {
+  return platform::g_fileOverride.isEmpty() ? platform::DefaultFile() : platform::g_fileOverride;
+}
 
-}  // namespace platform
+}  // namespace settings

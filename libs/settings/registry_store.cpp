@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 
-namespace platform::store {
+namespace settings::store {
 namespace {
 
 const QString kHive = QStringLiteral("HKEY_CURRENT_USER");
@@ -82,4 +82,4 @@ QByteArray SerialiseStore(const Contents& contents) {
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-}  // namespace platform::store
+}  // namespace settings::store

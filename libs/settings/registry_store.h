@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <map>
 
-namespace platform::store {
+namespace settings::store {
 
 struct Value {
   QString name;  // as first written
@@ -38,4 +38,4 @@ QString NormaliseKeyPath(const QString& path);
 bool ParseStore(const QByteArray& bytes, Contents& out);
 QByteArray SerialiseStore(const Contents& contents);
 
-}  // namespace platform::store
+}  // namespace settings::store

@@ -2,7 +2,10 @@
 
 #include "libs/settings/registry.h"
 
-namespace platform {
+namespace settings {
+
+// Written against the registry-shaped calls of the stand-in layer.
+using namespace platform;
 
 std::optional<QByteArray> ReadBinarySetting(const QString& keyPath, const QString& name) {
   HKEY key = nullptr;
@@ -27,4 +30,4 @@ bool WriteBinarySetting(const QString& keyPath, const QString& name, const QByte
   return RegCloseKey(key) == ERROR_SUCCESS && set;
 }
 
-}  // namespace platform
+}  // namespace settings

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace platform {
+namespace settings {
 
 // Value `name` of key `keyPath` under the current user when it exists as binary data;
 // nullopt when the key or the value is missing or holds another type.
@@ -27,4 +27,4 @@ QString RegistryFile();
 using StoreProblemHandler = void (*)(const QString& message);
 void SetStoreProblemHandler(StoreProblemHandler handler);
 
-}  // namespace platform
+}  // namespace settings

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(parcelon::ParcelonIcon());  // every window and box of the program
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.parcelon"));
-  platform::InstallQtPlatform();
+  dialogs::InstallQtPlatform();
   parcelon::InstallParcelonStrings();
 
   // The whole command line is one GIF path, as the authoring program passes it.

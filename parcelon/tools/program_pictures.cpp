@@ -132,7 +132,7 @@ bool WriteProgramPictures(const QString& folder) {
       {styles + QStringLiteral("/cloud.emf"), MakeCloudStyleEmf()},
   };
   for (const auto& [path, bytes] : files)
-    if (bytes.isEmpty() || !platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()))) return false;
+    if (bytes.isEmpty() || !files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()))) return false;
   return true;
 }
 

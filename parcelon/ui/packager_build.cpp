@@ -23,7 +23,7 @@ void CPackagerDlg::Refuse(int editId, int textId, int captionId) {
 
 void CPackagerDlg::Refuse(int editId, const QString& text, int captionId) {
   platform::MessageBeep(win::MB_OK);
-  platform::Modal().MessageBox(this, text, platform::LoadString(captionId), win::MB_OK | win::MB_ICONEXCLAMATION);
+  dialogs::Modal().MessageBox(this, text, platform::LoadString(captionId), win::MB_OK | win::MB_ICONEXCLAMATION);
   if (auto* edit = Item<QLineEdit>(editId)) {
     edit->selectAll();
     edit->setFocus();
@@ -149,7 +149,7 @@ void CPackagerDlg::OnOK() {
   // The program's message, then the system's reason on a line of its own.
   const QString text =
       platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
-  platform::Modal().MessageBox(nullptr, text, platform::LoadString(IDS_CAPTION_ERROR), win::MB_OK | win::MB_ICONHAND);
+  dialogs::Modal().MessageBox(nullptr, text, platform::LoadString(IDS_CAPTION_ERROR), win::MB_OK | win::MB_ICONHAND);
   // The writer never leaves a partial file; this keeps a new name clear even if one appeared.
   if (!existed && QFileInfo::exists(m_outputPath)) QFile::remove(m_outputPath);
 }

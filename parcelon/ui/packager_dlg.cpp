@@ -79,7 +79,7 @@ QString CPackagerDlg::Caption() const {
 int CPackagerDlg::ShowMessage(const QString& text, unsigned style) {
   // The exclamation icon unless a button set or an icon of its own is given.
   if ((style & (win::MB_TYPEMASK | win::MB_ICONMASK)) == win::MB_OK) style |= win::MB_ICONEXCLAMATION;
-  return platform::Modal().MessageBox(this, text, Caption(), style);
+  return dialogs::Modal().MessageBox(this, text, Caption(), style);
 }
 
 bool CPackagerDlg::OnInitDialog() {
@@ -90,8 +90,8 @@ bool CPackagerDlg::OnInitDialog() {
   SetTrailerConstants(m_constants);
   m_sharedFlags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
   if (!FillStyleList()) {
-    platform::Modal().MessageBox(this, platform::LoadString(IDS_CHDIR_FAILED), platform::LoadString(IDS_CAPTION_ERROR),
-                                 win::MB_OK | win::MB_ICONEXCLAMATION);
+    dialogs::Modal().MessageBox(this, platform::LoadString(IDS_CHDIR_FAILED), platform::LoadString(IDS_CAPTION_ERROR),
+                                win::MB_OK | win::MB_ICONEXCLAMATION);
     return true;  // the dialog runs without its lists and defaults
   }
   InitControls();
@@ -295,30 +295,30 @@ void CPackagerDlg::ShowHelp() {
 }
 
 void CPackagerDlg::BrowseGif() {
-  platform::FileDialogRequest r;
+  dialogs::FileDialogRequest r;
   r.owner = this;
   r.title = platform::LoadString(IDS_SELECT_ANIMATION);
   r.filter = platform::LoadString(IDS_FILTER_GIF);
   r.defaultExtension = QStringLiteral("gif");
   r.initialPath = m_sharedFolder;
   r.flags = m_sharedFlags;
-  if (auto chosen = platform::Modal().FileDialog(r)) SetItemText(IDC_GIF_EDIT, chosen->path);
+  if (auto chosen = dialogs::Modal().FileDialog(r)) SetItemText(IDC_GIF_EDIT, chosen->path);
 }
 
 void CPackagerDlg::BrowseSound() {
   m_sharedFlags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
-  platform::FileDialogRequest r;
+  dialogs::FileDialogRequest r;
   r.owner = this;
   r.title = platform::LoadString(IDS_SELECT_SOUND);
   r.filter = platform::LoadString(IDS_FILTER_SOUND);
   r.initialPath = m_sharedFolder;
   r.flags = m_sharedFlags;
-  if (auto chosen = platform::Modal().FileDialog(r)) SetItemText(IDC_SOUND_EDIT, chosen->path);
+  if (auto chosen = dialogs::Modal().FileDialog(r)) SetItemText(IDC_SOUND_EDIT, chosen->path);
 }
 
 void CPackagerDlg::BrowseOutput() {
   m_sharedFlags = win::OFN_HIDEREADONLY | win::OFN_PATHMUSTEXIST;
-  platform::FileDialogRequest r;
+  dialogs::FileDialogRequest r;
   r.owner = this;
   r.save = true;
   r.filter = platform::LoadString(IDS_FILTER_EXE);
@@ -326,7 +326,7 @@ void CPackagerDlg::BrowseOutput() {
   const QString name = m_export ? QFileInfo(WithExeExtension(m_gifPath)).fileName() : QStringLiteral("exe.exe");
   r.initialPath = m_outputFolder.isEmpty() ? name : m_outputFolder + QLatin1Char('/') + name;
   r.flags = m_sharedFlags;
-  if (auto chosen = platform::Modal().FileDialog(r)) SetItemText(IDC_OUTPUT_EDIT, chosen->path);
+  if (auto chosen = dialogs::Modal().FileDialog(r)) SetItemText(IDC_OUTPUT_EDIT, chosen->path);
 }
 
 }  // namespace parcelon

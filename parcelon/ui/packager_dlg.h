@@ -13,7 +13,7 @@ namespace parcelon {
 
 class CDrawArea;
 
-class CPackagerDlg : public platform::CDialogBase {
+class CPackagerDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   // exportMode: started by the authoring program for `gifPath`.

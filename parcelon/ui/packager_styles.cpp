@@ -35,7 +35,7 @@ bool CopyStyleFile(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxStyleBytes) return false;
   const QByteArray bytes = in.readAll();
-  return platform::WriteFileAtomically(target, bytes.constData(), size_t(bytes.size()));
+  return files::WriteFileAtomically(target, bytes.constData(), size_t(bytes.size()));
 }
 
 uint32_t ImportKind(const QString& path) {
@@ -47,13 +47,13 @@ uint32_t ImportKind(const QString& path) {
 }  // namespace
 
 void CPackagerDlg::ImportStyle() {
-  platform::FileDialogRequest r;
+  dialogs::FileDialogRequest r;
   r.owner = this;
   r.title = platform::LoadString(IDS_IMPORT_TITLE);
   r.filter = platform::LoadString(IDS_FILTER_STYLE);
   r.initialPath = m_sharedFolder;
   r.flags = m_sharedFlags;
-  const auto chosen = platform::Modal().FileDialog(r);
+  const auto chosen = dialogs::Modal().FileDialog(r);
   if (!chosen) return;
   const QString source = chosen->path;
   if (ImportKind(source) == 0) {
@@ -92,7 +92,7 @@ void CPackagerDlg::ImportStyle() {
 }
 
 void CPackagerDlg::ChooseMessageFont() {
-  platform::FontChoice font;
+  dialogs::FontChoice font;
   font.faceName = QString::fromUtf8(m_font.lfFaceName, int(FaceNameLength(m_font)));
   font.height = m_font.lfHeight;
   font.weight = m_font.lfWeight;
@@ -104,7 +104,7 @@ void CPackagerDlg::ChooseMessageFont() {
   font.minPointSize = 8;
   font.maxPointSize = 50;
   // A cancelled dialog changes nothing (the size description stays that of the font kept).
-  if (platform::Modal().ChooseFont(this, font)) {
+  if (dialogs::Modal().ChooseFont(this, font)) {
     const QByteArray face = font.faceName.toUtf8();
     SetFaceName(m_font, face.constData(), size_t(face.size()));
     m_font.lfHeight = font.height;

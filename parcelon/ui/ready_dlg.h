@@ -15,7 +15,7 @@ struct ShowCommand {
 };
 ShowCommand ShowCommandFor(const QString& packagePath, PackageTarget target, const QString& programFolder);
 
-class CReadyDlg : public platform::CDialogBase {
+class CReadyDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   // `programFolder` holds the Linux player (exe.qxe) that shows a package for Windows.

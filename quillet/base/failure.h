@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+namespace base {
+
 struct Failure {
   int id = 0;        // the main text: a program string (>= 20000) or a common string
   int secondId = 0;  // the second text; 0: none, or the system's reason when there is one
@@ -35,3 +37,5 @@ struct Outcome {
     return *this;
   }
 };
+
+}  // namespace base

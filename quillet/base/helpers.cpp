@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace base {
+
 namespace {
 
 // Raw pointer: the main window clears it when it goes (engine code cannot see widgets).
@@ -143,7 +145,7 @@ int HelpContextOfDialog(int templateId) {
 
 QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString& defExt, const QString& helpFile,
                         int helpContext) {
-  QString filter = QuilletString(filterId);
+  QString filter = quillet::QuilletString(filterId);
   filter.replace(QLatin1Char('|'), QChar(0));
   QString path;
   common::HelpData help{nullptr, 0, helpFile, helpContext};
@@ -151,7 +153,7 @@ QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString
   request.owner = owner;
   request.filter = filter;
   request.fileBuffer = &path;
-  request.title = titleId ? QuilletString(titleId).left(59) : QString();
+  request.title = titleId ? quillet::QuilletString(titleId).left(59) : QString();
   request.flags = win::OFN_HIDEREADONLY | win::OFN_ENABLEHOOK | win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST |
                   win::OFN_NONETWORKBUTTON | win::OFN_LONGNAMES;
   request.help = &help;
@@ -161,7 +163,7 @@ QString ChooseGifToOpen(QWidget* owner, int filterId, int titleId, const QString
 
 int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& filter, const QString& defExt,
                QString& fileBuffer, int helpContext) {
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = owner;
   request.save = save;
   request.title = title;
@@ -176,7 +178,7 @@ int ChooseFile(QWidget* owner, bool save, const QString& title, const QString& f
   }
   request.flags = win::OFN_HIDEREADONLY | win::OFN_OVERWRITEPROMPT | win::OFN_SHAREAWARE |
                   (save ? win::OFN_NOREADONLYRETURN : (win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST));
-  auto chosen = platform::Modal().FileDialog(request);
+  auto chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return 0;
   QString path = chosen->path;
   if (save) {
@@ -213,3 +215,5 @@ void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint3
     for (int x = 0; x < part.width(); ++x) std::memcpy(row + x * 3, pixel, 3);
   }
 }
+
+}  // namespace base

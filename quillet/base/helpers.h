@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace base {
+
 // The program's main window (owner of boxes that have none); null before it exists.
 QWidget* MainWindow();
 void SetMainWindow(QWidget* window);
@@ -52,3 +54,5 @@ int ScaleByZoom(int value, int zoom);
 // Fills the part of `area` inside `bufferRect` of a 3-bytes-per-pixel buffer that covers
 // `bufferRect` (rows of bufferRect.width()*3 bytes) with the colour 0x00BBGGRR.
 void FillRgbRect(const QRect& area, const QRect& bufferRect, uint8_t* rgb, uint32_t color);
+
+}  // namespace base

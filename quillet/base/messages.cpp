@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace base {
+
 using namespace quillet;
 
 namespace {
@@ -102,8 +104,8 @@ int ReportError(QWidget* owner, const ErrorReport& report) {
   if (answer != 0) return answer;
 
   // No window to own a styled box: plain boxes, the second line in a box of its own.
-  answer = platform::Modal().MessageBox(nullptr, mainText, record.caption, style);
-  if (!secondText.isEmpty()) answer = platform::Modal().MessageBox(nullptr, secondText, record.caption, style);
+  answer = dialogs::Modal().MessageBox(nullptr, mainText, record.caption, style);
+  if (!secondText.isEmpty()) answer = dialogs::Modal().MessageBox(nullptr, secondText, record.caption, style);
   return answer;
 }
 
@@ -121,3 +123,5 @@ void AppendErrorReason(const QString& reason) {
   common::c32SetDLLErrInfo(info.text + QLatin1Char(' ') + reason + QLatin1Char('.'), info.id, info.flag, info.module,
                            info.location, info.detail);
 }
+
+}  // namespace base

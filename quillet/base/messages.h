@@ -15,6 +15,8 @@ class QWidget;
 
 using common::MsgArg;
 
+namespace base {
+
 // One box by named fields; only `id` is needed:
 //   ReportError(owner, {.id = 23002, .secondId = 1001, .module = errloc::kModuleFile,
 //                       .location = errloc::kLocSave, .detail = 10, .showCodes = true, .args = {path}});
@@ -56,6 +58,8 @@ void AppendErrorReason(const QString& reason);
 
 // The text of a program string (>= 20000) or a common string (< 20000); empty when unknown.
 QString LoadMessageText(int id, bool* found = nullptr);
+
+}  // namespace base
 
 // Module and location codes used with ReportError.
 namespace errloc {

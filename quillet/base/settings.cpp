@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace base {
+
 using namespace quillet;
 
 // The "Data" block, eight little-endian 32-bit words:
@@ -161,3 +163,5 @@ void SaveSettings() {
   WriteString(key, "SaveVDir", s.saveVDir);
   RegCloseKey(key);
 }
+
+}  // namespace base

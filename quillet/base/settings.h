@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+namespace base {
+
 struct QuilletSettings {
   // The "Data" block: eight 32-bit words (see settings.cpp for the table of meanings).
   std::array<uint32_t, 8> data{10, 5, 32, 128, 200, 15, 0, 0x0186239Au};
@@ -52,3 +54,5 @@ void LoadSettings();
 void SaveSettings();
 // Back to the state before LoadSettings (tests).
 void ResetSettingsToDefaults();
+
+}  // namespace base

@@ -45,8 +45,8 @@ void PrintError(Io& io, const QString& text) {
   io.err.flush();
 }
 
-void PrintFailure(Io& io, const Failure& failure) {
-  const FailureLines lines = FailureText(failure);
+void PrintFailure(Io& io, const base::Failure& failure) {
+  const base::FailureLines lines = FailureText(failure);
   PrintError(t_messages ? *t_messages : io,
              (lines.second.isEmpty() ? lines.main : lines.main + QLatin1Char(' ') + lines.second).simplified());
 }
@@ -55,17 +55,17 @@ CMessageCapture::CMessageCapture(Io& io) : m_previous(t_messages) { t_messages =
 CMessageCapture::~CMessageCapture() { t_messages = m_previous; }
 
 bool OpenDocument(CAGDoc& doc, const QString& path, Io& io) {
-  doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
-  const Outcome opened = doc.OnOpenDocument(path);
+  doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(base::Settings()));
+  const base::Outcome opened = doc.OnOpenDocument(path);
   // The notice of a file that ends early is printed too, and the open stands.
-  for (const Failure& f : opened.messages) PrintFailure(io, f);
+  for (const base::Failure& f : opened.messages) PrintFailure(io, f);
   // A file whose blocks cannot all be made into nodes leaves an empty new document and a
   // message; for the command line that is a failed open too.
   return opened.ok && !doc.GetPathName().isEmpty();
 }
 
 QString OutputPath(const QString& arg) {
-  return arg == QLatin1String("-") ? QString::fromLatin1(platform::kStandardOutputPath) : arg;
+  return arg == QLatin1String("-") ? QString::fromLatin1(files::kStandardOutputPath) : arg;
 }
 
 namespace {
@@ -89,14 +89,14 @@ int OpenFailureExit(const CAGDoc& doc) { return doc.CannotContinue() ? CAGDoc::k
 int Run(const QStringList& args, Io& io) {
   InstallQuilletStrings();
   g_io = &io;
-  platform::SetStoreProblemHandler(PrintNotice);
-  platform::SetSaveNoticeHandler(PrintNotice);
-  platform::FinishInterruptedRewrites();
-  LoadSettings();
+  settings::SetStoreProblemHandler(PrintNotice);
+  files::SetSaveNoticeHandler(PrintNotice);
+  files::FinishInterruptedRewrites();
+  base::LoadSettings();
   struct Restore {
     ~Restore() {
-      platform::SetStoreProblemHandler(nullptr);
-      platform::SetSaveNoticeHandler(nullptr);
+      settings::SetStoreProblemHandler(nullptr);
+      files::SetSaveNoticeHandler(nullptr);
       g_io = nullptr;
     }
   } restore;
@@ -129,9 +129,9 @@ int Run(const QStringList& args, Io& io) {
       return kExitUsage;
     }
     // --force: read-only outputs are replaced too, as cp -f would.
-    platform::SetForceReadOnlyTargets(parsed.Has("--force"));
+    files::SetForceReadOnlyTargets(parsed.Has("--force"));
     struct Unforce {
-      ~Unforce() { platform::SetForceReadOnlyTargets(false); }
+      ~Unforce() { files::SetForceReadOnlyTargets(false); }
     } unforce;
     try {
       return c.run(parsed, io);

@@ -8,7 +8,9 @@
 #include <vector>
 
 class CAGDoc;
+namespace base {
 struct Failure;
+}
 
 namespace cli {
 
@@ -47,7 +49,7 @@ QString OutputPath(const QString& arg);
 void PrintError(Io& io, const QString& text);
 
 // The box the editor would show as one PrintError line: its main text, then its second.
-void PrintFailure(Io& io, const Failure& failure);
+void PrintFailure(Io& io, const base::Failure& failure);
 
 // Opens `path` as the editor does. On failure the editor's message has been printed (one
 // line) and the result is false.

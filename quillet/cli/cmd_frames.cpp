@@ -30,13 +30,14 @@ bool SplitPair(const QString& text, QChar sep, QString& a, QString& b) {
   return true;
 }
 
-QString ErrorText(FrameEditError error, int count) {
+QString ErrorText(document::FrameEditError error, int count) {
   switch (error) {
-    case FrameEditError::kNoFrames: return QStringLiteral("the file has no frames");
-    case FrameEditError::kOutOfRange: return QStringLiteral("the file has %1 frame(s)").arg(count);
-    case FrameEditError::kLastFrame: return QStringLiteral("that would delete every frame; a GIF keeps at least one");
-    case FrameEditError::kOutOfMemory: return QStringLiteral("not enough memory");
-    case FrameEditError::kNone: break;
+    case document::FrameEditError::kNoFrames: return QStringLiteral("the file has no frames");
+    case document::FrameEditError::kOutOfRange: return QStringLiteral("the file has %1 frame(s)").arg(count);
+    case document::FrameEditError::kLastFrame:
+      return QStringLiteral("that would delete every frame; a GIF keeps at least one");
+    case document::FrameEditError::kOutOfMemory: return QStringLiteral("not enough memory");
+    case document::FrameEditError::kNone: break;
   }
   return QString();
 }
@@ -44,15 +45,15 @@ QString ErrorText(FrameEditError error, int count) {
 // One step on the document; false with `error` set, the document unchanged.
 bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes, QString* error) {
   const int count = doc.GetFrameCount();
-  FrameEditResult result;
+  document::FrameEditResult result;
   if (option == QLatin1String("--delete")) {
-    std::vector<FrameRange> ranges;
-    if (!ParseFrameRanges(value, count, ranges, error)) return false;
-    result = DeleteFrames(doc, ranges, 0);
+    std::vector<document::FrameRange> ranges;
+    if (!document::ParseFrameRanges(value, count, ranges, error)) return false;
+    result = document::DeleteFrames(doc, ranges, 0);
   } else if (option == QLatin1String("--duplicate")) {
     int frame = 0;
-    if (!ParseFrameNumber(value, count, frame, error)) return false;
-    result = DuplicateFrame(doc, frame, 0);
+    if (!document::ParseFrameNumber(value, count, frame, error)) return false;
+    result = document::DuplicateFrame(doc, frame, 0);
   } else if (option == QLatin1String("--move")) {
     QString from, to;
     int a = 0, b = 0;
@@ -60,22 +61,24 @@ bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool lo
       *error = QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last");
       return false;
     }
-    if (!ParseFrameNumber(from, count, a, error) || !ParseFrameNumber(to, count, b, error)) return false;
-    result = MoveFrame(doc, a, b, 0);
+    if (!document::ParseFrameNumber(from, count, a, error) || !document::ParseFrameNumber(to, count, b, error))
+      return false;
+    result = document::MoveFrame(doc, a, b, 0);
   } else if (option == QLatin1String("--reverse")) {
-    std::vector<FrameRange> ranges;
-    if (!value.isEmpty() && !ParseFrameRanges(value, count, ranges, error)) return false;
-    result = ReverseFrames(doc, ranges, 0);
+    std::vector<document::FrameRange> ranges;
+    if (!value.isEmpty() && !document::ParseFrameRanges(value, count, ranges, error)) return false;
+    result = document::ReverseFrames(doc, ranges, 0);
   } else if (option == QLatin1String("--delay")) {
     QString frames, delay;
-    std::vector<FrameRange> ranges;
-    DelayChange change;
+    std::vector<document::FrameRange> ranges;
+    document::DelayChange change;
     if (!SplitPair(value, QLatin1Char('='), frames, delay)) {
       *error = QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5");
       return false;
     }
-    if (!ParseFrameRanges(frames, count, ranges, error) || !ParseDelayChange(delay, change, error)) return false;
-    result = SetFrameDelays(doc, ranges, change, 0);
+    if (!document::ParseFrameRanges(frames, count, ranges, error) || !document::ParseDelayChange(delay, change, error))
+      return false;
+    result = document::SetFrameDelays(doc, ranges, change, 0);
   } else if (option == QLatin1String("--insert")) {
     QString at, file;
     int position = 0;
@@ -84,17 +87,17 @@ bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool lo
       return false;
     }
     // One past the last frame is a place too: the end.
-    if (!ParseFrameNumber(at, count + 1, position, error)) return false;
+    if (!document::ParseFrameNumber(at, count + 1, position, error)) return false;
     std::vector<std::unique_ptr<CGifNode>> nodes;
     *error = optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
                                           localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal,
                                           &nodes);
     if (!error->isEmpty()) return false;
-    result = InsertFrames(doc, position, std::move(nodes), 0);
+    result = document::InsertFrames(doc, position, std::move(nodes), 0);
   } else {
     return true;  // -o, --force, --local-palettes: not steps
   }
-  if (result.error != FrameEditError::kNone) {
+  if (result.error != document::FrameEditError::kNone) {
     *error = ErrorText(result.error, count);
     return false;
   }
@@ -118,9 +121,9 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   }
   doc.SetQuietSave(true);
   common::c32ClearDLLErrInfo();
-  if (!doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))) {
+  if (!doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))) {
     const QString recorded = common::c32GetDLLErrInfo().text;
-    PrintError(io, recorded.isEmpty() ? common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
+    PrintError(io, recorded.isEmpty() ? common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) : recorded);
     return kExitFailed;
   }
   return kExitOk;

@@ -10,7 +10,7 @@ namespace cli {
 int RunHelp(const ParsedArgs& args, Io& io) {
   if (!args.Positional().isEmpty()) return UsageError(io, "help");
   // The manual is the editor's help page, installed beside the programs.
-  const QString page = platform::HelpPageFor(Settings().helpFilePath);
+  const QString page = platform::HelpPageFor(base::Settings().helpFilePath);
   if (page.isEmpty()) {
     PrintError(io,
                QStringLiteral("the user's manual is not installed (Quillet.html was not found beside quillet-cli)"));

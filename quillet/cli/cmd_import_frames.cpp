@@ -122,7 +122,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   if (frames.transparent) entries.push_back({0, 0, 0, 0});
   CAGDoc doc;
   if (!doc.AddHeader(frames.width, frames.height, int(entries.size()), 0, entries.data())) {
-    PrintError(io, LoadMessageText(IDS_CANNOT_ADD_IMAGES));
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
     return kExitFailed;
   }
   doc.GetHeader()->SetLoopCount(loop);
@@ -145,7 +145,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        .delay = delay,
                        .disposal = transparent >= 0 ? 2 : 1,
                        .nameOrPath = QFileInfo(f.path).fileName()})) {
-      PrintError(io, LoadMessageText(IDS_CANNOT_ADD_IMAGES));
+      PrintError(io, base::LoadMessageText(IDS_CANNOT_ADD_IMAGES));
       return kExitFailed;
     }
   }
@@ -153,7 +153,7 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
 
   // The palette is already the frames' own: the optimiser keeps it, drops what no pixel
   // uses and cuts every frame to what changes.
-  OptimizationPresets presets;
+  optimize::OptimizationPresets presets;
   presets.globalPalette = 0;
   presets.colors = colors;
   presets.dither = 0;
@@ -162,15 +162,15 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
   presets.keepComments = 0;
   QByteArray bytes;
   common::c32ClearDLLErrInfo();
-  if (!optimize::OptimizeToMemory(doc, presets, PersonalCommentOption{}, bytes)) {
+  if (!optimize::OptimizeToMemory(doc, presets, document::PersonalCommentOption{}, bytes)) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  if (!platform::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(
-        io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  if (!files::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
+    PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error +
+                       QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

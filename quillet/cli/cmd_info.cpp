@@ -33,7 +33,7 @@ QJsonObject NodeJson(const CGifNode& node, int index) {
   int w = 0, h = 0, left = 0, top = 0;
   node.GetSize(w, h);
   node.GetOffset(left, top);
-  const PaletteBlock* local = node.GetLocalPalette();
+  const document::PaletteBlock* local = node.GetLocalPalette();
   o["kind"] = "image";
   o["width"] = w;
   o["height"] = h;

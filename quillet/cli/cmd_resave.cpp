@@ -18,17 +18,17 @@ int RunResave(const ParsedArgs& args, Io& io) {
   const QString out = platform::AbsolutePath(OutputPath(args.Value("-o")));
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
-  DocSaveOptions options = SaveOptionsFrom(Settings());
+  document::DocSaveOptions options = document::SaveOptionsFrom(base::Settings());
   if (args.Has("--no-comments")) options.saveComments = false;
   if (args.Has("--no-names")) options.writeNameExtension = false;
   doc.SetQuietSave(true);
-  const Outcome saved = doc.OnSaveDocument(out, options);
+  const base::Outcome saved = doc.OnSaveDocument(out, options);
   if (!saved) {
     // One line: the message and the system's reason.
-    QString line = common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {out});
+    QString line = common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out});
     if (!saved.messages.empty()) {
-      const Failure& f = saved.messages.front();
-      line = FailureText({.id = f.id, .args = f.args}).main;
+      const base::Failure& f = saved.messages.front();
+      line = base::FailureText({.id = f.id, .args = f.args}).main;
       if (!f.reason.isEmpty()) line += QLatin1Char(' ') + f.reason + QLatin1Char('.');
     }
     PrintError(io, line);

@@ -107,9 +107,9 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
   return true;
 }
 
-OptimizationPresets MakePresets(const Options& o) {
-  OptimizationPresets p;
-  if (o.presets) LoadOptimizationPresets(p);
+optimize::OptimizationPresets MakePresets(const Options& o) {
+  optimize::OptimizationPresets p;
+  if (o.presets) optimize::LoadOptimizationPresets(p);
   auto apply = [](int32_t& field, int value) {
     if (value >= 0) field = value;
   };
@@ -138,11 +138,12 @@ struct PsnrResult {
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
   optimize::CompositeInput written;
-  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr)) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr))
+    return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
   if (psnr == optimize::kTooLarge)
-    return {-1, LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
-  if (psnr < 0) return {-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+    return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
+  if (psnr < 0) return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   return {psnr, psnr >= 99.0 ? QStringLiteral("identical") : QStringLiteral("%1 dB").arg(psnr, 0, 'f', 2)};
 }
 
@@ -189,13 +190,14 @@ struct Optimized {
 };
 
 // Opens and optimises `in`; false with the message printed on io.err.
-bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& saveOptions, Io& io, Optimized* r) {
+bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOptions& saveOptions, Io& io,
+                  Optimized* r) {
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return false;
   common::c32ClearDLLErrInfo();
   if (!optimize::OptimizeToMemory(doc, MakePresets(o), saveOptions.personal, r->bytes, MakeEngineOptions(o))) {
     const QString reason = common::c32GetDLLErrInfo().text;
-    PrintError(io, LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
+    PrintError(io, base::LoadMessageText(IDS_CANNOT_FINISH_OPTIMIZATION) +
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return false;
   }
@@ -203,22 +205,23 @@ bool OptimizeFile(const Options& o, const QString& in, const DocSaveOptions& sav
   r->after = uint32_t(r->bytes.size());
   r->figures = optimize::ComputeResultFigures(r->before, r->after);
   // The PSNR decodes the result and composites both animations: batch runs can skip it.
-  r->psnr = o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColor(doc)) : PsnrResult{-1, LoadMessageText(IDS_NOT_AVAILABLE)};
+  r->psnr =
+      o.psnr ? MeanPsnr(doc, r->bytes, BackgroundColor(doc)) : PsnrResult{-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
   return true;
 }
 
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
   QString error;
-  if (platform::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
-  PrintError(
-      io, common::FormatText(LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error + QLatin1Char('.'));
+  if (files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
+  PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error +
+                     QLatin1Char('.'));
   return false;
 }
 
 // The editor's settings add the personal comment to every file it writes; a batch run
 // adds no bytes the user did not ask for.
-DocSaveOptions MakeSaveOptions(const Options& o) {
-  DocSaveOptions saveOptions = SaveOptionsFrom(Settings());
+document::DocSaveOptions MakeSaveOptions(const Options& o) {
+  document::DocSaveOptions saveOptions = document::SaveOptionsFrom(base::Settings());
   if (!o.personalComment) saveOptions.personal.write = false;
   return saveOptions;
 }
@@ -230,7 +233,7 @@ int RunOne(const Options& o, Io& io) {
   Optimized r;
   if (!OptimizeFile(o, in, MakeSaveOptions(o), io, &r)) return kExitFailed;
   // With the file on standard output the figures go to the error stream.
-  const bool toStdout = o.out == QLatin1String(platform::kStandardOutputPath);
+  const bool toStdout = o.out == QLatin1String(files::kStandardOutputPath);
   QTextStream& figuresTo = toStdout ? io.err : io.out;
   if (o.json) PrintFiguresJson(figuresTo, r.before, r.after, r.figures, r.psnr.value, o.psnr ? r.psnr.text : QString());
   else PrintFigures(figuresTo, r.figures, r.psnr.text);
@@ -251,7 +254,8 @@ QString Messages(const QString& printed) {
 }
 
 // One file of a batch, on a worker thread: its messages are kept for its own line.
-BatchItem BatchFile(const Options& o, const QString& in, const QString& out, const DocSaveOptions& saveOptions) {
+BatchItem BatchFile(const Options& o, const QString& in, const QString& out,
+                    const document::DocSaveOptions& saveOptions) {
   QString printed;
   QTextStream stream(&printed);
   Io local{stream, stream};
@@ -300,7 +304,7 @@ int RunBatch(const Options& o, Io& io) {
     clashes << (outputs.contains(out) ? out : QString());
     outputs << out;
   }
-  const DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
+  const document::DocSaveOptions saveOptions = MakeSaveOptions(o);  // the settings are read once, here
   const auto work = [&](int i) {
     if (!clashes[i].isEmpty()) {
       BatchItem item;

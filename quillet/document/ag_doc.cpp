@@ -6,6 +6,8 @@
 #include <new>
 #include <unordered_map>
 
+using namespace document;
+
 using platform::PALETTEENTRY;
 
 CAGDoc::CAGDoc() { m_nodes.reserve(10); }

@@ -36,7 +36,7 @@ class CAGDoc : public platform::CDocument {
 
   bool AddHeader(int width, int height, int count, int background, const platform::PALETTEENTRY* entries);
   // left/top clamped to 0..2000; position -1 or past the end appends.
-  bool AddImage(FrameSpec spec, int position = -1);
+  bool AddImage(document::FrameSpec spec, int position = -1);
   bool AddComment(std::optional<std::string> text, int position, bool personal);
   void RemoveNode(int index);
   // Puts `node` at `index` and hands back the node that was there (the caller keeps it).
@@ -60,8 +60,8 @@ class CAGDoc : public platform::CDocument {
   // it shrank) every frame on that palette is remapped with a map of its own
   // (palette::BuildFrameMap), so no pixel changes between transparent and opaque and the
   // transparent index goes where its entry went. `places`: where the command put each entry.
-  void ApplyLocalPalette(int frame, int count, const platform::PALETTEENTRY* entries, const PaletteBlock* oldPalette,
-                         bool remap, const palette::EntryPlaces& places);
+  void ApplyLocalPalette(int frame, int count, const platform::PALETTEENTRY* entries,
+                         const document::PaletteBlock* oldPalette, bool remap, const palette::EntryPlaces& places);
   void ApplyGlobalPalette(int count, const platform::PALETTEENTRY* entries, bool remap,
                           const palette::EntryPlaces& places);
   // Every frame takes `index` (0..255) as its transparent index, except the frames with a
@@ -75,8 +75,8 @@ class CAGDoc : public platform::CDocument {
   // program's top level does. An open fails (the document unchanged) for a missing or
   // unreadable file; a file whose blocks cannot all be made into nodes leaves a new document
   // and a message, and succeeds; a file that ends early opens with a notice.
-  Outcome OnNewDocument();
-  Outcome OnOpenDocument(const QString& path);
+  base::Outcome OnNewDocument();
+  base::Outcome OnOpenDocument(const QString& path);
   void DeleteContents() override;
   bool CannotContinue() const { return m_cannotContinue; }
   // The last open read a file that ends early: what decoded was kept, and the open's notice
@@ -86,12 +86,12 @@ class CAGDoc : public platform::CDocument {
 
   // Writes the document to `path` with the caller's options. A quiet save skips the clean-ups
   // and the confirmation; a failure is handed back either way, for the caller to show or not.
-  Outcome OnSaveDocument(const QString& path, const DocSaveOptions& options);
+  base::Outcome OnSaveDocument(const QString& path, const document::DocSaveOptions& options);
 
   // The 60 x 60 header of a new document, on the new-document palette.
   bool CreateDefaultHeader();
-  void SetNewDocumentPalette(const NewDocumentPalette& palette) { m_newPalette = palette; }
-  const NewDocumentPalette& GetNewDocumentPalette() const { return m_newPalette; }
+  void SetNewDocumentPalette(const document::NewDocumentPalette& palette) { m_newPalette = palette; }
+  const document::NewDocumentPalette& GetNewDocumentPalette() const { return m_newPalette; }
 
   // While set, saves show nothing and skip the checks and clean-ups (the optimiser's saves).
   bool IsQuietSave() const { return m_quietSave; }
@@ -118,7 +118,7 @@ class CAGDoc : public platform::CDocument {
   bool m_quietSave = false;
   bool m_cannotContinue = false;
   bool m_openedCutShort = false;
-  NewDocumentPalette m_newPalette;
+  document::NewDocumentPalette m_newPalette;
   int m_saveAllocFailAt = -1;
   int m_openAllocFailAt = -1;
   int64_t m_pixelBudget = 0;
@@ -128,11 +128,13 @@ class CAGDoc : public platform::CDocument {
   std::vector<std::unique_ptr<CGifNode>> m_nodes;  // list indices 1..n
 };
 
+namespace document {
+
 // A file read into a block-record list whose buffers are ours (plain heap blocks). Release
 // the list with FreeRecords / FreeRecordsFrom.
 struct GifFileRead {
   gifcodec::ChunkList* list = nullptr;  // null: the file could not be read, `failure` says why
-  Failure failure;                      // quillet::IDS_CANNOT_OPEN with the reader's codes
+  base::Failure failure;                // quillet::IDS_CANNOT_OPEN with the reader's codes
   gifcodec::GifCutShort cutShort;       // a file that ends early reads as far as it decodes
 };
 // `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
@@ -142,3 +144,5 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0);
 void FreeRecords(gifcodec::ChunkList* list);
 // As FreeRecords for records before `first`; records from `first` on lose every buffer.
 void FreeRecordsFrom(gifcodec::ChunkList* list, int first);
+
+}  // namespace document

@@ -19,6 +19,8 @@
 #include <memory>
 #include <utility>
 
+using namespace document;
+
 using namespace quillet;
 
 using gifcodec::GifRecord;
@@ -122,13 +124,13 @@ int ReadCallback(gifcodec::AniGifContext*, int32_t phase, GifRecord* record, voi
   }
   if (ok) return 1;
   FreeBuffers(*record, true);
-  SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+  base::SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
   return -1;
 }
 
 }  // namespace
 
-void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
+void document::FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
   const int count = gifcodec::ChunkCount(list);
   for (int i = 0; i < count; ++i) FreeBuffers(*gifcodec::ChunkGet(list, i), i >= first);
   gifcodec::ChunkDestroy(list);
@@ -136,7 +138,7 @@ void FreeRecordsFrom(gifcodec::ChunkList* list, int first) {
 
 // Pixels and comment texts belong to whoever took them from the records (the document's
 // nodes copy them and clear the pointers), so they are left alone here.
-void FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
+void document::FreeRecords(gifcodec::ChunkList* list) { FreeRecordsFrom(list, gifcodec::ChunkCount(list)); }
 
 namespace {
 
@@ -148,7 +150,7 @@ QString Thousands(int64_t n) {
 
 // The second line of a refused file: the reader's reason in the user's terms (none for damage
 // the reader cannot name).
-void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QString& reason) {
+void AddCause(base::Failure& failure, const gifcodec::GifReadFailure& why, const QString& reason) {
   using gifcodec::GifReadProblem;
   switch (why.problem) {
     case GifReadProblem::kEmpty: failure.secondId = IDS_OPEN_EMPTY_FILE; break;
@@ -170,7 +172,7 @@ void AddCause(Failure& failure, const gifcodec::GifReadFailure& why, const QStri
 
 }  // namespace
 
-GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
+document::GifFileRead document::ReadGifFile(const QString& path, int64_t pixelBudget) {
   gifcodec::AniGifContext ctx;
   ctx.totalPixelBudget = pixelBudget;
   const QByteArray name = path.toUtf8();
@@ -180,7 +182,7 @@ GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget) {
   if (name.size() >= int(sizeof(ctx.path)) || gifcodec::AniGifOpen(ctx, name.constData()) <= 0) {
     detail = 1;
   } else if (!(own = gifcodec::ChunkCreate(gifcodec::ChunkCount(ctx.list)))) {
-    SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
+    base::SetErrorInfo(IDS_INSUFFICIENT_MEMORY, errloc::kModuleRead, errloc::kLocReadCallback, 0);
     detail = 2;
   } else if (ReadTarget target{own, {}, false}; gifcodec::AniGifRead(ctx, ReadCallback, &target) < 0) {
     if (target.hasPending) FreeBuffers(target.pending, true);
@@ -314,7 +316,7 @@ void CDocOpenBuilder::Application(const gifcodec::ApplicationRecord& r) {
 namespace {
 
 // Once per open, after the document is complete: what of a file that ends early was kept.
-Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
+base::Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
   if (cut.cutFrame >= 0)
     return {.id = IDS_FILE_ENDS_IN_FRAME, .args = {path, cut.cutFrame + 1, cut.keptRows, cut.frameRows}};
   return {.id = IDS_FILE_ENDS_EARLY, .args = {path, cut.completeFrames}};
@@ -322,30 +324,30 @@ Failure CutShortNotice(const QString& path, const gifcodec::GifCutShort& cut) {
 
 }  // namespace
 
-Outcome CAGDoc::OnOpenDocument(const QString& given) {
+base::Outcome CAGDoc::OnOpenDocument(const QString& given) {
   platform::CWaitCursor wait;
   // Kept absolute from here on: the document's path, its title and every message name the
   // file itself, and a later change of the current folder cannot move where a save goes.
   const QString path = platform::AbsolutePath(given);
-  if (!FileExists(path)) {
-    return Outcome::Failed({.id = IDS_CANNOT_FIND,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen,
-                            .detail = 31,
-                            .args = {path}});
+  if (!base::FileExists(path)) {
+    return base::Outcome::Failed({.id = IDS_CANNOT_FIND,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen,
+                                  .detail = 31,
+                                  .args = {path}});
   }
   m_openedCutShort = false;
   GifFileRead read = ReadGifFile(path, m_pixelBudget);
   gifcodec::ChunkList* list = read.list;
   if (!list) {
     // The document's own codes, with the reader's cause as the second line.
-    return Outcome::Failed({.id = IDS_CANNOT_OPEN,
-                            .secondId = read.failure.secondId,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen,
-                            .showCodes = true,
-                            .args = read.failure.args,
-                            .reason = read.failure.reason});
+    return base::Outcome::Failed({.id = IDS_CANNOT_OPEN,
+                                  .secondId = read.failure.secondId,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen,
+                                  .showCodes = true,
+                                  .args = read.failure.args,
+                                  .reason = read.failure.reason});
   }
   const gifcodec::GifCutShort& cut = read.cutShort;
   DeleteContents();
@@ -354,16 +356,16 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   const int failed = builder.Build(list, detail);
   if (failed >= 0 || !m_header) {
     if (!detail) detail = 1;
-    SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
+    base::SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleFile, errloc::kLocOpen, detail, {path});
     FreeRecordsFrom(list, failed >= 0 ? failed : 0);
     // The user is told, and keeps working on a new document.
-    Outcome outcome{true,
-                    {{.id = IDS_CANNOT_OPEN,
-                      .module = errloc::kModuleFile,
-                      .location = errloc::kLocOpen,
-                      .detail = detail,
-                      .showCodes = true,
-                      .args = {path}}}};
+    base::Outcome outcome{true,
+                          {{.id = IDS_CANNOT_OPEN,
+                            .module = errloc::kModuleFile,
+                            .location = errloc::kLocOpen,
+                            .detail = detail,
+                            .showCodes = true,
+                            .args = {path}}}};
     return outcome.Then(OnNewDocument());
   }
   if (builder.Names()) ApplyNameExtension(*this, *builder.Names());
@@ -373,19 +375,19 @@ Outcome CAGDoc::OnOpenDocument(const QString& given) {
   SetPathName(path, false);
   UpdateTitle();
   m_openedCutShort = cut.cut;
-  Outcome outcome;
+  base::Outcome outcome;
   if (cut.cut) outcome.messages.push_back(CutShortNotice(path, cut));
   return outcome;
 }
 
-Outcome CAGDoc::OnNewDocument() {
+base::Outcome CAGDoc::OnNewDocument() {
   CDocument::OnNewDocument();
   if (!CreateDefaultHeader()) {
     m_cannotContinue = true;
-    return Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY,
-                            .secondId = IDS_WILL_ABORT,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocOpen});
+    return base::Outcome::Failed({.id = IDS_INSUFFICIENT_MEMORY,
+                                  .secondId = IDS_WILL_ABORT,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocOpen});
   }
   m_cannotContinue = false;
   RebuildPalette();
@@ -397,8 +399,9 @@ namespace {
 
 std::unique_ptr<platform::CPalette> DefaultPalette(NewDocumentPalette& p) {
   if (p.mode == 3) {
-    PaletteFileRecord file;
-    if (!p.file.isEmpty() && FileExists(p.file) && ReadPaletteFile(p.file, file)) return std::move(file.palette);
+    palette::PaletteFileRecord file;
+    if (!p.file.isEmpty() && base::FileExists(p.file) && palette::ReadPaletteFile(p.file, file))
+      return std::move(file.palette);
     p.mode = 1;
   }
   if (p.mode == 1) return common::cvt32CreatePalette(16, 0, 0, 1);

@@ -18,6 +18,8 @@
 #include <deque>
 #include <new>
 
+using namespace document;
+
 using namespace quillet;
 
 using gifcodec::GifRecord;
@@ -244,7 +246,7 @@ int CDocSave::Names() {
   return Append(r) ? 0 : 12;
 }
 
-Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options) {
+base::Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& options) {
   // The messages name the file as it is on disk, whatever the current folder.
   const QString path = platform::AbsolutePath(target);
   const bool preview = options.preview;
@@ -252,22 +254,22 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
   if (!m_header) return {false};
   // Few readers accept a GIF without an image; the file that is there stays as it is.
   if (GetFrameCount() == 0) {
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
-                            .secondId = IDS_NO_FRAME_TO_SAVE,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave,
-                            .detail = 13,
-                            .args = {path}});
+    return base::Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                                  .secondId = IDS_NO_FRAME_TO_SAVE,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocSave,
+                                  .detail = 13,
+                                  .args = {path}});
   }
   CDocSave save(*this, options);
   if (int detail = save.Build()) {
-    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
-                            .secondId = common::kStrOutOfMemory,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave,
-                            .detail = detail,
-                            .args = {path}});
+    base::SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, detail, {path});
+    return base::Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                                  .secondId = common::kStrOutOfMemory,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocSave,
+                                  .detail = detail,
+                                  .args = {path}});
   }
   if (!quiet) {
     for (int i = GetNodeCount(); i >= 1; --i) {
@@ -292,15 +294,15 @@ Outcome CAGDoc::OnSaveDocument(const QString& target, const DocSaveOptions& opti
     reason = gifcodec::AniGifErrorText(ctx);
   }
   if (!written) {
-    SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
-    AppendErrorReason(reason);
-    return Outcome::Failed({.id = IDS_CANNOT_SAVE,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave,
-                            .detail = 10,
-                            .showCodes = true,
-                            .args = {path},
-                            .reason = reason});
+    base::SetErrorInfo(IDS_CANNOT_SAVE, errloc::kModuleFile, errloc::kLocSave, 10, {path});
+    base::AppendErrorReason(reason);
+    return base::Outcome::Failed({.id = IDS_CANNOT_SAVE,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocSave,
+                                  .detail = 10,
+                                  .showCodes = true,
+                                  .args = {path},
+                                  .reason = reason});
   }
   if (save.AddedPersonal() && !quiet) AddComment(*save.AddedPersonal(), -1, true);
   if (!preview) SetModifiedFlag(false);

@@ -3,7 +3,9 @@
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 
-CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings) {
+namespace document {
+
+CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const base::QuilletSettings& settings) {
   CompatibilityProblems p;
   int comments = 0;
   bool personal = false;
@@ -24,3 +26,5 @@ CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const Quillet
   if (settings.OptimizeAfterSave()) p.localPalette = false;  // the optimiser takes care of them
   return p;
 }
+
+}  // namespace document

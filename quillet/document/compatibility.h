@@ -2,7 +2,11 @@
 // Features of a document that other GIF readers may not support, reported before a save.
 
 class CAGDoc;
+namespace base {
 struct QuilletSettings;
+}
+
+namespace document {
 
 struct CompatibilityProblems {
   bool localPalette = false;   // some images use a local palette
@@ -13,4 +17,6 @@ struct CompatibilityProblems {
   bool Any() const { return localPalette || previousState || interlaced || userInput || manyComments; }
 };
 
-CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const QuilletSettings& settings);
+CompatibilityProblems FindCompatibilityProblems(const CAGDoc& doc, const base::QuilletSettings& settings);
+
+}  // namespace document

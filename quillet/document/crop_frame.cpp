@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+namespace document {
+
 namespace {
 
 constexpr int kDetailNoNode = 2;
@@ -27,7 +29,7 @@ std::unique_ptr<CGifNode> MakeCroppedNode(const CGifNode& old, const QRect& keep
           src + size_t(keep.top() - frame.top() + y) * size_t(frame.width()) + size_t(keep.left() - frame.left()),
           size_t(w));
     auto node = std::make_unique<CGifNode>();
-    const QString name = common::FormatText(LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
+    const QString name = common::FormatText(base::LoadMessageText(quillet::IDS_CROP_OF), {old.GetName()});
     if (!node->MakeImage({.width = w,
                           .height = h,
                           .pixels = std::move(pixels),
@@ -59,13 +61,15 @@ CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect) {
   if (keep.isEmpty()) return {};
   std::unique_ptr<CGifNode> node = doc.CropAllocFails() ? nullptr : MakeCroppedNode(*frame, keep);
   if (!node) {
-    return {nullptr, Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES,
-                             .secondId = common::kStrOutOfMemory,
-                             .module = errloc::kModuleCrop,
-                             .location = errloc::kLocCrop,
-                             .detail = kDetailNoNode}};
+    return {nullptr, base::Failure{.id = quillet::IDS_CANNOT_ADD_IMAGES,
+                                   .secondId = common::kStrOutOfMemory,
+                                   .module = errloc::kModuleCrop,
+                                   .location = errloc::kLocCrop,
+                                   .detail = kDetailNoNode}};
   }
   CropResult result{doc.ReplaceNode(doc.IndexOfNode(frame), std::move(node)), std::nullopt};
   doc.SetModifiedFlag(true);
   return result;
 }
+
+}  // namespace document

@@ -11,9 +11,11 @@
 
 class CAGDoc;
 
+namespace document {
+
 struct CropResult {
   std::unique_ptr<CGifNode> replaced;  // the old node; null when nothing changed
-  std::optional<Failure> failure;      // the new node could not be made (message 23007)
+  std::optional<base::Failure> failure;  // the new node could not be made (message 23007)
 };
 
 // `cropRect` is in frame coordinates. It is moved into the logical screen by the frame's
@@ -21,3 +23,5 @@ struct CropResult {
 // that leaves nothing of the frame, or a node that cannot be made. On success the document
 // is marked modified.
 CropResult CropFrame(CAGDoc& doc, CGifNode* frame, const QRect& cropRect);
+
+}  // namespace document

@@ -7,6 +7,8 @@
 #include <new>
 #include <unordered_set>
 
+namespace document {
+
 int DelayChange::Apply(int delay) const {
   double d = delay;
   switch (kind) {
@@ -193,3 +195,5 @@ FrameEditResult SetFrameDelays(CAGDoc& doc, const std::vector<FrameRange>& range
   if (delays.empty()) return {nullptr, FrameEditError::kNone, current};
   return FrameEditBuilder::Retime(doc, std::move(delays), current);
 }
+
+}  // namespace document

@@ -11,6 +11,8 @@
 class CAGDoc;
 class CGifNode;
 
+namespace document {
+
 struct FrameRange {
   int first = 0;  // frame numbers from 0, both included
   int last = 0;
@@ -71,3 +73,5 @@ FrameEditResult InsertFrames(CAGDoc& doc, int position, std::vector<std::unique_
 // The delay of every frame in the ranges changed (no ranges: all frames).
 FrameEditResult SetFrameDelays(CAGDoc& doc, const std::vector<FrameRange>& ranges, const DelayChange& change,
                                int current);
+
+}  // namespace document

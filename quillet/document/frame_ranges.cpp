@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace document {
+
 namespace {
 
 const QString kForm =
@@ -96,3 +98,5 @@ bool ParseDelayChange(const QString& text, DelayChange& change, QString* error) 
   change = {relative ? DelayChange::kAdd : DelayChange::kSet, int(v), 1.0};
   return true;
 }
+
+}  // namespace document

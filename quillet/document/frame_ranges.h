@@ -8,9 +8,13 @@
 #include <QString>
 #include <vector>
 
+namespace document {
+
 // One frame number against `count` frames; false with `error` set.
 bool ParseFrameNumber(const QString& text, int count, int& frame, QString* error);
 // A selection; "all" gives the one range of every frame. False with `error` set.
 bool ParseFrameRanges(const QString& text, int count, std::vector<FrameRange>& ranges, QString* error);
 // "10" sets 10 hundredths, "+2" / "-2" add, "x0.5" (or "×0.5") scales. False with `error` set.
 bool ParseDelayChange(const QString& text, DelayChange& change, QString* error);
+
+}  // namespace document

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+using namespace document;
+
 using platform::PALETTEENTRY;
 
 bool CGifHdr::Init(int width, int height, int count, int background, const PALETTEENTRY* entries) {

@@ -36,8 +36,8 @@ class CGifHdr {
     m_height = height;
   }
   // The global palette block; null before Init.
-  const PaletteBlock* GetPalette() const { return m_palette.get(); }
-  PaletteBlock* GetPalette() { return m_palette.get(); }
+  const document::PaletteBlock* GetPalette() const { return m_palette.get(); }
+  document::PaletteBlock* GetPalette() { return m_palette.get(); }
   int ColorCount() const { return m_colorCount; }  // 2..256 after Init
   int Background() const { return m_background; }
   void SetBackground(int index) { m_background = (index >= 0 && index < m_colorCount) ? index : 0; }
@@ -49,7 +49,7 @@ class CGifHdr {
   bool m_paletteAllocated = false;
   int m_width = 0;
   int m_height = 0;
-  std::unique_ptr<PaletteBlock> m_palette;
+  std::unique_ptr<document::PaletteBlock> m_palette;
   int m_colorCount = 0;
   int m_background = 0;
   int m_loopCount = 0;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+using namespace document;
+
 using namespace quillet;
 
 using platform::PALETTEENTRY;
@@ -53,7 +55,7 @@ bool CGifNode::MakeComment(std::optional<std::string> text, const QString& name,
   if (!m_comment) return false;
   m_comment->text = std::move(text);
   m_comment->personal = personal;
-  SetName(!name.isEmpty() ? name : LoadMessageText(personal ? IDS_PERSONAL_COMMENT : IDS_COMMENT));
+  SetName(!name.isEmpty() ? name : base::LoadMessageText(personal ? IDS_PERSONAL_COMMENT : IDS_COMMENT));
   return true;
 }
 
@@ -80,7 +82,7 @@ bool CGifNode::MakeImage(FrameSpec spec) {
     common::zfdSplitPathname(spec.nameOrPath, &name, nullptr);
     SetName(name);
   } else {
-    SetName(!spec.nameOrPath.isEmpty() ? spec.nameOrPath : LoadMessageText(IDS_FRAME));
+    SetName(!spec.nameOrPath.isEmpty() ? spec.nameOrPath : base::LoadMessageText(IDS_FRAME));
   }
   return true;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace document {
+
 struct GifCommentRecord {
   std::optional<std::string> text;  // bytes as in the file; absent: no text at all
   bool personal = false;            // the personal comment the editor writes
@@ -46,6 +48,8 @@ struct FrameSpec {
   bool namedByPath = false;  // nameOrPath is the source path and the name its file-name part
 };
 
+}  // namespace document
+
 class CGifNode {
  public:
   static constexpr int kMaxNameLength = 347;
@@ -58,7 +62,7 @@ class CGifNode {
 
   // Both free the record the node had. Names: given, or "Personal comment"/"Comment"/"Frame".
   bool MakeComment(std::optional<std::string> text, const QString& name, bool personal);
-  bool MakeImage(FrameSpec spec);
+  bool MakeImage(document::FrameSpec spec);
 
   // Comments.
   bool IsComment() const { return m_comment != nullptr; }
@@ -91,7 +95,7 @@ class CGifNode {
   void SetSourcePath(std::optional<QString> path);
 
   // Null for a comment or an image on the global palette.
-  const PaletteBlock* GetLocalPalette() const { return m_image ? m_image->localPalette.get() : nullptr; }
+  const document::PaletteBlock* GetLocalPalette() const { return m_image ? m_image->localPalette.get() : nullptr; }
   // A palette object made from the local palette; null when there is none.
   std::unique_ptr<platform::CPalette> MakeLocalPaletteHandle() const;
   // Count word max(count, 2); `count` entries copied. False for a comment node.
@@ -116,15 +120,15 @@ class CGifNode {
   void SetName(const QString& name);  // kept to its first 347 characters
 
   // Direct access for the document's load and save code.
-  GifImageRecord* ImageRecord() { return m_image.get(); }
-  const GifImageRecord* ImageRecord() const { return m_image.get(); }
-  const GifCommentRecord* CommentRecord() const { return m_comment.get(); }
+  document::GifImageRecord* ImageRecord() { return m_image.get(); }
+  const document::GifImageRecord* ImageRecord() const { return m_image.get(); }
+  const document::GifCommentRecord* CommentRecord() const { return m_comment.get(); }
 
  private:
   void Draw(const platform::PALETTEENTRY* palette, const QRect& rect, uint8_t* rgb, bool bgr, bool opaque) const;
 
   int m_rememberedTransparent = 0;
-  std::unique_ptr<GifCommentRecord> m_comment;
-  std::unique_ptr<GifImageRecord> m_image;
+  std::unique_ptr<document::GifCommentRecord> m_comment;
+  std::unique_ptr<document::GifImageRecord> m_image;
   QString m_name;
 };

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringDecoder>
 
+namespace document {
+
 QString DecodeNameText(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);
@@ -41,3 +43,5 @@ QByteArray NameEntry(const CGifNode& node) {
   }
   return entry;
 }
+
+}  // namespace document

@@ -8,6 +8,8 @@
 class CAGDoc;
 class CGifNode;
 
+namespace document {
+
 // Names the document's nodes from the extension data (node j takes entry j - 1).
 void ApplyNameExtension(CAGDoc& doc, const QByteArray& data);
 
@@ -17,3 +19,5 @@ QByteArray NameEntry(const CGifNode& node);
 // Names and paths are written as UTF-8; text that is not valid UTF-8 (older files) is read
 // as Latin-1.
 QString DecodeNameText(const QByteArray& bytes);
+
+}  // namespace document

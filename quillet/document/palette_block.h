@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace document {
+
 struct PaletteBlock {
   uint16_t version = 0x300;
   uint16_t count = 0;  // entries in use according to the block; users of the global palette
@@ -14,3 +16,5 @@ struct PaletteBlock {
   void Clear() { *this = PaletteBlock{}; }
 };
 static_assert(sizeof(PaletteBlock) == 1028);
+
+}  // namespace document

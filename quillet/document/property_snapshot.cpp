@@ -3,6 +3,8 @@
 #include "quillet/document/gif_hdr.h"
 #include "quillet/document/gif_node.h"
 
+namespace document {
+
 FrameProperties GetPropertySnapshot(const CGifHdr& header, const CGifNode& frame) {
   FrameProperties p;
   p.disposal = frame.GetDisposal();
@@ -24,3 +26,5 @@ void ApplyPropertySnapshot(CGifHdr& header, CGifNode& frame, const FrameProperti
   if (now.delay != v.delay) frame.SetDelay(v.delay);
   if (now.disposal != v.disposal) frame.SetDisposal(v.disposal);
 }
+
+}  // namespace document

@@ -4,6 +4,8 @@
 class CGifHdr;
 class CGifNode;
 
+namespace document {
+
 struct FrameProperties {
   int disposal = 0;  // 0 browser decides, 1 do not remove, 2 to background, 3 to previous
   int left = 0;      // offset in the logical screen, pixels
@@ -18,3 +20,5 @@ FrameProperties GetPropertySnapshot(const CGifHdr& header, const CGifNode& frame
 // Applies each value that differs from the current one: the infinite-loop flag directly, the
 // loop count (clamped to 0..65535), the offset, the delay and the disposal method.
 void ApplyPropertySnapshot(CGifHdr& header, CGifNode& frame, const FrameProperties& values);
+
+}  // namespace document

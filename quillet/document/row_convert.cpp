@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace document {
+
 void IndicesToRgbRow(const uint8_t* indices, int count, const platform::PALETTEENTRY* palette, uint8_t* rgb,
                      int transparent, bool bgr) {
   const int first = bgr ? 2 : 0;
@@ -26,3 +28,5 @@ void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPe
     std::memcpy(dst + i * bytesPerPixel, src + i * bytesPerPixel, size_t(bytesPerPixel));
   }
 }
+
+}  // namespace document

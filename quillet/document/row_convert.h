@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace document {
+
 // Writes `count` indices as 3-byte colours from `palette` (256 entries). Pixels whose index is
 // `transparent` (-1: none) leave their 3 bytes untouched. Byte order red, green, blue, or
 // blue, green, red with `bgr`.
@@ -13,3 +15,5 @@ void IndicesToRgbRow(const uint8_t* indices, int count, const platform::PALETTEE
 // Copies `count` pixels of `bytesPerPixel` (1 or 3) bytes from src to dst, skipping positions
 // whose key byte equals `transparent`; with no key or transparent -1 the run is copied whole.
 void CopyKeyedRow(const uint8_t* src, const uint8_t* key, int count, int bytesPerPixel, uint8_t* dst, int transparent);
+
+}  // namespace document

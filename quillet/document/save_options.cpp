@@ -2,11 +2,13 @@
 
 #include "quillet/base/settings.h"
 
-PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings) {
+namespace document {
+
+PersonalCommentOption PersonalCommentFrom(const base::QuilletSettings& settings) {
   return {settings.WritePersonalComment(), settings.personalComment};
 }
 
-DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
+DocSaveOptions SaveOptionsFrom(const base::QuilletSettings& settings) {
   DocSaveOptions o;
   o.saveComments = settings.saveComments;
   o.personal = PersonalCommentFrom(settings);
@@ -14,6 +16,8 @@ DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings) {
   return o;
 }
 
-NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings) {
+NewDocumentPalette NewDocumentPaletteFrom(const base::QuilletSettings& settings) {
   return {settings.PaletteMode(), settings.gpFile, settings.ColorChoice(), settings.SmoothGeneratedPalette()};
 }
+
+}  // namespace document

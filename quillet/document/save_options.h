@@ -7,7 +7,11 @@
 #include <functional>
 
 class CAGDoc;
+namespace base {
 struct QuilletSettings;
+}
+
+namespace document {
 
 // The personal comment block written at the end of a save: the editor's own comment,
 // marked so that it is recognised (and replaced) on the next open.
@@ -27,8 +31,8 @@ struct DocSaveOptions {
   std::function<bool(const CAGDoc&)> confirmWrite;
 };
 
-DocSaveOptions SaveOptionsFrom(const QuilletSettings& settings);
-PersonalCommentOption PersonalCommentFrom(const QuilletSettings& settings);
+DocSaveOptions SaveOptionsFrom(const base::QuilletSettings& settings);
+PersonalCommentOption PersonalCommentFrom(const base::QuilletSettings& settings);
 
 // The global palette a new document starts with. After the document made one, `mode` is
 // the mode it actually used (a palette file that cannot be read falls back to 1, anything
@@ -40,4 +44,6 @@ struct NewDocumentPalette {
   bool smooth = false;  // generated: smooth steps (OPT_SMOOTH_GENERATED_PALETTE)
 };
 
-NewDocumentPalette NewDocumentPaletteFrom(const QuilletSettings& settings);
+NewDocumentPalette NewDocumentPaletteFrom(const base::QuilletSettings& settings);
+
+}  // namespace document

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace image;
+
 using namespace crophandle;
 
 namespace {
@@ -43,7 +45,7 @@ bool Near(ZPoint p, ZPoint handle) {
 
 }  // namespace
 
-int CropCursorFor(int handle) {
+int image::CropCursorFor(int handle) {
   switch (handle) {
     case kRight:
     case kLeft: return quillet::IDCUR_CROP_LEFT_RIGHT;

@@ -16,6 +16,8 @@ constexpr int kMove = 0;     // inside the rectangle: the whole rectangle moves
 constexpr int kNone = 4096;  // outside, or no rectangle
 }  // namespace crophandle
 
+namespace image {
+
 // Cursor resource of a handle (quillet::IDCUR_CROP_*); 0 for the arrow.
 int CropCursorFor(int handle);
 
@@ -30,6 +32,8 @@ struct ClampSides {
   bool Any() const { return x != 0 || y != 0; }
 };
 
+}  // namespace image
+
 class CCropRectangle {
  public:
   // The image and the starting rectangle: (0, 0, R, B) by the size rule, then constrained.
@@ -43,18 +47,18 @@ class CCropRectangle {
   bool SetRect(PixelBox r);
 
   // The rectangle in window coordinates, limited to the client area and grown by 2.
-  PixelBox HitRect(const ViewGeometry& g) const;
+  PixelBox HitRect(const image::ViewGeometry& g) const;
   // Handle code of a window point.
-  int HitTest(ZPoint window, const ViewGeometry& g) const;
+  int HitTest(ZPoint window, const image::ViewGeometry& g) const;
 
   // Mouse press; true when the rectangle changed (a click outside makes a new one).
-  bool Press(ZPoint window, const ViewGeometry& g);
+  bool Press(ZPoint window, const image::ViewGeometry& g);
   // Mouse move while dragging; true when the rectangle changed. `clamped` tells the sides at
   // which the pointer was held (auto-scroll goes on there).
-  bool Move(ZPoint window, const ViewGeometry& g, ClampSides* clamped = nullptr);
+  bool Move(ZPoint window, const image::ViewGeometry& g, image::ClampSides* clamped = nullptr);
   // One auto-scroll step: the grabbed edges (or the whole rectangle) one image pixel further
   // toward `sides`; true when something moved.
-  bool StepToward(ClampSides sides);
+  bool StepToward(image::ClampSides sides);
   void Release() { m_dragging = false; }
   bool IsDragging() const { return m_dragging; }
   int Handle() const { return m_handle; }

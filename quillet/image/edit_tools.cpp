@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {
@@ -189,7 +191,8 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   bool ok = sel32Init(2, 0, 0, 0) && buf32Alloc(&source, 8, m_width, m_height, 2, 0) && buf32Lock(source, 3, &bytes);
   if (ok) {
     std::memcpy(bytes, m_pixels, size_t(m_width) * size_t(m_height));
-    ok = MakeMagicWandMask({.seed = p, .tolerance = m_similarity, .source = source, .palette = m_palette}, mask);
+    ok = imaging::MakeMagicWandMask({.seed = p, .tolerance = m_similarity, .source = source, .palette = m_palette},
+                                    mask);
   }
   if (source) {
     buf32Unlock(source);
@@ -218,7 +221,7 @@ void CEditTools::BucketFill(MouseButton button, ZPoint p) {
   buf32Free(mask.maskBuffer);
 }
 
-Outcome CEditTools::RecordStep() {
+base::Outcome CEditTools::RecordStep() {
   if (!m_undo || !m_pixels) return {false};
   PixelStep step;
   step.kind = m_tool;
@@ -234,7 +237,7 @@ Outcome CEditTools::RecordStep() {
 
 void CEditTools::AddStep() {
   // Also after a step that could not be kept: the list may have started again without it.
-  const Outcome recorded = RecordStep();
+  const base::Outcome recorded = RecordStep();
   m_view->Notify(QN_UNDO_CHANGED);
-  for (const Failure& f : recorded.messages) m_view->ShowFailure(f);
+  for (const base::Failure& f : recorded.messages) m_view->ShowFailure(f);
 }

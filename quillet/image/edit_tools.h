@@ -14,6 +14,8 @@ namespace platform {
 class CPalette;
 }
 
+namespace image {
+
 enum class MouseButton { Left = 1, Right = 2 };
 
 // What the tools tell the window.
@@ -27,12 +29,14 @@ class IToolView {
   virtual void Notify(int code) = 0;
   virtual void MarkModified() = 0;
   // A tool's step failed (the bucket fill, or its undo step): the window says so once.
-  virtual void ShowFailure(const Failure& failure) = 0;
+  virtual void ShowFailure(const base::Failure& failure) = 0;
 };
+
+}  // namespace image
 
 class CEditTools {
  public:
-  CEditTools(IToolView* view, CUndoList* undo);
+  CEditTools(image::IToolView* view, CUndoList* undo);
 
   // The frame edited in place; false when the backup cannot be allocated.
   bool SetFrame(uint8_t* pixels, int width, int height);
@@ -55,11 +59,11 @@ class CEditTools {
   // A press at a frame point (frame coordinates, not clamped). While a button is held, a
   // press of the other one only cancels the drag (and is ignored in pick mode); a press off
   // the frame is ignored. Returns true when a drag began (the window captures the mouse).
-  bool Press(MouseButton button, ZPoint framePoint);
+  bool Press(image::MouseButton button, ZPoint framePoint);
   // A move during a drag, frame coordinates not clamped: each tool clamps onto the frame
   // (select & fill up to and including the right and bottom edges).
   void Move(ZPoint framePoint);
-  void Release(MouseButton button);
+  void Release(image::MouseButton button);
   // Auto-scroll moved the tool point (already on the frame): the stroke continues to it, the
   // band follows it; pick mode reads nothing.
   void ScrollTo(ZPoint framePoint);
@@ -77,18 +81,18 @@ class CEditTools {
   PixelBox StrokeRect() const { return m_stroke; }
 
   // The tools' own undo step (the kind is the tool) from the fields.
-  Outcome RecordStep();
+  base::Outcome RecordStep();
 
  private:
-  uint8_t StrokeIndex(MouseButton button) const;
+  uint8_t StrokeIndex(image::MouseButton button) const;
   void StrokeTo(ZPoint p);
-  void BucketFill(MouseButton button, ZPoint p);
-  void FinishSelectFill(MouseButton button);
+  void BucketFill(image::MouseButton button, ZPoint p);
+  void FinishSelectFill(image::MouseButton button);
   void RestoreStroke();
   void AddStep();
   void ReadPick(ZPoint p, bool always);
 
-  IToolView* m_view;
+  image::IToolView* m_view;
   CUndoList* m_undo;
   const platform::CPalette* m_palette = nullptr;
 

@@ -8,6 +8,10 @@
 class CAGDoc;
 class CGifNode;
 
+namespace image {
+
 // Puts `node` at the list position of `current` and hands back the node that was there;
 // null (and `node` dropped) when `current` is not in the document.
 std::unique_ptr<CGifNode> SwapDocumentNode(CAGDoc& doc, const CGifNode* current, std::unique_ptr<CGifNode> node);
+
+}  // namespace image

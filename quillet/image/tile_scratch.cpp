@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 
+namespace image {
+
 namespace {
 
 struct Scratch {
@@ -36,3 +38,5 @@ uint8_t* PrepareTileScratch(size_t need) {
 uint8_t* TileScratchData() { return TheScratch().data.get(); }
 size_t TileScratchSize() { return TheScratch().size; }
 void FailNextTileScratchAllocation() { TheScratch().failNext = true; }
+
+}  // namespace image

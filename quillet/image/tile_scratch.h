@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace image {
+
 // Makes sure the buffer holds `need` bytes; null (and size 0) when it cannot be allocated.
 uint8_t* PrepareTileScratch(size_t need);
 uint8_t* TileScratchData();
 size_t TileScratchSize();
 // Test seam: the next allocation fails.
 void FailNextTileScratchAllocation();
+
+}  // namespace image

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace image {
+
 void DrawToolSegment(uint8_t* pixels, int width, int height, ZPoint a, ZPoint b, uint8_t index) {
   auto put = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = index;
@@ -53,3 +55,5 @@ int RemapPixels(uint8_t* pixels, int pixelCount, int newCount, platform::CPalett
                          palette::BuildIndexMap(before, oldCount, after, newCount, remap));
   return 1;
 }
+
+}  // namespace image

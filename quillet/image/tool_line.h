@@ -8,6 +8,8 @@ namespace platform {
 class CPalette;
 }
 
+namespace image {
+
 // Sets every point of the segment a..b (both ends included) that lies inside the w × h frame
 // to `index`. The major axis steps once per pixel; the error term starts at half the major
 // distance, so the minor axis moves at the middle of each run. Equal points set one pixel.
@@ -23,3 +25,5 @@ void DrawToolSegment(uint8_t* pixels, int width, int height, ZPoint a, ZPoint b,
 //   colour. Pixels at or above the old count become 0.
 int RemapPixels(uint8_t* pixels, int pixelCount, int newCount, platform::CPalette& newPalette, int oldCount,
                 const platform::CPalette& oldPalette, bool remap);
+
+}  // namespace image

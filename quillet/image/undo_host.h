@@ -9,7 +9,11 @@
 #include <memory>
 
 class CGifNode;
+namespace document {
 class FrameEdit;
+}
+
+namespace image {
 
 class IUndoFrameHost {
  public:
@@ -21,9 +25,9 @@ class IUndoFrameHost {
   virtual void SwitchToFrame(int frameNumber) = 0;
   virtual void MarkModified() = 0;
 
-  virtual FrameProperties ReadFrameProperties() = 0;
+  virtual document::FrameProperties ReadFrameProperties() = 0;
   // Applies each value that differs from the current one.
-  virtual void ApplyFrameProperties(const FrameProperties& values) = 0;
+  virtual void ApplyFrameProperties(const document::FrameProperties& values) = 0;
 
   // The current frame's transparent index as the dialog holds it; -1 when transparency is off.
   virtual int CurrentTransparentIndex() = 0;
@@ -37,7 +41,7 @@ class IUndoFrameHost {
 
   // Swaps a frame command's step with the document (FrameEdit::SwapWith), then refills the
   // frame list and shows the frame the step names.
-  virtual void SwapFrameEdit(FrameEdit& edit) = 0;
+  virtual void SwapFrameEdit(document::FrameEdit& edit) = 0;
 };
 
 class IUndoCanvas {
@@ -51,3 +55,5 @@ class IUndoCanvas {
   virtual void RedrawFrameRect(const PixelBox& frameRect) = 0;
   virtual void RedrawAll() = 0;
 };
+
+}  // namespace image

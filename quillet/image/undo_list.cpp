@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {
@@ -101,7 +103,7 @@ bool CUndoList::ResetUndo() {
   }
   // Held while this list lives: an editor starting meanwhile must not take it for a
   // left-over of a run that was killed.
-  if (m_fd >= 0 && !platform::HoldTempFile(m_fd)) {
+  if (m_fd >= 0 && !files::HoldTempFile(m_fd)) {
     ::close(m_fd);
     m_fd = -1;
   }
@@ -154,17 +156,17 @@ bool CUndoList::WriteBlock(const uint8_t* frame, int stride, const PixelBox& r) 
   return true;
 }
 
-Outcome CUndoList::RecordStep(const PixelStep& s) {
+base::Outcome CUndoList::RecordStep(const PixelStep& s) {
   if (!m_ring || m_fd < 0 || !IsPixelKind(s.kind) || !s.before || !s.after ||
       (!s.rect.IsEmpty() &&
        (s.rect.left < 0 || s.rect.top < 0 || s.rect.right > s.width || s.rect.bottom > s.height))) {
-    return Outcome::Failed(RecordFailure());
+    return base::Outcome::Failed(RecordFailure());
   }
   const PixelBox rect = s.rect.IsEmpty() ? PixelBox{} : s.rect;
   const int64_t bytes = StepBytes(s.kind, rect);
   if (bytes > StoreLimit()) {
     // Kept steps could not be undone past this one: the list starts again after it.
-    Outcome outcome{false};
+    base::Outcome outcome{false};
     if (!m_toldTooLarge) outcome.messages.push_back({.id = IDS_UNDO_STEP_TOO_LARGE});
     m_toldTooLarge = true;
     ResetUndo();
@@ -192,7 +194,7 @@ Outcome CUndoList::RecordStep(const PixelStep& s) {
     m_oldest = oldest;
     m_ring[size_t(m_top)] = saved;
     m_redoAvailable = false;
-    return Outcome::Failed(RecordFailure());
+    return base::Outcome::Failed(RecordFailure());
   }
   PixelStepView{rect, s.seedIndex, s.fillIndex}.Write(r);
   FinishStep();
@@ -208,7 +210,7 @@ bool CUndoList::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
-bool CUndoList::RecordStep(std::unique_ptr<FrameEdit> edit) {
+bool CUndoList::RecordStep(std::unique_ptr<document::FrameEdit> edit) {
   if (!m_ring || !edit) return false;
   const int slot = m_top;
   BeginStep(UNDO_FRAMES);
@@ -280,7 +282,7 @@ void CUndoList::SwapValues(UndoRecord& rec) {
     }
     case UNDO_FRAMES: {
       const int slot = int(&rec - m_ring.get());
-      if (FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
+      if (document::FrameEdit* edit = m_frameEdits[size_t(slot)].get()) m_host->SwapFrameEdit(*edit);
       break;
     }
     default: break;
@@ -293,7 +295,7 @@ void CUndoList::RedrawAfter(const UndoRecord& rec, int grow) {
   if (!r.IsEmpty()) m_canvas->RedrawFrameRect(r.Inflated(grow));
 }
 
-Outcome CUndoList::Undo() {
+base::Outcome CUndoList::Undo() {
   if (!m_ring || !m_undoAvailable) return {false};
   m_redoAvailable = true;
   m_top = (m_top + kUndoSlots - 1) % kUndoSlots;
@@ -302,7 +304,7 @@ Outcome CUndoList::Undo() {
   SwitchFrameFor(rec);
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, false)) {
-      return Outcome::Failed(ReadFailure());
+      return base::Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
@@ -312,7 +314,7 @@ Outcome CUndoList::Undo() {
   return {};
 }
 
-Outcome CUndoList::Redo() {
+base::Outcome CUndoList::Redo() {
   if (!m_ring || !m_redoAvailable) return {false};
   m_undoAvailable = true;
   UndoRecord& rec = m_ring[size_t(m_top)];
@@ -321,7 +323,7 @@ Outcome CUndoList::Redo() {
   if (m_top == m_redoEnd) m_redoAvailable = false;
   if (IsPixelKind(rec.Kind())) {
     if (!UndoPixels(rec, true)) {
-      return Outcome::Failed(ReadFailure());
+      return base::Outcome::Failed(ReadFailure());
     }
   } else {
     SwapValues(rec);
@@ -357,6 +359,6 @@ void CUndoList::DropOldest() {
   if (m_oldest == m_top) m_undoAvailable = false;
 }
 
-Failure CUndoList::RecordFailure() { return {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite}; }
+base::Failure CUndoList::RecordFailure() { return {.id = IDS_CANNOT_ADD_UNDO, .secondId = common::kStrCannotWrite}; }
 
-Failure CUndoList::ReadFailure() { return {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead}; }
+base::Failure CUndoList::ReadFailure() { return {.id = IDS_UNDO_FAILED, .secondId = common::kStrCannotRead}; }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace image {
+
 constexpr int kUndoSlots = 200;
 
 // A pixel tool's step: the frame before (the whole backup, stride = width) and after (the
@@ -36,17 +38,19 @@ struct UndoFileFaults {
   bool failReads = false;
 };
 
+}  // namespace image
+
 class CUndoList {
  public:
-  CUndoList(IUndoFrameHost* host, IUndoCanvas* canvas);
+  CUndoList(image::IUndoFrameHost* host, image::IUndoCanvas* canvas);
   ~CUndoList();
   CUndoList(const CUndoList&) = delete;
   CUndoList& operator=(const CUndoList&) = delete;
 
-  void SetHost(IUndoFrameHost* host) { m_host = host; }
+  void SetHost(image::IUndoFrameHost* host) { m_host = host; }
   // Test seams: this list's writes and/or reads of its file fail; the size of its store (0:
   // what the records can address, just under 2 GiB).
-  void SetFileFaults(UndoFileFaults faults) { m_faults = faults; }
+  void SetFileFaults(image::UndoFileFaults faults) { m_faults = faults; }
   void SetStoreLimit(int64_t bytes) { m_storeLimit = bytes; }
 
   // Drops the list and starts an empty one with a new undo file; false when the file cannot
@@ -60,13 +64,13 @@ class CUndoList {
   // oldest steps make room for it, so the user keeps the newest. A step larger than the
   // whole store cannot be kept: the list starts again after it (the steps before it could
   // not be undone past it), and the first time the outcome says so (IDS_UNDO_STEP_TOO_LARGE).
-  Outcome RecordStep(const PixelStep& step);
+  base::Outcome RecordStep(const image::PixelStep& step);
   // Value steps of the main dialog (PropertiesStep, TransparencyStep, TransparentIndexStep:
   // the values of before the change); always succeed once the list exists.
-  template <UndoValueStep Step>
+  template <image::UndoValueStep Step>
   bool RecordStep(const Step& step) {
     if (!m_ring) return false;
-    UndoRecord& r = BeginStep(step.Kind());
+    image::UndoRecord& r = BeginStep(step.Kind());
     step.Write(r);
     FinishStep();
     return true;
@@ -75,12 +79,12 @@ class CUndoList {
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
   // A frame command (delete, duplicate, move, reverse, delays): the step that brings back the
   // other side; the list owns it from now on.
-  bool RecordStep(std::unique_ptr<FrameEdit> edit);
+  bool RecordStep(std::unique_ptr<document::FrameEdit> edit);
 
   // Not ok without a message when there is nothing to undo or redo; with quillet::IDS_UNDO_FAILED
   // when the step's pixels cannot be read back.
-  Outcome Undo();
-  Outcome Redo();
+  base::Outcome Undo();
+  base::Outcome Redo();
 
   bool IsUndoAvailable() const { return m_undoAvailable; }
   bool IsRedoAvailable() const { return m_redoAvailable; }
@@ -90,22 +94,22 @@ class CUndoList {
   int Oldest() const { return m_oldest; }
   int RedoEnd() const { return m_redoEnd; }
   int64_t WritePosition() const { return m_writePos; }
-  const UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
+  const image::UndoRecord& Record(int slot) const { return m_ring[size_t(slot)]; }
   const QString& FileName() const { return m_fileName; }
   const CGifNode* CropNode(int slot) const { return m_cropNodes[size_t(slot)].get(); }
-  const FrameEdit* FrameEditAt(int slot) const { return m_frameEdits[size_t(slot)].get(); }
+  const document::FrameEdit* FrameEditAt(int slot) const { return m_frameEdits[size_t(slot)].get(); }
 
  private:
-  UndoRecord& BeginStep(int kind);
+  image::UndoRecord& BeginStep(int kind);
   void FinishStep();
   bool WriteBlock(const uint8_t* frame, int stride, const PixelBox& r);
   bool ReadBlock(int64_t pos, const PixelBox& r);
-  bool UndoPixels(const UndoRecord& rec, bool redo);
-  void SwapValues(UndoRecord& rec);
-  void SwitchFrameFor(const UndoRecord& rec);
-  void RedrawAfter(const UndoRecord& rec, int grow);
-  static Failure RecordFailure();
-  static Failure ReadFailure();
+  bool UndoPixels(const image::UndoRecord& rec, bool redo);
+  void SwapValues(image::UndoRecord& rec);
+  void SwitchFrameFor(const image::UndoRecord& rec);
+  void RedrawAfter(const image::UndoRecord& rec, int grow);
+  static base::Failure RecordFailure();
+  static base::Failure ReadFailure();
   bool WriteFile(const uint8_t* data, size_t size, int64_t pos) const;
   bool ReadFile(uint8_t* data, size_t size, int64_t pos) const;
   int64_t StoreLimit() const;
@@ -115,13 +119,13 @@ class CUndoList {
   bool LiveDataOverlaps(int64_t at, int64_t bytes) const;
   void DropOldest();
 
-  IUndoFrameHost* m_host;
-  IUndoCanvas* m_canvas;
-  UndoFileFaults m_faults;
+  image::IUndoFrameHost* m_host;
+  image::IUndoCanvas* m_canvas;
+  image::UndoFileFaults m_faults;
   int64_t m_storeLimit = 0;
 
   int64_t m_writePos = 0;                // where the next step's data goes in the file
-  std::unique_ptr<UndoRecord[]> m_ring;  // kUndoSlots records, zero-filled; null: no list
+  std::unique_ptr<image::UndoRecord[]> m_ring;  // kUndoSlots records, zero-filled; null: no list
   int m_top = 0;                         // slot of the next step (one past the newest undoable)
   int m_oldest = 0;                      // slot of the oldest step
   int m_redoEnd = 0;                     // one past the newest redoable step
@@ -132,7 +136,7 @@ class CUndoList {
   QString m_fileName;
   // Crop steps own the node they replaced; a 32-bit record word cannot hold a pointer, so
   // the nodes sit beside the ring, slot for slot.
-  std::array<std::unique_ptr<CGifNode>, kUndoSlots> m_cropNodes;
+  std::array<std::unique_ptr<CGifNode>, image::kUndoSlots> m_cropNodes;
   // Frame commands' steps, likewise slot for slot.
-  std::array<std::unique_ptr<FrameEdit>, kUndoSlots> m_frameEdits;
+  std::array<std::unique_ptr<document::FrameEdit>, image::kUndoSlots> m_frameEdits;
 };

@@ -1,5 +1,7 @@
 #include "quillet/image/undo_records.h"
 
+namespace image {
+
 using namespace quillet;
 
 namespace {
@@ -43,13 +45,13 @@ PropertiesStep PropertiesStep::Read(const UndoRecord& r) {
 }
 
 void PropertiesStep::Write(UndoRecord& r) const {
-  const FrameProperties& p = values;
+  const document::FrameProperties& p = values;
   const int32_t words[6] = {p.disposal, p.left, p.top, p.delay, p.infiniteLoop, p.loopCount};
   for (int i = 0; i < 6; ++i) r.words[4 + i] = words[i];
 }
 
 void PropertiesStep::Swap(IUndoFrameHost& host, IUndoCanvas* canvas) {
-  const FrameProperties current = host.ReadFrameProperties();
+  const document::FrameProperties current = host.ReadFrameProperties();
   host.ApplyFrameProperties(values);
   values = current;
   if (canvas) canvas->RedrawAll();
@@ -79,3 +81,5 @@ void TransparentIndexStep::Swap(IUndoFrameHost& host) {
   host.SetTransparentIndex(index);
   index = current;
 }
+
+}  // namespace image

@@ -10,6 +10,8 @@
 #include <concepts>
 #include <cstdint>
 
+namespace image {
+
 // Ten 32-bit words: frame number (-1: single-entry frame list), kind, file position of the
 // before block, file position of the after block, then the kind's data in words 4..9.
 struct UndoRecord {
@@ -45,7 +47,7 @@ struct PixelStepView {
 
 // File Properties: the six values of the other side of the step, words 4..9.
 struct PropertiesStep {
-  FrameProperties values;
+  document::FrameProperties values;
 
   static int Kind() { return quillet::UNDO_FILE_PROPERTIES; }
   static PropertiesStep Read(const UndoRecord& r);
@@ -83,3 +85,5 @@ concept UndoValueStep = requires(const Step& s, UndoRecord& r) {
   { s.Kind() } -> std::convertible_to<int>;
   s.Write(r);
 };
+
+}  // namespace image

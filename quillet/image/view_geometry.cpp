@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace image {
+
 ZPoint ZoomedSize(int w, int h, int zoom) {
   if (zoom >= 2) return {w * zoom, h * zoom};
   if (zoom <= -2) {
@@ -23,7 +25,7 @@ int ZoomOutStep(int zoom, int width, int height) {
   return size.x > 7 && size.y > 7 ? next : 0;
 }
 
-ZPoint ViewGeometry::ZoomedSize() const { return ::ZoomedSize(picture.x, picture.y, zoom); }
+ZPoint ViewGeometry::ZoomedSize() const { return image::ZoomedSize(picture.x, picture.y, zoom); }
 
 ZPoint ViewGeometry::Origin() const {
   const ZPoint size = ZoomedSize();
@@ -104,3 +106,5 @@ ScrollBarLayout LayoutScrollBars(ZPoint zoomed, ZPoint full, ZPoint bar, ZPoint 
   l.page = {full.x - (l.vertical ? bar.x : 0), full.y - (l.horizontal ? bar.y : 0)};
   return l;
 }
+
+}  // namespace image

@@ -4,6 +4,8 @@
 // Zoom: 1 = 1:1, 2..8 enlarge by that factor, -2..-8 reduce to 1/2..1/8.
 #include "libs/imaging/imaging_types.h"
 
+namespace image {
+
 constexpr int kLayoutCentre = 0x40;  // centre horizontally when narrower than the window
 constexpr int kLayoutLeft = 0x10;    // at the left edge, one pixel in
 constexpr int kLayoutRight = 0x20;   // at the right edge
@@ -50,3 +52,5 @@ struct ScrollBarLayout {
   ZPoint position;  // scroll positions kept within range (0 without a bar)
 };
 ScrollBarLayout LayoutScrollBars(ZPoint zoomed, ZPoint full, ZPoint bar, ZPoint origin);
+
+}  // namespace image

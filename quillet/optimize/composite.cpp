@@ -177,7 +177,7 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
 }
 
 bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
-  platform::FileRead read = platform::ReadRegularFile(path, gifcodec::kMaxFileBytes);
+  files::FileRead read = files::ReadRegularFile(path, gifcodec::kMaxFileBytes);
   if (!read.Ok()) {
     if (error) *error = read.ErrorText();
     return false;

@@ -98,7 +98,7 @@ QString FitsScreen(const CAGDoc& doc, const QString& what, int left, int top, in
       .arg(header->Height());
 }
 
-std::unique_ptr<CGifNode> MakeNode(FrameSpec spec) {
+std::unique_ptr<CGifNode> MakeNode(document::FrameSpec spec) {
   std::unique_ptr<CGifNode> node(new (std::nothrow) CGifNode);
   if (!node || !node->MakeImage(std::move(spec))) return nullptr;
   return node;
@@ -208,7 +208,7 @@ QString ReadPng(const CAGDoc& doc, const QString& path, PngColors colors,
     std::copy(p, p + 3, rgbBytes.begin() + ptrdiff_t(i * 3));
   }
   stbi_image_free(data);
-  FrameSpec spec{.width = width, .height = height, .nameOrPath = path, .namedByPath = true};
+  document::FrameSpec spec{.width = width, .height = height, .nameOrPath = path, .namedByPath = true};
   std::vector<platform::PALETTEENTRY> local;
   if (colors == PngColors::kGlobal) {
     Mapped m = MapToPalette(GlobalColors(doc), rgb, clear);

@@ -51,7 +51,7 @@ QString WritePng(const QString& path, int width, int height, const std::vector<u
   if (width < 1 || height < 1 || !stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4))
     return QStringLiteral("cannot encode %1").arg(path);
   QString error;
-  if (!platform::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
+  if (!files::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
   return {};
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace optimize {
+
 using namespace quillet;
 
 namespace {
@@ -18,12 +20,14 @@ const QString kValue = QStringLiteral("Data");
 
 void LoadOptimizationPresets(OptimizationPresets& presets) {
   presets = OptimizationPresets{};
-  const std::optional<QByteArray> stored = platform::ReadBinarySetting(PresetsKey(), kValue);
+  const std::optional<QByteArray> stored = settings::ReadBinarySetting(PresetsKey(), kValue);
   if (stored && stored->size() == qsizetype(sizeof presets)) std::memcpy(&presets, stored->constData(), sizeof presets);
   presets.colors = std::clamp<int32_t>(presets.colors, 2, 256);
 }
 
 void SaveOptimizationPresets(const OptimizationPresets& presets) {
-  platform::WriteBinarySetting(PresetsKey(), kValue,
+  settings::WriteBinarySetting(PresetsKey(), kValue,
                                QByteArray(reinterpret_cast<const char*>(&presets), qsizetype(sizeof presets)));
 }
+
+}  // namespace optimize

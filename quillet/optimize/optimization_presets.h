@@ -2,6 +2,8 @@
 // The six choices of one optimisation run, in the order they are stored (24 bytes).
 #include <cstdint>
 
+namespace optimize {
+
 struct OptimizationPresets {
   int32_t globalPalette = 1;    // 1 = quantise all frames to one new global palette
   int32_t colors = 64;          // colours of that palette, 2..256
@@ -17,3 +19,5 @@ static_assert(sizeof(OptimizationPresets) == 24);
 void LoadOptimizationPresets(OptimizationPresets& presets);
 // Stores the presets as the defaults; failures are ignored.
 void SaveOptimizationPresets(const OptimizationPresets& presets);
+
+}  // namespace optimize

@@ -42,7 +42,7 @@ bool BuildFrameRecords(COptimizerContext& ctx) {
     f.disposal = node->GetDisposal();
     f.delay = node->GetDelay();
     f.transparentIndex = node->GetTransparentIndex();
-    const PaletteBlock* local = node->GetLocalPalette();
+    const document::PaletteBlock* local = node->GetLocalPalette();
     f.localTableFlag = local ? 1 : 0;
     f.localCount = local ? local->count : globalCount;
     if (!ctx.run.Allocate(f.pixels, size_t(f.width) * size_t(f.height), errloc::kLocOptimizer1)) return false;
@@ -95,7 +95,7 @@ bool RedundantStage(COptimizerContext& ctx) {
 }  // namespace
 
 const PALETTEENTRY* DocumentColors(const COptimizerContext& ctx, const CGifNode& node) {
-  const PaletteBlock* local = node.GetLocalPalette();
+  const document::PaletteBlock* local = node.GetLocalPalette();
   return local ? local->entries : ctx.source.data();
 }
 
@@ -110,7 +110,7 @@ bool CopyFramesUnchanged(COptimizerContext& ctx) {
     // Files may use indices (often the transparent one) past their colour table; the
     // written table grows to hold them, with black entries, so every pixel stays writable.
     const int used = f.pixels.empty() ? 0 : *std::max_element(f.pixels.begin(), f.pixels.end()) + 1;
-    if (const PaletteBlock* local = node.GetLocalPalette()) {
+    if (const document::PaletteBlock* local = node.GetLocalPalette()) {
       std::copy_n(local->entries, 256, f.palette.begin());
       f.localCount = std::max(f.localCount, used);
     } else {
@@ -123,7 +123,7 @@ bool CopyFramesUnchanged(COptimizerContext& ctx) {
 namespace {
 
 bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-              const PersonalCommentOption& personal, const OptimizerOptions& options, QByteArray* memory) {
+              const document::PersonalCommentOption& personal, const OptimizerOptions& options, QByteArray* memory) {
   platform::CWaitCursor wait;  // for the whole run; nothing shows without a window
   COptimizerContext ctx(doc, presets, personal, options);
   BeginStage(IDS_STAGE_ANALYZING, 40);
@@ -152,16 +152,17 @@ bool Optimize(const CAGDoc& doc, const OptimizationPresets& presets, const QStri
 }  // namespace
 
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal, const OptimizerOptions& options) {
+                    const document::PersonalCommentOption& personal, const OptimizerOptions& options) {
   return Optimize(doc, presets, path, personal, options, nullptr);
 }
 
-bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
-                      QByteArray& out, const OptimizerOptions& options) {
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets,
+                      const document::PersonalCommentOption& personal, QByteArray& out,
+                      const OptimizerOptions& options) {
   return Optimize(doc, presets, QString(), personal, options, &out);
 }
 
-uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options) {
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const document::DocSaveOptions& options) {
   if (!doc.IsModified() && !doc.GetPathName().isEmpty()) {
     QFileInfo info(doc.GetPathName());
     return info.exists() ? uint32_t(uint64_t(info.size()) & 0xFFFFFFFFu) : 0;
@@ -175,7 +176,7 @@ uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions
   privateFolder.setAutoRemove(deleteAfter);
   // Held while it is used: an editor starting meanwhile must not take it for the left-over
   // of a run that was killed (those it removes).
-  const int hold = platform::HoldTempFolder(privateFolder.path());
+  const int hold = files::HoldTempFolder(privateFolder.path());
   const QString target = privateFolder.filePath(QStringLiteral("~fdopti.89a"));
   const bool wasModified = doc.IsModified();
   const bool wasQuiet = doc.IsQuietSave();

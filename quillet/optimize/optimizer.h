@@ -21,16 +21,18 @@ namespace optimize {
 // comment, kept as a document save keeps it. `options`: choices beyond the editor's rules
 // (the default is the editor's wizard).
 bool OptimizeToFile(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                    const PersonalCommentOption& personal, const OptimizerOptions& options = OptimizerOptions{});
+                    const document::PersonalCommentOption& personal,
+                    const OptimizerOptions& options = OptimizerOptions{});
 // The same run with the file's bytes kept in memory: nothing is on disk until the caller
 // decides to keep the result, so no temporary file can be left behind.
-bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets, const PersonalCommentOption& personal,
-                      QByteArray& out, const OptimizerOptions& options = OptimizerOptions{});
+bool OptimizeToMemory(const CAGDoc& doc, const OptimizationPresets& presets,
+                      const document::PersonalCommentOption& personal, QByteArray& out,
+                      const OptimizerOptions& options = OptimizerOptions{});
 
 // The document's size as a GIF file: its file's size when it is saved and unmodified,
 // else the size of a quiet save to "~fdopti.89a" in a new private folder inside the
 // temporary folder (both deleted after when `deleteAfter`), written with `options`. Low 32
 // bits; 0 when it cannot be found out. The modified flag is left as it was.
-uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const DocSaveOptions& options);
+uint32_t MeasureDocumentSize(CAGDoc& doc, bool deleteAfter, const document::DocSaveOptions& options);
 
 }  // namespace optimize

@@ -17,13 +17,13 @@ namespace optimize {
 using Palette256 = std::array<PALETTEENTRY, 256>;
 
 struct COptimizerContext {
-  COptimizerContext(const CAGDoc& d, const OptimizationPresets& p, const PersonalCommentOption& c,
+  COptimizerContext(const CAGDoc& d, const OptimizationPresets& p, const document::PersonalCommentOption& c,
                     const OptimizerOptions& o)
       : doc(d), presets(p), personal(c), options(o) {}
 
   const CAGDoc& doc;
   OptimizationPresets presets;
-  PersonalCommentOption personal;  // the editor's comment, written as a document save writes it
+  document::PersonalCommentOption personal;  // the editor's comment, written as a document save writes it
   OptimizerOptions options;
   COptimizerRun run;
 

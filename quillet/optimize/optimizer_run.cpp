@@ -22,14 +22,14 @@ bool COptimizerRun::Allocate(std::vector<uint8_t>& buffer, size_t size, int loca
 }
 
 void COptimizerRun::RecordNoMemory(int location) {
-  SetErrorInfo(common::kStrOutOfMemory, errloc::kModuleOptimizer, location, 0);
+  base::SetErrorInfo(common::kStrOutOfMemory, errloc::kModuleOptimizer, location, 0);
 }
 
 void COptimizerRun::RecordWriteError(const QString& path, const QString& reason, int location) {
-  SetErrorInfo(quillet::IDS_CANNOT_SAVE, errloc::kModuleOptimizer, location, 0, {path});
-  AppendErrorReason(reason);
+  base::SetErrorInfo(quillet::IDS_CANNOT_SAVE, errloc::kModuleOptimizer, location, 0, {path});
+  base::AppendErrorReason(reason);
 }
 
-void COptimizerRun::RecordError(int id, int location) { SetErrorInfo(id, errloc::kModuleOptimizer, location, 0); }
+void COptimizerRun::RecordError(int id, int location) { base::SetErrorInfo(id, errloc::kModuleOptimizer, location, 0); }
 
 }  // namespace optimize

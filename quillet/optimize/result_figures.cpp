@@ -13,11 +13,11 @@ namespace {
 QString Size(uint32_t bytes) {
   QString digits = QString::number(bytes);
   FormatThousands(digits);
-  return digits + LoadMessageText(IDS_BYTES);
+  return digits + base::LoadMessageText(IDS_BYTES);
 }
 
 QString Time(int minutes, int seconds) {
-  return common::FormatText(LoadMessageText(IDS_MINS_SECS), {minutes, seconds});
+  return common::FormatText(base::LoadMessageText(IDS_MINS_SECS), {minutes, seconds});
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ QString Time(int minutes, int seconds) {
 int DownloadSeconds(uint32_t bytes) { return int(uint64_t(bytes) * 10 / 28800); }
 
 ResultFigures ComputeResultFigures(uint32_t before, uint32_t after) {
-  const QString na = LoadMessageText(IDS_NOT_AVAILABLE);
+  const QString na = base::LoadMessageText(IDS_NOT_AVAILABLE);
   ResultFigures r;
   r.larger = after > before;
   r.sizeBefore = before ? Size(before) : na;

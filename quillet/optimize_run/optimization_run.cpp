@@ -45,7 +45,7 @@ ProgramStarter& Starter() {
 
 RunOutcome RunOptimization(CAGDoc& doc, const RunRequest& request, IRunSteps& steps) {
   // The "fdx" file goes with the run, whichever way the run ends.
-  platform::HeldTempFile temp(TemporaryFolder(request.saveDir), QStringLiteral("fdx"));
+  files::HeldTempFile temp(base::TemporaryFolder(request.saveDir), QStringLiteral("fdx"));
   if (temp.Path().isEmpty()) {
     steps.ReportFailure();
     return RunOutcome::NoTemporaryFile;

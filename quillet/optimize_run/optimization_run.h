@@ -61,7 +61,7 @@ class IRunSteps {
 
 struct RunRequest {
   bool offerAnotherTry = false;
-  DocSaveOptions measureOptions;  // the quiet save that measures an unsaved document
+  document::DocSaveOptions measureOptions;  // the quiet save that measures an unsaved document
   QString saveDir;                // the save folder, the temporary file's second choice (TemporaryFolder)
 };
 

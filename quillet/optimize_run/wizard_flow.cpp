@@ -34,10 +34,10 @@ int NextPageOf(int page, const OptimizationPresets& presets) {
 
 int ColorLimit(const CAGDoc& doc) {
   // The block's own count, not the header's colour count: that is what the palette holds.
-  const PaletteBlock* global = doc.GetHeader() ? doc.GetHeader()->GetPalette() : nullptr;
+  const document::PaletteBlock* global = doc.GetHeader() ? doc.GetHeader()->GetPalette() : nullptr;
   int limit = global ? global->count : 0;
   for (int n = 0; n < doc.GetFrameCount() && limit < 256; ++n) {
-    if (const PaletteBlock* local = doc.GetFrame(n)->GetLocalPalette()) limit += local->count;
+    if (const document::PaletteBlock* local = doc.GetFrame(n)->GetLocalPalette()) limit += local->count;
   }
   return std::min(limit, 256);
 }
@@ -58,16 +58,16 @@ int ParseColorCount(const QString& text, int limit) {
 
 QStringList SummaryLines(const OptimizationPresets& p) {
   const QString separator = QStringLiteral(" ");
-  auto value = [](int32_t flag) { return QStringLiteral("   ") + LoadMessageText(flag ? IDS_YES : IDS_NO); };
-  QStringList lines{LoadMessageText(IDS_WIZARD_GLOBAL_PALETTE), value(p.globalPalette), separator};
+  auto value = [](int32_t flag) { return QStringLiteral("   ") + base::LoadMessageText(flag ? IDS_YES : IDS_NO); };
+  QStringList lines{base::LoadMessageText(IDS_WIZARD_GLOBAL_PALETTE), value(p.globalPalette), separator};
   if (p.globalPalette == 1) {
-    lines << LoadMessageText(IDS_WIZARD_COLOR_COUNT) << QStringLiteral("   %1").arg(p.colors) << separator
-          << LoadMessageText(IDS_WIZARD_DITHER) << value(p.dither);
+    lines << base::LoadMessageText(IDS_WIZARD_COLOR_COUNT) << QStringLiteral("   %1").arg(p.colors) << separator
+          << base::LoadMessageText(IDS_WIZARD_DITHER) << value(p.dither);
   } else {
-    lines << LoadMessageText(IDS_WIZARD_ANALYZE_COLORS) << value(p.analyzeColors);
+    lines << base::LoadMessageText(IDS_WIZARD_ANALYZE_COLORS) << value(p.analyzeColors);
   }
-  lines << separator << LoadMessageText(IDS_WIZARD_REDUNDANT_PIXELS) << value(p.removeRedundant) << separator
-        << LoadMessageText(IDS_WIZARD_KEEP_COMMENTS) << value(p.keepComments) << separator;
+  lines << separator << base::LoadMessageText(IDS_WIZARD_REDUNDANT_PIXELS) << value(p.removeRedundant) << separator
+        << base::LoadMessageText(IDS_WIZARD_KEEP_COMMENTS) << value(p.keepComments) << separator;
   return lines;
 }
 

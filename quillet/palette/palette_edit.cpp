@@ -36,7 +36,7 @@ IndexMap BuildIndexMap(const Entries& before, int beforeCount, const Entries& af
   // entry 0 behind the count lose every tie to entry 0 itself.
   platform::CPalette target;
   target.CreatePalette(std::vector<platform::PALETTEENTRY>(after.begin(), after.end()));
-  return platform::RemapTable(target, before.data(), std::clamp(beforeCount, 0, 256), remap ? 0 : afterCount);
+  return imaging::RemapTable(target, before.data(), std::clamp(beforeCount, 0, 256), remap ? 0 : afterCount);
 }
 
 EntryPlaces SamePlaces(int afterCount) {
@@ -166,7 +166,7 @@ std::vector<uint8_t> PaletteFileBlock(const Entries& entries, int count, const s
   } else {
     chosen.assign(entries.begin(), entries.begin() + std::clamp(count, 0, 256));
   }
-  return platform::MakeLogPalette(chosen.data(), int(chosen.size()));
+  return imaging::MakeLogPalette(chosen.data(), int(chosen.size()));
 }
 
 }  // namespace palette

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace palette {
+
 namespace {
 
 constexpr int kMaxEntries = 256;
@@ -82,7 +84,7 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
 }
 
 bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason) {
-  platform::AtomicFile file(path);
+  files::AtomicFile file(path);
   file.RequireRegularFile();
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
@@ -96,3 +98,5 @@ bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* re
   }
   return true;
 }
+
+}  // namespace palette

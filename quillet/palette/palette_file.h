@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace palette {
+
 struct PaletteFileRecord {
   QString path;                                 // the path read
   int count = 0;                                // entries in the file, 0 until read
@@ -30,3 +32,5 @@ bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason
 QByteArray PaletteFileBytes(const uint8_t* block);
 // Writes a palette file's bytes through the atomic writer, with WritePaletteFile's errors.
 bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+
+}  // namespace palette

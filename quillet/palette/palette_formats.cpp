@@ -253,9 +253,9 @@ PaletteFileRead ParsePaletteBytes(const QByteArray& bytes, const QString& fileNa
 }
 
 PaletteFileRead ReadAnyPaletteFile(const QString& path) {
-  const platform::FileRead read = platform::ReadRegularFile(path, kMaxPaletteFileBytes);
+  const files::FileRead read = files::ReadRegularFile(path, kMaxPaletteFileBytes);
   const PaletteFileKind kind = KindOfName(path).value_or(PaletteFileKind::Hex);
-  if (read.failure == platform::ReadFailure::kTooLarge)
+  if (read.failure == files::ReadFailure::kTooLarge)
     return Problem(
         kind,
         QStringLiteral("the file is larger than %1 MB, more than any palette file").arg(kMaxPaletteFileBytes >> 20));
@@ -274,7 +274,7 @@ std::optional<PaletteFileKind> KindOfName(const QString& path, bool jasc) {
 std::optional<PaletteFileKind> KindForSaving(const QString& path) {
   bool jasc = false;
   if (HasSuffix(path, "pal")) {
-    const platform::FileRead head = platform::ReadRegularFilePrefix(path, 16);
+    const files::FileRead head = files::ReadRegularFilePrefix(path, 16);
     jasc = head.Ok() && head.bytes.startsWith("JASC-PAL");
   }
   return KindOfName(path, jasc);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <cstring>
 
+namespace preview {
+
 namespace {
 
 uint32_t BackgroundColor(const CGifHdr& header) {
@@ -19,7 +21,7 @@ void DrawHistory(const CPreviewFile& file, int from, int to, const QRect& r, uin
   for (int j = from; j <= to; ++j) {
     const CGifNode& f = file.Frame(j);
     switch (f.GetDisposal()) {
-      case 2: FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColor(header)); break;
+      case 2: base::FillRgbRect(f.GetFrameRect(), r, rgb, BackgroundColor(header)); break;
       case 3: break;  // put back as it was: as if never drawn
       default: f.DrawToRgb(header.GetPalette()->entries, r, rgb, false);
     }
@@ -76,3 +78,5 @@ void ComposeStill(const CPreviewFile& file, int k, const QRect& r, uint8_t* rgb)
   file.Header()->FillBackground(r, rgb);
   file.Frame(k).DrawToRgb(file.Header()->GetPalette()->entries, r, rgb, false);
 }
+
+}  // namespace preview

@@ -11,6 +11,8 @@
 class CPreviewFile;
 class QImage;
 
+namespace preview {
+
 // Frame k over r on `under` (what is shown before it, RGB888 in logical-screen pixels):
 // under's pixels, then frame k with its transparency.
 void ComposeFrameOver(const CPreviewFile& file, int k, const QImage& under, const QRect& r, uint8_t* rgb);
@@ -27,3 +29,5 @@ int FindStartFrame(const CPreviewFile& file, int last, const QRect& r);
 
 // Removes `cut` from `w` only when what is left is again a rectangle.
 QRect SubtractRect(const QRect& w, const QRect& cut);
+
+}  // namespace preview

@@ -17,13 +17,13 @@ namespace {
 
 constexpr int kMaxOffset = 2000;  // frame offsets beyond this are taken as this
 
-Outcome LoadFailure(int id, int secondId, int detail, const QString& path) {
-  return Outcome::Failed({.id = id,
-                          .secondId = secondId,
-                          .module = errloc::kModuleRead,
-                          .location = errloc::kLocPreviewRead,
-                          .detail = detail,
-                          .args = {path}});
+base::Outcome LoadFailure(int id, int secondId, int detail, const QString& path) {
+  return base::Outcome::Failed({.id = id,
+                                .secondId = secondId,
+                                .module = errloc::kModuleRead,
+                                .location = errloc::kLocPreviewRead,
+                                .detail = detail,
+                                .args = {path}});
 }
 
 }  // namespace
@@ -33,23 +33,23 @@ void CPreviewFile::Clear() {
   m_header.reset();
 }
 
-Outcome CPreviewFile::Load(const QString& path) {
+base::Outcome CPreviewFile::Load(const QString& path) {
   Clear();
-  if (!FileExists(path)) return LoadFailure(IDS_CANNOT_FIND, 0, 1, path);
-  GifFileRead read = ReadGifFile(path);
+  if (!base::FileExists(path)) return LoadFailure(IDS_CANNOT_FIND, 0, 1, path);
+  document::GifFileRead read = document::ReadGifFile(path);
   gifcodec::ChunkList* list = read.list;
-  if (!list) return Outcome::Failed(read.failure);
+  if (!list) return base::Outcome::Failed(read.failure);
   const int count = gifcodec::ChunkCount(list);
   int images = 0;
   for (int i = 0; i < count; ++i) images += gifcodec::ChunkGet(list, i)->kind == gifcodec::kKindImage;
   if (images == 0) {
-    FreeRecordsFrom(list, 0);
+    document::FreeRecordsFrom(list, 0);
     return LoadFailure(IDS_NO_FRAMES_TO_PLAY, 0, 3, path);
   }
   try {
     m_frames.reserve(size_t(images));
   } catch (const std::bad_alloc&) {
-    FreeRecordsFrom(list, 0);
+    document::FreeRecordsFrom(list, 0);
     return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 4, path);
   }
 
@@ -105,11 +105,11 @@ Outcome CPreviewFile::Load(const QString& path) {
       r.comment.text = nullptr;
     }
     if (!ok) {
-      FreeRecordsFrom(list, i);
+      document::FreeRecordsFrom(list, i);
       Clear();
       return LoadFailure(IDS_CANNOT_OPEN, common::kStrOutOfMemory, 5, path);
     }
   }
-  FreeRecords(list);
+  document::FreeRecords(list);
   return {};
 }

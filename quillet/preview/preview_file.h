@@ -15,7 +15,7 @@ class CPreviewFile {
   // Reads `path`; on failure the file is empty and the outcome says why: 23035 missing file,
   // 23001 unreadable (from the reader), 23054 no frames, 23001 with common string 1001 when
   // a frame cannot be made.
-  Outcome Load(const QString& path);
+  base::Outcome Load(const QString& path);
 
   const CGifHdr* Header() const { return m_header.get(); }
   int FrameCount() const { return int(m_frames.size()); }

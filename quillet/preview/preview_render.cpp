@@ -6,6 +6,8 @@
 #include "quillet/preview/preview_compose.h"
 #include "quillet/preview/preview_file.h"
 
+namespace preview {
+
 namespace {
 
 constexpr int kTileSize = 128;
@@ -29,8 +31,8 @@ int DrawTile(Job& job, const PixelBox& tile) {
   const QRect r =
       QRect(tile.left, tile.top, tile.Width(), tile.Height()).intersected(QRect(0, 0, header.Width(), header.Height()));
   if (r.isEmpty()) return 1;
-  uint8_t* rgb = TileScratchData();
-  if (!rgb || TileScratchSize() < size_t(r.width()) * size_t(r.height()) * 3) return 0;
+  uint8_t* rgb = image::TileScratchData();
+  if (!rgb || image::TileScratchSize() < size_t(r.width()) * size_t(r.height()) * 3) return 0;
   Compose(rq, r, rgb);
   const QRect device = r.translated(rq.offset);
   const int flag = rq.dither ? 1 : 0;
@@ -47,7 +49,7 @@ int DrawTile(Job& job, const PixelBox& tile) {
 
 int TileProc(int code, int, const PixelBox* tile, void* user) {
   auto& job = *static_cast<Job*>(user);
-  if (code == kD32Prepare) return PrepareTileScratch(size_t(tile->Width()) * size_t(tile->Height()) * 3) ? 1 : 0;
+  if (code == kD32Prepare) return image::PrepareTileScratch(size_t(tile->Width()) * size_t(tile->Height()) * 3) ? 1 : 0;
   if (code == kD32Draw) return DrawTile(job, *tile);
   return 1;
 }
@@ -66,3 +68,5 @@ RenderResult RenderPreviewArea(const PreviewRenderRequest& request) {
   d32IsInQueue(request.window, 1);
   return job.showFailed ? RenderResult::ShowFailed : RenderResult::Done;
 }
+
+}  // namespace preview

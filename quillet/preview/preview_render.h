@@ -9,6 +9,8 @@ class CPreviewFile;
 class QImage;
 class QPainter;
 
+namespace preview {
+
 enum class PreviewLayer {
   FrameOver,  // the frame over the picture `under` (with its transparency)
   Disposal,   // the previous frame's area after its disposal (ComposeDisposal)
@@ -32,3 +34,5 @@ enum class RenderResult { Done, Refused, ShowFailed };
 // Refused: the queue did not take the area (nothing drawn). ShowFailed: a tile could not be
 // shown; the rest of the area was dropped.
 RenderResult RenderPreviewArea(const PreviewRenderRequest& request);
+
+}  // namespace preview

@@ -8,15 +8,15 @@
 bool CPreviewScreen::Render(int layer, int k, const QRect& area) {
   if (area.isEmpty()) return true;
   QPainter painter(&m_image);
-  PreviewRenderRequest rq;
+  preview::PreviewRenderRequest rq;
   rq.window = this;
   rq.file = &m_file;
-  rq.layer = PreviewLayer(layer);
+  rq.layer = preview::PreviewLayer(layer);
   rq.frame = k;
   rq.area = area;
   rq.dc = &painter;
   rq.under = &m_image;
-  return RenderPreviewArea(rq) == RenderResult::Done;
+  return preview::RenderPreviewArea(rq) == preview::RenderResult::Done;
 }
 
 bool CPreviewScreen::StartPass() {
@@ -27,7 +27,7 @@ bool CPreviewScreen::StartPass() {
     m_image = QImage(header->Width(), header->Height(), QImage::Format_RGB888);
     if (m_image.isNull()) return false;
   }
-  return Render(int(PreviewLayer::Still), 0, m_image.rect());
+  return Render(int(preview::PreviewLayer::Still), 0, m_image.rect());
 }
 
 bool CPreviewScreen::Show(int k, QRect* changed) {
@@ -43,5 +43,6 @@ bool CPreviewScreen::Show(int k, QRect* changed) {
   if (previous.GetDisposal() == 2 || previous.GetDisposal() == 3) disposed = previous.GetFrameRect() & screen;
   const QRect drawn = m_file.Frame(k).GetFrameRect() & screen;
   *changed = disposed | drawn;
-  return Render(int(PreviewLayer::Disposal), k, disposed) && Render(int(PreviewLayer::FrameOver), k, drawn);
+  return Render(int(preview::PreviewLayer::Disposal), k, disposed) &&
+         Render(int(preview::PreviewLayer::FrameOver), k, drawn);
 }

@@ -5,9 +5,9 @@
 
 namespace templates {
 
-const platform::DialogTemplate& ConfirmPalette();
-const platform::DialogTemplate& AddColors();
-const platform::DialogTemplate& Gradient();
-const platform::DialogTemplate& SortBy();
+const dialogs::DialogTemplate& ConfirmPalette();
+const dialogs::DialogTemplate& AddColors();
+const dialogs::DialogTemplate& Gradient();
+const dialogs::DialogTemplate& SortBy();
 
 }  // namespace templates

@@ -417,7 +417,7 @@ enum UndoKind {
   UNDO_TRANSPARENT_PICKED = IDC_TRANSPARENT_SWATCH,
 };
 
-// Codes custom controls send their parent with platform::NotifyParent.
+// Codes custom controls send their parent with dialogs::NotifyParent.
 enum NotifyCode {
   QN_SWATCH_RELEASED = 0,      // index swatch: pick mode off
   QN_SWATCH_PRESSED = 1,       // index swatch: pick mode on

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+namespace quillet {
+
 using namespace quillet;
 
 namespace {
@@ -222,3 +224,5 @@ QString QuilletString(int id, bool* found) {
 }
 
 void InstallQuilletStrings() { platform::SetStringLookup(&QuilletString); }
+
+}  // namespace quillet

@@ -7,15 +7,15 @@ using namespace quillet;
 
 namespace templates {
 namespace {
-using platform::ControlKind;
+using dialogs::ControlKind;
 using K = ControlKind;
 }  // namespace
 
 // 348 x 302 units: file and frame controls along the top, the tools and colours down the left,
 // the picture in the free space, the palette window with its commands below it, command
 // buttons at the right.
-const platform::DialogTemplate& MainEditor() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& MainEditor() {
+  static const dialogs::DialogTemplate t{
       IDD_MAIN_EDITOR,
       "Quillet",
       348,
@@ -86,8 +86,8 @@ const platform::DialogTemplate& MainEditor() {
   return t;
 }
 
-const platform::DialogTemplate& Options() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& Options() {
+  static const dialogs::DialogTemplate t{
       IDD_OPTIONS,
       "Options",
       230,

@@ -8,15 +8,15 @@ namespace templates {
 constexpr int kMainEditor = 102;
 constexpr int kOptions = 141;
 
-const platform::DialogTemplate& MainEditor();
-const platform::DialogTemplate& Options();
-const platform::DialogTemplate& Properties();  // templates_edit.cpp
-const platform::DialogTemplate& Crop();
-const platform::DialogTemplate& Preview();  // templates_preview.cpp
+const dialogs::DialogTemplate& MainEditor();
+const dialogs::DialogTemplate& Options();
+const dialogs::DialogTemplate& Properties();  // templates_edit.cpp
+const dialogs::DialogTemplate& Crop();
+const dialogs::DialogTemplate& Preview();  // templates_preview.cpp
 // templates_optimise.cpp: the wizard's pages (by quillet::IDD_OW_ number), the progress
 // and the result dialogs.
-const platform::DialogTemplate& OptimizationWizardPage(int id);
-const platform::DialogTemplate& OptimizeProgress();
-const platform::DialogTemplate& OptimizeResult();
+const dialogs::DialogTemplate& OptimizationWizardPage(int id);
+const dialogs::DialogTemplate& OptimizeProgress();
+const dialogs::DialogTemplate& OptimizeResult();
 
 }  // namespace templates

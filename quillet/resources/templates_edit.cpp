@@ -8,15 +8,15 @@ using namespace quillet;
 
 namespace templates {
 namespace {
-using K = platform::ControlKind;
+using K = dialogs::ControlKind;
 // Fixed texts carry no id in the program; these numbers only tell them apart in the tables.
 constexpr int kStatic = 3000;
 }  // namespace
 
 // 301 x 136 units: the header's values above, the current frame's below; only the looping,
 // the delay and the removal method can be changed.
-const platform::DialogTemplate& Properties() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& Properties() {
+  static const dialogs::DialogTemplate t{
       IDD_PROPERTIES,
       "Properties",
       301,
@@ -64,8 +64,8 @@ const platform::DialogTemplate& Properties() {
 
 // 340 x 200 units: the picture with the crop rectangle at the left, the zoom buttons, the
 // read-outs and the commands at the right.
-const platform::DialogTemplate& Crop() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& Crop() {
+  static const dialogs::DialogTemplate t{
       IDD_CROP,
       "Crop",
       340,

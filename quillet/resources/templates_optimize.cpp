@@ -9,17 +9,17 @@ namespace templates {
 
 namespace {
 
-using K = platform::ControlKind;
+using K = dialogs::ControlKind;
 
 // Every page is 330 x 156 units with the side picture's frame at the left edge; the texts
 // start at 96 units.
-platform::DialogTemplate Page(int id, std::vector<platform::ControlTemplate> controls) {
+dialogs::DialogTemplate Page(int id, std::vector<dialogs::ControlTemplate> controls) {
   controls.insert(controls.begin(), {IDC_OW_SIDE_FRAME, K::Frame, nullptr, 0, 0, 88, 136});
   return {id, "", 330, 156, false, std::move(controls)};
 }
 
-const platform::DialogTemplate& Spal() {
-  static const platform::DialogTemplate t =
+const dialogs::DialogTemplate& Spal() {
+  static const dialogs::DialogTemplate t =
       Page(IDD_OW_SPAL,
            {{-1, K::Label, "Welcome to the Optimization Wizard!", 96, 2, 228, 10},
             {-2, K::Label,
@@ -39,8 +39,8 @@ const platform::DialogTemplate& Spal() {
   return t;
 }
 
-const platform::DialogTemplate& Clrs() {
-  static const platform::DialogTemplate t =
+const dialogs::DialogTemplate& Clrs() {
+  static const dialogs::DialogTemplate t =
       Page(IDD_OW_CLRS,
            {{-1, K::Label, "How many colors do you want the Global Optimized Palette to contain?", 96, 2, 228, 18},
             {-2, K::Label, "N&umber of colors: ", 96, 28, 80, 10},
@@ -60,8 +60,8 @@ const platform::DialogTemplate& Clrs() {
   return t;
 }
 
-const platform::DialogTemplate& Clrs2() {
-  static const platform::DialogTemplate t = Page(
+const dialogs::DialogTemplate& Clrs2() {
+  static const dialogs::DialogTemplate t = Page(
       IDD_OW_CLRS2,
       {{-1, K::Label, "Do you want Frondel to analyze the color usage for each image?", 96, 2, 228, 18},
        {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 28, 220, 10},
@@ -74,8 +74,8 @@ const platform::DialogTemplate& Clrs2() {
   return t;
 }
 
-const platform::DialogTemplate& Option() {
-  static const platform::DialogTemplate t =
+const dialogs::DialogTemplate& Option() {
+  static const dialogs::DialogTemplate t =
       Page(IDD_OW_OPTION,
            {{-1, K::Label, "Do you want to remove the redundant pixels between image layers (frames)?", 96, 2, 228, 18},
             {IDC_OW_YES, K::AutoRadio, "&Yes (Recommended)", 104, 26, 220, 10},
@@ -86,8 +86,8 @@ const platform::DialogTemplate& Option() {
   return t;
 }
 
-const platform::DialogTemplate& Done() {
-  static const platform::DialogTemplate t =
+const dialogs::DialogTemplate& Done() {
+  static const dialogs::DialogTemplate t =
       Page(IDD_OW_DONE,
            {{-1, K::Label, "Here are the options you've selected:", 96, 2, 228, 10},
             {IDC_OW_SUMMARY, K::ListBox, nullptr, 96, 14, 228, 100},
@@ -99,7 +99,7 @@ const platform::DialogTemplate& Done() {
 
 }  // namespace
 
-const platform::DialogTemplate& OptimizationWizardPage(int id) {
+const dialogs::DialogTemplate& OptimizationWizardPage(int id) {
   switch (id) {
     case IDD_OW_CLRS: return Clrs();
     case IDD_OW_CLRS2: return Clrs2();
@@ -110,8 +110,8 @@ const platform::DialogTemplate& OptimizationWizardPage(int id) {
 }
 
 // The title is set when the dialog starts; the hidden Cancel button lets Esc reach it.
-const platform::DialogTemplate& OptimizeProgress() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& OptimizeProgress() {
+  static const dialogs::DialogTemplate t{
       IDD_OPTIMIZE_PROGRESS,
       "",
       220,
@@ -128,8 +128,8 @@ const platform::DialogTemplate& OptimizeProgress() {
   return t;
 }
 
-const platform::DialogTemplate& OptimizeResult() {
-  static const platform::DialogTemplate t{
+const dialogs::DialogTemplate& OptimizeResult() {
+  static const dialogs::DialogTemplate t{
       IDD_OPTIMIZE_RESULT,
       "GIF Optimization",
       270,

@@ -39,18 +39,18 @@ TEST(ZoomTitle, ReplacesAnExistingZoomOrAppendsOne) {
       {"Crop of a.gif (1/4X)", 1, "Crop of a.gif (1X)"},
       {"", 8, " (8X)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ZoomTitle(c.title, c.zoom), c.expected) << c.title;
+  for (const auto& c : cases) EXPECT_EQ(base::ZoomTitle(c.title, c.zoom), c.expected) << c.title;
 }
 
 TEST(ScaleByZoom, MultipliesOrDividesTowardZero) {
   const int cases[][3] = {{7, 1, 7}, {7, 3, 21}, {7, -2, 3}, {-7, -2, -3}, {5, -8, 0}, {0, 8, 0}};
-  for (const auto& c : cases) EXPECT_EQ(ScaleByZoom(c[0], c[1]), c[2]) << c[0] << " at " << c[1];
+  for (const auto& c : cases) EXPECT_EQ(base::ScaleByZoom(c[0], c[1]), c[2]) << c[0] << " at " << c[1];
 }
 
 TEST(FillRgbRect, FillsOnlyTheOverlapWithTheBuffer) {
   const QRect buffer(10, 10, 4, 3);  // 4 x 3 pixels at (10, 10)
   std::vector<uint8_t> rgb(4 * 3 * 3, 0);
-  FillRgbRect(QRect(12, 11, 10, 10), buffer, rgb.data(), 0x00332211);
+  base::FillRgbRect(QRect(12, 11, 10, 10), buffer, rgb.data(), 0x00332211);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) {
       const uint8_t* p = &rgb[size_t(y * 4 + x) * 3];
@@ -69,25 +69,25 @@ TEST(FileExists, ReportsSizeAndAbsence) {
   f.write("12345");
   f.close();
   uint32_t size = 99;
-  EXPECT_TRUE(FileExists(path, &size));
+  EXPECT_TRUE(base::FileExists(path, &size));
   EXPECT_EQ(size, 5u);
-  EXPECT_FALSE(FileExists(dir.filePath("missing"), &size));
+  EXPECT_FALSE(base::FileExists(dir.filePath("missing"), &size));
   EXPECT_EQ(size, 0u);
-  EXPECT_FALSE(FileExists("//unreachable-share/x.gif", &size));
+  EXPECT_FALSE(base::FileExists("//unreachable-share/x.gif", &size));
 }
 
 TEST(ChooseFile, SaveLowersTheExtensionAndPassesTheFilterPairs) {
   testsupport::ScriptedModal modal;
   modal.ExpectFile("/tmp/Some.Folder/Palette.PAL");
   QString buffer;
-  ASSERT_EQ(ChooseFile(nullptr, true, "Save Palette File", "Palette File (*.pal)|*.pal|", "pal", buffer), 1);
+  ASSERT_EQ(base::ChooseFile(nullptr, true, "Save Palette File", "Palette File (*.pal)|*.pal|", "pal", buffer), 1);
   EXPECT_EQ(buffer, "/tmp/Some.Folder/Palette.pal");
   EXPECT_TRUE(modal.LastFileRequest().save);
   EXPECT_TRUE(modal.LastFileRequest().flags & win::OFN_OVERWRITEPROMPT);
   EXPECT_EQ(modal.LastFileRequest().filter, "Palette File (*.pal)|*.pal|");
 
   modal.ExpectFile("");  // cancelled
-  EXPECT_EQ(ChooseFile(nullptr, false, "", "All|*.*|", "", buffer), 0);
+  EXPECT_EQ(base::ChooseFile(nullptr, false, "", "All|*.*|", "", buffer), 0);
 }
 
 TEST(PathHelpers, SplitAndSlashesAllowAliasedOutputs) {

@@ -24,12 +24,12 @@ TEST(ReportError, MainTextConsumesArgumentsBeforeSecondText) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
   // IDS_CANNOT_OPEN takes the file name; IDS_INTEGER_RANGE (as second text) takes the two numbers after it.
-  int answer = ReportError(FakeOwner(), {.id = IDS_CANNOT_OPEN,
-                                         .secondId = IDS_INTEGER_RANGE,
-                                         .module = errloc::kModuleFile,
-                                         .location = errloc::kLocOpen,
-                                         .detail = 2,
-                                         .args = {"a.gif", 1, 99}});
+  int answer = base::ReportError(FakeOwner(), {.id = IDS_CANNOT_OPEN,
+                                               .secondId = IDS_INTEGER_RANGE,
+                                               .module = errloc::kModuleFile,
+                                               .location = errloc::kLocOpen,
+                                               .detail = 2,
+                                               .args = {"a.gif", 1, 99}});
   EXPECT_EQ(answer, win::IDOK);
   ASSERT_EQ(modal.Messages().size(), 1u);
   EXPECT_EQ(modal.Messages()[0].text,
@@ -42,13 +42,13 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK, "Unable to open the file 'b.gif'.");
   modal.ExpectMessage(win::IDCANCEL, "not enough memory");
-  int answer = ReportError(nullptr, {.id = IDS_CANNOT_OPEN,
-                                     .secondId = common::kStrOutOfMemory,
-                                     .style = win::MB_OKCANCEL,
-                                     .module = errloc::kModuleFile,
-                                     .location = errloc::kLocOpen,
-                                     .detail = 1,
-                                     .args = {"b.gif"}});
+  int answer = base::ReportError(nullptr, {.id = IDS_CANNOT_OPEN,
+                                           .secondId = common::kStrOutOfMemory,
+                                           .style = win::MB_OKCANCEL,
+                                           .module = errloc::kModuleFile,
+                                           .location = errloc::kLocOpen,
+                                           .detail = 1,
+                                           .args = {"b.gif"}});
   EXPECT_EQ(answer, win::IDCANCEL);
   EXPECT_EQ(modal.Messages().size(), 2u);
 }
@@ -56,13 +56,13 @@ TEST(ReportError, WithoutAnyWindowShowsTwoPlainBoxesAndReturnsTheLastAnswer) {
 TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK);
-  ReportError(FakeOwner(), {.id = IDS_CANNOT_SAVE,
-                            .secondId = 29999,
-                            .module = errloc::kModuleFile,
-                            .location = errloc::kLocSave,
-                            .detail = 7,
-                            .showCodes = true,
-                            .args = {"c.gif"}});
+  base::ReportError(FakeOwner(), {.id = IDS_CANNOT_SAVE,
+                                  .secondId = 29999,
+                                  .module = errloc::kModuleFile,
+                                  .location = errloc::kLocSave,
+                                  .detail = 7,
+                                  .showCodes = true,
+                                  .args = {"c.gif"}});
   const QString text = modal.Messages().at(0).text;
   EXPECT_TRUE(text.contains("Unknown error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("8801")) << text.toStdString();
@@ -71,14 +71,14 @@ TEST(ReportError, UnknownSecondTextFallsBackAndCodesAreShownOnRequest) {
 
 TEST(SetErrorInfo, RecordsFormattedTextCutTo263OrUnknownError) {
   QString longName(400, QLatin1Char('x'));
-  SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleRead, errloc::kLocReadCallback, 3, {longName});
+  base::SetErrorInfo(IDS_CANNOT_OPEN, errloc::kModuleRead, errloc::kLocReadCallback, 3, {longName});
   const auto& slot = common::c32GetDLLErrInfo();
   EXPECT_EQ(slot.text.size(), 263);
   EXPECT_TRUE(slot.text.startsWith("Unable to open the file 'xxx"));
   EXPECT_EQ(slot.module, errloc::kModuleRead);
   EXPECT_EQ(slot.detail, 3);
 
-  SetErrorInfo(29998, 1, 2, 3);
+  base::SetErrorInfo(29998, 1, 2, 3);
   EXPECT_EQ(common::c32GetDLLErrInfo().text, "Unknown error.");
 }
 

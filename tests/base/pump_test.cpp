@@ -12,9 +12,9 @@
 namespace {
 
 TEST(PumpFor, WaitsAtLeastTheTimeWhenNotStoppingOnInput) {
-  EXPECT_EQ(PumpFor(0, false), 1);
+  EXPECT_EQ(base::PumpFor(0, false), 1);
   const uint32_t start = platform::GetTickCount();
-  EXPECT_EQ(PumpFor(60, false), 1);
+  EXPECT_EQ(base::PumpFor(60, false), 1);
   EXPECT_GE(platform::GetTickCount() - start, 60u);
 }
 
@@ -25,7 +25,7 @@ TEST(PumpFor, SleepsInTheEventLoopInsteadOfSpinning) {
   QTimer::singleShot(50, [&fired] { fired = true; });
   const std::clock_t cpuStart = std::clock();
   const uint32_t start = platform::GetTickCount();
-  EXPECT_EQ(PumpFor(300, false), 1);
+  EXPECT_EQ(base::PumpFor(300, false), 1);
   const double wallMs = platform::GetTickCount() - start;
   const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   EXPECT_TRUE(fired);
@@ -45,7 +45,7 @@ TEST(PumpFor, StopsOnWaitingInputAndDropsIt) {
   target.installEventFilter(&counter);
   QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
   const uint32_t start = platform::GetTickCount();
-  EXPECT_EQ(PumpFor(5000, true), 1);
+  EXPECT_EQ(base::PumpFor(5000, true), 1);
   EXPECT_LT(platform::GetTickCount() - start, 2000u);
   QCoreApplication::processEvents();
   EXPECT_EQ(counter.keys, 0);  // the key never reached its target
@@ -53,7 +53,7 @@ TEST(PumpFor, StopsOnWaitingInputAndDropsIt) {
 
 TEST(PumpFor, AnswersZeroWhenTheApplicationIsQuittingAndPassesTheQuitOn) {
   QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
-  EXPECT_EQ(PumpFor(5000, false), 0);
+  EXPECT_EQ(base::PumpFor(5000, false), 0);
   // The request was handed on, not swallowed: it is waiting again.
   struct QuitSeen : QObject {
     bool seen = false;

@@ -20,8 +20,8 @@ const QString kBase = "Software\\Vantro Systems\\Vantro Frondel\\5.0\\Quillet\\"
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegistryFile(m_dir.filePath("registry.json")); }
-  void TearDown() override { SetRegistryFile(QString()); }
+  void SetUp() override { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
+  void TearDown() override { settings::SetRegistryFile(QString()); }
 
   static void PutValue(const QString& key, const QString& name, DWORD type, const QByteArray& bytes) {
     HKEY k = nullptr;
@@ -46,14 +46,14 @@ class SettingsTest : public ::testing::Test {
     return r == ERROR_SUCCESS ? QByteArray(reinterpret_cast<char*>(buf), qsizetype(size)) : QByteArray();
   }
   // Re-reads the store from its file, as the next run would.
-  void Reload() { SetRegistryFile(m_dir.filePath("registry.json")); }
+  void Reload() { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
 
   QTemporaryDir m_dir;
 };
 
 TEST_F(SettingsTest, NoStoreGivesTheDefaults) {
-  LoadSettings();
-  const QuilletSettings& s = Settings();
+  base::LoadSettings();
+  const base::QuilletSettings& s = base::Settings();
   EXPECT_EQ(s.PaletteMode(), 1);
   EXPECT_EQ(s.ColorChoice(), 5);
   EXPECT_EQ(s.Similarity(), 0);
@@ -78,17 +78,17 @@ TEST_F(SettingsTest, DataOfTheWrongSizeOrTypeIsIgnored) {
                {"empty", REG_BINARY, QByteArray()},
                {"string", REG_SZ, good}};
   for (const auto& c : cases) {
-    SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
+    settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", c.type, c.bytes);
-    LoadSettings();
-    EXPECT_EQ(Settings().ColorChoice(), 5) << c.name;
-    EXPECT_EQ(Settings().Similarity(), 0) << c.name;
+    base::LoadSettings();
+    EXPECT_EQ(base::Settings().ColorChoice(), 5) << c.name;
+    EXPECT_EQ(base::Settings().Similarity(), 0) << c.name;
   }
-  SetRegistryFile(m_dir.filePath("good.json"));
+  settings::SetRegistryFile(m_dir.filePath("good.json"));
   PutValue("Preferences", "Data", REG_BINARY, good);
-  LoadSettings();
-  EXPECT_EQ(Settings().ColorChoice(), 2);
-  EXPECT_EQ(Settings().Similarity(), 77);
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().ColorChoice(), 2);
+  EXPECT_EQ(base::Settings().Similarity(), 77);
 }
 
 TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
@@ -110,10 +110,10 @@ TEST_F(SettingsTest, OutOfRangeFieldsAndBitsAreReplaced) {
        0x0186239A},
   };
   for (const auto& c : cases) {
-    SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
+    settings::SetRegistryFile(m_dir.filePath(QString("r-%1.json").arg(c.name)));
     PutValue("Preferences", "Data", REG_BINARY, Data(c.stored));
-    LoadSettings();
-    EXPECT_EQ(Settings().data[c.word], c.expected) << c.name;
+    base::LoadSettings();
+    EXPECT_EQ(base::Settings().data[c.word], c.expected) << c.name;
   }
 }
 
@@ -121,9 +121,9 @@ TEST_F(SettingsTest, PaletteModeThreeWithMissingFileFallsBackAndIsWrittenBack) {
   std::array<uint32_t, 8> words = {10, 5, 32, 128, 200, 15, 0, (0x0186239Au & ~(3u << 4)) | (3u << 4)};
   PutValue("Preferences", "Data", REG_BINARY, Data(words));
   PutValue("PathInfo", "GPFILE", REG_SZ, Sz("/nonexistent/deleted.pal"));
-  LoadSettings();
-  EXPECT_EQ(Settings().PaletteMode(), 1);
-  SaveSettings();
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().PaletteMode(), 1);
+  base::SaveSettings();
   Reload();
   QByteArray data = GetValue("Preferences", "Data");
   ASSERT_EQ(data.size(), 32);
@@ -137,16 +137,16 @@ TEST_F(SettingsTest, LongStringsDoNotFitTheirBuffers) {
   PutValue("PathInfo", "PersonalCmt", REG_SZ, Sz(QString(512, 'c')));
   PutValue("PathInfo", "GPFILE", REG_SZ, QByteArray("no-terminator"));
   PutValue("PathInfo", "InsertDir", REG_SZ, QByteArray("cut\0here", 8));
-  LoadSettings();
-  EXPECT_EQ(Settings().openDir.size(), 4095);
-  EXPECT_TRUE(Settings().saveDir.isEmpty());
-  EXPECT_EQ(Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
-  EXPECT_EQ(Settings().gpFile, "no-terminator");
-  EXPECT_EQ(Settings().insertDir, "cut");
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().openDir.size(), 4095);
+  EXPECT_TRUE(base::Settings().saveDir.isEmpty());
+  EXPECT_EQ(base::Settings().personalComment, QuilletString(IDS_DEFAULT_PERSONAL_COMMENT));
+  EXPECT_EQ(base::Settings().gpFile, "no-terminator");
+  EXPECT_EQ(base::Settings().insertDir, "cut");
 
   PutValue("PathInfo", "PersonalCmt", REG_SZ, Sz(QString(511, 'c')));
-  LoadSettings();
-  EXPECT_EQ(Settings().personalComment, QString(511, 'c'));
+  base::LoadSettings();
+  EXPECT_EQ(base::Settings().personalComment, QString(511, 'c'));
 }
 
 TEST_F(SettingsTest, ReservedFieldsAndBitsSurviveARun) {
@@ -154,8 +154,8 @@ TEST_F(SettingsTest, ReservedFieldsAndBitsSurviveARun) {
   PutValue("Preferences", "Data", REG_BINARY, Data(words));
   PutValue("PathInfo", "ApsDir3", REG_SZ, Sz("/aps/three"));
   PutValue("PathInfo", "InsertVDir", REG_SZ, Sz("/insert/v"));
-  LoadSettings();
-  SaveSettings();
+  base::LoadSettings();
+  base::SaveSettings();
   Reload();
   EXPECT_EQ(GetValue("Preferences", "Data"), Data(words));
   EXPECT_EQ(GetValue("PathInfo", "ApsDir3"), Sz("/aps/three"));

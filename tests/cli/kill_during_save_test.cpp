@@ -45,7 +45,7 @@ bool WriteBigGif(const QString& path, int seed = 7) {
       return false;
   }
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 // QUILLET_SAVE_TRIALS=N runs N rounds of each trial instead of the few of a suite run.

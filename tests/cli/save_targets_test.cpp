@@ -275,11 +275,11 @@ TEST_P(SaveTargets, AFullDiskIsReportedWithTheSystemsReason) {
     m_in = c.input;
     const QString out = c.toDevFull ? QStringLiteral("/dev/full") : Path("full.gif");
     if (!c.toDevFull) WriteAll(out, "old");
-    platform::AtomicFileFaults faults;
+    files::AtomicFileFaults faults;
     faults.failWriteAtByte = 10;
-    if (!c.toDevFull) platform::SetAtomicFileFaults(&faults);
+    if (!c.toDevFull) files::SetAtomicFileFaults(&faults);
     EXPECT_EQ(Run(out), 1);
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     EXPECT_TRUE(m_err.contains("Unable to save the file") && m_err.contains("No space left on device"))
         << m_err.toStdString();
     if (!c.toDevFull) {

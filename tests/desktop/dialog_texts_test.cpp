@@ -55,13 +55,13 @@ std::unique_ptr<QWidget> Shown(std::unique_ptr<Dialog> dialog) {
 
 std::unique_ptr<QWidget> FileDialog(const QString& folder, bool save) {
   InstallQuilletStrings();
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.save = save;
   request.filter = QuilletString(IDS_GIF_FILTER);
   request.initialPath = folder;
   if (save) request.checkBoxText = QStringLiteral("Save comment");
   QCheckBox* check = nullptr;
-  std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(request, &check);
+  std::unique_ptr<QFileDialog> dialog = dialogs::MakeFileDialog(request, &check);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setViewMode(QFileDialog::Detail);
   dialog->show();
@@ -142,7 +142,7 @@ const Case kCases[] = {
     {"compatibility report",
      [](const QString&) {
        InstallQuilletStrings();
-       return Shown(std::make_unique<CDlgCompatReport>(CompatibilityProblems{
+       return Shown(std::make_unique<CDlgCompatReport>(document::CompatibilityProblems{
            .localPalette = true, .previousState = true, .interlaced = true, .userInput = true, .manyComments = true}));
      }},
     {"preview",
@@ -159,9 +159,9 @@ const Case kCases[] = {
     {"optimisation progress",
      [](const QString& folder) {
        InstallQuilletStrings();
-       auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), OptimizationPresets{},
+       auto dialog = std::make_unique<CProgressDlg>(FixtureDoc(folder), optimize::OptimizationPresets{},
                                                     folder + "/a long file name of an animation.gif",
-                                                    PersonalCommentOption{}, nullptr);
+                                                    document::PersonalCommentOption{}, nullptr);
        EXPECT_TRUE(dialog->Create());
        dialog->BeginStage(IDS_STAGE_REMOVING_REDUNDANT_PIXELS, 10);
        return std::unique_ptr<QWidget>(std::move(dialog));
@@ -183,7 +183,7 @@ const Case kCases[] = {
        parcelon::InstallParcelonStrings();
        auto dialog = std::make_unique<QFontDialog>(QFont(QStringLiteral("Liberation Sans"), 14));
        dialog->setOption(QFontDialog::DontUseNativeDialog, true);
-       platform::AddFontColorList(*dialog, 0x000000ff);
+       dialogs::AddFontColorList(*dialog, 0x000000ff);
        dialog->show();
        return std::unique_ptr<QWidget>(std::move(dialog));
      }},

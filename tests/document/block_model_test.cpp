@@ -10,7 +10,7 @@ using platform::PALETTEENTRY;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 std::vector<PALETTEENTRY> Ramp(int n) {
   std::vector<PALETTEENTRY> e;
@@ -222,9 +222,9 @@ TEST(RowConvert, KeyedCopyOfThreeBytePixels) {
   const uint8_t src[6] = {1, 2, 3, 4, 5, 6};
   const uint8_t key[2] = {9, 8};
   uint8_t dst[6] = {};
-  CopyKeyedRow(src, key, 2, 3, dst, 9);
+  document::CopyKeyedRow(src, key, 2, 3, dst, 9);
   EXPECT_EQ(std::vector<uint8_t>(dst, dst + 6), (std::vector<uint8_t>{0, 0, 0, 4, 5, 6}));
-  CopyKeyedRow(src, key, 2, 3, dst, -1);
+  document::CopyKeyedRow(src, key, 2, 3, dst, -1);
   EXPECT_EQ(std::vector<uint8_t>(dst, dst + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
 }
 

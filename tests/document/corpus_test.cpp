@@ -12,7 +12,7 @@ using doctest::Slurped;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 struct FrameFacts {
   int left, top, width, height;
@@ -91,7 +91,7 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
     ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(path)));
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("round.gif");
-    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     Slurped after(out);
     ASSERT_TRUE(after.gif);
     EXPECT_EQ(after.gif->SWidth, before.gif->SWidth);
@@ -119,26 +119,26 @@ TEST_F(CorpusTest, RealFilesRoundTrip) {
 }
 
 // Answers every box with OK and counts them.
-class CountingModal : public platform::ModalUi {
+class CountingModal : public dialogs::ModalUi {
  public:
   int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return ++m_boxes, win::IDOK; }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override { return false; }
   int m_boxes = 0;
 };
 
 TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
   const QStringList files = testsupport::CorpusFiles("malformed");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
-  platform::ModalUi* previous = &platform::Modal();
+  dialogs::ModalUi* previous = &dialogs::Modal();
   CountingModal modal;
-  platform::SetModalUi(&modal);
+  dialogs::SetModalUi(&modal);
   int opened = 0;
   for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     CAGDoc doc;
-    const Outcome outcome = doc.OnOpenDocument(path);
+    const base::Outcome outcome = doc.OnOpenDocument(path);
     if (!outcome.ok) {
       EXPECT_EQ(outcome.messages.size(), 1u) << "a failed open says so once";
       continue;
@@ -147,13 +147,13 @@ TEST_F(CorpusTest, MalformedFilesOpenOrFailCleanly) {
     ++opened;
     doc.SetQuietSave(true);
     const QString out = m_dir.filePath("again.gif");
-    if (testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings())))) {
+    if (testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings())))) {
       CAGDoc again;
       EXPECT_TRUE(testsupport::Shown(again.OnOpenDocument(out))) << "what we write we read";
       EXPECT_EQ(again.GetFrameCount(), doc.GetFrameCount());
     }
   }
-  platform::SetModalUi(previous);
+  dialogs::SetModalUi(previous);
   RecordProperty("opened", opened);
 }
 

@@ -44,7 +44,7 @@ TEST_F(CropFrameTest, KeepsThePartInsideTheFrameAndEverythingElseOfIt) {
     Make(local);
     CGifNode* old = m_doc.GetFrame(0);
     // Frame coordinates (5, 3) .. (10, 8): partly outside, cut to (5, 3) .. (8, 6).
-    std::unique_ptr<CGifNode> replaced = CropFrame(m_doc, old, QRect(5, 3, 5, 5)).replaced;
+    std::unique_ptr<CGifNode> replaced = document::CropFrame(m_doc, old, QRect(5, 3, 5, 5)).replaced;
     ASSERT_EQ(replaced.get(), old);
     const CGifNode* now = m_doc.GetFrame(0);
     EXPECT_EQ(now->GetFrameRect(), QRect(9, 5, 3, 3)) << "offset is the cut's corner in the screen";
@@ -70,12 +70,12 @@ TEST_F(CropFrameTest, KeepsThePartInsideTheFrameAndEverythingElseOfIt) {
 TEST_F(CropFrameTest, NothingLeftOrNoNodeChangesNothing) {
   Make(false);
   CGifNode* old = m_doc.GetFrame(0);
-  EXPECT_EQ(CropFrame(m_doc, old, QRect(8, 0, 4, 4)).replaced, nullptr) << "wholly right of the frame";
-  EXPECT_EQ(CropFrame(m_doc, old, QRect(2, 2, 0, 3)).replaced, nullptr) << "no width";
+  EXPECT_EQ(document::CropFrame(m_doc, old, QRect(8, 0, 4, 4)).replaced, nullptr) << "wholly right of the frame";
+  EXPECT_EQ(document::CropFrame(m_doc, old, QRect(2, 2, 0, 3)).replaced, nullptr) << "no width";
   m_doc.SetCropAllocFail(true);
   m_modal.ExpectMessage(win::IDOK, "Unable to add images.");  // without an owner: two plain boxes
   m_modal.ExpectMessage(win::IDOK, "not enough memory");
-  CropResult failed = CropFrame(m_doc, old, QRect(0, 0, 2, 2));
+  document::CropResult failed = document::CropFrame(m_doc, old, QRect(0, 0, 2, 2));
   ASSERT_TRUE(failed.failure);
   ShowFailure(nullptr, *failed.failure);
   EXPECT_EQ(failed.replaced, nullptr);

@@ -6,7 +6,7 @@ using namespace gifbytes;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 class DocOpenTest : public doctest::DocTest {};
 
@@ -178,7 +178,7 @@ TEST_F(DocOpenTest, FileEndingEarlyOpensWhatDecodesSaysSoOnceAndSavesWhole) {
 
   doc.SetQuietSave(true);
   const QString out = m_dir.filePath("whole.gif");
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
   doctest::Slurped saved(out);
   ASSERT_TRUE(saved.gif) << "giflib reads the saved file whole";
   EXPECT_EQ(saved.gif->ImageCount, 2);
@@ -214,11 +214,11 @@ TEST_F(DocOpenTest, NewDocumentUsesTheSettingsPalette) {
                         {2, 8, 256, 2}, {2, 9, 216, 2}, {3, 5, 16, 1} /* no palette file: 16 colours */};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " choice " << c.choice);
-    ResetSettingsToDefaults();
-    Settings().SetPaletteMode(c.mode);
-    Settings().data[1] = uint32_t(c.choice);
+    base::ResetSettingsToDefaults();
+    base::Settings().SetPaletteMode(c.mode);
+    base::Settings().data[1] = uint32_t(c.choice);
     CAGDoc doc;
-    doc.SetNewDocumentPalette(NewDocumentPaletteFrom(Settings()));
+    doc.SetNewDocumentPalette(document::NewDocumentPaletteFrom(base::Settings()));
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.GetListSize(), 1);
     EXPECT_EQ(doc.GetHeader()->ColorCount(), c.colors);

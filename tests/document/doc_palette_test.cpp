@@ -5,7 +5,7 @@ using platform::PALETTEENTRY;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 // Four frames on a 4-colour global palette (black, red, green, blue): frame 2 has a local
 // palette, frames 0 and 1 use transparent index 3.
@@ -85,7 +85,7 @@ TEST_F(DocPaletteTest, GlobalChangeWithoutRemapLeavesPixels) {
 TEST_F(DocPaletteTest, LocalPaletteOfTheCurrentFrame) {
   CGifNode* frame = m_doc.GetFrame(2);
   frame->SetTransparentIndex(3);
-  const PaletteBlock old = *frame->GetLocalPalette();
+  const document::PaletteBlock old = *frame->GetLocalPalette();
   m_doc.ApplyLocalPalette(2, 4, m_old, &old, false, palette::SamePlaces(4));
   EXPECT_FALSE(m_doc.IsModified());
   const PALETTEENTRY smaller[3] = {m_old[2], m_old[1], m_old[0]};

@@ -21,7 +21,7 @@ class DocSaveTest : public doctest::DocTest {
  protected:
   QString Save(CAGDoc& doc) {
     const QString out = m_dir.filePath("out.gif");
-    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+    EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     return out;
   }
 };
@@ -90,11 +90,11 @@ TEST_F(DocSaveTest, CommentSwitches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetSettingsToDefaults();
-    Settings().personalComment = "made by the tests";
-    Settings().saveComments = c.saveComments;
-    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
-    Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
+    base::ResetSettingsToDefaults();
+    base::Settings().personalComment = "made by the tests";
+    base::Settings().saveComments = c.saveComments;
+    base::Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personal);
+    base::Settings().SetBit(OPT_WRITE_NAME_EXTENSION, c.names);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 2, 1) + Image({.w = 2, .h = 2, .pixels = {0, 1, 1, 0}}) + Comment("note")));
     Slurped g(Save(doc));
@@ -179,7 +179,7 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
     m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
     m_modal.ExpectMessage(win::IDOK);  // the second line: out of memory
     doc.SetSaveAllocFailAt(step);
-    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+    EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
     EXPECT_EQ(common::c32GetDLLErrInfo().detail, details[step]);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(doc.IsModified());
@@ -190,7 +190,8 @@ TEST_F(DocSaveTest, BuildFailuresNameTheirStep) {
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
   doc.SetSaveAllocFailAt(4);  // list, entries, screen, image record, then the text
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), SaveOptionsFrom(Settings()))));
+  EXPECT_FALSE(
+      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("fail.gif"), document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 31);
 }
 
@@ -200,7 +201,8 @@ TEST_F(DocSaveTest, ImageWithTooFewPixelsIsNotWritten) {
   ASSERT_TRUE(doc.AddImage({.width = 4, .height = 4, .pixels = {0, 1}}));
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK);
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), SaveOptionsFrom(Settings()))));
+  EXPECT_FALSE(
+      testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("short.gif"), document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 6);
   EXPECT_FALSE(QFile::exists(m_dir.filePath("short.gif")));
 }
@@ -210,14 +212,14 @@ TEST_F(DocSaveTest, FailedWriteKeepsOldFileAndModifiedFlag) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}})));
   const QString out = Write("old bytes", "target.gif");
   doc.SetModifiedFlag(true);
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
   faults.failWriteAtByte = 20;
-  platform::SetAtomicFileFaults(&faults);
+  files::SetAtomicFileFaults(&faults);
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   // The system's reason is the box's second line (a box of its own without a main window).
   m_modal.ExpectMessage(win::IDOK, "No space left on device");
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
-  platform::SetAtomicFileFaults(nullptr);
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().detail, 10);
   EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No space left on device"));
   EXPECT_EQ(Read(out), "old bytes");
@@ -234,7 +236,7 @@ TEST_F(DocSaveTest, NoFrameIsNoFile) {
   const QString out = Write("old bytes", "target.gif");
   m_modal.ExpectMessage(win::IDOK, "Unable to save the file");
   m_modal.ExpectMessage(win::IDOK, "The animation has no frame");
-  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, SaveOptionsFrom(Settings()))));
+  EXPECT_FALSE(testsupport::Shown(doc.OnSaveDocument(out, document::SaveOptionsFrom(base::Settings()))));
   EXPECT_EQ(Read(out), "old bytes");
 
   gifcodec::ChunkList* list = gifcodec::ChunkCreate(2);
@@ -259,7 +261,7 @@ TEST_F(DocSaveTest, PreviewSaveIsQuietAndKeepsTheModifiedFlag) {
   CAGDoc doc;
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}}) + Comment("")));
   doc.SetModifiedFlag(true);
-  DocSaveOptions options = SaveOptionsFrom(Settings());
+  document::DocSaveOptions options = document::SaveOptionsFrom(base::Settings());
   options.preview = true;
   EXPECT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_dir.filePath("preview.gif"), options)));
   EXPECT_TRUE(doc.IsModified());
@@ -272,7 +274,7 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
     const char* name;
     QByteArray body;
     bool optimizeAfterSave;
-    CompatibilityProblems want;
+    document::CompatibilityProblems want;
   };
   const QByteArray img = Image({.w = 2, .h = 1, .pixels = {0, 1}});
   const Case cases[] = {
@@ -292,10 +294,10 @@ TEST_F(DocSaveTest, CompatibilityProblems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.optimizeAfterSave);
+    base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.optimizeAfterSave);
     CAGDoc doc;
     Open(doc, Gif(Screen(2, 1, 1) + c.body));
-    const CompatibilityProblems p = FindCompatibilityProblems(doc, Settings());
+    const document::CompatibilityProblems p = document::FindCompatibilityProblems(doc, base::Settings());
     EXPECT_EQ(p.localPalette, c.want.localPalette);
     EXPECT_EQ(p.previousState, c.want.previousState);
     EXPECT_EQ(p.interlaced, c.want.interlaced);

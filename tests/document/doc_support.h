@@ -20,8 +20,8 @@ namespace doctest {
 class DocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSettingsToDefaults();
-    Settings().personalComment = QStringLiteral("made by the tests");
+    base::ResetSettingsToDefaults();
+    base::Settings().personalComment = QStringLiteral("made by the tests");
   }
 
   QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("in.gif")) {

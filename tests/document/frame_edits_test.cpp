@@ -70,7 +70,7 @@ const Shown kStart{{1, 2, 3, 4}, {10, 20, 30, 40}, {0, 1, 2, 3}, {false, true, f
 
 struct Case {
   const char* name;
-  std::function<FrameEditResult(CAGDoc&)> command;
+  std::function<document::FrameEditResult(CAGDoc&)> command;
   Shown after;
   int shown;  // the frame to show after the command
 };
@@ -81,53 +81,53 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
   const std::vector<Case> cases = {
       {"delete one",
        [](CAGDoc& d) {
-         return DeleteFrames(d, {{1, 1}}, 1);
+         return document::DeleteFrames(d, {{1, 1}}, 1);
        },
        {{1, 3, 4}, {10, 30, 40}, {0, 2, 3}, {false, false, false}},
        1},
       {"delete two ranges",
        [](CAGDoc& d) {
-         return DeleteFrames(d, {{0, 0}, {2, 3}}, 3);
+         return document::DeleteFrames(d, {{0, 0}, {2, 3}}, 3);
        },
        {{2}, {20}, {1}, {true}},
        0},
       {"duplicate the local-palette frame",
-       [](CAGDoc& d) { return DuplicateFrame(d, 1, 0); },
+       [](CAGDoc& d) { return document::DuplicateFrame(d, 1, 0); },
        {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}},
        2},
       {"move first to last",
-       [](CAGDoc& d) { return MoveFrame(d, 0, 3, 0); },
+       [](CAGDoc& d) { return document::MoveFrame(d, 0, 3, 0); },
        {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}},
        3},
       {"move later one step",
-       [](CAGDoc& d) { return MoveFrame(d, 2, 3, 2); },
+       [](CAGDoc& d) { return document::MoveFrame(d, 2, 3, 2); },
        {{1, 2, 4, 3}, {10, 20, 40, 30}, {0, 1, 3, 2}, {false, true, false, false}},
        3},
       {"reverse all",
-       [](CAGDoc& d) { return ReverseFrames(d, {}, 0); },
+       [](CAGDoc& d) { return document::ReverseFrames(d, {}, 0); },
        {{4, 3, 2, 1}, {40, 30, 20, 10}, {3, 2, 1, 0}, {false, false, true, false}},
        3},
       {"reverse a range",
        [](CAGDoc& d) {
-         return ReverseFrames(d, {{1, 3}}, 1);
+         return document::ReverseFrames(d, {{1, 3}}, 1);
        },
        {{1, 4, 3, 2}, {10, 40, 30, 20}, {0, 3, 2, 1}, {false, false, false, true}},
        3},
       {"set delays",
        [](CAGDoc& d) {
-         return SetFrameDelays(d, {{0, 1}}, {DelayChange::kSet, 7}, 0);
+         return document::SetFrameDelays(d, {{0, 1}}, {document::DelayChange::kSet, 7}, 0);
        },
        {{1, 2, 3, 4}, {7, 7, 30, 40}, {0, 1, 2, 3}, {false, true, false, false}},
        0},
       {"add to all, kept to 0",
        [](CAGDoc& d) {
-         return SetFrameDelays(d, {}, {DelayChange::kAdd, -25}, 2);
+         return document::SetFrameDelays(d, {}, {document::DelayChange::kAdd, -25}, 2);
        },
        {{1, 2, 3, 4}, {0, 0, 5, 15}, {0, 1, 2, 3}, {false, true, false, false}},
        2},
       {"scale, kept to 65535",
        [](CAGDoc& d) {
-         return SetFrameDelays(d, {{3, 3}}, {DelayChange::kScale, 0, 5000.0}, 0);
+         return document::SetFrameDelays(d, {{3, 3}}, {document::DelayChange::kScale, 0, 5000.0}, 0);
        },
        {{1, 2, 3, 4}, {10, 20, 30, 65535}, {0, 1, 2, 3}, {false, true, false, false}},
        0},
@@ -136,7 +136,7 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
     SCOPED_TRACE(c.name);
     CAGDoc doc;
     MakeFourFrames(doc);
-    FrameEditResult result = c.command(doc);
+    document::FrameEditResult result = c.command(doc);
     ASSERT_TRUE(result.edit);
     EXPECT_EQ(result.frameToShow, c.shown);
     EXPECT_EQ(OfDocument(doc), c.after);
@@ -145,7 +145,7 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
 
     const QString path = m_dir.filePath(QStringLiteral("after.gif"));
     doc.SetQuietSave(true);
-    ASSERT_TRUE(doc.OnSaveDocument(path, DocSaveOptions{}));
+    ASSERT_TRUE(doc.OnSaveDocument(path, document::DocSaveOptions{}));
     EXPECT_EQ(OfFile(path), c.after) << "the file holds what the document shows";
 
     result.edit->SwapWith(doc);  // undo
@@ -153,7 +153,7 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
     EXPECT_EQ(doc.GetNode(2)->IsComment(), true) << "the comment is back between frames 1 and 2";
     EXPECT_EQ(result.edit->SwapWith(doc), c.shown);  // redo
     EXPECT_EQ(OfDocument(doc), c.after);
-    ASSERT_TRUE(doc.OnSaveDocument(path, DocSaveOptions{}));
+    ASSERT_TRUE(doc.OnSaveDocument(path, document::DocSaveOptions{}));
     EXPECT_EQ(OfFile(path), c.after);
   }
 }
@@ -161,27 +161,27 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
 TEST_F(FrameEdits, RefusalsChangeNothing) {
   CAGDoc doc;
   MakeFourFrames(doc);
-  EXPECT_EQ(DeleteFrames(doc, {{0, 3}}, 0).error, FrameEditError::kLastFrame);
-  EXPECT_EQ(DeleteFrames(doc, {{0, 1}, {2, 3}}, 0).error, FrameEditError::kLastFrame);
-  EXPECT_EQ(DeleteFrames(doc, {{2, 4}}, 0).error, FrameEditError::kOutOfRange);
-  EXPECT_EQ(DuplicateFrame(doc, 4, 0).error, FrameEditError::kOutOfRange);
-  EXPECT_EQ(MoveFrame(doc, 0, -1, 0).error, FrameEditError::kOutOfRange);
-  EXPECT_EQ(ReverseFrames(doc, {{3, 2}}, 0).error, FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::DeleteFrames(doc, {{0, 3}}, 0).error, document::FrameEditError::kLastFrame);
+  EXPECT_EQ(document::DeleteFrames(doc, {{0, 1}, {2, 3}}, 0).error, document::FrameEditError::kLastFrame);
+  EXPECT_EQ(document::DeleteFrames(doc, {{2, 4}}, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::DuplicateFrame(doc, 4, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::MoveFrame(doc, 0, -1, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::ReverseFrames(doc, {{3, 2}}, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(OfDocument(doc), kStart);
   EXPECT_FALSE(doc.IsModified());
   // Commands that change nothing make no step.
-  EXPECT_FALSE(MoveFrame(doc, 2, 2, 0).edit);
-  EXPECT_FALSE(ReverseFrames(doc, {{1, 1}}, 0).edit);
-  EXPECT_FALSE(SetFrameDelays(doc, {{0, 0}}, {DelayChange::kSet, 10}, 0).edit);
+  EXPECT_FALSE(document::MoveFrame(doc, 2, 2, 0).edit);
+  EXPECT_FALSE(document::ReverseFrames(doc, {{1, 1}}, 0).edit);
+  EXPECT_FALSE(document::SetFrameDelays(doc, {{0, 0}}, {document::DelayChange::kSet, 10}, 0).edit);
 
   CAGDoc empty;
   ASSERT_TRUE(empty.AddHeader(8, 8, 2, 0, nullptr));
-  EXPECT_EQ(DeleteFrames(empty, {{0, 0}}, 0).error, FrameEditError::kNoFrames);
+  EXPECT_EQ(document::DeleteFrames(empty, {{0, 0}}, 0).error, document::FrameEditError::kNoFrames);
 }
 
 TEST_F(FrameEdits, DeletingTheShownFrameShowsTheNextKeptOne) {
   struct {
-    std::vector<FrameRange> ranges;
+    std::vector<document::FrameRange> ranges;
     int current, shown;
   } const cases[] = {
       {{{1, 2}}, 1, 1},  // frames 2-3 go: the old frame 4 is now frame 2
@@ -192,14 +192,14 @@ TEST_F(FrameEdits, DeletingTheShownFrameShowsTheNextKeptOne) {
   for (const auto& c : cases) {
     CAGDoc doc;
     MakeFourFrames(doc);
-    EXPECT_EQ(DeleteFrames(doc, c.ranges, c.current).frameToShow, c.shown) << c.current;
+    EXPECT_EQ(document::DeleteFrames(doc, c.ranges, c.current).frameToShow, c.shown) << c.current;
   }
 }
 
 TEST(FrameRanges, ParsedFromOneAsTheEditorNumbers) {
   struct {
     const char* text;
-    std::vector<FrameRange> ranges;  // empty: refused
+    std::vector<document::FrameRange> ranges;  // empty: refused
     const char* errorPart;
   } const cases[] = {
       {"1", {{0, 0}}, ""},
@@ -218,18 +218,18 @@ TEST(FrameRanges, ParsedFromOneAsTheEditorNumbers) {
       {"", {}, "not a frame selection"},
   };
   for (const auto& c : cases) {
-    std::vector<FrameRange> ranges;
+    std::vector<document::FrameRange> ranges;
     QString error;
-    const bool ok = ParseFrameRanges(QString::fromUtf8(c.text), 10, ranges, &error);
+    const bool ok = document::ParseFrameRanges(QString::fromUtf8(c.text), 10, ranges, &error);
     EXPECT_EQ(ok, !c.ranges.empty()) << c.text;
     if (ok) EXPECT_EQ(ranges, c.ranges) << c.text;
     else EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << c.text << ": " << error.toStdString();
   }
   int frame = -1;
   QString error;
-  EXPECT_TRUE(ParseFrameNumber(QStringLiteral("-1"), 4, frame, &error));
+  EXPECT_TRUE(document::ParseFrameNumber(QStringLiteral("-1"), 4, frame, &error));
   EXPECT_EQ(frame, 3);
-  EXPECT_FALSE(ParseFrameNumber(QStringLiteral("#1"), 4, frame, &error));
+  EXPECT_FALSE(document::ParseFrameNumber(QStringLiteral("#1"), 4, frame, &error));
 }
 
 TEST(FrameRanges, DelayForms) {
@@ -254,9 +254,9 @@ TEST(FrameRanges, DelayForms) {
       {"+70000", false, 0, 0},
   };
   for (const auto& c : cases) {
-    DelayChange change;
+    document::DelayChange change;
     QString error;
-    EXPECT_EQ(ParseDelayChange(QString::fromUtf8(c.text), change, &error), c.ok) << c.text;
+    EXPECT_EQ(document::ParseDelayChange(QString::fromUtf8(c.text), change, &error), c.ok) << c.text;
     if (c.ok) EXPECT_EQ(change.Apply(c.from), c.to) << c.text;
     else EXPECT_FALSE(error.isEmpty());
   }

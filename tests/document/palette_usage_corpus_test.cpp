@@ -9,7 +9,7 @@ using doctest::Slurped;
 
 namespace {
 
-testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
+testsupport::TestHookRegistrar g_strings(&quillet::InstallQuilletStrings);
 
 class PaletteUsageCorpus : public doctest::DocTest {};
 

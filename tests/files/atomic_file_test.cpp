@@ -20,7 +20,7 @@ QByteArray ReadAll(const QString& path) {
 
 struct FaultCase {
   const char* name;
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
 };
 
 class AtomicFileFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -29,17 +29,17 @@ TEST_P(AtomicFileFaultTest, FailureLeavesTargetAndNoStrayFile) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.gif");
   const QByteArray before("the old content that must survive");
-  ASSERT_TRUE(platform::WriteFileAtomically(target, before.constData(), size_t(before.size())));
+  ASSERT_TRUE(files::WriteFileAtomically(target, before.constData(), size_t(before.size())));
   ::chmod(QFile::encodeName(target).constData(), 0640);
 
-  platform::SetAtomicFileFaults(&GetParam().faults);
+  files::SetAtomicFileFaults(&GetParam().faults);
   QByteArray next(5000, 'x');
-  platform::AtomicFile file(target);
+  files::AtomicFile file(target);
   bool ok = file.Open();
   for (int i = 0; ok && i < next.size(); i += 700)
     ok = file.Write(next.constData() + i, size_t(std::min(700, int(next.size()) - i)));
   ok = ok && file.Commit();
-  platform::SetAtomicFileFaults(nullptr);
+  files::SetAtomicFileFaults(nullptr);
 
   EXPECT_FALSE(ok);
   EXPECT_FALSE(file.ErrorText().isEmpty());
@@ -61,17 +61,17 @@ TEST(AtomicFile, CommitReplacesContentKeepsModeAndFollowsSymlink) {
   QTemporaryDir dir;
   const QString real = dir.filePath("real.pal");
   const QString link = dir.filePath("link.pal");
-  ASSERT_TRUE(platform::WriteFileAtomically(real, "old", 3));
+  ASSERT_TRUE(files::WriteFileAtomically(real, "old", 3));
   ::chmod(QFile::encodeName(real).constData(), 0604);
   ASSERT_TRUE(QFile::link(real, link));
 
-  ASSERT_TRUE(platform::WriteFileAtomically(link, "new!", 4));
+  ASSERT_TRUE(files::WriteFileAtomically(link, "new!", 4));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   EXPECT_EQ(ReadAll(real), QByteArray("new!"));
   struct stat st {};
   ::stat(QFile::encodeName(real).constData(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0604u);
-  EXPECT_TRUE(platform::IsSameFile(link, real));
+  EXPECT_TRUE(files::IsSameFile(link, real));
 }
 
 // A new file of an earlier save whose writer was killed before renaming it goes with the
@@ -86,16 +86,16 @@ TEST(AtomicFile, CommitRemovesNewFilesLeftByKilledSavesOfTheSameTarget) {
     f.write("left over");
   }
   const int held = ::open(QFile::encodeName(dir.filePath(".t.gif.HeLd01")).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_TRUE(platform::HoldTempFile(held));
+  ASSERT_TRUE(files::HoldTempFile(held));
 
   // A failed save removes nothing: what it would remove may be all the user has.
-  const platform::AtomicFileFaults rename{-1, false, true};
-  platform::SetAtomicFileFaults(&rename);
-  EXPECT_FALSE(platform::WriteFileAtomically(target, "new", 3));
-  platform::SetAtomicFileFaults(nullptr);
+  const files::AtomicFileFaults rename{-1, false, true};
+  files::SetAtomicFileFaults(&rename);
+  EXPECT_FALSE(files::WriteFileAtomically(target, "new", 3));
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_TRUE(QFile::exists(dir.filePath(".t.gif.AbCdEf")));
 
-  ASSERT_TRUE(platform::WriteFileAtomically(target, "new", 3));
+  ASSERT_TRUE(files::WriteFileAtomically(target, "new", 3));
   ::close(held);
   QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
   left.sort();
@@ -105,7 +105,7 @@ TEST(AtomicFile, CommitRemovesNewFilesLeftByKilledSavesOfTheSameTarget) {
 TEST(AtomicFile, UncommittedFileIsDiscarded) {
   QTemporaryDir dir;
   {
-    platform::AtomicFile file(dir.filePath("never.gif"));
+    files::AtomicFile file(dir.filePath("never.gif"));
     ASSERT_TRUE(file.Open());
     ASSERT_TRUE(file.Write("abc", 3));
   }
@@ -113,7 +113,7 @@ TEST(AtomicFile, UncommittedFileIsDiscarded) {
 }
 
 TEST(AtomicFile, MissingFolderFailsClearly) {
-  platform::AtomicFile file("/nonexistent-folder-xyz/out.gif");
+  files::AtomicFile file("/nonexistent-folder-xyz/out.gif");
   EXPECT_FALSE(file.Open());
   EXPECT_TRUE(file.ErrorText().contains("Cannot create"));
 }

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 namespace {
-using platform::ReadFailure;
+using files::ReadFailure;
 
 TEST(ReadRegularFile, OnlyRegularFilesAreReadAndExactlyTheirSize) {
   QTemporaryDir dir;
@@ -39,8 +39,8 @@ TEST(ReadRegularFile, OnlyRegularFilesAreReadAndExactlyTheirSize) {
       {"missing", dir.filePath("none"), 100, false, ReadFailure::kOpen, ""},
   };
   for (const auto& c : cases) {
-    const platform::FileRead read =
-        c.prefix ? platform::ReadRegularFilePrefix(c.path, c.limit) : platform::ReadRegularFile(c.path, c.limit);
+    const files::FileRead read =
+        c.prefix ? files::ReadRegularFilePrefix(c.path, c.limit) : files::ReadRegularFile(c.path, c.limit);
     EXPECT_EQ(read.failure, c.failure) << c.name;
     EXPECT_EQ(read.bytes, c.bytes) << c.name;
     // Memory follows the file, never the limit asked for.

@@ -32,11 +32,11 @@ pid_t SaveInChild(const QString& path, char fill, int ready, int go) {
   if (child == 0) {
     const QByteArray content(kContentBytes, fill);
     // Each copy is put aside for a moment half-way, as a busy machine may do.
-    static platform::AtomicFileFaults faults;
+    static files::AtomicFileFaults faults;
     faults.pauseInCopyAtByte = kContentBytes / 2;
     faults.pauseMs = 20;
-    platform::SetAtomicFileFaults(&faults);
-    platform::AtomicFile file(path);
+    files::SetAtomicFileFaults(&faults);
+    files::AtomicFile file(path);
     bool ok = file.Open() && file.Write(content.constData(), size_t(content.size()));
     char byte = 1;
     ok = ::write(ready, &byte, 1) == 1 && ::read(go, &byte, 1) == 1 && ok;
@@ -55,7 +55,7 @@ TEST(SaveInPlace, TwoSavesAtOnceLeaveOneCompleteContent) {
   qputenv("XDG_STATE_HOME", state.path().toUtf8());  // the records of rewrites under way
   const QString target = dir.filePath("t.gif");
   const QString other = dir.filePath("other-name.gif");
-  ASSERT_TRUE(platform::WriteFileAtomically(target, "old", 3));
+  ASSERT_TRUE(files::WriteFileAtomically(target, "old", 3));
   ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()), 0);
   int mixed = 0;
   for (int round = 0; round < 200; ++round) {
@@ -91,20 +91,20 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
   for (int i = 0; i < kContentBytes; i += 4096) newBytes[i] = char(i / 4096);
   QTemporaryDir state;  // where rewrites under way are recorded, for the start-up
   qputenv("XDG_STATE_HOME", state.path().toUtf8());
-  platform::SetSaveNoticeHandler(Notice);
+  files::SetSaveNoticeHandler(Notice);
   QRandomGenerator random(23);
   int mixedAfterKill = 0;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
     QFile::remove(other);
-    ASSERT_TRUE(platform::WriteFileAtomically(target, oldBytes.constData(), size_t(oldBytes.size())));
+    ASSERT_TRUE(files::WriteFileAtomically(target, oldBytes.constData(), size_t(oldBytes.size())));
     ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-      static platform::AtomicFileFaults faults;
+      static files::AtomicFileFaults faults;
       faults.killInCopyAtByte = random.bounded(kContentBytes);
-      platform::SetAtomicFileFaults(&faults);
-      platform::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
+      files::SetAtomicFileFaults(&faults);
+      files::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
       ::_exit(0);
     }
     int status = 0;
@@ -117,13 +117,13 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
     const enum { kOpen, kSave, kStart } by = round % 3 == 0 ? kOpen : round % 3 == 1 ? kSave : kStart;
     const QString name = round % 2 == 0 ? target : other;
     if (by == kOpen) {
-      const platform::FileRead read = platform::ReadRegularFile(name, 2 * kContentBytes);
+      const files::FileRead read = files::ReadRegularFile(name, 2 * kContentBytes);
       ASSERT_TRUE(read.Ok());
       EXPECT_EQ(read.bytes, newBytes);
     } else if (by == kSave) {
-      ASSERT_TRUE(platform::WriteFileAtomically(name, "next", 4));
+      ASSERT_TRUE(files::WriteFileAtomically(name, "next", 4));
     } else {
-      platform::FinishInterruptedRewrites();
+      files::FinishInterruptedRewrites();
     }
     EXPECT_EQ(ReadAll(other), by == kSave ? QByteArray("next") : newBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a copy was left beside the target";
@@ -132,10 +132,10 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
     EXPECT_TRUE(g_notices[0].contains(by == kStart ? target : name) && g_notices[0].contains("interrupted"))
         << g_notices[0].toStdString();
     // Said once: nothing is left to finish.
-    EXPECT_TRUE(platform::ReadRegularFile(target, 2 * kContentBytes).Ok());
+    EXPECT_TRUE(files::ReadRegularFile(target, 2 * kContentBytes).Ok());
     EXPECT_EQ(g_notices.size(), 1);
   }
-  platform::SetSaveNoticeHandler(nullptr);
+  files::SetSaveNoticeHandler(nullptr);
   qunsetenv("XDG_STATE_HOME");
   EXPECT_GT(mixedAfterKill, 150) << "the kills should land inside the copy";
 }

@@ -37,13 +37,13 @@ TEST(TempFiles, OnlyOwnLeftOversThatNoRunningProgramHoldsAreRemoved) {
   ASSERT_TRUE(QFile::link(otherPrefix, link));
   // A separate open file holds its own lock, as another running editor would.
   const int fd = ::open(QFile::encodeName(held).constData(), O_RDWR);
-  ASSERT_TRUE(platform::HoldTempFile(fd));
+  ASSERT_TRUE(files::HoldTempFile(fd));
   const bool root = ::geteuid() == 0;
   if (root) {
     ASSERT_EQ(::chown(QFile::encodeName(otherUser).constData(), 65534, 65534), 0);
   }
 
-  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdu", "fdx"}), root ? 2 : 3);
+  EXPECT_EQ(files::RemoveStaleTempFiles(dir.path(), {"fdu", "fdx"}), root ? 2 : 3);
   EXPECT_FALSE(QFileInfo::exists(stale));
   EXPECT_FALSE(QFileInfo::exists(staleOptimizer));
   EXPECT_TRUE(QFileInfo::exists(held));
@@ -76,10 +76,10 @@ TEST(TempFiles, OnlyLeftOverFoldersThatNoRunningProgramHoldsAreRemoved) {
   const QString other = make("fdo-AbCdEfG", true);
   const QString target = make("elsewhere", true);
   ASSERT_TRUE(QFile::link(target, dir.filePath("fdo-LiNk01")));
-  const int hold = platform::HoldTempFolder(held);
+  const int hold = files::HoldTempFolder(held);
   ASSERT_GE(hold, 0);
 
-  EXPECT_EQ(platform::RemoveStaleTempFolders(dir.path(), "fdo-"), 2);
+  EXPECT_EQ(files::RemoveStaleTempFolders(dir.path(), "fdo-"), 2);
   EXPECT_FALSE(QFileInfo::exists(stale));
   EXPECT_FALSE(QFileInfo::exists(staleEmpty));
   EXPECT_TRUE(QFileInfo::exists(held + "/~fdopti.89a"));
@@ -96,22 +96,22 @@ TEST(TempFiles, AHeldFileOutlivesEverySweepUntilItGoes) {
   QTemporaryDir dir;
   QString path;
   {
-    platform::HeldTempFile held(dir.path(), "fdxyz");
+    files::HeldTempFile held(dir.path(), "fdxyz");
     path = held.Path();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith("fdx"));
-    EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0);
-    platform::AtomicFile save(path);
+    EXPECT_EQ(files::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0);
+    files::AtomicFile save(path);
     ASSERT_TRUE(save.Write("GIF89a", 6));
     ASSERT_TRUE(save.Commit());
-    EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0) << "the new content is held too";
+    EXPECT_EQ(files::RemoveStaleTempFiles(dir.path(), {"fdx"}), 0) << "the new content is held too";
     EXPECT_EQ(QFileInfo(path).size(), 6);
   }
   EXPECT_FALSE(QFileInfo::exists(path)) << "gone with its holder";
 
-  platform::HeldTempFile early(dir.path(), "fdx");
+  files::HeldTempFile early(dir.path(), "fdx");
   ASSERT_FALSE(early.Path().isEmpty());
   early.Remove();
   EXPECT_FALSE(QFileInfo::exists(early.Path()));
-  EXPECT_TRUE(platform::HeldTempFile("/nonexistent-dir-q", "fdx").Path().isEmpty());
+  EXPECT_TRUE(files::HeldTempFile("/nonexistent-dir-q", "fdx").Path().isEmpty());
 }

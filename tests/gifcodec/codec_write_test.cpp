@@ -48,7 +48,7 @@ class CodecWriteTest : public ::testing::Test {
   }
   void TearDown() override {
     gifcodec::ChunkDestroy(m_list);
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
   }
 
   static std::vector<uint8_t> Entries(int n) {
@@ -161,15 +161,15 @@ TEST_F(CodecWriteTest, IndexBeyondTheTableIsRefusedNotMasked) {
 TEST_F(CodecWriteTest, FailedWriteLeavesTheOldFileByteForByte) {
   const QString path = m_dir.filePath("out.gif");
   const QByteArray old("the file that was there");
-  ASSERT_TRUE(platform::WriteFileAtomically(path, old.constData(), size_t(old.size())));
+  ASSERT_TRUE(files::WriteFileAtomically(path, old.constData(), size_t(old.size())));
   ASSERT_TRUE(Write(m_dir.filePath("full.gif")));
   const int64_t size = codectest::FileBytes(m_dir.filePath("full.gif")).size();
   ASSERT_TRUE(QFile::remove(m_dir.filePath("full.gif")));
 
-  std::vector<platform::AtomicFileFaults> faults;
+  std::vector<files::AtomicFileFaults> faults;
   for (int64_t at :
        {int64_t(0), int64_t(1), int64_t(6), int64_t(13), int64_t(25), size / 3, size / 2, size - 2, size - 1}) {
-    platform::AtomicFileFaults f;
+    files::AtomicFileFaults f;
     f.failWriteAtByte = at;
     faults.push_back(f);
   }
@@ -178,9 +178,9 @@ TEST_F(CodecWriteTest, FailedWriteLeavesTheOldFileByteForByte) {
   for (const auto& f : faults) {
     SCOPED_TRACE(testing::Message() << "fail at byte " << f.failWriteAtByte << " fsync " << f.failFsync << " rename "
                                     << f.failRename);
-    platform::SetAtomicFileFaults(&f);
+    files::SetAtomicFileFaults(&f);
     EXPECT_FALSE(Write(path));
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     EXPECT_EQ(codectest::FileBytes(path), old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.gif"});
   }

@@ -16,12 +16,12 @@
 
 using imagetest::FakeToolView;
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 namespace {
 
 // The edit window's part for the undo list: the frame's own pixels.
-struct NodeCanvas : IUndoCanvas {
+struct NodeCanvas : image::IUndoCanvas {
   CGifNode* node = nullptr;
   uint8_t* CanvasPixels() override { return node->GetPixels(); }
   int CanvasWidth() const override {
@@ -59,30 +59,30 @@ std::vector<std::vector<uint8_t>> EditFrame(CEditTools& tools, const CUndoList& 
   tools.SetBackground(uint8_t(pixel(w / 2, h / 2) + 2));
   int top = undo.Top();
   tools.SetTool(quillet::ID_TOOL_PEN);
-  tools.Press(MouseButton::Left, {0, 0});
+  tools.Press(image::MouseButton::Left, {0, 0});
   tools.Move({w / 3, h / 2});
   tools.Move({w - 1, h - 1});
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   recorded(top);
 
   tools.SetForeground(uint8_t(pixel(w / 2, h / 2) + 1));  // differs from the seed: a fill is made
   top = undo.Top();
   tools.SetTool(quillet::ID_TOOL_FILL);
-  tools.Press(MouseButton::Left, {w / 2, h / 2});
+  tools.Press(image::MouseButton::Left, {w / 2, h / 2});
   recorded(top);
 
   top = undo.Top();
   tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
-  tools.Press(MouseButton::Right, {w / 3, h / 3});
+  tools.Press(image::MouseButton::Right, {w / 3, h / 3});
   tools.Move({2 * w / 3 + 1, 2 * h / 3 + 1});
-  tools.Release(MouseButton::Right);
+  tools.Release(image::MouseButton::Right);
   recorded(top);
 
   top = undo.Top();
   tools.SetTool(quillet::ID_TOOL_ERASER);
-  tools.Press(MouseButton::Left, {w - 1, 0});
+  tools.Press(image::MouseButton::Left, {w - 1, 0});
   tools.Move({0, h / 2});
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   recorded(top);
   return states;
 }

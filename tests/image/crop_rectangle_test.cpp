@@ -10,7 +10,9 @@ using namespace crophandle;
 using namespace quillet;
 
 // A 100 x 100 frame centred in a client big enough for it at every zoom tested.
-ViewGeometry At(int zoom, ZPoint picture = {100, 100}) { return {zoom, kLayoutCentre, picture, {500, 500}, {0, 0}}; }
+image::ViewGeometry At(int zoom, ZPoint picture = {100, 100}) {
+  return {zoom, image::kLayoutCentre, picture, {500, 500}, {0, 0}};
+}
 
 TEST(CropRectangle, StartingRectangleFollowsTheFrameSize) {
   const struct {
@@ -89,7 +91,7 @@ TEST(CropRectangle, HandlesDragsClicksAndKeysAtEveryZoom) {
       {"down", {Input::Key, {}, {}, 0, 1}, {20, 21, 60, 61}},
   };
   for (int zoom : {1, 4, -2}) {
-    const ViewGeometry g = At(zoom);
+    const image::ViewGeometry g = At(zoom);
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.name << " at zoom " << zoom);
       CCropRectangle crop;
@@ -141,7 +143,7 @@ TEST(CropRectangle, KeysStopAtTheFrameEdges) {
 }
 
 TEST(CropRectangle, HitTestAndCursors) {
-  const ViewGeometry g = At(1);  // origin (-200, -200): image point p is window point p + 200
+  const image::ViewGeometry g = At(1);  // origin (-200, -200): image point p is window point p + 200
   CCropRectangle crop;
   crop.SetImageSize(100, 100);
   crop.SetRect({20, 20, 60, 60});
@@ -165,19 +167,19 @@ TEST(CropRectangle, HitTestAndCursors) {
   for (const auto& c : cases) {
     const int code = crop.HitTest(g.ImageToScreen(c.image), g);
     EXPECT_EQ(code, c.code) << c.image.x << "," << c.image.y;
-    EXPECT_EQ(CropCursorFor(code), c.cursor);
+    EXPECT_EQ(image::CropCursorFor(code), c.cursor);
   }
 }
 
 TEST(CropRectangle, AutoScrollStepsMoveTheGrabbedEdgeOnePixel) {
   // A 1000-pixel frame in a 500-pixel client at zoom 1: the picture fills the
   // client.
-  const ViewGeometry g{1, kLayoutCentre, {1000, 1000}, {500, 500}, {0, 0}};
+  const image::ViewGeometry g{1, image::kLayoutCentre, {1000, 1000}, {500, 500}, {0, 0}};
   CCropRectangle crop;
   crop.SetImageSize(1000, 1000);
   crop.SetRect({100, 100, 300, 300});
   crop.Press(g.ImageToScreen(ZPoint{300, 200}), g);
-  ClampSides sides;
+  image::ClampSides sides;
   crop.Move({700, 200}, g, &sides);
   EXPECT_EQ(sides.x, 1);
   EXPECT_EQ(sides.y, 0);

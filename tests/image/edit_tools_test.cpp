@@ -14,7 +14,7 @@ using imagetest::FakeFrame;
 using imagetest::FakeHost;
 using imagetest::FakeToolView;
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 namespace {
 
@@ -56,9 +56,9 @@ class ToolsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ToolsTest, PenDragInOneMoveFollowsTheLineRule) {
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {2, 2}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {2, 2}));
   tools.Move({6, 4});
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   const std::vector<ZPoint> want = {{2, 2}, {3, 3}, {4, 3}, {5, 4}, {6, 4}};
   EXPECT_EQ(PixelsWith(1), want);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
@@ -83,7 +83,7 @@ TEST(ToolLine, StepsAlongTheMajorAxisBothWays) {
   };
   for (const auto& c : cases) {
     FakeFrame f(8, 8, 0);
-    DrawToolSegment(f.pixels.data(), 8, 8, c.a, c.b, 9);
+    image::DrawToolSegment(f.pixels.data(), 8, 8, c.a, c.b, 9);
     int set = 0;
     for (uint8_t v : f.pixels) set += v == 9;
     EXPECT_EQ(set, int(c.points.size())) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
@@ -92,8 +92,8 @@ TEST(ToolLine, StepsAlongTheMajorAxisBothWays) {
 }
 
 TEST_F(ToolsTest, ClickWithoutMovementSetsOnePixelAndOneStep) {
-  ASSERT_TRUE(tools.Press(MouseButton::Right, {7, 9}));
-  tools.Release(MouseButton::Right);
+  ASSERT_TRUE(tools.Press(image::MouseButton::Right, {7, 9}));
+  tools.Release(image::MouseButton::Right);
   EXPECT_EQ(PixelsWith(2), (std::vector<ZPoint>{{7, 9}}));
   EXPECT_EQ(undo.Top(), 1);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
@@ -102,13 +102,13 @@ TEST_F(ToolsTest, ClickWithoutMovementSetsOnePixelAndOneStep) {
 TEST_F(ToolsTest, EraserIndexDependsOnButtonAndTransparency) {
   const struct {
     int transparent;
-    MouseButton button;
+    image::MouseButton button;
     uint8_t expect;
   } cases[] = {
-      {-1, MouseButton::Left, 2},  // no transparent index: the background index
-      {5, MouseButton::Left, 5},   // the frame's transparent index
-      {5, MouseButton::Right, 1},  // right button: the foreground index
-      {-1, MouseButton::Right, 1},
+      {-1, image::MouseButton::Left, 2},  // no transparent index: the background index
+      {5, image::MouseButton::Left, 5},   // the frame's transparent index
+      {5, image::MouseButton::Right, 1},  // right button: the foreground index
+      {-1, image::MouseButton::Right, 1},
   };
   tools.SetTool(quillet::ID_TOOL_ERASER);
   for (const auto& c : cases) {
@@ -123,53 +123,53 @@ TEST_F(ToolsTest, EraserIndexDependsOnButtonAndTransparency) {
 TEST_F(ToolsTest, OtherButtonCancelsTheStroke) {
   frame.at(4, 4) = 7;
   tools.SetFrame(frame.pixels.data(), frame.width, frame.height);
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {1, 4}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {1, 4}));
   tools.Move({8, 4});
   EXPECT_EQ(frame.at(4, 4), 1);
-  EXPECT_FALSE(tools.Press(MouseButton::Right, {2, 2}));
+  EXPECT_FALSE(tools.Press(image::MouseButton::Right, {2, 2}));
   EXPECT_FALSE(tools.IsDragging());
   EXPECT_EQ(frame.at(4, 4), 7) << "pixels under the stroke restored";
   EXPECT_EQ(PixelsWith(1).size(), 0u);
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(undo.Top(), 0) << "no step";
   EXPECT_TRUE(view.notes.empty());
   EXPECT_EQ(view.modified, 0);
 
   // CancelDrag from the dialog does the same for any tool.
   tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {1, 1}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {1, 1}));
   tools.Move({5, 5});
   EXPECT_FALSE(tools.BandRect().IsEmpty());
   tools.CancelDrag();
   EXPECT_TRUE(tools.BandRect().IsEmpty());
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(frame.at(2, 2), 0);
   EXPECT_EQ(undo.Top(), 0);
 }
 
 TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
   tools.SetTool(quillet::ID_TOOL_SELECT_FILL);
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {10, 10}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {10, 10}));
   tools.Move({13, 12});
   EXPECT_EQ(tools.BandRect(), (PixelBox{10, 10, 13, 12}));
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(PixelsWith(1).size(), 6u);
   EXPECT_EQ(frame.at(10, 10), 1);
   EXPECT_EQ(frame.at(12, 11), 1);
   EXPECT_EQ(frame.at(13, 12), 0);
-  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).fillIndex, 1) << "fill index kept for redo";
+  EXPECT_EQ(image::PixelStepView::Read(undo.Record(0)).fillIndex, 1) << "fill index kept for redo";
 
   // Dragging past the edge reaches the last column and row.
-  ASSERT_TRUE(tools.Press(MouseButton::Right, {18, 14}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Right, {18, 14}));
   tools.Move({40, 40});
-  tools.Release(MouseButton::Right);
+  tools.Release(image::MouseButton::Right);
   EXPECT_EQ(frame.at(19, 15), 2);
   EXPECT_EQ(PixelsWith(2).size(), 4u);
 
   // A click without movement fills nothing and still adds a step.
   const auto before = frame.pixels;
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {3, 3}));
-  tools.Release(MouseButton::Left);
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {3, 3}));
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(frame.pixels, before);
   EXPECT_EQ(undo.Top(), 3);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 3);
@@ -178,17 +178,17 @@ TEST_F(ToolsTest, SelectAndFillFillsTheDraggedRectangle) {
 TEST_F(ToolsTest, BucketFillReplacesTheRegionOnce) {
   tools.SetTool(quillet::ID_TOOL_FILL);
   for (int y = 0; y < frame.height; ++y) frame.at(9, y) = 8;  // a wall
-  EXPECT_FALSE(tools.Press(MouseButton::Left, {2, 3})) << "no drag follows a fill";
+  EXPECT_FALSE(tools.Press(image::MouseButton::Left, {2, 3})) << "no drag follows a fill";
   EXPECT_EQ(PixelsWith(1).size(), size_t(9 * 16));
   EXPECT_EQ(frame.at(12, 3), 0) << "the fill crossed the wall";
   EXPECT_EQ(undo.Record(0).Kind(), quillet::UNDO_FILL);
   EXPECT_EQ(undo.Record(0).words[4], 0 | (1 << 8));  // seed index 0, fill index 1
-  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).seedIndex, 0);
-  EXPECT_EQ(PixelStepView::Read(undo.Record(0)).fillIndex, 1);
+  EXPECT_EQ(image::PixelStepView::Read(undo.Record(0)).seedIndex, 0);
+  EXPECT_EQ(image::PixelStepView::Read(undo.Record(0)).fillIndex, 1);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 
   // The seed already has the fill index: nothing, no step.
-  tools.Press(MouseButton::Left, {0, 0});
+  tools.Press(image::MouseButton::Left, {0, 0});
   EXPECT_EQ(undo.Top(), 1);
   EXPECT_EQ(view.Count(quillet::QN_UNDO_CHANGED), 1);
 
@@ -202,7 +202,7 @@ TEST_F(ToolsTest, BucketFillFailureLeavesTheFrame) {
   modal.ExpectMessage(1, "Unable to perform Bucket Fill operation.");
   const size_t limit = buf32GetAllocLimit();
   buf32SetAllocLimit(16);
-  tools.Press(MouseButton::Left, {2, 3});
+  tools.Press(image::MouseButton::Left, {2, 3});
   buf32SetAllocLimit(limit);
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_EQ(PixelsWith(1).size(), 0u);
@@ -214,7 +214,7 @@ TEST_F(ToolsTest, PressesOffTheFrameAreIgnored) {
                 quillet::ID_TOOL_PICK}) {
     tools.SetTool(t);
     for (ZPoint p : {ZPoint{-1, 0}, ZPoint{0, -1}, ZPoint{20, 3}, ZPoint{3, 16}})
-      EXPECT_FALSE(tools.Press(MouseButton::Left, p)) << "tool " << t;
+      EXPECT_FALSE(tools.Press(image::MouseButton::Left, p)) << "tool " << t;
   }
   EXPECT_EQ(PixelsWith(0).size(), frame.pixels.size());
   EXPECT_TRUE(view.notes.empty());
@@ -224,21 +224,21 @@ TEST_F(ToolsTest, PickModeReportsIndices) {
   tools.SetTool(quillet::ID_TOOL_PICK);
   frame.at(1, 1) = 4;
   frame.at(2, 1) = 5;
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {1, 1}));
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {1, 1}));
   tools.Move({1, 1});
   tools.Move({2, 1});
   tools.Move({30, 1});  // outside: no reading
-  tools.Release(MouseButton::Left);
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(view.Count(quillet::QN_PICKED), 2);
   EXPECT_EQ(tools.PickedIndex(), 5);
 
-  ASSERT_TRUE(tools.Press(MouseButton::Left, {2, 1}));  // the left button always reports
-  tools.Release(MouseButton::Left);
+  ASSERT_TRUE(tools.Press(image::MouseButton::Left, {2, 1}));  // the left button always reports
+  tools.Release(image::MouseButton::Left);
   EXPECT_EQ(view.Count(quillet::QN_PICKED), 3);
-  ASSERT_TRUE(tools.Press(MouseButton::Right, {2, 1}));  // the right one only on a change
-  EXPECT_FALSE(tools.Press(MouseButton::Left, {1, 1})) << "the other button is ignored in pick mode";
+  ASSERT_TRUE(tools.Press(image::MouseButton::Right, {2, 1}));  // the right one only on a change
+  EXPECT_FALSE(tools.Press(image::MouseButton::Left, {1, 1})) << "the other button is ignored in pick mode";
   EXPECT_TRUE(tools.IsDragging());
-  tools.Release(MouseButton::Right);
+  tools.Release(image::MouseButton::Right);
   EXPECT_EQ(view.Count(quillet::QN_PICKED), 3);
   EXPECT_EQ(frame.at(2, 1), 5);
   EXPECT_EQ(undo.Top(), 0);
@@ -250,16 +250,16 @@ TEST(RemapPixels, ComparesThenMapsToTheNewPalette) {
   px.push_back(20);  // beyond the old count
 
   platform::CPalette oldPal = Ramp(16), same = Ramp(16);
-  EXPECT_EQ(RemapPixels(px.data(), int(px.size()), 16, same, 16, oldPal, true), 0);
+  EXPECT_EQ(image::RemapPixels(px.data(), int(px.size()), 16, same, 16, oldPal, true), 0);
 
   platform::CPalette grown = Ramp(19);
   auto before = px;
-  EXPECT_EQ(RemapPixels(px.data(), int(px.size()), 19, grown, 16, oldPal, false), 1);
+  EXPECT_EQ(image::RemapPixels(px.data(), int(px.size()), 19, grown, 16, oldPal, false), 1);
   EXPECT_EQ(px, before) << "entries only appended: pixels stay";
 
   // Cut to 8 entries with remap off: 0..7 stay, 8..15 go to the nearest of 0..7 (grey 112 = 7).
   platform::CPalette cut = Ramp(16);
-  EXPECT_EQ(RemapPixels(px.data(), int(px.size()), 8, cut, 16, oldPal, false), 1);
+  EXPECT_EQ(image::RemapPixels(px.data(), int(px.size()), 8, cut, 16, oldPal, false), 1);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(px[size_t(i)], i);
   for (int i = 8; i < 16; ++i) EXPECT_EQ(px[size_t(i)], 7) << i;
   EXPECT_EQ(px[16], 0) << "a pixel past the old count becomes 0";
@@ -270,6 +270,6 @@ TEST(RemapPixels, ComparesThenMapsToTheNewPalette) {
   platform::CPalette reversed;
   reversed.CreatePalette(rev);
   std::vector<uint8_t> q = {0, 3, 15};
-  EXPECT_EQ(RemapPixels(q.data(), 3, 16, reversed, 16, oldPal, true), 1);
+  EXPECT_EQ(image::RemapPixels(q.data(), 3, 16, reversed, 16, oldPal, true), 1);
   EXPECT_EQ(q, (std::vector<uint8_t>{15, 12, 0}));
 }

@@ -12,7 +12,7 @@
 
 namespace imagetest {
 
-struct FakeFrame : IUndoCanvas {
+struct FakeFrame : image::IUndoCanvas {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
   std::vector<PixelBox> redrawn;
@@ -28,13 +28,13 @@ struct FakeFrame : IUndoCanvas {
 };
 
 // Frames by number; SwitchToFrame points the canvas at another frame's pixels.
-struct FakeHost : IUndoFrameHost {
+struct FakeHost : image::IUndoFrameHost {
   FakeFrame* canvas = nullptr;
   std::map<int, std::vector<uint8_t>> frames;  // other frames' pixels, swapped in on a switch
   int current = -1;
   std::vector<int> switches;
   int modified = 0;
-  FrameProperties props;
+  document::FrameProperties props;
   int transparent = -1;
   std::unique_ptr<CGifNode> currentNode;
   CAGDoc* doc = nullptr;   // where frame steps swap
@@ -48,8 +48,8 @@ struct FakeHost : IUndoFrameHost {
     current = n;
   }
   void MarkModified() override { ++modified; }
-  FrameProperties ReadFrameProperties() override { return props; }
-  void ApplyFrameProperties(const FrameProperties& p) override { props = p; }
+  document::FrameProperties ReadFrameProperties() override { return props; }
+  void ApplyFrameProperties(const document::FrameProperties& p) override { props = p; }
   int CurrentTransparentIndex() override { return transparent; }
   void SetTransparency(bool on, int index) override { transparent = on ? index : -1; }
   void SetTransparentIndex(int index) override { transparent = index; }
@@ -57,12 +57,12 @@ struct FakeHost : IUndoFrameHost {
     std::swap(node, currentNode);
     return node;
   }
-  void SwapFrameEdit(FrameEdit& edit) override {
+  void SwapFrameEdit(document::FrameEdit& edit) override {
     if (doc) shown.push_back(edit.SwapWith(*doc));
   }
 };
 
-struct FakeToolView : IToolView {
+struct FakeToolView : image::IToolView {
   std::vector<PixelBox> redrawn;
   std::vector<int> notes;
   int bandChanges = 0;
@@ -71,7 +71,9 @@ struct FakeToolView : IToolView {
   void BandChanged() override { ++bandChanges; }
   void Notify(int code) override { notes.push_back(code); }
   void MarkModified() override { ++modified; }
-  void ShowFailure(const Failure& failure) override { ShowMessages(nullptr, Outcome::Failed(failure)); }
+  void ShowFailure(const base::Failure& failure) override {
+    base::ShowMessages(nullptr, base::Outcome::Failed(failure));
+  }
   int Count(int code) const {
     int n = 0;
     for (int c : notes) n += c == code;

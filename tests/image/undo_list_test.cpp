@@ -16,7 +16,7 @@
 using imagetest::FakeFrame;
 using imagetest::FakeHost;
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 namespace {
 
@@ -36,7 +36,7 @@ class UndoListTest : public ::testing::Test {
     std::vector<uint8_t> before = frame.pixels;
     for (int y = rect.top; y < rect.bottom; ++y)
       for (int x = rect.left; x < rect.right; ++x) frame.at(x, y) = value;
-    PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
+    image::PixelStep step{kind, rect, before.data(), frame.pixels.data(), frame.width, frame.height, 0, value};
     return testsupport::Shown(list.RecordStep(step));
   }
 };
@@ -149,23 +149,23 @@ TEST_F(UndoListTest, StepOfAnotherFrameSwitchesToItFirst) {
 
 TEST_F(UndoListTest, ValueStepsSwapWithTheCurrentValues) {
   host.props = {2, 5, 6, 40, 0, 3};
-  const FrameProperties set{1, 0, 0, 10, 1, 0};
-  ASSERT_TRUE(list.RecordStep(PropertiesStep{host.props}));
+  const document::FrameProperties set{1, 0, 0, 10, 1, 0};
+  ASSERT_TRUE(list.RecordStep(image::PropertiesStep{host.props}));
   host.props = set;  // what the dialog applied
   ASSERT_TRUE(list.Undo());
-  EXPECT_EQ(host.props, (FrameProperties{2, 5, 6, 40, 0, 3}));
+  EXPECT_EQ(host.props, (document::FrameProperties{2, 5, 6, 40, 0, 3}));
   ASSERT_TRUE(list.Redo());
   EXPECT_EQ(host.props, set);
 
   host.transparent = -1;
-  ASSERT_TRUE(list.RecordStep(TransparencyStep{false, 0}));
+  ASSERT_TRUE(list.RecordStep(image::TransparencyStep{false, 0}));
   host.transparent = 7;  // the box was checked
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, -1);
   ASSERT_TRUE(list.Redo());
   EXPECT_EQ(host.transparent, 7);
 
-  ASSERT_TRUE(list.RecordStep(TransparentIndexStep{.picked = false, .index = 7}));
+  ASSERT_TRUE(list.RecordStep(image::TransparentIndexStep{.picked = false, .index = 7}));
   host.transparent = 12;
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(host.transparent, 7);
@@ -205,9 +205,9 @@ TEST_F(UndoListTest, FrameStepsSwapTheDocumentInOrderWithTheOtherSteps) {
     return pixels;
   };
 
-  FrameEditResult deleted = DeleteFrames(doc, {{0, 0}}, 2);
+  document::FrameEditResult deleted = document::DeleteFrames(doc, {{0, 0}}, 2);
   ASSERT_TRUE(list.RecordStep(std::move(deleted.edit)));
-  FrameEditResult reversed = ReverseFrames(doc, {}, 1);
+  document::FrameEditResult reversed = document::ReverseFrames(doc, {}, 1);
   ASSERT_TRUE(list.RecordStep(std::move(reversed.edit)));
   ASSERT_TRUE(Paint({0, 0, 1, 1}, 9));
   ASSERT_EQ(order(), (std::vector<int>{2, 1}));
@@ -285,8 +285,10 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   struct DocHost : FakeHost {
     CGifHdr* h;
     CGifNode* f;
-    FrameProperties ReadFrameProperties() override { return GetPropertySnapshot(*h, *f); }
-    void ApplyFrameProperties(const FrameProperties& p) override { ApplyPropertySnapshot(*h, *f, p); }
+    document::FrameProperties ReadFrameProperties() override { return document::GetPropertySnapshot(*h, *f); }
+    void ApplyFrameProperties(const document::FrameProperties& p) override {
+      document::ApplyPropertySnapshot(*h, *f, p);
+    }
   } host;
   host.h = &header;
   host.f = &frame;
@@ -295,29 +297,29 @@ TEST(FrameProperties, UndoAndRedoOfAPropertiesStepOnTheDocument) {
   CUndoList list(&host, &canvas);
   ASSERT_TRUE(list.ResetUndo());
 
-  const FrameProperties before = GetPropertySnapshot(header, frame);
-  ASSERT_TRUE(list.RecordStep(PropertiesStep{before}));
+  const document::FrameProperties before = document::GetPropertySnapshot(header, frame);
+  ASSERT_TRUE(list.RecordStep(image::PropertiesStep{before}));
   // What the File Properties dialog set.
   frame.SetDelay(7);
   frame.SetDisposal(2);
   frame.SetOffset(0, 0);
   header.SetInfiniteLoop(true);
-  const FrameProperties set = GetPropertySnapshot(header, frame);
+  const document::FrameProperties set = document::GetPropertySnapshot(header, frame);
 
   ASSERT_TRUE(list.Undo());
-  EXPECT_EQ(GetPropertySnapshot(header, frame), before);
+  EXPECT_EQ(document::GetPropertySnapshot(header, frame), before);
   EXPECT_EQ(frame.GetDelay(), 50);
   EXPECT_EQ(canvas.redrawAll, 1) << "the window is repainted";
   ASSERT_TRUE(list.Redo());
-  EXPECT_EQ(GetPropertySnapshot(header, frame), set) << "redo restores the values set in the dialog";
+  EXPECT_EQ(document::GetPropertySnapshot(header, frame), set) << "redo restores the values set in the dialog";
 
   // A crop's node goes back into the document at the same place.
   auto replacement = std::make_unique<CGifNode>();
   CGifNode* replacementPtr = replacement.get();
-  auto old = SwapDocumentNode(doc, &frame, std::move(replacement));
+  auto old = image::SwapDocumentNode(doc, &frame, std::move(replacement));
   EXPECT_EQ(old.get(), &frame);
   EXPECT_EQ(doc.GetNode(1), replacementPtr);
-  EXPECT_EQ(SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
+  EXPECT_EQ(image::SwapDocumentNode(doc, &frame, std::make_unique<CGifNode>()), nullptr) << "no longer in the list";
 }
 
 namespace {

@@ -7,8 +7,8 @@ namespace {
 using namespace quillet;
 
 // A record whose head (frame, kind, both file positions) a view must never touch.
-UndoRecord Head(int kind) {
-  UndoRecord r;
+image::UndoRecord Head(int kind) {
+  image::UndoRecord r;
   r.words[0] = 3;
   r.words[1] = kind;
   r.words[2] = 1000;
@@ -16,7 +16,7 @@ UndoRecord Head(int kind) {
   return r;
 }
 
-void ExpectHeadKept(const UndoRecord& r, int kind) {
+void ExpectHeadKept(const image::UndoRecord& r, int kind) {
   EXPECT_EQ(r.Frame(), 3);
   EXPECT_EQ(r.Kind(), kind);
   EXPECT_EQ(r.BeforePosition(), 1000);
@@ -26,7 +26,7 @@ void ExpectHeadKept(const UndoRecord& r, int kind) {
 TEST(UndoRecordViews, PixelKindsRoundTrip) {
   const struct {
     int kind;
-    PixelStepView in, out;  // out: what the kind keeps
+    image::PixelStepView in, out;  // out: what the kind keeps
   } cases[] = {
       {UNDO_PEN, {{1, 2, 30, 40}, 5, 6}, {{1, 2, 30, 40}, 0, 0}},
       {UNDO_ERASER, {{0, 0, 8, 1}, 0, 0}, {{0, 0, 8, 1}, 0, 0}},
@@ -35,9 +35,9 @@ TEST(UndoRecordViews, PixelKindsRoundTrip) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    UndoRecord r = Head(c.kind);
+    image::UndoRecord r = Head(c.kind);
     c.in.Write(r);
-    const PixelStepView back = PixelStepView::Read(r);
+    const image::PixelStepView back = image::PixelStepView::Read(r);
     EXPECT_EQ(back.rect.left, c.out.rect.left);
     EXPECT_EQ(back.rect.top, c.out.rect.top);
     EXPECT_EQ(back.rect.right, c.out.rect.right);
@@ -49,26 +49,26 @@ TEST(UndoRecordViews, PixelKindsRoundTrip) {
 }
 
 TEST(UndoRecordViews, ValueKindsRoundTrip) {
-  UndoRecord props = Head(PropertiesStep::Kind());
-  PropertiesStep{{3, 100, 200, 65535, 1, 65535}}.Write(props);
-  EXPECT_EQ(PropertiesStep::Read(props).values, (FrameProperties{3, 100, 200, 65535, 1, 65535}));
+  image::UndoRecord props = Head(image::PropertiesStep::Kind());
+  image::PropertiesStep{{3, 100, 200, 65535, 1, 65535}}.Write(props);
+  EXPECT_EQ(image::PropertiesStep::Read(props).values, (document::FrameProperties{3, 100, 200, 65535, 1, 65535}));
   ExpectHeadKept(props, UNDO_FILE_PROPERTIES);
 
-  UndoRecord on = Head(TransparencyStep::Kind());
-  TransparencyStep{true, 255}.Write(on);
-  EXPECT_TRUE(TransparencyStep::Read(on).on);
-  EXPECT_EQ(TransparencyStep::Read(on).index, 255);
-  TransparencyStep{false, 9}.Write(on);
-  EXPECT_FALSE(TransparencyStep::Read(on).on);
-  EXPECT_EQ(TransparencyStep::Read(on).index, 0) << "off keeps no index";
+  image::UndoRecord on = Head(image::TransparencyStep::Kind());
+  image::TransparencyStep{true, 255}.Write(on);
+  EXPECT_TRUE(image::TransparencyStep::Read(on).on);
+  EXPECT_EQ(image::TransparencyStep::Read(on).index, 255);
+  image::TransparencyStep{false, 9}.Write(on);
+  EXPECT_FALSE(image::TransparencyStep::Read(on).on);
+  EXPECT_EQ(image::TransparencyStep::Read(on).index, 0) << "off keeps no index";
   ExpectHeadKept(on, UNDO_TRANSPARENT_ON_OFF);
 
   for (bool picked : {false, true}) {
-    const TransparentIndexStep step{.picked = picked, .index = 42};
-    UndoRecord r = Head(step.Kind());
+    const image::TransparentIndexStep step{.picked = picked, .index = 42};
+    image::UndoRecord r = Head(step.Kind());
     step.Write(r);
-    EXPECT_EQ(TransparentIndexStep::Read(r).picked, picked);
-    EXPECT_EQ(TransparentIndexStep::Read(r).index, 42);
+    EXPECT_EQ(image::TransparentIndexStep::Read(r).picked, picked);
+    EXPECT_EQ(image::TransparentIndexStep::Read(r).index, 42);
     ExpectHeadKept(r, picked ? UNDO_TRANSPARENT_PICKED : UNDO_TRANSPARENT_TYPED);
   }
 }

@@ -49,7 +49,7 @@ WandResult Wand(const std::vector<std::string>& rows, ZPoint seed, int tolerance
   SEL32MASK rec;
   WandResult r;
   r.ok = sel32Init(2, 0, 0, 0) &&
-         MakeMagicWandMask({.seed = seed, .tolerance = tolerance, .source = src, .palette = &pal}, rec);
+         imaging::MakeMagicWandMask({.seed = seed, .tolerance = tolerance, .source = src, .palette = &pal}, rec);
   buf32Free(src);
   if (!r.ok) return r;
   r.rect = {rec.maskLeft, rec.maskTop, rec.maskRight, rec.maskBottom};

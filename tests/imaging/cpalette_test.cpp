@@ -23,7 +23,7 @@ TEST(CPalette, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
 
 TEST(CPalette, LogPaletteBlockRoundTripAndBadBlocks) {
   PALETTEENTRY e[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
-  auto block = platform::MakeLogPalette(e, 3);
+  auto block = imaging::MakeLogPalette(e, 3);
   ASSERT_EQ(block.size(), 16u);
   EXPECT_EQ(block[1], 0x03);
   CPalette pal;
@@ -33,6 +33,6 @@ TEST(CPalette, LogPaletteBlockRoundTripAndBadBlocks) {
   EXPECT_EQ(pal.GetPaletteEntries(1, 5, out), 2);
   EXPECT_EQ(out[1], e[2]);
   EXPECT_FALSE(pal.CreatePalette(block.data(), block.size() - 1));  // cut entries
-  auto empty = platform::MakeLogPalette(e, 0);
+  auto empty = imaging::MakeLogPalette(e, 0);
   EXPECT_FALSE(pal.CreatePalette(empty.data(), empty.size()));
 }

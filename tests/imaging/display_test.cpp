@@ -123,7 +123,7 @@ TEST(DisplayQueue, FailuresAndDropping) {
 namespace {
 
 // A window in the typed form: records its steps; `liveFor` steps run before it stops painting.
-struct SinkRecorder : ITileSink {
+struct SinkRecorder : imaging::ITileSink {
   std::vector<std::pair<char, PixelBox>> steps;
   int liveFor = 1000;
   bool prepareAnswer = true;
@@ -150,30 +150,30 @@ std::string Letters(const SinkRecorder& s) {
 TEST(DisplayQueue, TypedSinkGetsItsSteps) {
   const PixelBox area{0, 0, 20, 10};
   SinkRecorder sink;
-  ASSERT_TRUE(QueueTiles(sink, area, 10, 10));
-  EXPECT_TRUE(RunQueuedTiles(sink));
+  ASSERT_TRUE(imaging::QueueTiles(sink, area, 10, 10));
+  EXPECT_TRUE(imaging::RunQueuedTiles(sink));
   EXPECT_EQ(Letters(sink), "pdpde");
   EXPECT_EQ(sink.steps[3].second, (PixelBox{10, 0, 20, 10}));
-  EXPECT_FALSE(RunQueuedTiles(sink)) << "the work ran already";
+  EXPECT_FALSE(imaging::RunQueuedTiles(sink)) << "the work ran already";
 
   SinkRecorder refused;
   refused.prepareAnswer = false;
-  ASSERT_TRUE(QueueTiles(refused, area, 10, 10));
-  RunQueuedTiles(refused);
+  ASSERT_TRUE(imaging::QueueTiles(refused, area, 10, 10));
+  imaging::RunQueuedTiles(refused);
   EXPECT_EQ(Letters(refused), "ppe") << "a refused tile is skipped, not drawn";
 
   SinkRecorder stops;
   stops.liveFor = 2;  // stops painting after one tile: the rest is dropped
-  ASSERT_TRUE(QueueTiles(stops, area, 10, 10));
-  ASSERT_TRUE(QueueTiles(stops, area, 10, 10));
-  RunQueuedTiles(stops);
+  ASSERT_TRUE(imaging::QueueTiles(stops, area, 10, 10));
+  ASSERT_TRUE(imaging::QueueTiles(stops, area, 10, 10));
+  imaging::RunQueuedTiles(stops);
   EXPECT_EQ(Letters(stops), "pd");
-  EXPECT_FALSE(RunQueuedTiles(stops));
+  EXPECT_FALSE(imaging::RunQueuedTiles(stops));
 
   SinkRecorder dropped;
-  ASSERT_TRUE(QueueTiles(dropped, area, 10, 10));
-  DropQueuedTiles(dropped);
-  EXPECT_FALSE(RunQueuedTiles(dropped));
+  ASSERT_TRUE(imaging::QueueTiles(dropped, area, 10, 10));
+  imaging::DropQueuedTiles(dropped);
+  EXPECT_FALSE(imaging::RunQueuedTiles(dropped));
   EXPECT_TRUE(dropped.steps.empty());
-  EXPECT_FALSE(QueueTiles(dropped, PixelBox{5, 5, 5, 9}));
+  EXPECT_FALSE(imaging::QueueTiles(dropped, PixelBox{5, 5, 5, 9}));
 }

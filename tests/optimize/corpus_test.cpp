@@ -62,7 +62,7 @@ uint32_t BackgroundColor(const CAGDoc& doc) {
 
 struct Preset {
   const char* name;
-  OptimizationPresets presets;
+  optimize::OptimizationPresets presets;
   bool lossless;
   double floorDb;  // lossy: the least mean PSNR of the shown images
   optimize::OptimizerOptions options = {};
@@ -101,7 +101,7 @@ void ExpectFramesRoundTrip(const CAGDoc& doc) {
 TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
   const QStringList files = testsupport::CorpusFiles("real");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   QTemporaryDir tmp;
   int animated = 0, fitting = 0;
   for (const QString& path : files) {
@@ -114,7 +114,8 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     for (const Preset& p : kPresets) {
       SCOPED_TRACE(QString(QFileInfo(path).fileName() + " " + p.name).toStdString());
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
-      ASSERT_TRUE(optimize::OptimizeToFile(doc, p.presets, out, PersonalCommentFrom(Settings()), p.options));
+      ASSERT_TRUE(
+          optimize::OptimizeToFile(doc, p.presets, out, document::PersonalCommentFrom(base::Settings()), p.options));
       optimize::CompositeInput written;
       ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
       const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
@@ -132,9 +133,10 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
     // A file whose colours fit the palette comes out the same with --dither as without.
     const QString plain = tmp.filePath(QStringLiteral("plain.gif")),
                   dithered = tmp.filePath(QStringLiteral("dither.gif"));
-    for (const OptimizationPresets& p :
-         {OptimizationPresets{1, 256, 0, 1, 1, 0}, OptimizationPresets{1, 256, 1, 1, 1, 0}})
-      ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain, PersonalCommentFrom(Settings()),
+    for (const optimize::OptimizationPresets& p :
+         {optimize::OptimizationPresets{1, 256, 0, 1, 1, 0}, optimize::OptimizationPresets{1, 256, 1, 1, 1, 0}})
+      ASSERT_TRUE(optimize::OptimizeToFile(doc, p, p.dither ? dithered : plain,
+                                           document::PersonalCommentFrom(base::Settings()),
                                            optimize::OptimizerOptions::Smallest()));
     const auto withoutDither = ShownFile(plain);
     if (SameImages(before, withoutDither)) {

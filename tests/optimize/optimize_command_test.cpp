@@ -20,7 +20,7 @@ using namespace testopt;
 
 namespace {
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 struct CliResult {
   int code;
@@ -46,8 +46,8 @@ class OptimizeCommand : public testing::Test {
  protected:
   void SetUp() override {
     // The command reads the editor's settings: from a store of this test's own.
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
+    settings::SetRegistryFile(m_dir.filePath("registry.json"));
+    base::ResetSettingsToDefaults();
     // Four frames of a square moving over a flat background, eight colours.
     auto doc = MakeDoc(32, 32, 8);
     for (int k = 0; k < 4; ++k) {
@@ -59,11 +59,11 @@ class OptimizeCommand : public testing::Test {
     int loops = 0;
     doc->GetHeader()->SetLoopCount(loops);
     doc->SetQuietSave(true);
-    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), SaveOptionsFrom(Settings()))));
+    ASSERT_TRUE(testsupport::Shown(doc->OnSaveDocument(In(), document::SaveOptionsFrom(base::Settings()))));
   }
   void TearDown() override {
-    platform::SetRegistryFile(QString());
-    ResetSettingsToDefaults();
+    settings::SetRegistryFile(QString());
+    base::ResetSettingsToDefaults();
   }
   QString In() const { return m_dir.filePath("in.gif"); }
   QString Out() const { return m_dir.filePath("out.gif"); }

@@ -27,18 +27,18 @@ namespace {
 
 static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
 
-constexpr OptimizationPresets kGlobal64{1, 64, 0, 1, 1, 0};
-constexpr OptimizationPresets kAnalyze{0, 64, 0, 1, 0, 0};
-constexpr OptimizationPresets kPlain{0, 64, 0, 0, 0, 0};
+constexpr optimize::OptimizationPresets kGlobal64{1, 64, 0, 1, 1, 0};
+constexpr optimize::OptimizationPresets kAnalyze{0, 64, 0, 1, 0, 0};
+constexpr optimize::OptimizationPresets kPlain{0, 64, 0, 0, 0, 0};
 
 class OptimizerTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetSettingsToDefaults();
-    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
+    base::ResetSettingsToDefaults();
+    base::Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, false);
     common::c32ClearDLLErrInfo();
   }
-  void TearDown() override { ResetSettingsToDefaults(); }
+  void TearDown() override { base::ResetSettingsToDefaults(); }
   QString Out(const char* name = "out.gif") const { return m_dir.filePath(QString::fromLatin1(name)); }
 
   QTemporaryDir m_dir;
@@ -56,7 +56,7 @@ TEST_F(OptimizerTest, OneOpaqueFrameKeepsAllColorsItAskedFor) {
   // 64 distinct colours, 64 asked: nothing may be lost (63 would merge two of them).
   auto doc = MakeDoc(16, 4, 64);
   AddFrame(*doc, 16, 4, Ramp(64, 64));
-  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
+  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), document::PersonalCommentFrom(base::Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SColorMap->ColorCount, 64);
@@ -71,9 +71,9 @@ TEST_F(OptimizerTest, TransparencyTakesTheLastEntryWhichIsBlack) {
   std::vector<uint8_t> px = Ramp(64, 16);
   AddFrame(*doc, 8, 8, px, 5);
   AddFrame(*doc, 8, 8, Ramp(64, 16, 3), 5);
-  OptimizationPresets p = kGlobal64;
+  optimize::OptimizationPresets p = kGlobal64;
   p.removeRedundant = 0;
-  ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
+  ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->SColorMap->ColorCount, 64);
@@ -94,7 +94,7 @@ TEST_F(OptimizerTest, AnalysisPutsTheBackgroundColorFirst) {
   auto doc = MakeDoc(4, 1, 8, 3);
   AddFrame(*doc, 4, 1, {0, 1, 5, 0});
   AddFrame(*doc, 4, 1, {5, 1, 0, 1});
-  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
+  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), document::PersonalCommentFrom(base::Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   const auto colors = DistinctColors(8);
@@ -115,7 +115,7 @@ TEST_F(OptimizerTest, ALocalPaletteThatDoesNotFitKeepsOnlyItsUsedColors) {
   AddFrame(*doc, 20, 10, Ramp(200, 100));
   const auto local = DistinctColors(128, 101);
   doc->GetFrame(1)->SetLocalPalette(128, local.data());
-  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), PersonalCommentFrom(Settings())));
+  ASSERT_TRUE(OptimizeToFile(*doc, kAnalyze, Out(), document::PersonalCommentFrom(base::Settings())));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->SavedImages[0].ImageDesc.ColorMap, nullptr);
@@ -141,16 +141,16 @@ TEST_F(OptimizerTest, CommentsAndThePersonalComment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keepComments * 10 + c.personalSetting);
-    Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personalSetting);
-    Settings().personalComment = QStringLiteral("me");
+    base::Settings().SetBit(OPT_WRITE_PERSONAL_COMMENT, c.personalSetting);
+    base::Settings().personalComment = QStringLiteral("me");
     auto doc = MakeDoc(2, 2, 4);
     doc->AddComment(std::string("hello"), -1, false);
     doc->AddComment(std::string(""), -1, false);
     AddFrame(*doc, 2, 2, {0, 1, 2, 3});
     doc->AddComment(std::string("node"), -1, true);
-    OptimizationPresets p = kPlain;
+    optimize::OptimizationPresets p = kPlain;
     p.keepComments = c.keepComments;
-    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
+    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     EXPECT_EQ(Extensions(gif.get(), COMMENT_EXT_FUNC_CODE), c.expected);
@@ -176,7 +176,7 @@ TEST_F(OptimizerTest, LoopingBlock) {
     doc->GetHeader()->SetLoopCount(loops);
     doc->GetHeader()->SetInfiniteLoop(c.infinite);
     AddFrame(*doc, 2, 1, {0, 1});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings())))
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), document::PersonalCommentFrom(base::Settings())))
         << common::c32GetDLLErrInfo().text.toStdString() << common::c32GetDLLErrInfo().id << " "
         << common::c32GetDLLErrInfo().location;
     GifPtr gif = ReadBack(Out());
@@ -194,7 +194,7 @@ TEST_F(OptimizerTest, TableSizesAreRoundedUpToPowersOfTwo) {
     SCOPED_TRACE(c.colors);
     auto doc = MakeDoc(4, 1, c.colors);
     AddFrame(*doc, 4, 1, {0, 1, 1, 0});
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings())));
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), document::PersonalCommentFrom(base::Settings())));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->SColorMap->ColorCount, c.size);
@@ -214,11 +214,11 @@ TEST_F(OptimizerTest, LosslessPresetsShowTheSameAnimation) {
     px[0] = 15;  // transparent
     AddFrame(*doc, 12, 10, px, 15, k % 4, 5 + k);
   }
-  for (const OptimizationPresets& p :
-       {kAnalyze, kPlain, OptimizationPresets{0, 64, 0, 1, 1, 0}, OptimizationPresets{0, 64, 0, 0, 1, 0},
-        OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
+  for (const optimize::OptimizationPresets& p :
+       {kAnalyze, kPlain, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0},
+        optimize::OptimizationPresets{0, 64, 0, 0, 1, 0}, optimize::OptimizationPresets{1, 64, 0, 0, 1, 0}}) {
     SCOPED_TRACE(p.analyzeColors * 100 + p.removeRedundant * 10 + p.globalPalette);
-    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), PersonalCommentFrom(Settings())));
+    ASSERT_TRUE(OptimizeToFile(*doc, p, Out(), document::PersonalCommentFrom(base::Settings())));
     const auto before = ShownDocument(*doc), after = ShownFile(Out());
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -241,8 +241,8 @@ TEST_F(OptimizerTest, ColorsThatFitStayIdenticalWithDither) {
   for (int colors : {16, 64, 256})
     for (const optimize::OptimizerOptions& options : rules) {
       SCOPED_TRACE(colors * 10 + options.sizeDriven);
-      ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{1, colors, 1, 1, 1, 0}, Out(),
-                                 PersonalCommentFrom(Settings()), options));
+      ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{1, colors, 1, 1, 1, 0}, Out(),
+                                 document::PersonalCommentFrom(base::Settings()), options));
       const auto before = ShownDocument(*doc), after = ShownFile(Out());
       ASSERT_EQ(before.size(), after.size());
       for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << i;
@@ -253,15 +253,15 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
   {
     auto doc = MakeDoc(2, 2, 4);
     doc->AddComment(std::string("only a comment"), -1, false);
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out(), document::PersonalCommentFrom(base::Settings())));
     EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_NO_FRAME_TO_OPTIMIZE);
   }
   auto doc = MakeDoc(4, 4, 4);
   AddFrame(*doc, 4, 4, Ramp(16, 4));
   {
     common::c32ClearDLLErrInfo();
-    EXPECT_FALSE(
-        OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif"), PersonalCommentFrom(Settings())));
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, m_dir.filePath("missing/folder/out.gif"),
+                                document::PersonalCommentFrom(base::Settings())));
     // A failed write is reported as one, with the system's reason, not as a lack of memory.
     EXPECT_EQ(common::c32GetDLLErrInfo().id, IDS_CANNOT_SAVE);
     EXPECT_TRUE(common::c32GetDLLErrInfo().text.contains("No such file or directory"))
@@ -272,11 +272,11 @@ TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous content");
     old.close();
-    platform::AtomicFileFaults faults;
+    files::AtomicFileFaults faults;
     faults.failWriteAtByte = 20;
-    platform::SetAtomicFileFaults(&faults);
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out("old.gif"), PersonalCommentFrom(Settings())));
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(&faults);
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, Out("old.gif"), document::PersonalCommentFrom(base::Settings())));
+    files::SetAtomicFileFaults(nullptr);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("previous content"));
   }
@@ -300,7 +300,7 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
   AbortAt counter;
   counter.abortAt = 1 << 30;
   optimize::SetProgressSlot(&counter);
-  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), PersonalCommentFrom(Settings())));
+  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), document::PersonalCommentFrom(base::Settings())));
   const int total = counter.steps;
   EXPECT_EQ(counter.stages, (std::vector<int>{IDS_STAGE_ANALYZING, IDS_STAGE_GLOBAL_PALETTE,
                                               IDS_STAGE_REMOVING_REDUNDANT_PIXELS, IDS_STAGE_COLLECTING_FINAL}));
@@ -309,7 +309,7 @@ TEST_F(OptimizerTest, AnAbortAtAnyStepEndsTheRunWithoutAFile) {
     sink.abortAt = at;
     optimize::SetProgressSlot(&sink);
     const QString path = Out("aborted.gif");
-    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, path, PersonalCommentFrom(Settings()))) << at;
+    EXPECT_FALSE(OptimizeToFile(*doc, kGlobal64, path, document::PersonalCommentFrom(base::Settings()))) << at;
     EXPECT_FALSE(QFile::exists(path)) << at;
   }
   optimize::SetProgressSlot(nullptr);
@@ -330,7 +330,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   victim.close();
   ASSERT_TRUE(QFile::link(victim.fileName(), tmp.filePath("~fdopti.89a")));
 
-  const uint32_t measured = optimize::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings()));
+  const uint32_t measured = optimize::MeasureDocumentSize(*doc, true, document::SaveOptionsFrom(base::Settings()));
   qputenv("TMPDIR", oldTmp);
   EXPECT_GT(measured, 30u);
   EXPECT_TRUE(doc->IsModified());
@@ -346,7 +346,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
   file.close();
   doc->SetPathName(Out("saved.gif"), false);
   doc->SetModifiedFlag(false);
-  EXPECT_EQ(optimize::MeasureDocumentSize(*doc, true, SaveOptionsFrom(Settings())), 1234u);
+  EXPECT_EQ(optimize::MeasureDocumentSize(*doc, true, document::SaveOptionsFrom(base::Settings())), 1234u);
   EXPECT_FALSE(doc->IsModified());
 }
 
@@ -356,7 +356,7 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
 TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColorsInUse) {
   struct Case {
     const char* name;
-    OptimizationPresets presets;
+    optimize::OptimizationPresets presets;
     int editorTable, smallestTable;
   };
   const Case cases[] = {{"global palette", kGlobal64, 64, 8}, {"analysis", {0, 64, 0, 1, 1, 0}, 8, 4}};
@@ -371,11 +371,11 @@ TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColorsInUse) {
   AddFrame(*doc, 8, 8, second, 7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), PersonalCommentFrom(Settings())));
+    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), document::PersonalCommentFrom(base::Settings())));
     GifPtr editor = ReadBack(Out());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->SColorMap->ColorCount, c.editorTable);
-    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), PersonalCommentFrom(Settings()),
+    ASSERT_TRUE(OptimizeToFile(*doc, c.presets, Out(), document::PersonalCommentFrom(base::Settings()),
                                optimize::OptimizerOptions::Smallest()));
     GifPtr smallest = ReadBack(Out());
     ASSERT_TRUE(smallest);
@@ -408,8 +408,8 @@ TEST_F(OptimizerTest, CroppedFramesTakeTablesOfOnlyTheColorsTheyUse) {
   AddFrame(*doc, 32, 32, second);  // the block in the two new colours
   AddFrame(*doc, 32, 32, third);   // and another block in global colours
   for (int n = 1; n <= 2; ++n) ASSERT_TRUE(doc->GetFrame(n)->SetLocalPalette(256, local.data()));
-  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
-                             optimize::OptimizerOptions::Smallest()));
+  ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
+                             document::PersonalCommentFrom(base::Settings()), optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->ImageCount, 3);
@@ -435,7 +435,7 @@ TEST_F(OptimizerTest, PlainFramesNeedNoControlBlockUnderTheSmallestRules) {
   AddFrame(*doc, 8, 8, Ramp(64, 4, 2), 3, 1, 0);   // transparency
   for (const bool smallest : {false, true}) {
     SCOPED_TRACE(smallest);
-    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), PersonalCommentFrom(Settings()),
+    ASSERT_TRUE(OptimizeToFile(*doc, kPlain, Out(), document::PersonalCommentFrom(base::Settings()),
                                smallest ? optimize::OptimizerOptions::Smallest() : optimize::OptimizerOptions{}));
     GifPtr gif = ReadBack(Out());
     ASSERT_TRUE(gif);
@@ -466,8 +466,8 @@ TEST_F(OptimizerTest, TheGlobalTableIsOrderedSoSmallFramesUseItsFirstEntries) {
       for (int x = 4; x < 12; ++x) px[size_t(y * 32 + x)] = uint8_t(124 + (x + y + k) % 4);
     AddFrame(*doc, 32, 32, px);
   }
-  ASSERT_TRUE(OptimizeToFile(*doc, OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(), PersonalCommentFrom(Settings()),
-                             optimize::OptimizerOptions::Smallest()));
+  ASSERT_TRUE(OptimizeToFile(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, Out(),
+                             document::PersonalCommentFrom(base::Settings()), optimize::OptimizerOptions::Smallest()));
   GifPtr gif = ReadBack(Out());
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->ImageCount, 5);
@@ -504,8 +504,8 @@ int OptimizeLargeFrameWithin(size_t roomMb) {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_AS, &limit);
     QByteArray out;
-    const OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
-    const bool ok = optimize::OptimizeToMemory(*doc, dithered, PersonalCommentFrom(Settings()), out);
+    const optimize::OptimizationPresets dithered{1, 64, 1, 1, 1, 0};
+    const bool ok = optimize::OptimizeToMemory(*doc, dithered, document::PersonalCommentFrom(base::Settings()), out);
     ::_exit(ok ? 0 : common::c32GetDLLErrInfo().id == common::kStrOutOfMemory ? 2 : 1);
   }
   int status = 0;

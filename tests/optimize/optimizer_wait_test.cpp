@@ -22,8 +22,8 @@ TEST(OptimizerWait, RunShowsTheWaitCursorOnceAndEndsIt) {
   auto doc = testopt::MakeDoc(16, 4, 64);
   testopt::AddFrame(*doc, 16, 4, std::vector<uint8_t>(64, 1));
   platform::SetWaitCursorHooks({&WaitCount::Show, &WaitCount::Restore});
-  const bool ok = optimize::OptimizeToFile(*doc, OptimizationPresets{1, 64, 0, 1, 1, 0}, dir.filePath("small.gif"),
-                                           PersonalCommentFrom(Settings()));
+  const bool ok = optimize::OptimizeToFile(*doc, optimize::OptimizationPresets{1, 64, 0, 1, 1, 0},
+                                           dir.filePath("small.gif"), document::PersonalCommentFrom(base::Settings()));
   platform::SetWaitCursorHooks({});
   EXPECT_TRUE(ok);
   EXPECT_EQ(WaitCount::shown, 1);

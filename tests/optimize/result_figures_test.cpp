@@ -48,13 +48,13 @@ TEST(ResultFigures, SizesTimesAndSavings) {
 
 TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryBytes) {
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  OptimizationPresets p;
+  settings::SetRegistryFile(dir.filePath("registry.json"));
+  optimize::OptimizationPresets p;
   p.colors = 99;
-  LoadOptimizationPresets(p);
+  optimize::LoadOptimizationPresets(p);
   EXPECT_EQ(p.colors, 64);  // nothing stored: the defaults
 
-  SaveOptimizationPresets(OptimizationPresets{0, 300, 1, 0, 0, 1});
+  optimize::SaveOptimizationPresets(optimize::OptimizationPresets{0, 300, 1, 0, 0, 1});
   LoadOptimizationPresets(p);
   EXPECT_EQ(p.globalPalette, 0);
   EXPECT_EQ(p.colors, 256);  // clamped
@@ -72,5 +72,5 @@ TEST(OptimizationPresetsStore, StoredValueIsUsedOnlyWhenItIsTwentyFourBinaryByte
   LoadOptimizationPresets(p);
   EXPECT_EQ(p.globalPalette, 1);
   EXPECT_EQ(p.colors, 64);
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
 }

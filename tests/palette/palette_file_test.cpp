@@ -96,9 +96,9 @@ TEST_F(PaletteFileTest, ReadsValidFilesAndRefusesBrokenOnes) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    PaletteFileRecord record;
+    palette::PaletteFileRecord record;
     record.count = 99;
-    const bool ok = ReadPaletteFile(Write(c.bytes), record);
+    const bool ok = palette::ReadPaletteFile(Write(c.bytes), record);
     EXPECT_EQ(ok, c.count > 0);
     EXPECT_EQ(record.valid, c.count > 0);
     EXPECT_EQ(record.count, c.count);
@@ -116,8 +116,8 @@ TEST_F(PaletteFileTest, MissingOrSpecialFilesAreNotValid) {
   const QString fifo = m_dir.filePath("pipe.pal");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   for (const QString& path : {m_dir.filePath("none.pal"), fifo, QStringLiteral("/dev/zero"), m_dir.path()}) {
-    PaletteFileRecord record;
-    EXPECT_FALSE(ReadPaletteFile(path, record)) << path.toStdString();
+    palette::PaletteFileRecord record;
+    EXPECT_FALSE(palette::ReadPaletteFile(path, record)) << path.toStdString();
     EXPECT_FALSE(record.valid);
   }
 }
@@ -127,14 +127,14 @@ TEST_F(PaletteFileTest, WritesTheExactLayoutAndReadsItBack) {
     SCOPED_TRACE(count);
     const QByteArray block = U16(0x300) + U16(count) + Entries(count);
     const QString path = m_dir.filePath("out.pal");
-    ASSERT_TRUE(WritePaletteFile(path, reinterpret_cast<const uint8_t*>(block.constData())));
+    ASSERT_TRUE(palette::WritePaletteFile(path, reinterpret_cast<const uint8_t*>(block.constData())));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes, "RIFF" + U32(uint32_t(16 + 4 * count)) + "PAL data" + U32(uint32_t(4 + 4 * count)) + block);
     EXPECT_EQ(bytes.size(), 24 + 4 * count);
-    PaletteFileRecord record;
-    ASSERT_TRUE(ReadPaletteFile(path, record));
+    palette::PaletteFileRecord record;
+    ASSERT_TRUE(palette::ReadPaletteFile(path, record));
     EXPECT_EQ(record.count, count);
   }
 }
@@ -142,15 +142,15 @@ TEST_F(PaletteFileTest, WritesTheExactLayoutAndReadsItBack) {
 TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   const QByteArray block = U16(0x300) + U16(2) + Entries(2);
   const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
-  EXPECT_FALSE(WritePaletteFile(m_dir.filePath("no/such/folder/x.pal"), data));
+  EXPECT_FALSE(palette::WritePaletteFile(m_dir.filePath("no/such/folder/x.pal"), data));
   EXPECT_EQ(common::c32GetDLLErrInfo().id, 4002);
 
   const QString path = Write("old palette");
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
   faults.failWriteAtByte = 10;
-  platform::SetAtomicFileFaults(&faults);
-  EXPECT_FALSE(WritePaletteFile(path, data));
-  platform::SetAtomicFileFaults(nullptr);
+  files::SetAtomicFileFaults(&faults);
+  EXPECT_FALSE(palette::WritePaletteFile(path, data));
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(common::c32GetDLLErrInfo().id, common::kStrCannotWrite);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -160,7 +160,7 @@ TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   const QString fifo = m_dir.filePath("pipe.pal");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   QString reason;
-  EXPECT_FALSE(WritePaletteFile(fifo, data, &reason));
+  EXPECT_FALSE(palette::WritePaletteFile(fifo, data, &reason));
   EXPECT_TRUE(reason.contains(fifo) && reason.contains("not a regular file")) << reason.toStdString();
 }
 

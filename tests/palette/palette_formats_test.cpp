@@ -204,7 +204,7 @@ TEST(PaletteFormats, FilesOnDiskAndTheKindASaveWrites) {
 }
 
 TEST(PaletteFormats, DialogFiltersNameEveryKind) {
-  InstallQuilletStrings();
+  quillet::InstallQuilletStrings();
   for (const char* pattern : {"*.pal", "*.gpl", "*.act", "*.hex"}) {
     EXPECT_TRUE(PaletteOpenFilter().contains(pattern)) << pattern;
     EXPECT_TRUE(PaletteSaveFilter().contains(pattern)) << pattern;

@@ -293,12 +293,12 @@ TEST_F(WriterTest, FailedWriteLeavesTheOldPackage) {
   pf.Put("out.exe", before);
   const int64_t failAt[] = {0, 1, pf.player.size(), pf.player.size() + gif.size() + 3};
   for (int64_t at : failAt) {
-    platform::AtomicFileFaults faults;
+    files::AtomicFileFaults faults;
     faults.failWriteAtByte = at;
-    platform::SetAtomicFileFaults(&faults);
+    files::SetAtomicFileFaults(&faults);
     PackageTrailer t = trailer;
     EXPECT_FALSE(WritePackage(job, t)) << at;
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     EXPECT_EQ(ReadBytes(job.outputPath), before) << at;
     EXPECT_EQ(QDir(pf.folder).entryList(QDir::Hidden | QDir::Files).filter("out.exe").size(), 1) << at;
   }

@@ -48,7 +48,7 @@ TEST_P(PreviewComposition, EveryFrameAndDisposalAreaMatchesAViewer) {
       const CGifNode& previous = file.Frame(k - 1);
       if (previous.GetDisposal() < 2) continue;
       const QRect area = previous.GetFrameRect() & screen;
-      EXPECT_EQ(Compose(ComposeDisposal, file, k, area), expected.before[size_t(k)].copy(area));
+      EXPECT_EQ(Compose(preview::ComposeDisposal, file, k, area), expected.before[size_t(k)].copy(area));
     }
   }
 }
@@ -71,7 +71,7 @@ TEST(PreviewComposition, SubtractRectRemovesOnlyWhatLeavesARectangle) {
       {{0, 0, 5, 5}, w},               // a corner
       {{20, 20, 3, 3}, w},             // apart
   };
-  for (const auto& c : cases) EXPECT_EQ(SubtractRect(w, c.cut), c.left) << c.cut.x() << "," << c.cut.y();
+  for (const auto& c : cases) EXPECT_EQ(preview::SubtractRect(w, c.cut), c.left) << c.cut.x() << "," << c.cut.y();
 }
 
 }  // namespace

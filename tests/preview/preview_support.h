@@ -47,7 +47,7 @@ inline void PrintTo(const AnimationSpec& spec, std::ostream* os) { *os << spec.n
 
 // Writes the animation to `path` through the editor's saver.
 inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CAGDoc doc;
   ASSERT_TRUE(doc.AddHeader(spec.screen.width(), spec.screen.height(), 8, kBackground, kGlobal));
   if (spec.loops >= 0) {
@@ -76,7 +76,7 @@ inline void WriteAnimation(const AnimationSpec& spec, const QString& path) {
     }
   }
   doc.SetQuietSave(true);
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, DocSaveOptions{})));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(path, document::DocSaveOptions{})));
 }
 
 // What a viewer shows, from giflib's reading of the file: `shown[k]` the screen once frame k

@@ -21,8 +21,8 @@ using namespace platform;
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetRegistryFile(Path()); }
-  void TearDown() override { SetRegistryFile(QString()); }
+  void SetUp() override { settings::SetRegistryFile(Path()); }
+  void TearDown() override { settings::SetRegistryFile(QString()); }
   QString Path() const { return m_dir.filePath("store.json"); }
   QTemporaryDir m_dir;
 };
@@ -38,7 +38,7 @@ TEST_F(RegistryTest, ValuesPersistAndNamesMatchWithoutCase) {
   ASSERT_EQ(RegSetValueEx(key, "Data", REG_BINARY, blob, 4), ERROR_SUCCESS);
   RegCloseKey(key);
 
-  SetRegistryFile(Path());  // a new run reads the file
+  settings::SetRegistryFile(Path());  // a new run reads the file
   ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\maker\\prog\\PREFERENCES\\", 0, KEY_READ, &key), ERROR_SUCCESS);
   uint8_t out[4] = {};
   DWORD type = 0, size = sizeof out;
@@ -83,7 +83,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // One run of a program: read the store, set a value, close (save).
 LONG RunOnce(const QString& path) {
-  SetRegistryFile(path);
+  settings::SetRegistryFile(path);
   HKEY key = nullptr;
   if (RegCreateKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return -1;
   const uint8_t v = 7;
@@ -92,7 +92,7 @@ LONG RunOnce(const QString& path) {
 }
 
 TEST_F(RegistryTest, UnreadableStoresAreKeptAsNumberedCopiesAndToldOnce) {
-  SetStoreProblemHandler(Record);
+  settings::SetStoreProblemHandler(Record);
   const struct {
     const char* name;
     QByteArray content;
@@ -118,12 +118,12 @@ TEST_F(RegistryTest, UnreadableStoresAreKeptAsNumberedCopiesAndToldOnce) {
       EXPECT_TRUE(g_told[0].contains(Path()) && g_told[0].contains(Path() + ".1.bad"));
     }
     // What the runs wrote is a complete store again.
-    SetRegistryFile(Path());
+    settings::SetRegistryFile(Path());
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "A", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
   }
-  SetStoreProblemHandler(nullptr);
+  settings::SetStoreProblemHandler(nullptr);
 }
 
 TEST_F(RegistryTest, MembersAndValuesOfOtherProgramsSurviveASave) {
@@ -138,7 +138,7 @@ TEST_F(RegistryTest, MembersAndValuesOfOtherProgramsSurviveASave) {
 }
 
 TEST_F(RegistryTest, StoreThatIsAFolderIsToldOnReadAndOnWrite) {
-  SetStoreProblemHandler(Record);
+  settings::SetStoreProblemHandler(Record);
   g_told.clear();
   QDir().mkpath(Path());
   EXPECT_NE(RunOnce(Path()), ERROR_SUCCESS);
@@ -147,7 +147,7 @@ TEST_F(RegistryTest, StoreThatIsAFolderIsToldOnReadAndOnWrite) {
   ASSERT_EQ(g_told.size(), 4);  // read and write, once each per run
   EXPECT_TRUE(g_told[0].contains("could not be read") && g_told[0].contains(Path()));
   EXPECT_TRUE(g_told[1].contains("could not be saved") && g_told[1].contains(Path()));
-  SetStoreProblemHandler(nullptr);
+  settings::SetStoreProblemHandler(nullptr);
 }
 
 // One run of a program in a child process, as a user whom the permission bits bind (root
@@ -159,7 +159,7 @@ bool RunOnceElsewhere(const QString& path, const QString& toldFile) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
     static QString told;
     told = toldFile;
-    SetStoreProblemHandler([](const QString& message) {
+    settings::SetStoreProblemHandler([](const QString& message) {
       QFile f(told);
       if (f.open(QIODevice::Append)) f.write(message.toUtf8() + '\n');
     });

@@ -13,7 +13,7 @@ using namespace platform;
 // What a binary read gives for each thing the registry-shaped calls may have left there.
 TEST(SettingsStore, BinaryReadGivesTheWholeValueOrNothing) {
   QTemporaryDir dir;
-  SetRegistryFile(dir.filePath("store.json"));
+  settings::SetRegistryFile(dir.filePath("store.json"));
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Maker\\Prog", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
   const char text[] = "text";
@@ -35,25 +35,25 @@ TEST(SettingsStore, BinaryReadGivesTheWholeValueOrNothing) {
                {"Maker\\Nope", "Big", std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.name);
-    EXPECT_EQ(ReadBinarySetting(c.key, c.name), c.expected);
+    EXPECT_EQ(settings::ReadBinarySetting(c.key, c.name), c.expected);
   }
-  SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
 }
 
 TEST(SettingsStore, BinaryWriteCreatesTheKeyAndIsInTheFileWhenItReturns) {
   QTemporaryDir dir;
-  SetRegistryFile(dir.filePath("store.json"));
-  EXPECT_TRUE(WriteBinarySetting("Maker\\New", "Data", QByteArray("\x01\x00\x02", 3)));
-  SetRegistryFile(dir.filePath("store.json"));  // a new run reads the file
-  EXPECT_EQ(ReadBinarySetting("Maker\\New", "Data"), QByteArray("\x01\x00\x02", 3));
+  settings::SetRegistryFile(dir.filePath("store.json"));
+  EXPECT_TRUE(settings::WriteBinarySetting("Maker\\New", "Data", QByteArray("\x01\x00\x02", 3)));
+  settings::SetRegistryFile(dir.filePath("store.json"));  // a new run reads the file
+  EXPECT_EQ(settings::ReadBinarySetting("Maker\\New", "Data"), QByteArray("\x01\x00\x02", 3));
 
   // A store whose folder cannot be made (a file stands in its way) is not written.
   QFile blocker(dir.filePath("blocker"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  SetRegistryFile(dir.filePath("blocker/store.json"));
-  EXPECT_FALSE(WriteBinarySetting("Maker\\New", "Data", QByteArray("x")));
-  SetRegistryFile(QString());
+  settings::SetRegistryFile(dir.filePath("blocker/store.json"));
+  EXPECT_FALSE(settings::WriteBinarySetting("Maker\\New", "Data", QByteArray("x")));
+  settings::SetRegistryFile(QString());
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ namespace testsupport {
 class HelpRecorder {
  public:
   HelpRecorder() {
-    m_previous = platform::SetHelpOpener([this](const QUrl& url) {
+    m_previous = dialogs::SetHelpOpener([this](const QUrl& url) {
       m_opened.push_back(url);
       return true;
     });
   }
-  ~HelpRecorder() { platform::SetHelpOpener(std::move(m_previous)); }
+  ~HelpRecorder() { dialogs::SetHelpOpener(std::move(m_previous)); }
   HelpRecorder(const HelpRecorder&) = delete;
   HelpRecorder& operator=(const HelpRecorder&) = delete;
 
@@ -25,7 +25,7 @@ class HelpRecorder {
 
  private:
   std::vector<QUrl> m_opened;
-  platform::HelpOpener m_previous;
+  dialogs::HelpOpener m_previous;
 };
 
 // Whether the HTML page at `path` has an element with id `anchor`.

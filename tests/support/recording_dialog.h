@@ -7,9 +7,9 @@
 
 namespace testcontrols {
 
-class RecordingDialog : public platform::CDialogBase {
+class RecordingDialog : public dialogs::CDialogBase {
  public:
-  explicit RecordingDialog(const platform::DialogTemplate& t) : platform::CDialogBase(t) {}
+  explicit RecordingDialog(const dialogs::DialogTemplate& t) : dialogs::CDialogBase(t) {}
   bool OnCommand(int id, int code) override {
     commands.emplace_back(id, code);
     return true;

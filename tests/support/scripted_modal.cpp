@@ -32,13 +32,13 @@ int CancelAnswer(unsigned style) {
 }
 
 // Fails the test on any box at all; ScriptedModal replaces it where a test expects boxes.
-class FailingModal : public platform::ModalUi {
+class FailingModal : public dialogs::ModalUi {
  public:
   int MessageBox(QWidget*, const QString& text, const QString&, unsigned style) override {
     ADD_FAILURE() << "unexpected message box: " << text.toStdString();
     return CancelAnswer(style);
   }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& r) override {
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest& r) override {
     ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
     return std::nullopt;
   }
@@ -46,7 +46,7 @@ class FailingModal : public platform::ModalUi {
     ADD_FAILURE() << "unexpected colour dialog";
     return std::nullopt;
   }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override {
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override {
     ADD_FAILURE() << "unexpected font dialog";
     return false;
   }
@@ -66,14 +66,14 @@ std::vector<void (*)()>& Hooks() {
 void RegisterTestHook(void (*hook)()) { Hooks().push_back(hook); }
 
 void InstallTestHooks() {
-  platform::SetModalUi(&g_failing);
+  dialogs::SetModalUi(&g_failing);
   for (auto hook : Hooks()) hook();
 }
 
-ScriptedModal::ScriptedModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
+ScriptedModal::ScriptedModal() : m_previous(&dialogs::Modal()) { dialogs::SetModalUi(this); }
 
 ScriptedModal::~ScriptedModal() {
-  platform::SetModalUi(m_previous);
+  dialogs::SetModalUi(m_previous);
   EXPECT_TRUE(AllUsed()) << "scripted answers left unused: " << m_messageAnswers.size() << " messages, "
                          << m_fileAnswers.size() << " files, " << m_dialogScripts.size() << " dialogs";
 }
@@ -83,7 +83,7 @@ void ScriptedModal::ExpectMessage(int answer, const QString& textPart) {
 }
 void ScriptedModal::ExpectFile(const QString& path, bool check) { m_fileAnswers.push_back({path, check}); }
 void ScriptedModal::ExpectColor(std::optional<uint32_t> color) { m_colorAnswers.push_back(color); }
-void ScriptedModal::ExpectFont(std::optional<platform::FontChoice> font) { m_fontAnswers.push_back(font); }
+void ScriptedModal::ExpectFont(std::optional<dialogs::FontChoice> font) { m_fontAnswers.push_back(font); }
 
 void ScriptedModal::ExpectDialog(std::function<void(QWidget&)> script) { m_dialogScripts.push_back(std::move(script)); }
 
@@ -105,7 +105,7 @@ int ScriptedModal::MessageBox(QWidget* owner, const QString& text, const QString
   return a.answer;
 }
 
-std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platform::FileDialogRequest& request) {
+std::optional<dialogs::FileDialogResult> ScriptedModal::FileDialog(const dialogs::FileDialogRequest& request) {
   m_lastFile = request;
   if (m_fileAnswers.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
@@ -114,7 +114,7 @@ std::optional<platform::FileDialogResult> ScriptedModal::FileDialog(const platfo
   FileAnswer a = m_fileAnswers.front();
   m_fileAnswers.pop_front();
   if (a.path.isEmpty()) return std::nullopt;
-  return platform::FileDialogResult{a.path, a.check};
+  return dialogs::FileDialogResult{a.path, a.check};
 }
 
 std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t initial) {
@@ -128,7 +128,7 @@ std::optional<uint32_t> ScriptedModal::ChooseColor(QWidget*, uint32_t initial) {
   return a;
 }
 
-bool ScriptedModal::ChooseFont(QWidget*, platform::FontChoice& font) {
+bool ScriptedModal::ChooseFont(QWidget*, dialogs::FontChoice& font) {
   m_lastFont = font;
   if (m_fontAnswers.empty()) {
     ADD_FAILURE() << "unexpected font dialog";

@@ -24,7 +24,7 @@ struct ShownMessage {
   QWidget* owner = nullptr;  // as given (engine tests pass stand-in pointers: never followed)
 };
 
-class ScriptedModal : public platform::ModalUi {
+class ScriptedModal : public dialogs::ModalUi {
  public:
   ScriptedModal();
   ~ScriptedModal() override;
@@ -34,24 +34,24 @@ class ScriptedModal : public platform::ModalUi {
   // The next file dialog answers `path` (empty: cancelled) and, for a check box, `check`.
   void ExpectFile(const QString& path, bool check = false);
   void ExpectColor(std::optional<uint32_t> color);
-  void ExpectFont(std::optional<platform::FontChoice> font);
+  void ExpectFont(std::optional<dialogs::FontChoice> font);
   // The next of the programs' own modal dialogs is shown (not modal) and handed to `script`,
   // which drives its controls and must end it; DoModal returns the result it ended with.
   void ExpectDialog(std::function<void(QWidget& dialog)> script);
 
   // What was shown, in order, and what the last file dialog was asked.
   const std::vector<ShownMessage>& Messages() const { return m_messages; }
-  const platform::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
-  const platform::FontChoice& LastFontRequest() const { return m_lastFont; }
+  const dialogs::FileDialogRequest& LastFileRequest() const { return m_lastFile; }
+  const dialogs::FontChoice& LastFontRequest() const { return m_lastFont; }
   // The colour the last colour chooser started from (0x00BBGGRR).
   uint32_t LastColorRequest() const { return m_lastColor; }
   // True when every scripted answer was used.
   bool AllUsed() const;
 
   int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned style) override;
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest& request) override;
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest& request) override;
   std::optional<uint32_t> ChooseColor(QWidget* owner, uint32_t initial) override;
-  bool ChooseFont(QWidget* owner, platform::FontChoice& font) override;
+  bool ChooseFont(QWidget* owner, dialogs::FontChoice& font) override;
   std::optional<int> RunDialog(QWidget& dialog) override;
 
  private:
@@ -66,13 +66,13 @@ class ScriptedModal : public platform::ModalUi {
   std::deque<MessageAnswer> m_messageAnswers;
   std::deque<FileAnswer> m_fileAnswers;
   std::deque<std::optional<uint32_t>> m_colorAnswers;
-  std::deque<std::optional<platform::FontChoice>> m_fontAnswers;
+  std::deque<std::optional<dialogs::FontChoice>> m_fontAnswers;
   std::deque<std::function<void(QWidget&)>> m_dialogScripts;
   uint32_t m_lastColor = 0;
   std::vector<ShownMessage> m_messages;
-  platform::FileDialogRequest m_lastFile;
-  platform::FontChoice m_lastFont;
-  platform::ModalUi* m_previous = nullptr;
+  dialogs::FileDialogRequest m_lastFile;
+  dialogs::FontChoice m_lastFont;
+  dialogs::ModalUi* m_previous = nullptr;
 };
 
 // Installs the fail-on-any-box default for the whole test binary, and any program hooks

@@ -5,8 +5,8 @@
 
 namespace testsupport {
 
-inline bool Shown(const Outcome& outcome) {
-  ShowMessages(nullptr, outcome);
+inline bool Shown(const base::Outcome& outcome) {
+  base::ShowMessages(nullptr, outcome);
   return outcome.ok;
 }
 

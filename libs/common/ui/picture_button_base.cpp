@@ -39,7 +39,7 @@ void CPictureButtonBase::mouseReleaseEvent(QMouseEvent* event) {
   update();
   if (!click) return;
   emit clicked();
-  platform::NotifyParent(this, win::BN_CLICKED);
+  dialogs::NotifyParent(this, win::BN_CLICKED);
 }
 
 void CPictureButtonBase::leaveEvent(QEvent* event) {

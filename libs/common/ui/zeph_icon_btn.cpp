@@ -82,8 +82,8 @@ void CZephIconBtn::paintEvent(QPaintEvent*) {
   DrawButtonPicture(painter, at, m_picture, isEnabled(), palette());
 }
 
-CZephIconBtn* AttachZephIconBtn(platform::CDialogBase& dialog, int id) {
-  for (const platform::ControlTemplate& control : dialog.Template().controls) {
+CZephIconBtn* AttachZephIconBtn(dialogs::CDialogBase& dialog, int id) {
+  for (const dialogs::ControlTemplate& control : dialog.Template().controls) {
     if (control.id != id) continue;
     const QString text = control.text ? QString::fromUtf8(control.text) : QString();
     auto* button = new CZephIconBtn(text, &dialog);

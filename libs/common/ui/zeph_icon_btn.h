@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QRect>
 
-namespace platform {
+namespace dialogs {
 class CDialogBase;
 }
 
@@ -52,10 +52,10 @@ class CZephIconBtn : public CPictureButtonBase {
 // Replaces the dialog's placeholder `id` by a picture button made from the template text
 // of that control. A text that names no picture gives a blank button (and a warning on
 // the console), so the command stays reachable; nullptr only when the template has no `id`.
-CZephIconBtn* AttachZephIconBtn(platform::CDialogBase& dialog, int id);
+CZephIconBtn* AttachZephIconBtn(dialogs::CDialogBase& dialog, int id);
 
 // Makes every dialog's IconButton controls picture buttons:
-//   platform::SetIconButtonFactory(&common::CreateZephIconBtn);
+//   dialogs::SetIconButtonFactory(&common::CreateZephIconBtn);
 QWidget* CreateZephIconBtn(const QString& text, QWidget* parent);
 
 }  // namespace common

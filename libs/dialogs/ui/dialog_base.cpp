@@ -28,7 +28,7 @@
 
 #include <new>
 
-namespace platform {
+namespace dialogs {
 namespace {
 const char kIdProperty[] = "controlId";
 IconButtonFactory g_iconButtonFactory = nullptr;
@@ -283,7 +283,7 @@ void CDialogBase::SetSpinRange(int spinId, int low, int high) {
 
 void CDialogBase::AddToolTips(const std::vector<int>& ids) {
   for (int id : ids) {
-    if (QWidget* w = GetDlgItem(id)) w->setToolTip(LoadString(id));
+    if (QWidget* w = GetDlgItem(id)) w->setToolTip(platform::LoadString(id));
   }
 }
 
@@ -329,7 +329,7 @@ void SetDialogHelpResolver(DialogHelpResolver resolver) { HelpResolver() = std::
 bool CDialogBase::ShowHelp() {
   const std::optional<DialogHelp> help = HelpResolver() ? HelpResolver()(m_template.id) : std::nullopt;
   if (!help) return false;
-  WinHelp(this, help->helpFile, HELP_CONTEXT, help->context);
+  platform::WinHelp(this, help->helpFile, platform::HELP_CONTEXT, help->context);
   return true;
 }
 
@@ -401,4 +401,4 @@ void CDialogBase::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-}  // namespace platform
+}  // namespace dialogs

@@ -12,7 +12,7 @@
 
 class QLineEdit;
 
-namespace platform {
+namespace dialogs {
 
 // Control ids travel on the widgets themselves, so custom controls can name themselves.
 void SetControlId(QWidget* widget, int id);
@@ -118,4 +118,4 @@ class CDialogBase : public QDialog {
   bool m_ending = false;
 };
 
-}  // namespace platform
+}  // namespace dialogs

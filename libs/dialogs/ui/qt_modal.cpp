@@ -26,7 +26,7 @@
 #include <QTreeView>
 #include <algorithm>
 
-namespace platform {
+namespace dialogs {
 namespace {
 
 QString QtFilter(const QString& filter) {
@@ -69,7 +69,7 @@ void ShowArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
 // the normal arrow while it is up: the user has to answer it.
 class CursorLiftedForBox {
  public:
-  CursorLiftedForBox() : m_lifted(WaitCursorDepth() > 0 && QApplication::overrideCursor()) {
+  CursorLiftedForBox() : m_lifted(platform::WaitCursorDepth() > 0 && QApplication::overrideCursor()) {
     if (m_lifted) QApplication::setOverrideCursor(Qt::ArrowCursor);
   }
   ~CursorLiftedForBox() {
@@ -82,7 +82,7 @@ class CursorLiftedForBox {
   bool m_lifted;
 };
 
-QColor ColorOf(uint32_t c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ColorOf(uint32_t c) { return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)); }
 
 }  // namespace
 
@@ -160,9 +160,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& r, QCheckBo
   }
   if (!r.helpFile.isEmpty()) {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog.get());
-    QObject::connect(
-        help, &QShortcut::activated, dialog.get(),
-        [d = dialog.get(), file = r.helpFile, context = r.helpContext] { WinHelp(d, file, HELP_CONTEXT, context); });
+    QObject::connect(help, &QShortcut::activated, dialog.get(),
+                     [d = dialog.get(), file = r.helpFile, context = r.helpContext] {
+                       platform::WinHelp(d, file, platform::HELP_CONTEXT, context);
+                     });
   }
   FitFileColumns(*dialog);
   return dialog;
@@ -180,10 +181,10 @@ std::optional<FileDialogResult> QtModalUi::FileDialog(const FileDialogRequest& r
 }
 
 std::optional<uint32_t> QtModalUi::ChooseColor(QWidget* owner, uint32_t initial) {
-  QColor start(GetRValue(initial), GetGValue(initial), GetBValue(initial));
+  QColor start(platform::GetRValue(initial), platform::GetGValue(initial), platform::GetBValue(initial));
   QColor chosen = QColorDialog::getColor(start, owner);
   if (!chosen.isValid()) return std::nullopt;
-  return RGB(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+  return platform::RGB(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
 }
 
 bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
@@ -221,8 +222,8 @@ bool QtModalUi::ChooseFont(QWidget* owner, FontChoice& font) {
 void InstallQtPlatform() {
   static QtModalUi ui;
   SetModalUi(&ui);
-  SetBeepHook([] { QApplication::beep(); });
-  SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor, &ShowArrowCursor, &RestoreCursor});
+  platform::SetBeepHook([] { QApplication::beep(); });
+  platform::SetWaitCursorHooks({&ShowWaitCursor, &RestoreCursor, &ShowArrowCursor, &RestoreCursor});
 }
 
-}  // namespace platform
+}  // namespace dialogs

@@ -9,7 +9,7 @@ class QFileDialog;
 class QComboBox;
 class QFontDialog;
 
-namespace platform {
+namespace dialogs {
 
 class QtModalUi : public ModalUi {
  public:
@@ -31,4 +31,4 @@ QComboBox* AddFontColorList(QFontDialog& dialog, uint32_t current);
 // the programs call this once after QApplication.
 void InstallQtPlatform();
 
-}  // namespace platform
+}  // namespace dialogs

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace platform {
+namespace dialogs {
 
 SpinControl::SpinControl(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -39,4 +39,4 @@ void SpinControl::Step(int delta) {
   m_buddy->setText(QString::number(value));
 }
 
-}  // namespace platform
+}  // namespace dialogs

@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-namespace platform {
+namespace dialogs {
 
 class SpinControl : public QWidget {
   Q_OBJECT
@@ -22,4 +22,4 @@ class SpinControl : public QWidget {
   int m_high = 100;
 };
 
-}  // namespace platform
+}  // namespace dialogs

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace dialogs {
 namespace {
 
 constexpr int kGap = 1;     // pixels kept between neighbours
@@ -123,4 +123,4 @@ int FitTextControls(const std::vector<QWidget*>& controls, int dialogWidth) {
   return grow;
 }
 
-}  // namespace platform
+}  // namespace dialogs

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-namespace platform {
+namespace dialogs {
 
 // The width a text control needs for its text with its own font; 0 for controls that show
 // no text of their own (edits, lists, pictures) or labels of several lines.
@@ -16,4 +16,4 @@ int TextWidthNeeded(const QWidget* control);
 // fit; returns how many pixels the dialog must grow for the rest (0 when all fit).
 int FitTextControls(const std::vector<QWidget*>& controls, int dialogWidth);
 
-}  // namespace platform
+}  // namespace dialogs

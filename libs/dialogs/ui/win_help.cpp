@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace platform {
+namespace dialogs {
 namespace {
 
 HelpOpener& Opener() {
@@ -29,24 +29,28 @@ HelpOpener SetHelpOpener(HelpOpener opener) {
   return previous;
 }
 
+}  // namespace dialogs
+
+namespace platform {
+
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context) {
   if (command == HELP_QUIT) return true;  // the browser keeps its own windows
   QString page = HelpPageFor(helpFile);
   if (page.isEmpty()) {
-    Modal().MessageBox(owner,
-                       QStringLiteral("No help is installed for this program (%1 was not found).")
-                           .arg(QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html")),
-                       QStringLiteral("Help"), win::MB_ICONASTERISK);
+    dialogs::Modal().MessageBox(owner,
+                                QStringLiteral("No help is installed for this program (%1 was not found).")
+                                    .arg(QFileInfo(helpFile).completeBaseName() + QStringLiteral(".html")),
+                                QStringLiteral("Help"), win::MB_ICONASTERISK);
     return false;
   }
-  const QUrl url = HelpAddress(page, context);
-  if (Opener() ? Opener()(url) : QDesktopServices::openUrl(url)) return true;
+  const QUrl url = dialogs::HelpAddress(page, context);
+  if (dialogs::Opener() ? dialogs::Opener()(url) : QDesktopServices::openUrl(url)) return true;
   // No browser could be started: the manual is still there to be read.
-  Modal().MessageBox(owner,
-                     QStringLiteral("No web browser could be started to show the manual. It is the file\n%1\n"
-                                    "(the section \"%2\").")
-                         .arg(QDir::toNativeSeparators(page), url.fragment()),
-                     QStringLiteral("Help"), win::MB_ICONASTERISK);
+  dialogs::Modal().MessageBox(owner,
+                              QStringLiteral("No web browser could be started to show the manual. It is the file\n%1\n"
+                                             "(the section \"%2\").")
+                                  .arg(QDir::toNativeSeparators(page), url.fragment()),
+                              QStringLiteral("Help"), win::MB_ICONASTERISK);
   return false;
 }
 

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+// The call and its commands keep the stand-in layer's names, as callers written against the
+// system's help call expect them.
 namespace platform {
 
 constexpr unsigned HELP_CONTEXT = 0x1;
@@ -19,6 +21,10 @@ constexpr unsigned HELP_QUIT = 0x2;
 // page's path.
 bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, int context);
 
+}  // namespace platform
+
+namespace dialogs {
+
 // The address WinHelp opens for a context of a page.
 QUrl HelpAddress(const QString& page, int context);
 
@@ -27,4 +33,4 @@ QUrl HelpAddress(const QString& page, int context);
 using HelpOpener = std::function<bool(const QUrl&)>;
 HelpOpener SetHelpOpener(HelpOpener opener);
 
-}  // namespace platform
+}  // namespace dialogs

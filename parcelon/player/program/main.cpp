@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       return Describe(other ? QFile::decodeName(other) : OwnFile());
     }
   QApplication app(argc, argv);
-  platform::InstallQtPlatform();
+  dialogs::InstallQtPlatform();
   const QString self = other ? QFile::decodeName(other) : OwnFile();
 
   parcelon::CSteadyClock clock;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   if (!screen || !show.Begin(screen->availableGeometry(), &why)) {
     if (why.isEmpty()) why = QStringLiteral("There is no screen to show the animation on.");
     parcelon::ReportToStderr(why);
-    platform::Modal().MessageBox(nullptr, why, QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONHAND);
+    dialogs::Modal().MessageBox(nullptr, why, QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONHAND);
     return kDamaged;
   }
   // Benchmarks time the start-up: with PARCELON_PLAYER_BENCH=first-frame the player ends as

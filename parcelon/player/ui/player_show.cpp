@@ -116,7 +116,7 @@ void CPlayerShow::OpenAddress() {
     } else {
       // Only web and mail addresses are opened; the user still sees where it pointed.
       ReportToStderr(QStringLiteral("the address \"%1\" is not a web or mail address and is not opened.").arg(text));
-      platform::Modal().MessageBox(
+      dialogs::Modal().MessageBox(
           nullptr, QStringLiteral("This animation points to an address that is not opened:\n%1").arg(text),
           QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONEXCLAMATION);
     }

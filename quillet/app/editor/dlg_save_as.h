@@ -8,11 +8,15 @@
 
 class QWidget;
 
+namespace editor {
+
 // Template 129: the check box the Save As dialog adds below the standard controls.
-const platform::DialogTemplate& SaveAsTemplate();
+const dialogs::DialogTemplate& SaveAsTemplate();
 // Explorer-style dialog with a custom template (classic values).
 constexpr unsigned kOfnEnableTemplate = 0x40;
 constexpr unsigned kOfnExplorer = 0x80000;
+
+}  // namespace editor
 
 class CDlgSaveAs {
  public:
@@ -20,7 +24,7 @@ class CDlgSaveAs {
 
   // win::IDOK with m_path and m_saveComment set, or win::IDCANCEL.
   int DoModal();
-  platform::FileDialogRequest Request() const;
+  dialogs::FileDialogRequest Request() const;
 
   QString m_path;      // initially the document's path
   bool m_saveComment;  // state of check box quillet::IDC_SAVE_COMMENT
@@ -29,5 +33,9 @@ class CDlgSaveAs {
   QWidget* m_owner;
 };
 
+namespace editor {
+
 // ".gif" is appended to a file name whose extension is anything but "gif" (any case).
 QString WithGifExtension(const QString& path);
+
+}  // namespace editor

@@ -8,12 +8,12 @@
 
 namespace editor {
 
-DocSaveOptions CEditorSaves::Options(bool preview) const {
-  DocSaveOptions options = SaveOptionsFrom(m_settings);
+document::DocSaveOptions CEditorSaves::Options(bool preview) const {
+  document::DocSaveOptions options = document::SaveOptionsFrom(m_settings);
   options.preview = preview;
   if (m_settings.ShowCompatibilityReport() && m_report) {
     options.confirmWrite = [this](const CAGDoc& doc) {
-      const CompatibilityProblems problems = FindCompatibilityProblems(doc, m_settings);
+      const document::CompatibilityProblems problems = document::FindCompatibilityProblems(doc, m_settings);
       return !problems.Any() || m_report(problems);
     };
   }
@@ -21,9 +21,9 @@ DocSaveOptions CEditorSaves::Options(bool preview) const {
 }
 
 bool CEditorSaves::Save(CAGDoc& doc, const QString& path, bool preview) {
-  const Outcome saved = doc.OnSaveDocument(path, Options(preview));
+  const base::Outcome saved = doc.OnSaveDocument(path, Options(preview));
   if (!saved) {
-    if (!preview && !doc.IsQuietSave()) ShowMessages(m_owner, saved);
+    if (!preview && !doc.IsQuietSave()) base::ShowMessages(m_owner, saved);
     return false;
   }
   if (!preview && !doc.IsQuietSave() && m_settings.OptimizeAfterSave() && m_optimize) {

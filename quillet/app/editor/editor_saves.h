@@ -11,7 +11,9 @@
 
 class CAGDoc;
 class QWidget;
+namespace base {
 struct QuilletSettings;
+}
 
 namespace editor {
 
@@ -19,7 +21,7 @@ namespace editor {
 enum class OptimizerEntry { Wizard = 0, Presets = 1 };
 
 // The compatibility report; true when the user chose Continue.
-using CompatibilityReport = std::function<bool(const CompatibilityProblems&)>;
+using CompatibilityReport = std::function<bool(const document::CompatibilityProblems&)>;
 // Runs the optimiser on the document just written to `savedPath`: called once after a
 // successful save that is neither quiet nor a preview, while OPT_OPTIMISE_AFTER_SAVE is on. The
 // document's modified flag is already cleared; its path name may not be `savedPath` yet
@@ -28,7 +30,7 @@ using OptimizeAfterSave = std::function<void(CAGDoc& doc, const QString& savedPa
 
 class CEditorSaves {
  public:
-  explicit CEditorSaves(QuilletSettings& settings) : m_settings(settings) {}
+  explicit CEditorSaves(base::QuilletSettings& settings) : m_settings(settings) {}
 
   void SetCompatibilityReport(CompatibilityReport report) { m_report = std::move(report); }
   void SetOptimizeAfterSave(OptimizeAfterSave hook) { m_optimize = std::move(hook); }
@@ -38,7 +40,7 @@ class CEditorSaves {
 
   // The options of an editor save: the settings as they are now, the preview flag, and
   // the report before the write when OPT_SHOW_COMPATIBILITY_REPORT asks for it.
-  DocSaveOptions Options(bool preview = false) const;
+  document::DocSaveOptions Options(bool preview = false) const;
   // Saves `doc` to `path`, then runs the optimiser when the settings ask for it. A failure
   // is shown once, unless the save is quiet or a preview (those callers say it their way).
   bool Save(CAGDoc& doc, const QString& path, bool preview = false);
@@ -48,7 +50,7 @@ class CEditorSaves {
   bool SaveAs(CAGDoc& doc, QWidget* owner);
 
  private:
-  QuilletSettings& m_settings;
+  base::QuilletSettings& m_settings;
   CompatibilityReport m_report;
   OptimizeAfterSave m_optimize;
   QWidget* m_owner = nullptr;

@@ -21,37 +21,37 @@
 #include <QPixmap>
 #include <QTimer>
 
-void InstallDialogHelp() {
-  platform::SetDialogHelpResolver([](int templateId) -> std::optional<platform::DialogHelp> {
-    const int context = HelpContextOfDialog(templateId);
+void editor::InstallDialogHelp() {
+  dialogs::SetDialogHelpResolver([](int templateId) -> std::optional<dialogs::DialogHelp> {
+    const int context = base::HelpContextOfDialog(templateId);
     if (context == 0) return std::nullopt;
-    return platform::DialogHelp{Settings().helpFilePath, context};
+    return dialogs::DialogHelp{base::Settings().helpFilePath, context};
   });
 }
 
 int InitInstance(const QString& path) {
-  InstallQuilletStrings();
-  platform::InstallQtPlatform();
-  InstallDialogHelp();
-  common::SetIconBitmapLoader(&LoadBitmapResource);
-  platform::SetIconButtonFactory(&common::CreateZephIconBtn);
-  platform::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
+  quillet::InstallQuilletStrings();
+  dialogs::InstallQtPlatform();
+  editor::InstallDialogHelp();
+  common::SetIconBitmapLoader(&quillet::LoadBitmapResource);
+  dialogs::SetIconButtonFactory(&common::CreateZephIconBtn);
+  dialogs::SetCentringHook([](QWidget* window, QWidget* owner) { common::zephMoveWindow(window, owner, 1); });
   // Undo files (fdu), optimiser files (fdx) and size-measuring folders (fdo-) of earlier runs
   // that were killed.
-  platform::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
-  platform::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
-  const platform::StoreProblemHandler tell = [](const QString& message) {
-    platform::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
+  files::RemoveStaleTempFiles(platform::GetTempPath(), {QStringLiteral("fdu"), QStringLiteral("fdx")});
+  files::RemoveStaleTempFolders(platform::GetTempPath(), QStringLiteral("fdo-"));
+  const settings::StoreProblemHandler tell = [](const QString& message) {
+    dialogs::Modal().MessageBox(nullptr, message, QuilletString(quillet::IDS_APP_TITLE), win::MB_ICONEXCLAMATION);
   };
-  platform::SetStoreProblemHandler(tell);
-  platform::SetSaveNoticeHandler(tell);
-  platform::FinishInterruptedRewrites();  // said in a box each, like the store's problems
-  platform::SetOutOfMemoryHook([](QWidget* owner) {
-    ReportError(owner,
-                {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
+  settings::SetStoreProblemHandler(tell);
+  files::SetSaveNoticeHandler(tell);
+  files::FinishInterruptedRewrites();  // said in a box each, like the store's problems
+  dialogs::SetOutOfMemoryHook([](QWidget* owner) {
+    base::ReportError(
+        owner, {.id = quillet::IDS_INSUFFICIENT_MEMORY, .module = errloc::kModuleFile, .location = errloc::kLocOpen});
   });
-  LoadSettings();
-  Settings().saveComments = true;
+  base::LoadSettings();
+  base::Settings().saveComments = true;
   {
     CEditorDlg dialog(path);
     // QUILLET_GRAB=out.png: save a picture of the window once it is up, then close it
@@ -67,6 +67,6 @@ int InitInstance(const QString& path) {
     // without writing the settings.
     if (dialog.DoModal() == CAGDoc::kExitNoDefaultDocument) return CAGDoc::kExitNoDefaultDocument;
   }
-  SaveSettings();
+  base::SaveSettings();
   return 0;
 }

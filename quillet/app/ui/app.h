@@ -4,9 +4,13 @@
 
 class QWidget;
 
+namespace editor {
+
 // F1 and the Help buttons of the editor's dialogs open the manual at each dialog's section
 // (HelpContextOfDialog); installed at start.
 void InstallDialogHelp();
+
+}  // namespace editor
 
 // Runs the editor on `path` (may be empty). Returns the process exit code.
 int InitInstance(const QString& path);

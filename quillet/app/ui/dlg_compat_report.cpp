@@ -9,29 +9,30 @@
 #include <utility>
 
 using namespace quillet;
+using namespace editor;
 
 namespace {
 
-using platform::ControlKind;
+using dialogs::ControlKind;
 
 // Problem buttons in the order they are shown, with their help contexts.
 struct ProblemButton {
   int id;
-  bool CompatibilityProblems::*flag;
+  bool document::CompatibilityProblems::*flag;
   int helpContext;
 };
 constexpr ProblemButton kButtons[] = {
-    {IDC_COMPAT_LOCAL_PALETTE, &CompatibilityProblems::localPalette, HID_COMPAT_LOCAL_PALETTE},
-    {IDC_COMPAT_PREVIOUS_STATE, &CompatibilityProblems::previousState, HID_COMPAT_PREVIOUS_STATE},
-    {IDC_COMPAT_INTERLACED, &CompatibilityProblems::interlaced, HID_COMPAT_INTERLACED},
-    {IDC_COMPAT_USER_INPUT, &CompatibilityProblems::userInput, HID_COMPAT_USER_INPUT},
-    {IDC_COMPAT_COMMENTS, &CompatibilityProblems::manyComments, HID_COMPAT_COMMENTS},
+    {IDC_COMPAT_LOCAL_PALETTE, &document::CompatibilityProblems::localPalette, HID_COMPAT_LOCAL_PALETTE},
+    {IDC_COMPAT_PREVIOUS_STATE, &document::CompatibilityProblems::previousState, HID_COMPAT_PREVIOUS_STATE},
+    {IDC_COMPAT_INTERLACED, &document::CompatibilityProblems::interlaced, HID_COMPAT_INTERLACED},
+    {IDC_COMPAT_USER_INPUT, &document::CompatibilityProblems::userInput, HID_COMPAT_USER_INPUT},
+    {IDC_COMPAT_COMMENTS, &document::CompatibilityProblems::manyComments, HID_COMPAT_COMMENTS},
 };
 
 }  // namespace
 
-const platform::DialogTemplate& CompatReportTemplate() {
-  static const platform::DialogTemplate kTemplate{
+const dialogs::DialogTemplate& editor::CompatReportTemplate() {
+  static const dialogs::DialogTemplate kTemplate{
       IDD_COMPAT_REPORT,
       "Compatibility Report",
       220,
@@ -56,7 +57,7 @@ const platform::DialogTemplate& CompatReportTemplate() {
   return kTemplate;
 }
 
-CDlgCompatReport::CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner)
+CDlgCompatReport::CDlgCompatReport(const document::CompatibilityProblems& problems, QWidget* owner)
     : CDialogBase(CompatReportTemplate(), owner), m_problems(problems) {
   setWindowFlag(Qt::WindowCloseButtonHint, false);  // the Close item is greyed
 }
@@ -94,12 +95,12 @@ void CDlgCompatReport::Layout() {
 bool CDlgCompatReport::OnCommand(int id, int code) {
   for (const ProblemButton& b : kButtons) {
     if (id == b.id) {
-      platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, b.helpContext);
+      platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, b.helpContext);
       return true;
     }
   }
   if (id == IDC_COMPAT_DONT_SHOW) {
-    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, !IsItemChecked(IDC_COMPAT_DONT_SHOW));
+    base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, !IsItemChecked(IDC_COMPAT_DONT_SHOW));
     return true;
   }
   if (id == IDC_COMPAT_ABORT) {
@@ -109,7 +110,7 @@ bool CDlgCompatReport::OnCommand(int id, int code) {
   return CDialogBase::OnCommand(id, code);
 }
 
-bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner) {
+bool editor::RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner) {
   CDlgCompatReport dlg(problems, owner);
   return dlg.DoModal() == win::IDOK;
 }

@@ -4,12 +4,16 @@
 #include "libs/dialogs/ui/dialog_base.h"
 #include "quillet/document/compatibility.h"
 
-const platform::DialogTemplate& CompatReportTemplate();
+namespace editor {
 
-class CDlgCompatReport : public platform::CDialogBase {
+const dialogs::DialogTemplate& CompatReportTemplate();
+
+}  // namespace editor
+
+class CDlgCompatReport : public dialogs::CDialogBase {
   Q_OBJECT
  public:
-  CDlgCompatReport(const CompatibilityProblems& problems, QWidget* owner = nullptr);
+  CDlgCompatReport(const document::CompatibilityProblems& problems, QWidget* owner = nullptr);
 
   bool OnCommand(int id, int code) override;
 
@@ -19,8 +23,12 @@ class CDlgCompatReport : public platform::CDialogBase {
  private:
   void Layout();
 
-  CompatibilityProblems m_problems;
+  document::CompatibilityProblems m_problems;
 };
 
+namespace editor {
+
 // Shows the report modally; true when the user chose Continue.
-bool RunCompatReport(const CompatibilityProblems& problems, QWidget* owner);
+bool RunCompatReport(const document::CompatibilityProblems& problems, QWidget* owner);
+
+}  // namespace editor

@@ -24,7 +24,7 @@ void CEditorDlg::OnCrop() {
     CCropDlg dialog(m_doc.get(), m_frame, this);
     index = m_doc->IndexOfNode(m_frame);
     if (dialog.DoModal() == win::IDOK && !dialog.Result().isEmpty()) {
-      CropResult crop = CropFrame(*m_doc, m_frame, dialog.Result());
+      document::CropResult crop = document::CropFrame(*m_doc, m_frame, dialog.Result());
       if (crop.failure) ShowFailure(this, *crop.failure);
       replaced = std::move(crop.replaced);
     }

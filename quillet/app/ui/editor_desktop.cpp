@@ -49,7 +49,7 @@ void CEditorDlg::InstallDesktopHandling() {
 
 bool CEditorDlg::AskToSaveModified(int question) {
   if (!m_doc || !m_doc->IsModified()) return true;
-  const int answer = ReportError(
+  const int answer = base::ReportError(
       this, {.id = question, .style = win::MB_YESNOCANCEL | win::MB_ICONQUESTION, .args = {m_doc->GetPathName()}});
   if (answer == win::IDCANCEL) return false;
   if (answer != win::IDYES) return true;

@@ -105,15 +105,16 @@ const PaletteButtons kPaletteButtons[3] = {
 }  // namespace
 
 CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
-    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(Settings()) {
+    : CDialogBase(templates::MainEditor(), owner), m_commandLinePath(commandLinePath), m_saves(base::Settings()) {
   setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
-  SetMainWindow(this);
+  base::SetMainWindow(this);
   common::SetIconBitmapLoader(&LoadBitmapResource);
   AttachChildren();
   InstallDesktopHandling();
   InstallFrameListMenu();
-  m_saves.SetCompatibilityReport([this](const CompatibilityProblems& p) { return RunCompatReport(p, this); });
+  m_saves.SetCompatibilityReport(
+      [this](const document::CompatibilityProblems& p) { return editor::RunCompatReport(p, this); });
   m_saves.SetMessageOwner(this);
   InstallOptimizeAfterSave(m_saves, this);
 }
@@ -121,12 +122,12 @@ CEditorDlg::CEditorDlg(const QString& commandLinePath, QWidget* owner)
 CEditorDlg::~CEditorDlg() {
   // The children refer to the document and the working palette: let them go first.
   if (m_image) m_image->SetDocument(nullptr);
-  if (MainWindow() == this) SetMainWindow(nullptr);
+  if (base::MainWindow() == this) base::SetMainWindow(nullptr);
 }
 
 void CEditorDlg::AttachChildren() {
-  for (const platform::ControlTemplate& c : Template().controls)
-    if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
+  for (const dialogs::ControlTemplate& c : Template().controls)
+    if (c.kind == dialogs::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
 
   m_frames = new CFrameCombo(this);
   AttachControl(IDC_FRAME_LIST, m_frames);
@@ -148,12 +149,12 @@ void CEditorDlg::AttachChildren() {
   AttachControl(IDC_TRANSPARENT_SWATCH, m_trSwatch);
   m_colorWnd = new CColorWnd1(this);
   AttachControl(IDC_COLOR_SWATCH, m_colorWnd);
-  m_colorWnd->setCursor(ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
+  m_colorWnd->setCursor(image::ToolCursor(IDCUR_PICK));  // a click picks a colour for the entry
 
   for (const PaletteButtons& group : kPaletteButtons)
     for (int id : group.ids)
       if (id) {
-        auto* button = new CIconButton(LoadMessageText(id), this);
+        auto* button = new CIconButton(base::LoadMessageText(id), this);
         AttachControl(id, button);
       }
   // The foreground swatch is drawn over the background one, as the template lays them out.
@@ -171,7 +172,7 @@ void CEditorDlg::MakeImageLists() {
 }
 
 bool CEditorDlg::OnInitDialog() {
-  SetItemInt(IDC_SIMILARITY, Settings().Similarity());
+  SetItemInt(IDC_SIMILARITY, base::Settings().Similarity());
   SetItemText(IDC_COLOR_COUNT, QStringLiteral("0"));
   MakeImageLists();
   EnableItem(ID_UNDO, false);
@@ -185,7 +186,7 @@ bool CEditorDlg::OnInitDialog() {
   std::vector<platform::PALETTEENTRY> entries(2);
   entries[0] = {255, 255, 255, 0};
   if (!m_palette.CreatePalette(entries)) {
-    ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE, .secondId = common::kStrOutOfMemory});
+    base::ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE, .secondId = common::kStrOutOfMemory});
     OnCancel();
     return false;
   }
@@ -235,11 +236,13 @@ QString CEditorDlg::TitleText() const {
 void CEditorDlg::UpdateTitle() { setWindowTitle(TitleText()); }
 
 void CEditorDlg::OnOptions() {
-  COptionsDlg dialog(Settings().ConfirmPaletteOperations(), this);
-  if (dialog.DoModal() == win::IDOK) Settings().SetConfirmPaletteOperations(dialog.Confirm());
+  COptionsDlg dialog(base::Settings().ConfirmPaletteOperations(), this);
+  if (dialog.DoModal() == win::IDOK) base::Settings().SetConfirmPaletteOperations(dialog.Confirm());
 }
 
-void CEditorDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_MAIN_EDITOR); }
+void CEditorDlg::OnHelp() {
+  platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_MAIN_EDITOR);
+}
 
 void CEditorDlg::changeEvent(QEvent* event) {
   CDialogBase::changeEvent(event);

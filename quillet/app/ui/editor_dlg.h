@@ -25,7 +25,9 @@
 
 class CAGDoc;
 class CGifNode;
+namespace document {
 struct FrameEditResult;
+}
 class CFrameCombo;
 class CImageEditWnd;
 class CIndexSwatch;
@@ -36,7 +38,7 @@ namespace common {
 class CImageList;
 }
 
-class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
+class CEditorDlg : public dialogs::CDialogBase, public image::IUndoFrameHost {
   Q_OBJECT
  public:
   explicit CEditorDlg(const QString& commandLinePath = QString(), QWidget* owner = nullptr);
@@ -76,13 +78,13 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   int CurrentFrameNumber() const override;
   void SwitchToFrame(int frameNumber) override;
   void MarkModified() override;
-  FrameProperties ReadFrameProperties() override;
-  void ApplyFrameProperties(const FrameProperties& values) override;
+  document::FrameProperties ReadFrameProperties() override;
+  void ApplyFrameProperties(const document::FrameProperties& values) override;
   int CurrentTransparentIndex() override;
   void SetTransparency(bool on, int index) override;
   void SetTransparentIndex(int index) override;
   std::unique_ptr<CGifNode> ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) override;
-  void SwapFrameEdit(FrameEdit& edit) override;
+  void SwapFrameEdit(document::FrameEdit& edit) override;
 
  protected:
   bool OnInitDialog() override;
@@ -134,7 +136,7 @@ class CEditorDlg : public platform::CDialogBase, public IUndoFrameHost {
   // Insert Frames from File: a GIF or PNG files after the current frame, one undo step.
   void OnInsertFramesFromFile();
   // Records a frame command's step and shows its result, or reports why it was refused.
-  void ApplyFrameEdit(FrameEditResult result);
+  void ApplyFrameEdit(document::FrameEditResult result);
   // After a frame command or its undo: the list refilled, frame `frame` shown, every window
   // that counts frames or pixels told.
   void ShowFramesAfterEdit(int frame);

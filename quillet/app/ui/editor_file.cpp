@@ -17,13 +17,14 @@ using namespace quillet;
 
 bool CEditorDlg::ShowFile(const QString& path) {
   auto doc = std::make_unique<CAGDoc>();
-  const NewDocumentPalette palette = NewDocumentPaletteFrom(Settings());
+  const document::NewDocumentPalette palette = document::NewDocumentPaletteFrom(base::Settings());
   doc->SetNewDocumentPalette(palette);
-  const Outcome outcome = doc->OnOpenDocument(path);
+  const base::Outcome outcome = doc->OnOpenDocument(path);
   const bool opened = outcome.ok;
-  ShowMessages(this, outcome);
+  base::ShowMessages(this, outcome);
   // A file that could not be made into nodes left a new document: keep the palette mode it used.
-  if (doc->GetNewDocumentPalette().mode != palette.mode) Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
+  if (doc->GetNewDocumentPalette().mode != palette.mode)
+    base::Settings().SetPaletteMode(doc->GetNewDocumentPalette().mode);
   // Not even an empty document could be made: the program's top level ends the process.
   if (!opened && doc->CannotContinue()) EndDialog(CAGDoc::kExitNoDefaultDocument);
   if (opened) {
@@ -52,11 +53,12 @@ bool CEditorDlg::ShowFile(const QString& path) {
 }
 
 void CEditorDlg::OnOpen() {
-  QuilletSettings& s = Settings();
+  base::QuilletSettings& s = base::Settings();
   if (!s.openDir.isEmpty()) QDir::setCurrent(s.openDir);
   QString folder;
   // The open dialog's section is in the program's own manual.
-  const QString path = ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), s.helpFilePath, HID_OPEN_GIF);
+  const QString path =
+      base::ChooseGifToOpen(this, IDS_GIF_FILTER, 0, QStringLiteral("gif"), s.helpFilePath, HID_OPEN_GIF);
   s.openDir = QDir::currentPath();
   if (path.isEmpty() || !AskToSaveModified(IDS_SAVE_BEFORE_OPEN)) return;
   ShowFile(path);
@@ -73,7 +75,7 @@ void CEditorDlg::OnSaveAs() {
 
 void CEditorDlg::OnCancel() {
   if (!AskToSaveModified(IDS_SAVE_BEFORE_QUIT)) return;
-  platform::WinHelp(this, Settings().helpFilePath, platform::HELP_QUIT, 0);
+  platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_QUIT, 0);
   m_image->CancelDrag();
   if (m_doc) m_doc->DeleteContents();
   EndDialog(win::IDCANCEL);

@@ -61,7 +61,7 @@ class CFrameCommandDlg : public QDialog {
   explicit CFrameCommandDlg(QWidget* owner) : QDialog(owner) {}
   // True for OK.
   bool Run() {
-    if (const std::optional<int> scripted = platform::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
+    if (const std::optional<int> scripted = dialogs::Modal().RunDialog(*this)) return *scripted == QDialog::Accepted;
     return exec() == QDialog::Accepted;
   }
 
@@ -94,7 +94,9 @@ class CFrameCommandDlg : public QDialog {
   static bool IsHelpKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier;
   }
-  void ShowHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS); }
+  void ShowHelp() {
+    platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_FRAME_COMMANDS);
+  }
 };
 
 // Which frames and what delay: two lines of text, read by the same parser as quillet-cli's.
@@ -190,31 +192,31 @@ void CEditorDlg::OnFrameCommand(int id) {
   const int count = m_frames->count();
   if (!m_doc || count == 0) return;
   const int current = std::max(0, m_frames->currentIndex());
-  FrameEditResult result;
+  document::FrameEditResult result;
   switch (id) {
-    case ID_FRAMES_DELETE: result = DeleteFrames(*m_doc, {{current, current}}, current); break;
-    case ID_FRAMES_DUPLICATE: result = DuplicateFrame(*m_doc, current, current); break;
+    case ID_FRAMES_DELETE: result = document::DeleteFrames(*m_doc, {{current, current}}, current); break;
+    case ID_FRAMES_DUPLICATE: result = document::DuplicateFrame(*m_doc, current, current); break;
     case ID_FRAMES_MOVE_EARLIER:
       if (current == 0) return;
-      result = MoveFrame(*m_doc, current, current - 1, current);
+      result = document::MoveFrame(*m_doc, current, current - 1, current);
       break;
     case ID_FRAMES_MOVE_LATER:
       if (current + 1 >= count) return;
-      result = MoveFrame(*m_doc, current, current + 1, current);
+      result = document::MoveFrame(*m_doc, current, current + 1, current);
       break;
-    case ID_FRAMES_REVERSE: result = ReverseFrames(*m_doc, {}, current); break;
+    case ID_FRAMES_REVERSE: result = document::ReverseFrames(*m_doc, {}, current); break;
     case ID_FRAMES_SET_DELAY: {
       CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
-      std::vector<FrameRange> ranges;
-      DelayChange change;
+      std::vector<document::FrameRange> ranges;
+      document::DelayChange change;
       QString error;
-      if (!ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
-          !ParseDelayChange(dialog.Delay(), change, &error)) {
-        ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+      if (!document::ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
+          !document::ParseDelayChange(dialog.Delay(), change, &error)) {
+        base::ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
         return;
       }
-      result = SetFrameDelays(*m_doc, ranges, change, current);
+      result = document::SetFrameDelays(*m_doc, ranges, change, current);
       break;
     }
     default: return;
@@ -222,13 +224,13 @@ void CEditorDlg::OnFrameCommand(int id) {
   ApplyFrameEdit(std::move(result));
 }
 
-void CEditorDlg::ApplyFrameEdit(FrameEditResult result) {
-  if (result.error == FrameEditError::kLastFrame) {
-    ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
+void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result) {
+  if (result.error == document::FrameEditError::kLastFrame) {
+    base::ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
   }
-  if (result.error == FrameEditError::kOutOfMemory) {
-    ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
+  if (result.error == document::FrameEditError::kOutOfMemory) {
+    base::ReportError(this, {.id = IDS_CANNOT_ADD_IMAGES, .secondId = common::kStrOutOfMemory});
     return;
   }
   if (!result.edit) return;  // nothing changed
@@ -253,42 +255,42 @@ void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc || m_frames->count() == 0) return;
   CFrameExportDlg choice(this);
   if (!choice.Run()) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.folder = true;
   request.title = QuilletString(IDS_EXPORT_PNG_FOLDER);
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> folder = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> folder = dialogs::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
   const QString error = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
                .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
-  if (!error.isEmpty()) ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+  if (!error.isEmpty()) base::ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
 }
 
 void CEditorDlg::OnInsertFramesFromFile() {
   if (!m_doc || m_frames->count() == 0) return;
-  platform::FileDialogRequest request;
+  dialogs::FileDialogRequest request;
   request.owner = this;
   request.multiple = true;
   request.title = QuilletString(IDS_INSERT_FRAMES_TITLE);
   request.filter = QuilletString(IDS_INSERT_FRAMES_FILTER);
   request.flags = win::OFN_FILEMUSTEXIST | win::OFN_HIDEREADONLY;
   request.checkBoxText = QuilletString(IDS_INSERT_FRAMES_LOCAL);
-  request.helpFile = Settings().helpFilePath;
+  request.helpFile = base::Settings().helpFilePath;
   request.helpContext = HID_FRAME_COMMANDS;
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
-  const std::optional<platform::FileDialogResult> chosen = platform::Modal().FileDialog(request);
+  const std::optional<dialogs::FileDialogResult> chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
   std::vector<std::unique_ptr<CGifNode>> nodes;
   const QString error = optimize::ReadFramesToInsert(
       *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
   if (!error.isEmpty()) {
-    ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+    base::ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());
-  ApplyFrameEdit(InsertFrames(*m_doc, current + 1, std::move(nodes), current));
+  ApplyFrameEdit(document::InsertFrames(*m_doc, current + 1, std::move(nodes), current));
 }

@@ -36,14 +36,14 @@ static CGifNode* NodeOfItem(const QComboBox* list, int item) {
 }
 
 bool CEditorDlg::RebuildWorkingPalette() {
-  const PaletteBlock* local = m_frame->GetLocalPalette();
-  const PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
+  const document::PaletteBlock* local = m_frame->GetLocalPalette();
+  const document::PaletteBlock* block = local ? local : m_doc->GetHeader()->GetPalette();
   const int count = local ? local->count : m_doc->GetHeader()->ColorCount();
   SetItemText(IDC_PALETTE_TYPE, QuilletString(local ? IDS_LOCAL_PALETTE : IDS_GLOBAL_PALETTE));
   std::vector<platform::PALETTEENTRY> entries(256);
   if (block) std::memcpy(entries.data(), block->entries, sizeof(platform::PALETTEENTRY) * 256);
   if (!block || !m_palette.CreatePalette(entries)) {
-    ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE});
+    base::ReportError(this, {.id = IDS_CANNOT_CREATE_PALETTE});
     return false;
   }
   m_paletteCount = std::clamp(count, 0, 256);
@@ -64,7 +64,7 @@ void CEditorDlg::ShowFrame(int item, bool forceRebuild) {
   m_frame->GetSize(width, height);
   m_image->SetFrameNode(m_frame);
   if (!m_image->LoadFrame(0x41, m_frame->GetPixels(), width, height, &m_palette, forceRebuild)) {
-    ReportError(this, {.id = IDS_CANNOT_EDIT_IMAGE});
+    base::ReportError(this, {.id = IDS_CANNOT_EDIT_IMAGE});
     return;
   }
   CheckToolButton(m_tool);

@@ -87,10 +87,10 @@ void CEditorDlg::CommitPaletteEdit(const palette::Entries& entries, int count, b
 }
 
 bool CEditorDlg::ConfirmPaletteCommand() {
-  if (!Settings().ConfirmPaletteOperations()) return true;
+  if (!base::Settings().ConfirmPaletteOperations()) return true;
   CConfirmPaletteDlg dialog(true, this);
   if (dialog.DoModal() != win::IDOK) return false;
-  Settings().SetConfirmPaletteOperations(dialog.ShowNextTime());
+  base::Settings().SetConfirmPaletteOperations(dialog.ShowNextTime());
   return true;
 }
 
@@ -107,9 +107,9 @@ void CEditorDlg::ApplyPaletteChange(bool askRemap, const palette::EntryPlaces& p
   const bool local = m_frame->GetLocalPalette() != nullptr;
   bool remap = false;
   if (askRemap)
-    remap = ReportError(this, {.id = local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED,
-                               .secondId = IDS_REMAP_QUESTION,
-                               .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
+    remap = base::ReportError(this, {.id = local ? IDS_PALETTE_CHANGED : IDS_GLOBAL_PALETTE_CHANGED,
+                                     .secondId = IDS_REMAP_QUESTION,
+                                     .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   palette::Entries working = palette::EntriesOf(m_palette);
   const palette::Change change = palette::ComparePalettes(m_snapshot, m_snapshotCount, working, m_paletteCount);
   if (change == palette::Change::None) return;
@@ -236,7 +236,7 @@ void CEditorDlg::OnGradient() {
   if (selected.size() < 2) return;
   palette::Entries entries = palette::EntriesOf(m_palette);
   CGradientDlg dialog(ColorOf(entries[size_t(selected.front())]), ColorOf(entries[size_t(selected.back())]), this);
-  dialog.SetSwatchCursor(ToolCursor(IDCUR_PICK));
+  dialog.SetSwatchCursor(image::ToolCursor(IDCUR_PICK));
   if (dialog.DoModal() != win::IDOK) return;
   const std::vector<platform::PALETTEENTRY> ramp =
       palette::GradientRamp(EntryOf(dialog.From()), EntryOf(dialog.To()), int(selected.size()));

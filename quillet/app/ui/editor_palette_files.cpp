@@ -17,11 +17,11 @@ void CEditorDlg::OnSavePalette() {
   const int k = int(selected.size());
   bool selectionOnly = false;
   if (k != 0 && k != m_paletteCount)
-    selectionOnly = ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS,
-                                       .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
+    selectionOnly = base::ReportError(this, {.id = IDS_SAVE_SELECTED_COLORS,
+                                             .style = win::MB_YESNO | win::MB_ICONQUESTION}) == win::IDYES;
   QString path;
-  if (!ChooseFile(this, true, LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(),
-                  QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
+  if (!base::ChooseFile(this, true, base::LoadMessageText(IDS_SAVE_PALETTE_FILE), palette::PaletteSaveFilter(),
+                        QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
     return;
   const std::vector<uint8_t> block =
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
@@ -29,11 +29,11 @@ void CEditorDlg::OnSavePalette() {
   const palette::PaletteFileKind kind = palette::KindForSaving(path).value_or(palette::PaletteFileKind::Riff);
   QString reason;
   if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colorNames), &reason))
-    ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE,
-                       .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
-                       .detail = common::c32GetDLLErrInfo().id,
-                       .showCodes = true,
-                       .args = {path, reason}});
+    base::ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE,
+                             .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
+                             .detail = common::c32GetDLLErrInfo().id,
+                             .showCodes = true,
+                             .args = {path, reason}});
 }
 
 void CEditorDlg::OnLoadPalette() {
@@ -42,18 +42,18 @@ void CEditorDlg::OnLoadPalette() {
   const bool partial = !selected.empty() && int(selected.size()) != m_paletteCount;
   const bool room = m_paletteCount < 256;
   QString path;
-  if (!ChooseFile(this, false, LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(),
-                  QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
+  if (!base::ChooseFile(this, false, base::LoadMessageText(IDS_CHOOSE_PALETTE_FILE), palette::PaletteOpenFilter(),
+                        QStringLiteral("pal"), path, HID_PALETTE_COMMANDS))
     return;
   const palette::PaletteFileRead file = palette::ReadAnyPaletteFile(path);
   if (!file.ok) {
     // The second line says what is wrong with the file, as a sentence of its own.
     QString why = file.problem;
     if (!why.isEmpty()) why[0] = why[0].toUpper();
-    ReportError(this, {.id = IDS_INVALID_PALETTE_FILE,
-                       .secondId = IDS_SYSTEM_REASON,
-                       .style = win::MB_ICONEXCLAMATION | win::MB_OK,
-                       .args = {path, why}});
+    base::ReportError(this, {.id = IDS_INVALID_PALETTE_FILE,
+                             .secondId = IDS_SYSTEM_REASON,
+                             .style = win::MB_ICONEXCLAMATION | win::MB_OK,
+                             .args = {path, why}});
     return;
   }
   const int fileCount = int(file.data.colors.size());
@@ -64,7 +64,7 @@ void CEditorDlg::OnLoadPalette() {
     const int second = choice.withShortFileText ? choice.textId : 0;
     const unsigned style = choice.box == palette::LoadChoice::Question ? win::MB_YESNO | win::MB_ICONQUESTION
                                                                        : win::MB_OK | win::MB_ICONEXCLAMATION;
-    const int answer = ReportError(this, {.id = main, .secondId = second, .style = style, .args = {path}});
+    const int answer = base::ReportError(this, {.id = main, .secondId = second, .style = style, .args = {path}});
     if (choice.box == palette::LoadChoice::Question && answer != win::IDYES) mode = choice.ifNo;
   }
   if (mode == palette::LoadMode::Nothing) return;

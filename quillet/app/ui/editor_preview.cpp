@@ -10,9 +10,9 @@
 void PreviewDocument(QWidget* owner, CAGDoc& doc, editor::CEditorSaves& saves) {
   // Held while the preview plays (the save hands the hold on to the file it writes), so an
   // editor started meanwhile does not take it for a left-over of a killed run.
-  platform::HeldTempFile temp(TemporaryFolder(Settings().saveDir), QStringLiteral("fdx"));
+  files::HeldTempFile temp(base::TemporaryFolder(base::Settings().saveDir), QStringLiteral("fdx"));
   const QString& path = temp.Path();
   uint32_t size = 0;
-  if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && FileExists(path, &size) && size > 0)
-    RunPreview(owner, path, int(size));
+  if (!path.isEmpty() && saves.Save(doc, path, /*preview=*/true) && base::FileExists(path, &size) && size > 0)
+    preview::RunPreview(owner, path, int(size));
 }

@@ -15,10 +15,10 @@ void CEditorDlg::OnProperties() {
   CPropertiesDlg dialog(this);
   dialog.Fill(*header, *m_frame);
   if (dialog.DoModal() != win::IDOK) return;
-  const FrameProperties before = GetPropertySnapshot(*header, *m_frame);
-  ApplyPropertySnapshot(*header, *m_frame, dialog.Chosen());
+  const document::FrameProperties before = document::GetPropertySnapshot(*header, *m_frame);
+  document::ApplyPropertySnapshot(*header, *m_frame, dialog.Chosen());
   // Recorded also when nothing changed: OK always makes a step and marks the document.
-  m_image->RecordStep(PropertiesStep{before});
+  m_image->RecordStep(image::PropertiesStep{before});
   MarkModified();
   m_image->viewport()->update();
 }

@@ -23,7 +23,7 @@ using namespace quillet;
 namespace {
 const int kToolButtons[] = {ID_TOOL_ERASER, ID_TOOL_PEN, ID_TOOL_SELECT_FILL, ID_TOOL_FILL};
 
-void SetButtonCheck(platform::CDialogBase& dialog, int id, bool on) {
+void SetButtonCheck(dialogs::CDialogBase& dialog, int id, bool on) {
   if (auto* button = dialog.Item<common::CPictureButtonBase>(id)) button->SetCheck(on ? 1 : 0);
 }
 }  // namespace
@@ -141,7 +141,7 @@ void CEditorDlg::OnSwatch(int id, int code) {
     ShowColorReadout();
   } else if (code == QN_SWATCH_RELEASED) {
     if (m_pick.Leave(target))
-      m_image->RecordStep(TransparentIndexStep{.picked = true, .index = m_pick.TransparentBefore()});
+      m_image->RecordStep(image::TransparentIndexStep{.picked = true, .index = m_pick.TransparentBefore()});
     m_tool = ID_TOOL_PEN;
     m_image->SetTool(ID_TOOL_PEN);
     CheckToolButton(ID_TOOL_PEN);
@@ -189,12 +189,12 @@ void CEditorDlg::OnSimilarityChanged() {
   const editor::IndexInput input = editor::ParseIndexText(GetItemText(IDC_SIMILARITY), 255);
   m_ready = false;  // the box is written below: its own change must not come back here
   if (!input.valid) {
-    PumpFor(1000, false);
-    SetItemInt(IDC_SIMILARITY, Settings().Similarity());
+    base::PumpFor(1000, false);
+    SetItemInt(IDC_SIMILARITY, base::Settings().Similarity());
   } else {
     if (input.replaceText) SetItemInt(IDC_SIMILARITY, input.value);
-    Settings().SetSimilarity(input.value);
+    base::Settings().SetSimilarity(input.value);
   }
-  m_image->SetSimilarity(Settings().Similarity());
+  m_image->SetSimilarity(base::Settings().Similarity());
   m_ready = true;
 }

@@ -29,7 +29,7 @@ void CEditorDlg::OnTransparentSwitch() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(TransparencyStep{before >= 0, before});
+  m_image->RecordStep(image::TransparencyStep{before >= 0, before});
 }
 
 void CEditorDlg::OnTransparentEdited() {
@@ -40,7 +40,7 @@ void CEditorDlg::OnTransparentEdited() {
   m_settingNumbers = true;
   if (!input.valid) {
     m_ready = false;  // commands wait while the pause runs
-    PumpFor(1000, false);
+    base::PumpFor(1000, false);
     m_ready = true;
     SetItemInt(IDC_TRANSPARENT_INDEX, m_transparentShown);
     if (edit) edit->selectAll();
@@ -55,7 +55,7 @@ void CEditorDlg::OnTransparentEdited() {
   MarkModified();
   ShowTransparency();
   m_image->viewport()->update();
-  m_image->RecordStep(TransparentIndexStep{.picked = false, .index = before});
+  m_image->RecordStep(image::TransparentIndexStep{.picked = false, .index = before});
 }
 
 void CEditorDlg::OnApplyTransparentToAll() {
@@ -68,7 +68,7 @@ void CEditorDlg::OnApplyTransparentToAll() {
   m_image->viewport()->update();
   QApplication::restoreOverrideCursor();
   if (kept > 0)
-    ReportError(this, {.id = IDS_USES_LOCAL_PALETTE,
-                       .secondId = IDS_LOCAL_TRANSPARENT_UNCHANGED,
-                       .style = win::MB_ICONEXCLAMATION | win::MB_OK});
+    base::ReportError(this, {.id = IDS_USES_LOCAL_PALETTE,
+                             .secondId = IDS_LOCAL_TRANSPARENT_UNCHANGED,
+                             .style = win::MB_ICONEXCLAMATION | win::MB_OK});
 }

@@ -23,14 +23,14 @@ void CEditorDlg::MarkModified() {
   if (m_doc) m_doc->SetModifiedFlag(true);
 }
 
-FrameProperties CEditorDlg::ReadFrameProperties() {
-  if (!m_doc || !m_doc->GetHeader() || !m_frame) return FrameProperties{};
-  return GetPropertySnapshot(*m_doc->GetHeader(), *m_frame);
+document::FrameProperties CEditorDlg::ReadFrameProperties() {
+  if (!m_doc || !m_doc->GetHeader() || !m_frame) return document::FrameProperties{};
+  return document::GetPropertySnapshot(*m_doc->GetHeader(), *m_frame);
 }
 
-void CEditorDlg::ApplyFrameProperties(const FrameProperties& values) {
+void CEditorDlg::ApplyFrameProperties(const document::FrameProperties& values) {
   if (!m_doc || !m_doc->GetHeader() || !m_frame) return;
-  ApplyPropertySnapshot(*m_doc->GetHeader(), *m_frame, values);
+  document::ApplyPropertySnapshot(*m_doc->GetHeader(), *m_frame, values);
   m_image->viewport()->update();
 }
 
@@ -56,12 +56,12 @@ void CEditorDlg::SetTransparentIndex(int index) {
 std::unique_ptr<CGifNode> CEditorDlg::ReplaceCurrentFrameNode(std::unique_ptr<CGifNode> node) {
   if (!m_doc || !m_frame || !node) return node;
   CGifNode* shown = node.get();
-  std::unique_ptr<CGifNode> old = SwapDocumentNode(*m_doc, m_frame, std::move(node));
+  std::unique_ptr<CGifNode> old = image::SwapDocumentNode(*m_doc, m_frame, std::move(node));
   if (old) ShowNodeAtCurrent(shown);
   return old;
 }
 
-void CEditorDlg::SwapFrameEdit(FrameEdit& edit) {
+void CEditorDlg::SwapFrameEdit(document::FrameEdit& edit) {
   if (!m_doc) return;
   ShowFramesAfterEdit(edit.SwapWith(*m_doc));
 }

@@ -2,7 +2,7 @@
 // Options: whether palette operations that cannot be undone ask first.
 #include "libs/dialogs/ui/dialog_base.h"
 
-class COptionsDlg : public platform::CDialogBase {
+class COptionsDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   COptionsDlg(bool confirm, QWidget* owner);

@@ -46,13 +46,13 @@ void CPropertiesDlg::Fill(const CGifHdr& header, const CGifNode& frame) {
   header.GetColors(m_backgroundIndex, 1, &m_backgroundColor);
 }
 
-FrameProperties CPropertiesDlg::Chosen() const {
+document::FrameProperties CPropertiesDlg::Chosen() const {
   return {m_removalMethod, m_left, m_top, m_delay, m_infinite ? 1 : 0, std::clamp(m_loopCount, 0, kValueMax)};
 }
 
 bool CPropertiesDlg::OnInitDialog() {
   auto* removal = Item<QComboBox>(IDC_PROP_REMOVAL);
-  for (int i = 0; i < 4; ++i) removal->addItem(LoadMessageText(kRemovalTexts[i]), i);
+  for (int i = 0; i < 4; ++i) removal->addItem(base::LoadMessageText(kRemovalTexts[i]), i);
   // The extended interface: the down arrow drops the list instead of stepping through it.
   removal->installEventFilter(this);
   GetDlgItem(IDC_PROP_BACKGROUND_SWATCH)->installEventFilter(this);
@@ -118,7 +118,7 @@ int CPropertiesDlg::EditValue(int editId, int openingValue) const {
 }
 
 void CPropertiesDlg::ValidateAfterPause(int editId, int openingValue) {
-  PumpFor(kValidatePauseMs, false);
+  base::PumpFor(kValidatePauseMs, false);
   const QString text = GetItemText(editId);
   const QString checked = QString::number(EditValue(editId, openingValue));
   if (text.trimmed() == checked) return;

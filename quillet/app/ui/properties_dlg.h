@@ -11,7 +11,7 @@
 class CGifHdr;
 class CGifNode;
 
-class CPropertiesDlg : public platform::CDialogBase {
+class CPropertiesDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   static constexpr int kValidatePauseMs = 1000;  // typing pauses this long before a check
@@ -21,7 +21,7 @@ class CPropertiesDlg : public platform::CDialogBase {
   // The members from the header and the current frame.
   void Fill(const CGifHdr& header, const CGifNode& frame);
   // The values after OK, the frame's offset unchanged (the dialog cannot move it).
-  FrameProperties Chosen() const;
+  document::FrameProperties Chosen() const;
 
   bool OnCommand(int id, int code) override;
 

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+using namespace image;
+
 using namespace quillet;
 
 CCropDlg::CCropDlg(CAGDoc* doc, CGifNode* frame, QWidget* owner)
@@ -28,7 +30,7 @@ bool CCropDlg::OnInitDialog() {
   m_palette = m_frame->MakeLocalPaletteHandle();
   if (!m_palette) {
     const CGifHdr& h = *m_doc->GetHeader();
-    const PaletteBlock* global = h.GetPalette();
+    const document::PaletteBlock* global = h.GetPalette();
     const int count = std::clamp(h.ColorCount(), 1, 256);
     m_palette = std::make_unique<platform::CPalette>();
     if (global) m_palette->CreatePalette(std::vector<platform::PALETTEENTRY>(global->entries, global->entries + count));
@@ -39,7 +41,7 @@ bool CCropDlg::OnInitDialog() {
   ShowRectangle();
   m_view->SetImage(0x41, 0, m_frame->GetPixels(), width, height, m_palette.get());
   SetItemText(IDC_CROP_POINTER, QStringLiteral("(0, 0)"));
-  setWindowTitle(ZoomTitle(windowTitle(), m_view->Zoom()));
+  setWindowTitle(base::ZoomTitle(windowTitle(), m_view->Zoom()));
   AddToolTips({ID_ZOOM_IN, ID_ZOOM_OUT, ID_ACTUAL_SIZE});
   m_view->setFocus();
   return true;
@@ -51,7 +53,7 @@ void CCropDlg::ShowRectangle() {
   const bool any = r.Width() != 0 && r.Height() != 0;
   SetItemText(IDC_CROP_RECTANGLE,
               any ? QStringLiteral("(%1, %2) - (%3x%4)").arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
-                  : LoadMessageText(IDS_NONE));
+                  : base::LoadMessageText(IDS_NONE));
   EnableItem(win::IDOK, any);
 }
 
@@ -66,10 +68,10 @@ void CCropDlg::OnZoom(int id) {
   if (id == ID_ZOOM_IN) m_view->ZoomIn();
   else if (id == ID_ZOOM_OUT) m_view->ZoomOut();
   else m_view->ActualSize();
-  setWindowTitle(ZoomTitle(windowTitle(), m_view->Zoom()));
+  setWindowTitle(base::ZoomTitle(windowTitle(), m_view->Zoom()));
 }
 
-void CCropDlg::OnHelp() { platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_CROP); }
+void CCropDlg::OnHelp() { platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_CROP); }
 
 bool CCropDlg::OnCommand(int id, int code) {
   switch (id) {
@@ -92,7 +94,7 @@ bool CCropDlg::OnCommand(int id, int code) {
 void CCropDlg::OnOK() {
   // The view keeps at least one pixel each way; a rectangle without one is refused here.
   if (m_result.width() < 1 || m_result.height() < 1) {
-    ReportError(this, {.id = IDS_CROP_TOO_SMALL});
+    base::ReportError(this, {.id = IDS_CROP_TOO_SMALL});
     EnableItem(win::IDOK, false);
     return;
   }

@@ -12,7 +12,7 @@ class CAGDoc;
 class CGifNode;
 class CCropView;
 
-class CCropDlg : public platform::CDialogBase {
+class CCropDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   CCropDlg(CAGDoc* doc, CGifNode* frame, QWidget* owner);

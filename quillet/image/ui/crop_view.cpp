@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <climits>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {
@@ -53,7 +55,7 @@ std::array<QRect, 4> EdgeStrips(const PixelBox& r) {
 }  // namespace
 
 CCropImageView::CCropImageView(QWidget* parent) : CImageView(parent) {
-  platform::SetControlId(this, IDC_CROP_VIEW);
+  dialogs::SetControlId(this, IDC_CROP_VIEW);
   setFocusPolicy(Qt::StrongFocus);  // a tab stop: the arrow keys move the rectangle
 }
 
@@ -82,7 +84,7 @@ QRegion CCropView::RectRegion(const PixelBox& imageRect) const {
 
 void CCropView::RectChanged(const PixelBox& oldRect) {
   viewport()->update(RectRegion(oldRect) + RectRegion(m_crop.Rect()));
-  platform::NotifyParent(this, QN_CROP_CHANGED);
+  dialogs::NotifyParent(this, QN_CROP_CHANGED);
 }
 
 void CCropView::PaintOverlay(QPainter& painter) {
@@ -127,7 +129,7 @@ void CCropView::mousePressEvent(QMouseEvent* event) {
 void CCropView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint q = event->position().toPoint();
   m_pointer = {q.x(), q.y()};
-  platform::NotifyParent(this, QN_CROP_POINTER_MOVED);
+  dialogs::NotifyParent(this, QN_CROP_POINTER_MOVED);
   if (!m_crop.IsDragging()) {
     UpdateCursor(m_pointer);
     return;
@@ -164,7 +166,7 @@ void CCropView::AutoScrollStep() {
     m_autoScroll.stop();
     return;
   }
-  const int step = std::max(ScaleByZoom(1, g.zoom), 1);
+  const int step = std::max(base::ScaleByZoom(1, g.zoom), 1);
   ScrollBy(m_clamped.x * step, m_clamped.y * step);
   RectChanged(old);
 }

@@ -49,6 +49,6 @@ class CCropView : public CCropImageView {
 
   CCropRectangle m_crop;
   ZPoint m_pointer{-1, -1};
-  ClampSides m_clamped;
+  image::ClampSides m_clamped;
   QTimer m_autoScroll;
 };

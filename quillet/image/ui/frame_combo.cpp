@@ -15,8 +15,8 @@ constexpr int kEdge = 2;
 
 CFrameCombo::CFrameCombo(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this] {
-    platform::NotifyParent(this, win::CBN_SELENDOK);
-    platform::NotifyParent(this, win::CBN_SELCHANGE);
+    dialogs::NotifyParent(this, win::CBN_SELENDOK);
+    dialogs::NotifyParent(this, win::CBN_SELCHANGE);
   });
 }
 

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <climits>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {
@@ -100,25 +102,25 @@ bool CImageEditWnd::RecordStep(std::unique_ptr<CGifNode> replacedNode) {
   return true;
 }
 
-bool CImageEditWnd::RecordStep(std::unique_ptr<FrameEdit> frameEdit) {
+bool CImageEditWnd::RecordStep(std::unique_ptr<document::FrameEdit> frameEdit) {
   if (!m_undo.RecordStep(std::move(frameEdit))) return false;
   Notify(QN_UNDO_CHANGED);
   return true;
 }
 
 bool CImageEditWnd::Undo() {
-  const Outcome undone = m_undo.Undo();
-  ShowMessages(this, undone);
+  const base::Outcome undone = m_undo.Undo();
+  base::ShowMessages(this, undone);
   return undone.ok;
 }
 
 bool CImageEditWnd::Redo() {
-  const Outcome redone = m_undo.Redo();
-  ShowMessages(this, redone);
+  const base::Outcome redone = m_undo.Redo();
+  base::ShowMessages(this, redone);
   return redone.ok;
 }
 
-void CImageEditWnd::ShowFailure(const Failure& failure) { ::ShowFailure(this, failure); }
+void CImageEditWnd::ShowFailure(const base::Failure& failure) { base::ShowFailure(this, failure); }
 
 ZPoint CImageEditWnd::FramePoint(QPoint windowPoint) const {
   const ZPoint image = ScreenToImage(ZPoint{windowPoint.x(), windowPoint.y()});
@@ -133,7 +135,7 @@ void CImageEditWnd::RedrawFrameRect(const PixelBox& frameRect) {
 
 void CImageEditWnd::RedrawAll() { viewport()->update(); }
 
-void CImageEditWnd::Notify(int code) { platform::NotifyParent(this, code); }
+void CImageEditWnd::Notify(int code) { dialogs::NotifyParent(this, code); }
 
 void CImageEditWnd::MarkModified() {
   if (Document()) Document()->SetModifiedFlag(true);
@@ -204,7 +206,7 @@ void CImageEditWnd::mousePressEvent(QMouseEvent* event) {
   fp = {std::clamp(fp.x, 0, m_width - 1), std::clamp(fp.y, 0, m_height - 1)};
   // The fill reaches as far as the stored similarity (the dialog's box) says at this moment,
   // also when nobody has typed into the box since the start.
-  if (m_tools.Tool() == ID_TOOL_FILL) m_tools.SetSimilarity(Settings().Similarity());
+  if (m_tools.Tool() == ID_TOOL_FILL) m_tools.SetSimilarity(base::Settings().Similarity());
   if (m_tools.Press(button, fp)) m_lastPointer = p;
 }
 
@@ -278,6 +280,6 @@ void CImageEditWnd::AutoScrollStep() {
     StopAutoScroll();
     return;
   }
-  ScrollBy(ScaleByZoom(next.x - cur.x, g.zoom), ScaleByZoom(next.y - cur.y, g.zoom));
+  ScrollBy(base::ScaleByZoom(next.x - cur.x, g.zoom), base::ScaleByZoom(next.y - cur.y, g.zoom));
   m_tools.ScrollTo(next);
 }

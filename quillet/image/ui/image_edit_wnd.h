@@ -9,7 +9,7 @@
 
 #include <QTimer>
 
-class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas {
+class CImageEditWnd : public CImageView, private image::IToolView, private image::IUndoCanvas {
   Q_OBJECT
  public:
   explicit CImageEditWnd(QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   void SetTransparentIndex(int index) { m_tools.SetTransparentIndex(index); }  // -1: none
   // 0..255; a fill with the mouse takes the stored similarity setting at its press.
   void SetSimilarity(int value) { m_tools.SetSimilarity(value); }
-  void SetUndoHost(IUndoFrameHost* host);
+  void SetUndoHost(image::IUndoFrameHost* host);
   int PickedIndex() const { return m_tools.PickedIndex(); }
 
   // The main dialog stops being the active window: a drag in progress is cancelled.
@@ -44,14 +44,14 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
 
   // Undo list (each successful step sends quillet::QN_UNDO_CHANGED).
   bool ResetUndo();
-  template <UndoValueStep Step>
+  template <image::UndoValueStep Step>
   bool RecordStep(const Step& step) {
     if (!m_undo.RecordStep(step)) return false;
     NotifyUndoChanged();
     return true;
   }
   bool RecordStep(std::unique_ptr<CGifNode> replacedNode);
-  bool RecordStep(std::unique_ptr<FrameEdit> frameEdit);
+  bool RecordStep(std::unique_ptr<document::FrameEdit> frameEdit);
   // A step that cannot be read back is shown here, once.
   bool Undo();
   bool Redo();
@@ -75,7 +75,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   void Notify(int code) override;
   void NotifyUndoChanged();
   void MarkModified() override;
-  void ShowFailure(const Failure& failure) override;
+  void ShowFailure(const base::Failure& failure) override;
   uint8_t* CanvasPixels() override { return m_pixels; }
   int CanvasWidth() const override { return m_width; }
   int CanvasHeight() const override { return m_height; }
@@ -90,7 +90,7 @@ class CImageEditWnd : public CImageView, private IToolView, private IUndoCanvas 
   void AutoScrollStep();
   void StopAutoScroll() { m_autoScroll.stop(); }
 
-  IUndoFrameHost* m_host = nullptr;
+  image::IUndoFrameHost* m_host = nullptr;
   CUndoList m_undo;
   CEditTools m_tools;
   QTimer m_autoScroll;   // repeats the auto-scroll step while the pointer stays outside

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <cstring>
 
+using namespace image;
+
 using namespace quillet;
 
 namespace {
@@ -28,7 +30,7 @@ PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y(
 
 CImageView::CImageView(QWidget* parent) : QAbstractScrollArea(parent) { SetUpPictureArea(*this, IDC_IMAGE); }
 
-CImageView::~CImageView() { DropQueuedTiles(*this); }
+CImageView::~CImageView() { imaging::DropQueuedTiles(*this); }
 
 void CImageView::SetImage(int layout, int is24Bit, uint8_t* pixels, int width, int height,
                           const platform::CPalette* palette) {
@@ -162,7 +164,7 @@ void CImageView::scrollContentsBy(int, int) {
   if (target == old) return;
   m_scroll = target;
   viewport()->scroll(old.x - target.x, old.y - target.y);
-  platform::NotifyParent(this, QN_IMAGE_SCROLLED);
+  dialogs::NotifyParent(this, QN_IMAGE_SCROLLED);
 }
 
 bool CImageView::event(QEvent* event) {
@@ -201,12 +203,13 @@ void CImageView::paintEvent(QPaintEvent* event) {
     painter.save();
     painter.setClipRect(ToQRect(image), Qt::IntersectClip);
     m_painter = &painter;
-    if (QueueTiles(*this, imageArea)) {
-      RunQueuedTiles(*this);
+    if (imaging::QueueTiles(*this, imageArea)) {
+      imaging::RunQueuedTiles(*this);
     } else {
       painter.fillRect(ToQRect(area), QColor(0xC0, 0xC0, 0xC0));
       painter.setPen(Qt::black);
-      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
+      painter.drawText(ToQRect(area), Qt::AlignCenter | Qt::TextSingleLine,
+                       base::LoadMessageText(IDS_INSUFFICIENT_MEMORY));
     }
     m_painter = nullptr;
     painter.restore();
@@ -294,7 +297,7 @@ bool CImageView::DrawTile(const PixelBox& tileIn) {
                       flag) ||
       !disp32ShowData(show, output, 0, 0, window.Height(), int(outRow))) {
     if (show) disp32ShowEnd(show);
-    DropQueuedTiles(*this);
+    imaging::DropQueuedTiles(*this);
     return false;
   }
   disp32ShowEnd(show);

@@ -16,7 +16,7 @@ namespace platform {
 class CPalette;
 }
 
-class CImageView : public QAbstractScrollArea, private ITileSink {
+class CImageView : public QAbstractScrollArea, private imaging::ITileSink {
   Q_OBJECT
  public:
   explicit CImageView(QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
   void ActualSize();
   int Zoom() const { return m_zoom; }
 
-  ViewGeometry Geometry() const;
+  image::ViewGeometry Geometry() const;
   ZPoint GetOrigin() const { return Geometry().Origin(); }
   PixelBox GetImageRect() const { return Geometry().ImageRect(); }
   ZPoint ScreenToImage(ZPoint p) const { return Geometry().ScreenToImage(p); }
@@ -88,7 +88,7 @@ class CImageView : public QAbstractScrollArea, private ITileSink {
   const CGifNode* m_frameNode = nullptr;
   bool m_outline = false;
   bool m_active = true;
-  int m_layout = kLayoutCentre;
+  int m_layout = image::kLayoutCentre;
   int m_is24Bit = 0;
   int m_zoom = 1;
   ZPoint m_scroll;                // scroll positions, view pixels

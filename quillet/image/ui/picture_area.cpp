@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace image {
+
 namespace {
 constexpr int kLineStep = 4;  // view pixels per scroll-bar arrow click
 }
 
 void SetUpPictureArea(QAbstractScrollArea& area, int controlId) {
-  platform::SetControlId(&area, controlId);
+  dialogs::SetControlId(&area, controlId);
   area.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
   area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,3 +31,5 @@ void PaintPictureFrame(QPainter& painter, const PixelBox& image) {
   painter.drawLine(l, b, r, b);
   painter.drawLine(r, t, r, b);
 }
+
+}  // namespace image

@@ -7,8 +7,12 @@
 class QAbstractScrollArea;
 class QPainter;
 
+namespace image {
+
 // Control id, client edge, bars hidden until laid out, opaque painting.
 void SetUpPictureArea(QAbstractScrollArea& area, int controlId);
 // A one-pixel 3-D frame just outside `image` (client pixels): grey 0x808080 above and left,
 // white below and right.
 void PaintPictureFrame(QPainter& painter, const PixelBox& image);
+
+}  // namespace image

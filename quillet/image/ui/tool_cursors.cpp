@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <map>
 
+namespace image {
+
 using namespace quillet;
 
 namespace {
@@ -102,3 +104,5 @@ QCursor ToolCursor(int id) {
   made[id] = c;
   return c;
 }
+
+}  // namespace image

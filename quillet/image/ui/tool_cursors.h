@@ -3,4 +3,8 @@
 // select & fill, fill). Any other id gives the arrow.
 #include <QCursor>
 
+namespace image {
+
 QCursor ToolCursor(int id);
+
+}  // namespace image

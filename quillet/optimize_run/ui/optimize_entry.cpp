@@ -31,18 +31,18 @@ class CDialogRunSteps : public IRunSteps {
       : m_owner(owner), m_doc(doc), m_presets(presets) {}
 
   OptimizeResult Optimize(const QString& path) override {
-    CProgressDlg dialog(m_doc, m_presets, path, SaveOptionsFrom(Settings()).personal, m_owner);
+    CProgressDlg dialog(m_doc, m_presets, path, document::SaveOptionsFrom(base::Settings()).personal, m_owner);
     RunModalDialog(dialog);
     if (dialog.Result()) return OptimizeResult::Written;
     return dialog.StoppedByUser() ? OptimizeResult::Aborted : OptimizeResult::Failed;
   }
   void ReportFailure() override {
-    ReportError(m_owner, {.id = IDS_CANNOT_FINISH_OPTIMIZATION,
-                          .style = win::MB_OK | win::MB_ICONEXCLAMATION,
-                          .module = kModuleRun,
-                          .location = kLocRun,
-                          .detail = 1,
-                          .showCodes = true});
+    base::ReportError(m_owner, {.id = IDS_CANNOT_FINISH_OPTIMIZATION,
+                                .style = win::MB_OK | win::MB_ICONEXCLAMATION,
+                                .module = kModuleRun,
+                                .location = kLocRun,
+                                .detail = 1,
+                                .showCodes = true});
   }
   ResultChoice ShowResult(uint32_t before, uint32_t after, const QString& path, bool offerAnotherTry) override {
     CResultDlg dialog(before, after, path, offerAnotherTry, m_owner);
@@ -60,7 +60,7 @@ class CDialogRunSteps : public IRunSteps {
   }
   void PostAnotherTry() override {
     // The main window's Optimize button, once this run has unwound.
-    if (auto* main = qobject_cast<platform::CDialogBase*>(MainWindow()))
+    if (auto* main = qobject_cast<dialogs::CDialogBase*>(base::MainWindow()))
       QMetaObject::invokeMethod(
           main, [main] { main->Notify(ID_OPTIMIZE, win::BN_CLICKED); }, Qt::QueuedConnection);
   }
@@ -76,7 +76,7 @@ class CDialogRunSteps : public IRunSteps {
 RunOutcome RunOptimizationDialogs(QWidget* owner, CAGDoc& doc, const OptimizationPresets& presets,
                                   bool offerAnotherTry) {
   CDialogRunSteps steps(owner, doc, presets);
-  RunRequest request{offerAnotherTry, SaveOptionsFrom(Settings()), Settings().saveDir};
+  RunRequest request{offerAnotherTry, document::SaveOptionsFrom(base::Settings()), base::Settings().saveDir};
   return RunOptimization(doc, request, steps);
 }
 

@@ -13,7 +13,7 @@ DialogDriver& Driver() {
 
 void SetOptimizeDialogDriver(DialogDriver driver) { Driver() = std::move(driver); }
 
-int RunModalDialog(platform::CDialogBase& dialog) {
+int RunModalDialog(dialogs::CDialogBase& dialog) {
   if (!Driver()) return dialog.DoModal();
   if (!dialog.Create()) return -1;
   return Driver()(dialog);

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-namespace platform {
+namespace dialogs {
 class CDialogBase;
 }
 
@@ -13,7 +13,7 @@ namespace optimize {
 using DialogDriver = std::function<int(QDialog& dialog)>;
 void SetOptimizeDialogDriver(DialogDriver driver);  // empty: the real loops
 
-int RunModalDialog(platform::CDialogBase& dialog);  // DoModal, or Create and the driver
+int RunModalDialog(dialogs::CDialogBase& dialog);   // DoModal, or Create and the driver
 int RunModalSheet(QDialog& sheet);                  // exec, or show and the driver
 
 }  // namespace optimize

@@ -18,8 +18,8 @@ namespace {
 constexpr qint64 kPumpIntervalMs = 10;  // a hundred looks a second at the keys and the bar
 }  // namespace
 
-CProgressDlg::CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-                           const PersonalCommentOption& personal, QWidget* owner)
+CProgressDlg::CProgressDlg(const CAGDoc& doc, const optimize::OptimizationPresets& presets, const QString& path,
+                           const document::PersonalCommentOption& personal, QWidget* owner)
     : CDialogBase(templates::OptimizeProgress(), owner), m_doc(doc), m_presets(presets), m_path(path),
       m_personal(personal) {
   // The close item greyed: only Esc stops a run, and only between steps.
@@ -39,7 +39,7 @@ bool CProgressDlg::OnInitDialog() {
   setWindowTitle(QuilletString(IDS_APP_TITLE));
   ShowItem(win::IDCANCEL, false);
   optimize::SetProgressSlot(this);
-  common::zephMoveWindow(this, MainWindow(), 1);
+  common::zephMoveWindow(this, base::MainWindow(), 1);
   m_initialised = true;
   QMetaObject::invokeMethod(
       this, [this] { Notify(ID_PROGRESS_RUN, win::BN_CLICKED); }, Qt::QueuedConnection);
@@ -68,7 +68,8 @@ void CProgressDlg::BeginStage(int textId, int range) {
   m_abort = false;
   if (textId != 0) {
     if (auto* status = Item<QLabel>(IDC_PROGRESS_STATUS))
-      status->setText(status->fontMetrics().elidedText(LoadMessageText(textId), Qt::ElideMiddle, status->width()));
+      status->setText(
+          status->fontMetrics().elidedText(base::LoadMessageText(textId), Qt::ElideMiddle, status->width()));
   }
   m_progress.Begin(range);
   ShowBar();
@@ -82,12 +83,12 @@ bool CProgressDlg::StepOrAbort() {
     // itself at once whenever its value moves a pixel, so it is not set every step.)
     if (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs) {
       ShowBar();
-      if (!PumpWaiting()) m_abort = true;
+      if (!base::PumpWaiting()) m_abort = true;
       m_sincePump.start();
     }
   }
   if (!m_abort) return false;
-  SetErrorInfo(IDS_OPERATION_ABORTED, 0, 0, 0);
+  base::SetErrorInfo(IDS_OPERATION_ABORTED, 0, 0, 0);
   m_stopped = true;
   return true;
 }

@@ -11,11 +11,11 @@
 
 class CAGDoc;
 
-class CProgressDlg : public platform::CDialogBase, public optimize::IProgressSink {
+class CProgressDlg : public dialogs::CDialogBase, public optimize::IProgressSink {
   Q_OBJECT
  public:
-  CProgressDlg(const CAGDoc& doc, const OptimizationPresets& presets, const QString& path,
-               const PersonalCommentOption& personal, QWidget* owner);
+  CProgressDlg(const CAGDoc& doc, const optimize::OptimizationPresets& presets, const QString& path,
+               const document::PersonalCommentOption& personal, QWidget* owner);
   ~CProgressDlg() override;
 
   bool Result() const { return m_result; }  // the engine wrote the file
@@ -39,9 +39,9 @@ class CProgressDlg : public platform::CDialogBase, public optimize::IProgressSin
   void ShowBar();
 
   const CAGDoc& m_doc;
-  OptimizationPresets m_presets;
+  optimize::OptimizationPresets m_presets;
   QString m_path;
-  PersonalCommentOption m_personal;
+  document::PersonalCommentOption m_personal;
   optimize::CStageProgress m_progress;
   bool m_abort = false;
   bool m_stopped = false;

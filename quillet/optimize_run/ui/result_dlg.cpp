@@ -33,14 +33,14 @@ bool CResultDlg::OnInitDialog() {
   EnableItem(win::IDOK, !f.larger);
   EnableItem(IDC_RESULT_OPEN_ANOTHER, !f.larger);
   ShowItem(ID_RESULT_ANOTHER_TRY, m_offerAnotherTry);
-  common::zephMoveWindow(this, MainWindow(), 1);
+  common::zephMoveWindow(this, base::MainWindow(), 1);
   return true;
 }
 
 bool CResultDlg::OnCommand(int id, int code) {
   if (code != win::BN_CLICKED) return CDialogBase::OnCommand(id, code);
   switch (id) {
-    case ID_RESULT_PREVIEW: RunPreview(this, m_path, int(m_after)); return true;
+    case ID_RESULT_PREVIEW: preview::RunPreview(this, m_path, int(m_after)); return true;
     case ID_RESULT_ANOTHER_TRY: EndDialog(ID_RESULT_ANOTHER_TRY); return true;
     default: return CDialogBase::OnCommand(id, code);
   }
@@ -49,17 +49,17 @@ bool CResultDlg::OnCommand(int id, int code) {
 void CResultDlg::OnSaveAs() {
   if (!IsItemEnabled(win::IDOK)) return;
   // The dialog starts in the save folder; the folder chosen becomes the next start.
-  QString file = Settings().saveDir.isEmpty() ? QString() : Settings().saveDir + QLatin1Char('/');
-  if (!ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file,
-                  HID_OPTIMIZATION_WIZARD))
+  QString file = base::Settings().saveDir.isEmpty() ? QString() : base::Settings().saveDir + QLatin1Char('/');
+  if (!base::ChooseFile(this, true, QString(), QuilletString(IDS_GIF_FILTER), QStringLiteral("gif"), file,
+                        HID_OPTIMIZATION_WIZARD))
     return;
-  Settings().saveDir = QFileInfo(file).absolutePath();
+  base::Settings().saveDir = QFileInfo(file).absolutePath();
   QFile source(m_path);
   QByteArray bytes;
   if (source.open(QIODevice::ReadOnly)) bytes = source.readAll();
   if (source.error() != QFile::NoError ||
-      !platform::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
-    ReportError(this, {.id = IDS_CANNOT_SAVE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {file}});
+      !files::WriteFileAtomically(file, bytes.constData(), size_t(bytes.size()))) {
+    base::ReportError(this, {.id = IDS_CANNOT_SAVE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {file}});
     return;
   }
   m_savedPath = file;

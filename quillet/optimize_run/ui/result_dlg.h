@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CResultDlg : public platform::CDialogBase {
+class CResultDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   // `path`: the optimised file (a temporary file the caller removes).

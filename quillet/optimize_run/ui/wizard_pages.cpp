@@ -16,7 +16,7 @@ using namespace quillet;
 namespace {
 constexpr int kColorsCaption = -2;  // "N&umber of colors: " in the colours page's template
 // A Yes/No pair of a page: checks one of the two.
-void CheckPair(platform::CDialogBase& body, int yes, int no, bool on) {
+void CheckPair(dialogs::CDialogBase& body, int yes, int no, bool on) {
   body.CheckItem(yes, on);
   body.CheckItem(no, !on);
 }
@@ -82,7 +82,8 @@ bool COWClrs::OnWizardNext() {
   const int limit = Sheet()->ColorLimit();
   const int n = optimize::ParseColorCount(Body().GetItemText(IDC_OW_COLORS), limit);
   if (n < 0) {
-    ReportError(Sheet(), {.id = IDS_INTEGER_RANGE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {2, limit}});
+    base::ReportError(Sheet(),
+                      {.id = IDS_INTEGER_RANGE, .style = win::MB_OK | win::MB_ICONEXCLAMATION, .args = {2, limit}});
     if (auto* edit = Body().Item<QLineEdit>(IDC_OW_COLORS)) {
       edit->setFocus();
       edit->selectAll();
@@ -142,9 +143,9 @@ void COWDone::OnSetActive() {
 
 bool COWDone::OnWizardFinish() {
   if (optimize::NothingToOptimize(Sheet()->Fields())) {
-    ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE,
-                          .secondId = IDS_GO_BACK_OR_SAVE,
-                          .style = win::MB_OK | win::MB_ICONEXCLAMATION});
+    base::ReportError(Sheet(), {.id = IDS_NOTHING_TO_OPTIMIZE,
+                                .secondId = IDS_GO_BACK_OR_SAVE,
+                                .style = win::MB_OK | win::MB_ICONEXCLAMATION});
     return false;
   }
   Sheet()->SetSaveAsDefault(Body().IsItemChecked(IDC_OW_SAVE_DEFAULT));

@@ -18,12 +18,13 @@
 #include <QVBoxLayout>
 
 using namespace quillet;
+using namespace optimize;
 
 namespace {
 
 // A page's controls: a dialog body inside the page, whose commands go to the page and whose
 // Esc cancels the sheet.
-class COWPageBody : public platform::CDialogBase {
+class COWPageBody : public dialogs::CDialogBase {
  public:
   COWPageBody(COWPage* page, int templateId)
       : CDialogBase(templates::OptimizationWizardPage(templateId), page), m_page(page) {
@@ -95,7 +96,7 @@ bool COWPage::validatePage() {
 
 // --- sheet -----------------------------------------------------------------------------
 
-QPixmap LoadSysColorBitmap(int id, const QPalette& palette) {
+QPixmap optimize::LoadSysColorBitmap(int id, const QPalette& palette) {
   QImage image = LoadBitmapResource(id).toImage().convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return QPixmap();
   const std::pair<QRgb, QPalette::ColorRole> map[] = {{qRgb(0xC0, 0xC0, 0xC0), QPalette::Button},
@@ -150,7 +151,7 @@ void COWSheet::showEvent(QShowEvent* event) {
   // The sheet would show the first page without its margins and grow on the first Next:
   // take the full size now.
   resize(size().expandedTo(sizeHint()));
-  common::zephMoveWindow(this, MainWindow(), 1);
+  common::zephMoveWindow(this, base::MainWindow(), 1);
   m_placed = true;
 }
 
@@ -165,7 +166,7 @@ void COWSheet::changeEvent(QEvent* event) {
 
 void COWSheet::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    platform::WinHelp(this, Settings().helpFilePath, platform::HELP_CONTEXT, HID_OPTIMIZATION_WIZARD);
+    platform::WinHelp(this, base::Settings().helpFilePath, platform::HELP_CONTEXT, HID_OPTIMIZATION_WIZARD);
     return;
   }
   QWizard::keyPressEvent(event);

@@ -18,7 +18,7 @@ class COWPage : public QWizardPage {
  public:
   COWPage(COWSheet* sheet, int templateId);
   int TemplateId() const { return m_templateId; }
-  platform::CDialogBase& Body() const { return *m_body; }
+  dialogs::CDialogBase& Body() const { return *m_body; }
   COWSheet* Sheet() const { return m_sheet; }
 
   virtual void OnSetActive() {}
@@ -37,7 +37,7 @@ class COWPage : public QWizardPage {
  private:
   COWSheet* m_sheet;
   int m_templateId;
-  platform::CDialogBase* m_body;
+  dialogs::CDialogBase* m_body;
 };
 
 class COWSheet : public QWizard {
@@ -46,7 +46,7 @@ class COWSheet : public QWizard {
   // Loads the stored presets into the working fields and the colour limit of `doc`.
   COWSheet(const CAGDoc& doc, QWidget* owner);
 
-  OptimizationPresets& Fields() { return m_fields; }
+  optimize::OptimizationPresets& Fields() { return m_fields; }
   int ColorLimit() const { return m_colorLimit; }
   void SetColorLimit(int limit) { m_colorLimit = limit; }
   bool FinishedWithPresets() const { return m_finishedWithPresets; }
@@ -68,7 +68,7 @@ class COWSheet : public QWizard {
  private:
   void OnPageChanged(int id);
 
-  OptimizationPresets m_fields;
+  optimize::OptimizationPresets m_fields;
   int m_colorLimit = 256;
   bool m_finishedWithPresets = false;
   bool m_saveAsDefault = false;
@@ -77,6 +77,10 @@ class COWSheet : public QWizard {
   bool m_placed = false;
 };
 
+namespace optimize {
+
 // The bitmap with its greys and black and white following the palette's colours (button
 // face, shadow, highlight and text), as classic dialog pictures do.
 QPixmap LoadSysColorBitmap(int id, const QPalette& palette);
+
+}  // namespace optimize

@@ -4,7 +4,7 @@
 #include "libs/platform/win_types.h"
 
 int CColorDlg::DoModal() {
-  const auto chosen = platform::Modal().ChooseColor(m_owner, m_color);
+  const auto chosen = dialogs::Modal().ChooseColor(m_owner, m_color);
   if (!chosen) return win::IDCANCEL;
   m_color = *chosen;
   return win::IDOK;

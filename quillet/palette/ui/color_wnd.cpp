@@ -20,12 +20,12 @@ void CColorWnd1::SetColor(uint32_t color, bool repaint) {
 void CColorWnd1::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect r = rect();
-  Draw3dFrame(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
+  palette::Draw3dFrame(p, r, palette().color(QPalette::Dark), palette().color(QPalette::Light));
   r.adjust(1, 1, -1, -1);
-  Draw3dFrame(p, r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
+  palette::Draw3dFrame(p, r, palette().color(QPalette::Shadow), palette().color(QPalette::Button));
   r.adjust(1, 1, -1, -1);
   if (isEnabled()) {
-    DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_color);
+    palette::DrawColorRect(p, r.left(), r.top(), r.right() + 1, r.bottom() + 1, m_color);
   } else {
     p.fillRect(r, palette().color(QPalette::Dark));
   }
@@ -36,7 +36,7 @@ void CColorWnd1::mousePressEvent(QMouseEvent* event) {
   CColorDlg chooser(m_color, CC_RGBINIT | CC_FULLOPEN, window());
   if (chooser.DoModal() != win::IDOK) return;
   m_color = chooser.GetColor();  // the dialog repaints once it has decided (Edit one colour)
-  platform::NotifyParent(this, quillet::QN_COLOR_CLICKED);
+  dialogs::NotifyParent(this, quillet::QN_COLOR_CLICKED);
 }
 
 void CColorWnd1::changeEvent(QEvent* event) {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPainter>
 
+namespace palette {
+
 void DrawColorRect(QPainter& painter, int left, int top, int right, int bottom, uint32_t color) {
   if (right <= left || bottom <= top) return;
   const QColor rgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
@@ -17,3 +19,5 @@ void Draw3dFrame(QPainter& painter, const QRect& r, const QColor& topLeft, const
   painter.drawLine(r.bottomLeft(), r.bottomRight());
   painter.drawLine(r.topRight(), r.bottomRight());
 }
+
+}  // namespace palette

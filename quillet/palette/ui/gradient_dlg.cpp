@@ -30,9 +30,9 @@ CGradientSwatch::CGradientSwatch(uint32_t color, QWidget* parent) : QWidget(pare
 void CGradientSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect r = rect();
-  Draw3dFrame(p, r, Qt::black, Qt::white);
+  palette::Draw3dFrame(p, r, Qt::black, Qt::white);
   r.adjust(1, 1, -1, -1);
-  Draw3dFrame(p, r, QColor(128, 128, 128), QColor(192, 192, 192));
+  palette::Draw3dFrame(p, r, QColor(128, 128, 128), QColor(192, 192, 192));
   r.adjust(1, 1, -1, -1);
   p.fillRect(r, QColor(platform::GetRValue(m_color), platform::GetGValue(m_color), platform::GetBValue(m_color)));
 }

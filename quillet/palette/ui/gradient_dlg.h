@@ -6,7 +6,7 @@
 
 class CGradientSwatch;
 
-class CGradientDlg : public platform::CDialogBase {
+class CGradientDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   // Colours 0x00BBGGRR.

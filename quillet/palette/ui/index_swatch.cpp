@@ -51,7 +51,7 @@ void CIndexSwatch::paintEvent(QPaintEvent*) {
   // Sunken while pressed, raised otherwise.
   const QColor topLeft = m_pressed ? QColor(128, 128, 128) : QColor(255, 255, 255);
   const QColor bottomRight = m_pressed ? QColor(255, 255, 255) : QColor(0, 0, 0);
-  Draw3dFrame(p, r, topLeft, bottomRight);
+  palette::Draw3dFrame(p, r, topLeft, bottomRight);
   const int64_t color = GetColor();
   if (m_shown && color >= 0)
     p.fillRect(r.adjusted(3, 3, -3, -3),
@@ -62,5 +62,5 @@ void CIndexSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_shown || !m_palette) return;
   m_pressed = !m_pressed;
   update();
-  platform::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
+  dialogs::NotifyParent(this, m_pressed ? quillet::QN_SWATCH_PRESSED : quillet::QN_SWATCH_RELEASED);
 }

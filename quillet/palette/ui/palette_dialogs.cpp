@@ -41,7 +41,7 @@ bool CAddColorsDlg::OnInitDialog() {
 void CAddColorsDlg::OnOK() {
   const int n = palette::ParseAddCount(GetItemText(IDC_ADD_COUNT).toLatin1().constData(), m_free);
   if (n < 0) {
-    ReportError(this, {.id = IDS_INTEGER_RANGE, .args = {1, m_free}});
+    base::ReportError(this, {.id = IDS_INTEGER_RANGE, .args = {1, m_free}});
     return;  // the dialog stays open
   }
   m_count = n;

@@ -4,7 +4,7 @@
 #include "libs/dialogs/ui/dialog_base.h"
 
 // "Undoing this Palette operation is not supported": OK goes on, Cancel abandons.
-class CConfirmPaletteDlg : public platform::CDialogBase {
+class CConfirmPaletteDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   CConfirmPaletteDlg(bool showNextTime, QWidget* owner);
@@ -19,7 +19,7 @@ class CConfirmPaletteDlg : public platform::CDialogBase {
 };
 
 // How many entries to add, 1..free; an other number keeps the dialog open after message 23003.
-class CAddColorsDlg : public platform::CDialogBase {
+class CAddColorsDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   CAddColorsDlg(int freeEntries, QWidget* owner);
@@ -35,7 +35,7 @@ class CAddColorsDlg : public platform::CDialogBase {
 };
 
 // The key of Sort by (0 red .. 5 brightness, palette::SortKey).
-class CSortByDlg : public platform::CDialogBase {
+class CSortByDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   CSortByDlg(int key, QWidget* owner);

@@ -45,7 +45,7 @@ bool CPaletteWnd::SetPalette(int count, const platform::CPalette* palette, bool 
   const bool hadSelection = m_layout.SetEntryCount(count, keepSelection);
   Relayout();
   update();
-  if (hadSelection) platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
+  if (hadSelection) dialogs::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
   return true;
 }
 
@@ -125,7 +125,7 @@ int CPaletteWnd::SelectUnused() {
   m_layout.SetCurSel(-1);
   for (int index : unused) m_layout.SetCurSel(index);
   repaint();
-  platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
+  dialogs::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
   return int(unused.size());
 }
 
@@ -205,8 +205,8 @@ void CPaletteWnd::PaintCells(QPainter& painter, const QRect& update) {
     cell.adjust(1, 1, -1, -1);
     common::Draw3dRect(painter, cell, kBlack, kWhite);
     cell.adjust(1, 1, -1, -1);
-    DrawColorRect(painter, cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
-                  EntryColor(i));
+    palette::DrawColorRect(painter, cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
+                           EntryColor(i));
   }
 }
 
@@ -243,5 +243,5 @@ void CPaletteWnd::mousePressEvent(QMouseEvent* event) {
   const Qt::KeyboardModifiers keys = event->modifiers();
   if (!m_layout.Click(client, keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) return;
   repaint();
-  platform::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
+  dialogs::NotifyParent(this, QN_PALETTE_SEL_CHANGED);
 }

@@ -21,8 +21,8 @@ using namespace quillet;
 
 CPreviewDlg::CPreviewDlg(const QString& path, int fileSize, QWidget* owner)
     : CDialogBase(templates::Preview(), owner), m_path(path), m_fileSize(fileSize) {
-  for (const platform::ControlTemplate& c : Template().controls)
-    if (c.kind == platform::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
+  for (const dialogs::ControlTemplate& c : Template().controls)
+    if (c.kind == dialogs::ControlKind::IconButton) common::AttachZephIconBtn(*this, c.id);
   m_view = new CPreviewView(this);
   AttachControl(IDC_PREVIEW_VIEW, m_view);
   setFocusProxy(m_view);
@@ -33,9 +33,9 @@ CPreviewDlg::~CPreviewDlg() { m_playing = false; }
 bool CPreviewDlg::OnInitDialog() {
   {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Outcome loaded = m_file.Load(m_path);
+    const base::Outcome loaded = m_file.Load(m_path);
     QGuiApplication::restoreOverrideCursor();
-    ShowMessages(this, loaded);
+    base::ShowMessages(this, loaded);
     if (!loaded) {
       EndDialog(win::IDCANCEL);
       return false;
@@ -166,7 +166,7 @@ void CPreviewDlg::PlayLoop() {
   while (m_playing) {
     // Waits in the event loop until the frame is due (at least one round of messages).
     const int32_t wait = int32_t(playback.Due() - platform::GetTickCount());
-    if (!PumpFor(uint32_t(std::max(wait, 1)), false)) m_playing = false;
+    if (!base::PumpFor(uint32_t(std::max(wait, 1)), false)) m_playing = false;
     if (!alive) return;
     if (!m_playing) break;
     const int k = playback.CurrentFrame();

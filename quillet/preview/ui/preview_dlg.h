@@ -14,7 +14,7 @@
 
 class CPreviewView;
 
-class CPreviewDlg : public platform::CDialogBase {
+class CPreviewDlg : public dialogs::CDialogBase {
   Q_OBJECT
  public:
   // path: the file to play; fileSize: its size in bytes, as shown.

@@ -2,6 +2,8 @@
 
 #include "quillet/preview/ui/preview_dlg.h"
 
+namespace preview {
+
 namespace {
 std::function<int(CPreviewDlg&)> g_driver;
 std::function<void(CPreviewDlg&)> g_prepare;
@@ -19,3 +21,5 @@ int RunPreview(QWidget* owner, const QString& path, int fileSize) {
   if (!dialog.Create()) return -1;
   return g_driver(dialog);
 }
+
+}  // namespace preview

@@ -28,7 +28,7 @@ PixelBox ToZRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y(
 }  // namespace
 
 CPreviewView::CPreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
-  SetUpPictureArea(*this, IDC_PREVIEW_VIEW);
+  image::SetUpPictureArea(*this, IDC_PREVIEW_VIEW);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -40,8 +40,8 @@ void CPreviewView::Attach(CPreviewDlg* dialog, const CPreviewFile* file) {
   LayoutBars();
 }
 
-ViewGeometry CPreviewView::Geometry() const {
-  ViewGeometry g;
+image::ViewGeometry CPreviewView::Geometry() const {
+  image::ViewGeometry g;
   if (m_file && m_file->Header()) g.picture = {m_file->Header()->Width(), m_file->Header()->Height()};
   g.client = {viewport()->width(), viewport()->height()};
   g.scroll = m_scroll;
@@ -53,8 +53,9 @@ void CPreviewView::LayoutBars() {
   const int barW = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
   const int barH = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
   const QSize full = contentsRect().size();
-  const ViewGeometry g = Geometry();
-  const ScrollBarLayout bars = LayoutScrollBars(g.picture, {full.width(), full.height()}, {barW, barH}, m_scroll);
+  const image::ViewGeometry g = Geometry();
+  const image::ScrollBarLayout bars =
+      image::LayoutScrollBars(g.picture, {full.width(), full.height()}, {barW, barH}, m_scroll);
   m_scroll = bars.position;
   setHorizontalScrollBarPolicy(bars.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(bars.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -137,7 +138,7 @@ void CPreviewView::ShowNoMemory() {
 void CPreviewView::PaintNoMemory(QPainter& painter, const QRect& area) {
   painter.fillRect(area, QColor(0xC0, 0xC0, 0xC0));
   painter.setPen(Qt::black);
-  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, LoadMessageText(IDS_INSUFFICIENT_MEMORY));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, base::LoadMessageText(IDS_INSUFFICIENT_MEMORY));
 }
 
 void CPreviewView::paintEvent(QPaintEvent* event) {
@@ -154,7 +155,7 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
   const PixelBox image = ImageRect();
   const QRegion outside = QRegion(viewport()->rect()) - QRegion(ToQRect(image));
   for (const QRect& r : outside & event->region()) painter.fillRect(r, palette().color(QPalette::Button));
-  PaintPictureFrame(painter, image);
+  image::PaintPictureFrame(painter, image);
 
   const PixelBox area = ToZRect(event->rect()).Intersected(image);
   if (area.IsEmpty()) return;
@@ -169,18 +170,18 @@ void CPreviewView::paintEvent(QPaintEvent* event) {
 }
 
 void CPreviewView::PaintStill(QPainter& painter, const PixelBox& area) {
-  const ViewGeometry g = Geometry();
+  const image::ViewGeometry g = Geometry();
   const ZPoint origin = g.Origin();
-  PreviewRenderRequest rq;
+  preview::PreviewRenderRequest rq;
   rq.window = this;
   rq.file = m_file;
-  rq.layer = PreviewLayer::Still;
+  rq.layer = preview::PreviewLayer::Still;
   rq.frame = m_dialog ? m_dialog->CurrentFrame() : 0;
   rq.area = ToQRect(g.ScreenToImage(area));
   rq.dc = &painter;
   rq.offset = QPoint(-origin.x, -origin.y);
   rq.dither = !m_active;
-  if (RenderPreviewArea(rq) != RenderResult::Refused) {
+  if (preview::RenderPreviewArea(rq) != preview::RenderResult::Refused) {
     m_reported = false;
     return;
   }
@@ -188,7 +189,7 @@ void CPreviewView::PaintStill(QPainter& painter, const PixelBox& area) {
   if (m_reported) return;
   m_reported = true;
   // Told after the paint: a box cannot open inside a paint handler.
-  QTimer::singleShot(0, this, [this] { ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
+  QTimer::singleShot(0, this, [this] { base::ReportError(window(), {.secondId = common::kStrOutOfMemory}); });
 }
 
 void CPreviewView::PaintOutline(QPainter& painter) {

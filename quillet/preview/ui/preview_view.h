@@ -26,7 +26,7 @@ class CPreviewView : public QAbstractScrollArea {
   void SetActive(bool active) { m_active = active; }
   bool IsActive() const { return m_active; }
 
-  ViewGeometry Geometry() const;
+  image::ViewGeometry Geometry() const;
   // Client area covered by the picture.
   PixelBox ImageRect() const { return Geometry().ImageRect(); }
   void LayoutBars();

@@ -14,6 +14,8 @@
 
 #include "quillet/resources/quillet_ids.h"
 
+namespace quillet {
+
 using namespace quillet;
 
 namespace {
@@ -39,3 +41,5 @@ QCursor LoadCursorResource(int id) {
   if (id == IDCUR_PALETTE) return QCursor(QPixmap(cursor_1101_xpm), 8, 8);
   return QCursor(Qt::ArrowCursor);
 }
+
+}  // namespace quillet

@@ -5,7 +5,11 @@
 #include <QCursor>
 #include <QPixmap>
 
+namespace quillet {
+
 // The bitmap as drawn; a null pixmap for a number the program has no bitmap for.
 QPixmap LoadBitmapResource(int id);
 // The cursor with its hot spot; the arrow cursor for an unknown number.
 QCursor LoadCursorResource(int id);
+
+}  // namespace quillet

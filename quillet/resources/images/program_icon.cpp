@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace quillet {
+
 namespace {
 
 // A 4 × 4 palette: sixteen well-spread colours, as a small indexed image would have.
@@ -37,3 +39,5 @@ void Paint(QPainter& p) {
 
 QImage DrawQuilletIcon(int size) { return common::DrawIcon(size, Paint); }
 QIcon QuilletIcon() { return common::IconAtUsualSizes(Paint); }
+
+}  // namespace quillet

@@ -5,7 +5,11 @@
 #include <QIcon>
 #include <QImage>
 
+namespace quillet {
+
 // The icon drawn at `size` × `size` pixels (ARGB, transparent around the rounded square).
 QImage DrawQuilletIcon(int size);
 // The icon with the usual sizes from 16 to 256 pixels.
 QIcon QuilletIcon();
+
+}  // namespace quillet

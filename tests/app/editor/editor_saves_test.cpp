@@ -13,12 +13,12 @@ testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 class EditorSavesTest : public doctest::DocTest {
  protected:
-  editor::CEditorSaves m_saves{Settings()};
+  editor::CEditorSaves m_saves{base::Settings()};
 };
 
 TEST_F(EditorSavesTest, OptimizerHookRunsAfterANormalSaveOnly) {
-  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
-  Settings().SetBit(OPT_OPTIMIZER_ENTRY_AFTER_SAVE, true);
+  base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
+  base::Settings().SetBit(OPT_OPTIMIZER_ENTRY_AFTER_SAVE, true);
   int runs = 0;
   bool flagDuring = false, modifiedDuring = true;
   editor::OptimizerEntry entry = editor::OptimizerEntry::Wizard;
@@ -39,7 +39,7 @@ TEST_F(EditorSavesTest, OptimizerHookRunsAfterANormalSaveOnly) {
   doc.SetQuietSave(true);
   ASSERT_TRUE(m_saves.Save(doc, out));
   doc.SetQuietSave(false);
-  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, false);
+  base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, false);
   ASSERT_TRUE(m_saves.Save(doc, out));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(entry, editor::OptimizerEntry::Presets);
@@ -51,7 +51,7 @@ TEST_F(EditorSavesTest, OptimizerHookRunsAfterANormalSaveOnly) {
 
 TEST_F(EditorSavesTest, AbortInTheReportStopsTheSave) {
   int shown = 0;
-  m_saves.SetCompatibilityReport([&](const CompatibilityProblems& p) {
+  m_saves.SetCompatibilityReport([&](const document::CompatibilityProblems& p) {
     ++shown;
     return !p.interlaced;
   });
@@ -59,7 +59,7 @@ TEST_F(EditorSavesTest, AbortInTheReportStopsTheSave) {
   Open(doc, Gif(Screen(2, 1, 1) + Image({.w = 2, .h = 1, .pixels = {0, 1}, .interlace = true})));
   EXPECT_FALSE(m_saves.Save(doc, m_dir.filePath("a.gif")));
   EXPECT_FALSE(QFile::exists(m_dir.filePath("a.gif")));
-  Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);  // the report switched off
+  base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, false);  // the report switched off
   EXPECT_TRUE(m_saves.Save(doc, m_dir.filePath("a.gif")));
   EXPECT_EQ(shown, 1);
 }
@@ -78,13 +78,13 @@ TEST_F(EditorSavesTest, SaveAsThroughTheDialog) {
   EXPECT_TRUE(m_modal.LastFileRequest().filter.startsWith("GIF File (*.gif)|*.gif|"));
   EXPECT_EQ(m_modal.LastFileRequest().flags, 0x80846u);
   EXPECT_EQ(m_modal.LastFileRequest().initialPath, m_dir.filePath("in.gif"));
-  EXPECT_TRUE(Settings().saveComments) << "cancel changes nothing";
+  EXPECT_TRUE(base::Settings().saveComments) << "cancel changes nothing";
 
   m_modal.ExpectFile(m_dir.filePath("picture.bmp"), false);
   ASSERT_TRUE(m_saves.SaveAs(doc, nullptr));
   EXPECT_EQ(doc.GetPathName(), m_dir.filePath("picture.bmp.gif"));
   EXPECT_FALSE(doc.IsModified());
-  EXPECT_FALSE(Settings().saveComments);
+  EXPECT_FALSE(base::Settings().saveComments);
   Slurped g(doc.GetPathName());
   ASSERT_TRUE(g.gif);
   EXPECT_TRUE(g.Comments().empty());
@@ -95,7 +95,7 @@ TEST(SaveAsName, GifExtensionRule) {
       {"/d/a.bmp", "/d/a.bmp.gif"}, {"/d/a.GIF", "/d/a.GIF"},
       {"/d/a.gif", "/d/a.gif"},     {"/d/a", "/d/a"},
       {"/d.x/a", "/d.x/a"},         {"/d/a.Gif.png", "/d/a.Gif.png.gif"}};
-  for (auto [in, out] : cases) EXPECT_EQ(WithGifExtension(in), out) << in;
+  for (auto [in, out] : cases) EXPECT_EQ(editor::WithGifExtension(in), out) << in;
 }
 
 }  // namespace

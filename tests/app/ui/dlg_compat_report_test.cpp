@@ -22,7 +22,7 @@ const int kProblemIds[] = {IDC_COMPAT_LOCAL_PALETTE, IDC_COMPAT_PREVIOUS_STATE, 
 
 struct LayoutCase {
   const char* name;
-  CompatibilityProblems problems;
+  document::CompatibilityProblems problems;
   std::vector<int> shown;
 };
 
@@ -67,8 +67,8 @@ TEST(CompatReport, ShownButtonsArePackedFromTheTop) {
 }
 
 TEST(CompatReport, ButtonsAndCheckBox) {
-  ResetSettingsToDefaults();
-  ASSERT_TRUE(Settings().ShowCompatibilityReport());
+  base::ResetSettingsToDefaults();
+  ASSERT_TRUE(base::Settings().ShowCompatibilityReport());
   struct Case {
     int button;
     int result;
@@ -78,9 +78,9 @@ TEST(CompatReport, ButtonsAndCheckBox) {
     ASSERT_TRUE(dlg.Create());
     auto* check = dlg.Item<QCheckBox>(IDC_COMPAT_DONT_SHOW);
     check->click();
-    EXPECT_FALSE(Settings().ShowCompatibilityReport()) << "checked: no report next time";
+    EXPECT_FALSE(base::Settings().ShowCompatibilityReport()) << "checked: no report next time";
     check->click();
-    EXPECT_TRUE(Settings().ShowCompatibilityReport());
+    EXPECT_TRUE(base::Settings().ShowCompatibilityReport());
     dlg.Item<QAbstractButton>(c.button)->click();
     EXPECT_EQ(dlg.result(), c.result);
   }

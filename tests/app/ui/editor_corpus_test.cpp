@@ -37,8 +37,8 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
   const QString corpus = qEnvironmentVariable("QUILLET_CORPUS");
   if (corpus.isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
-  platform::SetRegistryFile(dir.filePath("registry.json"));
-  ResetSettingsToDefaults();
+  settings::SetRegistryFile(dir.filePath("registry.json"));
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   int opened = 0, refused = 0;
@@ -64,7 +64,7 @@ TEST(EditorCorpus, EveryFileOpensOrIsReportedAndTheWindowGoesOn) {
     }
   }
   EXPECT_GT(opened, 0);
-  platform::SetRegistryFile(QString());
+  settings::SetRegistryFile(QString());
 }
 
 }  // namespace

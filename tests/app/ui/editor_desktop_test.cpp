@@ -47,7 +47,7 @@ class EditorDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseFreshEditorSettings(m_dir.path());
-    Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
+    base::Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
     m_file = m_dir.filePath("anim.gif");
     m_other = m_dir.filePath("other.gif");
     ASSERT_TRUE(WriteEditorFixture(m_file));
@@ -203,11 +203,11 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       {true, Answer::YesButTheWriteFails, false, false},
       {true, Answer::YesButTheReportAborts, false, false},
   };
-  const platform::AtomicFileFaults failingRename{.failRename = true};
+  const files::AtomicFileFaults failingRename{.failRename = true};
   for (Way way : {Way::Button, Way::CtrlO, Way::Drop}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "way " << int(way) << " answer " << int(c.answer));
-      Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, c.answer == Answer::YesButTheReportAborts);
+      base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, c.answer == Answer::YesButTheReportAborts);
       ASSERT_TRUE(m_dialog.ShowFile(m_file));
       m_dialog.Document()->SetModifiedFlag(c.modified);
       ASSERT_TRUE(QFile::remove(m_file));  // a save of Yes writes it anew
@@ -219,7 +219,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
                                                        : win::IDYES,
                             "has not been saved. Do you want to save it before opening another file?");
       if (c.answer == Answer::YesButTheWriteFails) {
-        platform::SetAtomicFileFaults(&failingRename);
+        files::SetAtomicFileFaults(&failingRename);
         modal.ExpectMessage(win::IDOK, "Unable to save the file");
       }
       if (c.answer == Answer::YesButTheReportAborts)
@@ -228,7 +228,7 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
       if (way == Way::Button) m_dialog.Notify(ID_OPEN, win::BN_CLICKED);
       if (way == Way::CtrlO) Key(Qt::Key_O, Qt::ControlModifier);
       if (way == Way::Drop) Drop(m_other);
-      platform::SetAtomicFileFaults(nullptr);
+      files::SetAtomicFileFaults(nullptr);
       EXPECT_TRUE(modal.AllUsed());
       EXPECT_EQ(m_dialog.Path(), c.opens ? m_other : m_file);
       EXPECT_EQ(QFile::exists(m_file), c.saved);
@@ -245,10 +245,10 @@ TEST_F(EditorDesktopTest, OpenAndDropAskBeforeReplacingAModifiedDocument) {
 // Closing goes on only once the edits are safe: a save of Yes that did not happen keeps the
 // window open with the document modified.
 TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
-  const platform::AtomicFileFaults failingRename{.failRename = true};
+  const files::AtomicFileFaults failingRename{.failRename = true};
   for (const bool reportAborts : {false, true}) {
     SCOPED_TRACE(reportAborts ? "report aborts" : "write fails");
-    Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
+    base::Settings().SetBit(OPT_SHOW_COMPATIBILITY_REPORT, reportAborts);
     ASSERT_TRUE(m_dialog.ShowFile(m_file));
     m_dialog.show();
     m_dialog.Document()->SetModifiedFlag(true);
@@ -262,11 +262,11 @@ TEST_F(EditorDesktopTest, ClosingStaysOpenWhenTheSaveOfYesDidNotHappen) {
       modal.ExpectDialog(
           [](QWidget& d) { dynamic_cast<CDlgCompatReport&>(d).Notify(IDC_COMPAT_ABORT, win::BN_CLICKED); });
     } else {
-      platform::SetAtomicFileFaults(&failingRename);
+      files::SetAtomicFileFaults(&failingRename);
       modal.ExpectMessage(win::IDOK, "Unable to save the file");
     }
     m_dialog.Notify(win::IDCANCEL, win::BN_CLICKED);
-    platform::SetAtomicFileFaults(nullptr);
+    files::SetAtomicFileFaults(nullptr);
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_TRUE(m_dialog.isVisible());
     ASSERT_NE(m_dialog.Document(), nullptr);
@@ -300,8 +300,8 @@ void PressF1(QWidget& window) {
 
 // Every dialog of the editor opens the manual at its own section with F1.
 TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
-  InstallDialogHelp();
-  Settings().SetConfirmPaletteOperations(false);
+  editor::InstallDialogHelp();
+  base::Settings().SetConfirmPaletteOperations(false);
   ASSERT_TRUE(m_dialog.ShowFile(m_file));
   struct Case {
     const char* name;
@@ -320,13 +320,13 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings().SetConfirmPaletteOperations(c.confirmation);
+    base::Settings().SetConfirmPaletteOperations(c.confirmation);
     palette_test::SelectEntries(m_dialog, c.selection);
     testsupport::HelpRecorder help;
     testsupport::ScriptedModal modal;
     modal.ExpectDialog([](QWidget& d) {
       PressF1(d);
-      dynamic_cast<platform::CDialogBase&>(d).EndDialog(win::IDCANCEL);
+      dynamic_cast<dialogs::CDialogBase&>(d).EndDialog(win::IDCANCEL);
     });
     m_dialog.Notify(c.command, win::BN_CLICKED);
     EXPECT_TRUE(modal.AllUsed());
@@ -334,17 +334,17 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
     EXPECT_EQ(help.Opened()[0].toLocalFile(), kManual);
     EXPECT_EQ(help.Opened()[0].fragment(), QStringLiteral("context-%1").arg(c.context));
   }
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
 
   // The windows of a preview and of an optimisation, and the compatibility report.
   testsupport::HelpRecorder help;
   std::vector<int> expected;
-  SetPreviewDriver([](CPreviewDlg& preview) {
+  preview::SetPreviewDriver([](CPreviewDlg& preview) {
     PressF1(preview);
     return int(win::IDCANCEL);
   });
   m_dialog.Notify(ID_PREVIEW, win::BN_CLICKED);
-  SetPreviewDriver({});
+  preview::SetPreviewDriver({});
   expected.push_back(HID_PREVIEW);
   CResultDlg result(2000, 1000, m_file, true, &m_dialog);
   ASSERT_TRUE(result.Create());
@@ -369,7 +369,7 @@ TEST_F(EditorDesktopTest, F1InEveryDialogOpensTheManualAtItsSection) {
 // The file dialogs carry their section, and F1 in the dialog itself opens it.
 TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
   ASSERT_TRUE(m_dialog.ShowFile(m_file));
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   const struct {
     const char* name;
     int command;
@@ -386,15 +386,15 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
     modal.ExpectFile(QString());  // cancelled
     m_dialog.Notify(c.command, win::BN_CLICKED);
     EXPECT_TRUE(modal.AllUsed());
-    EXPECT_EQ(modal.LastFileRequest().helpFile, Settings().helpFilePath);
+    EXPECT_EQ(modal.LastFileRequest().helpFile, base::Settings().helpFilePath);
     EXPECT_EQ(modal.LastFileRequest().helpContext, c.context);
   }
   testsupport::HelpRecorder help;
-  platform::FileDialogRequest request;
-  request.helpFile = Settings().helpFilePath;
+  dialogs::FileDialogRequest request;
+  request.helpFile = base::Settings().helpFilePath;
   request.helpContext = HID_PALETTE_COMMANDS;
   QCheckBox* check = nullptr;
-  std::unique_ptr<QFileDialog> dialog = platform::MakeFileDialog(request, &check);
+  std::unique_ptr<QFileDialog> dialog = dialogs::MakeFileDialog(request, &check);
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   PressF1(*dialog);
@@ -404,13 +404,13 @@ TEST_F(EditorDesktopTest, FileDialogsOpenTheManualAtTheirSection) {
 
 // Without a browser the manual's path is given in a box.
 TEST_F(EditorDesktopTest, WithoutABrowserABoxGivesTheManualsPath) {
-  const platform::HelpOpener previous = platform::SetHelpOpener([](const QUrl&) { return false; });
+  const dialogs::HelpOpener previous = dialogs::SetHelpOpener([](const QUrl&) { return false; });
   testsupport::ScriptedModal modal;
   modal.ExpectMessage(win::IDOK,
                       "No web browser could be started to show the manual. It is the file\n" + kManual + "\n");
   m_dialog.Notify(ID_HELP, win::BN_CLICKED);
   EXPECT_TRUE(modal.AllUsed());
-  platform::SetHelpOpener(previous);
+  dialogs::SetHelpOpener(previous);
 }
 
 }  // namespace

@@ -42,11 +42,13 @@ class EditorDocEditsTest : public EditorWindowTest {
     ClickButton(ID_SAVE_AS);
     return path;
   }
-  FrameProperties Current() { return GetPropertySnapshot(*m_dialog.Document()->GetHeader(), *m_dialog.CurrentFrame()); }
+  document::FrameProperties Current() {
+    return document::GetPropertySnapshot(*m_dialog.Document()->GetHeader(), *m_dialog.CurrentFrame());
+  }
 };
 
 TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
-  const FrameProperties before = Current();
+  const document::FrameProperties before = Current();
   {
     testsupport::ScriptedModal modal;
     modal.ExpectDialog([this](QWidget& w) {
@@ -62,7 +64,7 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
     });
     ClickButton(ID_FILE_PROPERTIES);
   }
-  const FrameProperties after{2, 0, 0, 40, 0, 3};
+  const document::FrameProperties after{2, 0, 0, 40, 0, 3};
   EXPECT_EQ(Current(), after);
   EXPECT_TRUE(m_dialog.Document()->IsModified());
   ASSERT_TRUE(m_dialog.IsItemEnabled(ID_UNDO));
@@ -82,7 +84,7 @@ TEST_F(EditorDocEditsTest, PropertiesChangeUndoRedoAndSave) {
   EXPECT_EQ(gcb.DisposalMode, 2);
   CAGDoc reopened;
   ASSERT_TRUE(testsupport::Shown(reopened.OnOpenDocument(m_dir.filePath("props.gif"))));
-  EXPECT_EQ(GetPropertySnapshot(*reopened.GetHeader(), *reopened.GetFrame(0)), after);
+  EXPECT_EQ(document::GetPropertySnapshot(*reopened.GetHeader(), *reopened.GetFrame(0)), after);
 }
 
 // Infinite looping saves loop count 0; OK without a change is still a step.

@@ -66,7 +66,7 @@ TEST_F(EditorFaultsTest, RelativePathsBecomeFullAndTheClosingSaveWritesTheUsersF
     EXPECT_EQ(dialog.GetItemText(IDC_FILE_NAME), target);
     EXPECT_EQ(dialog.Document()->GetPathName(), target);
 
-    Settings().openDir = m_dir.filePath("elsewhere");
+    base::Settings().openDir = m_dir.filePath("elsewhere");
     {
       testsupport::ScriptedModal modal;
       modal.ExpectFile(QString());  // cancelled

@@ -13,11 +13,11 @@
 // Every editor test starts from the default settings in a store of its own, without the
 // compatibility report (which would ask before every save).
 inline void UseFreshEditorSettings(const QString& folder) {
-  platform::SetRegistryFile(folder + "/registry.json");
-  ResetSettingsToDefaults();
-  Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
+  settings::SetRegistryFile(folder + "/registry.json");
+  base::ResetSettingsToDefaults();
+  base::Settings().SetBit(quillet::OPT_SHOW_COMPATIBILITY_REPORT, false);
 }
-inline void DropEditorSettings() { platform::SetRegistryFile(QString()); }
+inline void DropEditorSettings() { settings::SetRegistryFile(QString()); }
 
 inline bool WriteEditorFixture(const QString& path, const QString& firstName = "first", int width = 8, int height = 6) {
   CAGDoc doc;
@@ -38,5 +38,5 @@ inline bool WriteEditorFixture(const QString& path, const QString& firstName = "
   for (int i = 0; i < 8; ++i) local[i] = {uint8_t(i * 30), uint8_t(200 - i * 20), uint8_t(i * 10), 0};
   if (!doc.GetFrame(2)->SetLocalPalette(8, local)) return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }

@@ -61,7 +61,7 @@ bool WriteExportFixture(const QString& path) {
                      .disposal = 1}))
     return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 class EditorFramesFilesTest : public EditorWindowTest {
@@ -268,7 +268,7 @@ TEST_F(EditorFramesFilesTest, InsertFromAGifOrAPngIsOneStep) {
     for (int i = 1; i <= int(c.inserted.size()); ++i) inserted.push_back(OfNode(doc.GetFrame(i)));
     if (c.localPalettes) {
       // Which entry the quantiser gives which colour is its own: the colours are compared.
-      const PaletteBlock* local = doc.GetFrame(1)->GetLocalPalette();
+      const document::PaletteBlock* local = doc.GetFrame(1)->GetLocalPalette();
       ASSERT_NE(local, nullptr);
       const int a = inserted[0].pixels[0], b = inserted[0].pixels[2];
       EXPECT_EQ(QColor(local->entries[a].peRed, local->entries[a].peGreen, local->entries[a].peBlue), QColor(0x0A141E));

@@ -128,7 +128,7 @@ class EditorFramesTest : public EditorWindowTest {
       EXPECT_TRUE(m_dialog.FrameList()->itemText(i).contains(doc.GetFrame(i)->GetName())) << i;
     // The palette window shows the frame's own palette: entry 1 is black in the global one
     // and (30, 180, 10) in the local one.
-    const PaletteBlock* palette = doc.GetFrame(item)->GetLocalPalette();
+    const document::PaletteBlock* palette = doc.GetFrame(item)->GetLocalPalette();
     if (!palette) palette = doc.GetHeader()->GetPalette();
     EXPECT_EQ(m_dialog.WorkingPalette().Entries()[1].peGreen, palette->entries[1].peGreen);
     EXPECT_EQ(m_dialog.WorkingPaletteCount(),
@@ -247,7 +247,7 @@ TEST_F(EditorFramesTest, TheLastFrameStaysAndBadDelaysAreRefused) {
 
   // F1 in Set Delay opens the manual at the frame commands; nothing changes.
   {
-    Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
+    base::Settings().helpFilePath = QStringLiteral(QUILLET_HELP_DIR "/Quillet.hlp");
     testsupport::HelpRecorder help;
     testsupport::ScriptedModal modal;
     modal.ExpectDialog([](QWidget& w) {

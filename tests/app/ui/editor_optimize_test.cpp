@@ -37,7 +37,7 @@ bool WriteWalkingSquare(const QString& path) {
   }
   doc->AddComment(std::string("made for the optimiser"), 1, false);
   doc->SetQuietSave(true);
-  return testsupport::Shown(doc->OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc->OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 class EditorOptimizeTest : public EditorFileTest {
@@ -125,8 +125,8 @@ TEST_F(EditorOptimizeTest, ASaveStartsThePresetsRunOrTheWizardAsTheOptionsSay) {
   } cases[] = {{false, false, {}}, {true, true, {"progress", "result"}}, {true, false, {"sheet"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.after << c.presets);
-    Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.after);
-    Settings().SetBit(OPT_OPTIMIZER_ENTRY_AFTER_SAVE, c.presets);
+    base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, c.after);
+    base::Settings().SetBit(OPT_OPTIMIZER_ENTRY_AFTER_SAVE, c.presets);
     testopt::OptimizeDriver driver;
     bool anotherTry = true;
     driver.result = [&](CResultDlg& result) {

@@ -31,11 +31,11 @@ class YesModal : public StandInModal {
     if ((style & win::MB_TYPEMASK) != win::MB_YESNO) ADD_FAILURE() << "unexpected box: " << text.toStdString();
     return win::IDYES;
   }
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override {
-    return platform::FileDialogResult{savePath, false};
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override {
+    return dialogs::FileDialogResult{savePath, false};
   }
   std::optional<int> RunDialog(QWidget& w) override {
-    auto& d = dynamic_cast<platform::CDialogBase&>(w);
+    auto& d = dynamic_cast<dialogs::CDialogBase&>(w);
     if (d.Template().id == IDD_ADD_COLORS) d.SetItemText(IDC_ADD_COUNT, "2");
     d.Notify(win::IDOK, win::BN_CLICKED);
     return d.result();
@@ -89,7 +89,7 @@ TEST(EditorPaletteCorpus, CommandsWithRemapSaveWhatTheEditorShows) {
   if (qEnvironmentVariable("QUILLET_CORPUS").isEmpty()) GTEST_SKIP() << "QUILLET_CORPUS is not set";
   QTemporaryDir dir;
   UseFreshEditorSettings(dir.path());
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   int tried = 0;

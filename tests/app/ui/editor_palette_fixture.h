@@ -46,7 +46,7 @@ inline bool WritePaletteFixture(const QString& path) {
   platform::PALETTEENTRY local[4] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {100, 110, 120, 0}};
   if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
   doc.SetQuietSave(true);
-  return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+  return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
 }
 
 // Presses a control of the main window with the mouse, as a user does.
@@ -71,9 +71,9 @@ inline void SelectEntries(CEditorDlg& dialog, const std::vector<int>& entries) {
 
 // The next program dialog must be template `templateId`; `work` drives its controls and ends it.
 inline void ExpectTemplateDialog(testsupport::ScriptedModal& modal, int templateId,
-                                 std::function<void(platform::CDialogBase&)> work) {
+                                 std::function<void(dialogs::CDialogBase&)> work) {
   modal.ExpectDialog([templateId, work](QWidget& w) {
-    auto& dialog = dynamic_cast<platform::CDialogBase&>(w);
+    auto& dialog = dynamic_cast<dialogs::CDialogBase&>(w);
     ASSERT_EQ(dialog.Template().id, templateId);
     work(dialog);
   });
@@ -81,7 +81,7 @@ inline void ExpectTemplateDialog(testsupport::ScriptedModal& modal, int template
 
 // The confirmation box, answered OK with its check box left on.
 inline void ExpectConfirmation(testsupport::ScriptedModal& modal) {
-  ExpectTemplateDialog(modal, quillet::IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+  ExpectTemplateDialog(modal, quillet::IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
     EXPECT_TRUE(d.IsItemChecked(quillet::IDC_SHOW_CONFIRMATION));
     d.Notify(win::IDOK, win::BN_CLICKED);
   });
@@ -107,8 +107,8 @@ struct FrameLook {
 inline FrameLook LookOf(const CAGDoc& doc, int frame) {
   FrameLook look;
   const CGifNode* node = doc.GetFrame(frame);
-  const PaletteBlock* local = node->GetLocalPalette();
-  const PaletteBlock* block = local ? local : doc.GetHeader()->GetPalette();
+  const document::PaletteBlock* local = node->GetLocalPalette();
+  const document::PaletteBlock* block = local ? local : doc.GetHeader()->GetPalette();
   const int count = local ? local->count : doc.GetHeader()->ColorCount();
   int width = 0, height = 0;
   node->GetSize(width, height);

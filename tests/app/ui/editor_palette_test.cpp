@@ -68,7 +68,7 @@ const CommandCase kCommands[] = {
      {},
      ID_PALETTE_ADD_COLOR,
      [](testsupport::ScriptedModal& m) {
-       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
          EXPECT_EQ(d.GetItemText(IDC_ADD_RANGE), "(1..252)");
          EXPECT_EQ(d.GetItemText(IDC_ADD_COUNT), "126");
          d.SetItemText(IDC_ADD_COUNT, "3");
@@ -117,7 +117,7 @@ const CommandCase kCommands[] = {
      {0, 1, 2, 3},
      ID_PALETTE_SORT,
      [](testsupport::ScriptedModal& m) {
-       ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
          EXPECT_TRUE(d.IsItemChecked(IDC_SORT_RED));
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
@@ -133,7 +133,7 @@ const CommandCase kCommands[] = {
      ID_PALETTE_GRADIENT,
      [](testsupport::ScriptedModal& m) {
        m.ExpectColor(platform::RGB(255, 255, 255));
-       ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) {
+       ExpectTemplateDialog(m, IDD_GRADIENT, [](dialogs::CDialogBase& d) {
          QTest::mouseClick(d.GetDlgItem(IDC_GRADIENT_TO), Qt::LeftButton);  // the To swatch
          d.Notify(win::IDOK, win::BN_CLICKED);
        });
@@ -196,7 +196,7 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
   SelectEntries(m_dialog, {1});
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SHOW_CONFIRMATION, false);
       d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
@@ -209,20 +209,20 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
     modal.ExpectColor(std::nullopt);
     Press(m_dialog, IDC_COLOR_SWATCH);
   }
-  EXPECT_TRUE(Settings().ConfirmPaletteOperations());  // Cancel kept the setting
+  EXPECT_TRUE(base::Settings().ConfirmPaletteOperations());  // Cancel kept the setting
   EXPECT_EQ(WorkingColors(m_dialog), before);
   EXPECT_FALSE(m_dialog.Document()->IsModified());
 
   // OK with the box unticked stores the setting: the next command asks nothing first.
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_CONFIRM_PALETTE, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SHOW_CONFIRMATION, false);
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
     AnswerRemap(modal, kNoRemap);
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);
-    EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+    EXPECT_FALSE(base::Settings().ConfirmPaletteOperations());
     AnswerRemap(modal, kNoRemap);
     SelectEntries(m_dialog, {0, 1});
     Press(m_dialog, ID_PALETTE_DELETE_COLOR);  // three entries, two selected: one goes, two remain
@@ -232,10 +232,10 @@ TEST_F(EditorPaletteTest, RefusalsAndCancelsChangeNothing) {
 }
 
 TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   testsupport::ScriptedModal modal;
   for (int n = 0; n < 3; ++n) modal.ExpectMessage(win::IDOK, "Please input an integer value between 1 and 252.");
-  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+  ExpectTemplateDialog(modal, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
     for (const char* wrong : {"253", "0", "x"}) {
       d.SetItemText(IDC_ADD_COUNT, wrong);
       d.Notify(win::IDOK, win::BN_CLICKED);
@@ -254,7 +254,7 @@ TEST_F(EditorPaletteTest, AddRejectsNumbersOutsideTheRangeAndKeepsTheDialogOpen)
 }
 
 TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   m_dialog.Notify(ID_NEXT_FRAME, win::BN_CLICKED);  // frame B: transparent index 3
   ASSERT_EQ(m_dialog.GetItemText(IDC_TRANSPARENT_INDEX), "3");
   SelectEntries(m_dialog, {3});
@@ -278,14 +278,14 @@ TEST_F(EditorPaletteTest, SwatchesFollowAndTransparencyIsLimitedAfterAShrink) {
 }
 
 TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
-  Settings().SetConfirmPaletteOperations(false);
+  base::Settings().SetConfirmPaletteOperations(false);
   m_dialog.FrameList()->setCurrentIndex(2);
   m_dialog.Notify(IDC_FRAME_LIST, win::CBN_SELENDOK);
   const FrameLook a = LookOf(*m_dialog.Document(), 0);
   SelectEntries(m_dialog, {0, 1, 2, 3});
   {
     testsupport::ScriptedModal modal;
-    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
       d.CheckItem(IDC_SORT_BRIGHTNESS, true);  // brightness
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
@@ -296,7 +296,7 @@ TEST_F(EditorPaletteTest, ACommandOnTheLocalPaletteLeavesTheGlobalFramesAlone) {
   EXPECT_TRUE(LookOf(*m_dialog.Document(), 2) == m_localBefore);  // already in order: looks the same
   {
     testsupport::ScriptedModal modal;  // the key is remembered
-    ExpectTemplateDialog(modal, IDD_SORT_BY, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(modal, IDD_SORT_BY, [](dialogs::CDialogBase& d) {
       EXPECT_TRUE(d.IsItemChecked(IDC_SORT_BRIGHTNESS));
       d.Notify(win::IDCANCEL, win::BN_CLICKED);
     });
@@ -391,15 +391,15 @@ class EditorDuplicateColorsTest : public EditorWindowTest {
     platform::PALETTEENTRY local[4] = {{255, 255, 255, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
     if (!doc.GetFrame(2)->SetLocalPalette(4, local)) return false;
     doc.SetQuietSave(true);
-    return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+    return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
   }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EditorWindowTest::SetUp());
-    Settings().SetConfirmPaletteOperations(false);
+    base::Settings().SetConfirmPaletteOperations(false);
     m_pal = m_dir.filePath("load.pal");
     const platform::PALETTEENTRY file[4] = {{255, 255, 255, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}, {255, 0, 0, 0}};
-    const std::vector<uint8_t> block = platform::MakeLogPalette(file, 4);
-    ASSERT_TRUE(WritePaletteFile(m_pal, block.data()));
+    const std::vector<uint8_t> block = imaging::MakeLogPalette(file, 4);
+    ASSERT_TRUE(palette::WritePaletteFile(m_pal, block.data()));
   }
 
   QString m_pal;
@@ -428,16 +428,16 @@ TEST_F(EditorDuplicateColorsTest, NoPaletteCommandChangesWhichPixelsAreTranspare
   const auto none = [](testsupport::ScriptedModal&) {};
   const auto chooseWhite = [](testsupport::ScriptedModal& m) { m.ExpectColor(platform::RGB(255, 255, 255)); };
   const auto addOne = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_ADD_COLORS, [](platform::CDialogBase& d) {
+    ExpectTemplateDialog(m, IDD_ADD_COLORS, [](dialogs::CDialogBase& d) {
       d.SetItemText(IDC_ADD_COUNT, "1");
       d.Notify(win::IDOK, win::BN_CLICKED);
     });
   };
   const auto sortByRed = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_SORT_BY, [](platform::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
+    ExpectTemplateDialog(m, IDD_SORT_BY, [](dialogs::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
   };
   const auto gradient = [](testsupport::ScriptedModal& m) {
-    ExpectTemplateDialog(m, IDD_GRADIENT, [](platform::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
+    ExpectTemplateDialog(m, IDD_GRADIENT, [](dialogs::CDialogBase& d) { d.Notify(win::IDOK, win::BN_CLICKED); });
   };
   const QString pal = m_pal;
   const auto loadReplacing = [pal](testsupport::ScriptedModal& m) {
@@ -486,7 +486,8 @@ TEST_F(EditorDuplicateColorsTest, NoPaletteCommandChangesWhichPixelsAreTranspare
       if (c.remap != kRemap) continue;
       const FrameLook after = LookOf(doc, f);
       const CGifNode* node = doc.GetFrame(f);
-      const PaletteBlock* block = node->GetLocalPalette() ? node->GetLocalPalette() : doc.GetHeader()->GetPalette();
+      const document::PaletteBlock* block =
+          node->GetLocalPalette() ? node->GetLocalPalette() : doc.GetHeader()->GetPalette();
       for (size_t i = 0; i < after.pixels.size(); ++i) {
         if (masks[size_t(f)][i]) continue;
         bool left = false;  // an opaque entry of the pixel's old colour is still there

@@ -42,7 +42,7 @@ bool WriteUsageFixture(const QString& path) {
              {.width = kWidth, .height = kHeight, .pixels = c, .delay = 10, .disposal = 1, .nameOrPath = "C"}) &&
          [&] {
            doc.SetQuietSave(true);
-           return testsupport::Shown(doc.OnSaveDocument(path, SaveOptionsFrom(Settings())));
+           return testsupport::Shown(doc.OnSaveDocument(path, document::SaveOptionsFrom(base::Settings())));
          }();
 }
 

@@ -47,7 +47,7 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
     testsupport::ScriptedModal modal;
     for (int i = 0; i < c.boxes; ++i) modal.ExpectMessage(win::IDOK);
     bool opened = false;
-    SetPreviewDriver(
+    preview::SetPreviewDriver(
         [&](CPreviewDlg& preview) {
           opened = true;
           // The copy is there while the dialog runs, and is what the document holds.
@@ -64,7 +64,7 @@ TEST(EditorPreview, PlaysAQuietTemporaryCopyAndRemovesItWhateverHappens) {
     editor.Document()->SetSaveAllocFailAt(c.saveFailAt);
     editor.Notify(ID_PREVIEW, win::BN_CLICKED);
     editor.Document()->SetSaveAllocFailAt(-1);
-    SetPreviewDriver(nullptr);
+    preview::SetPreviewDriver(nullptr);
     EXPECT_EQ(opened, c.opens);
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_TRUE(QDir(temp.path()).entryList({"fdx*"}, QDir::Files).isEmpty());

@@ -19,17 +19,17 @@ namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
 TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   EXPECT_EQ(dialog.windowTitle(), "Quillet");
   EXPECT_EQ(dialog.size(), QSize(348 * 6 / 4, 302 * 13 / 8));
-  for (const platform::ControlTemplate& c : templates::MainEditor().controls) {
+  for (const dialogs::ControlTemplate& c : templates::MainEditor().controls) {
     QWidget* w = dialog.GetDlgItem(c.id);
     ASSERT_NE(w, nullptr) << c.id;
     QRect expected(c.x * 6 / 4, c.y * 13 / 8, c.cx * 6 / 4, c.cy * 13 / 8);
-    if (c.kind == platform::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
-    using K = platform::ControlKind;
+    if (c.kind == dialogs::ControlKind::DropList) expected.setHeight(w->height());  // one line shown
+    using K = dialogs::ControlKind;
     if (c.kind == K::Label || c.kind == K::CheckBox || c.kind == K::AutoRadio || c.kind == K::PushButton) {
       // A text wider than its rectangle in this font widens the control sideways, on its row.
       EXPECT_TRUE(w->geometry().contains(expected)) << c.id;
@@ -55,7 +55,7 @@ TEST(EditorShell, ControlsSitAtTheirTemplateRectanglesWithToolTips) {
 }
 
 TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelowStart) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   const QPoint exitPos = dialog.GetDlgItem(2)->pos();
@@ -73,15 +73,15 @@ TEST(EditorShell, ResizingMovesTheCommandsAndGrowsThePictureButNeverShrinksBelow
 }
 
 TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
-  ResetSettingsToDefaults();
-  ASSERT_TRUE(Settings().ConfirmPaletteOperations());
+  base::ResetSettingsToDefaults();
+  ASSERT_TRUE(base::Settings().ConfirmPaletteOperations());
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   // The modal Options dialog is driven through the scripted seam.
   testsupport::ScriptedModal modal;
   auto answer = [&modal](bool ok) {
     modal.ExpectDialog([ok](QWidget& w) {
-      auto& options = dynamic_cast<platform::CDialogBase&>(w);
+      auto& options = dynamic_cast<dialogs::CDialogBase&>(w);
       ASSERT_EQ(options.Template().id, IDD_OPTIONS);
       options.CheckItem(IDC_CONFIRM_PALETTE_OPERATIONS, false);
       options.Notify(ok ? win::IDOK : win::IDCANCEL, win::BN_CLICKED);
@@ -89,15 +89,15 @@ TEST(EditorShell, OptionsStoresTheConfirmationOnOkOnly) {
   };
   answer(false);
   dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
-  EXPECT_TRUE(Settings().ConfirmPaletteOperations());
+  EXPECT_TRUE(base::Settings().ConfirmPaletteOperations());
   answer(true);
   dialog.Notify(ID_OPTIONS, win::BN_CLICKED);
-  EXPECT_FALSE(Settings().ConfirmPaletteOperations());
+  EXPECT_FALSE(base::Settings().ConfirmPaletteOperations());
 }
 
 TEST(EditorShell, HelpWithoutAHelpPageSaysSo) {
-  ResetSettingsToDefaults();
-  Settings().helpFilePath = "/nonexistent/Quillet.hlp";
+  base::ResetSettingsToDefaults();
+  base::Settings().helpFilePath = "/nonexistent/Quillet.hlp";
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   testsupport::ScriptedModal modal;
@@ -106,7 +106,7 @@ TEST(EditorShell, HelpWithoutAHelpPageSaysSo) {
 }
 
 TEST(EditorShell, ExitEndsTheDialog) {
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.isVisible());

@@ -35,12 +35,12 @@ class EditorTest : public EditorFileTest {
     testsupport::ScriptedModal modal;
     modal.ExpectFile(m_file);
     dialog.Notify(ID_OPEN, win::BN_CLICKED);
-    const platform::FileDialogRequest& asked = modal.LastFileRequest();
+    const dialogs::FileDialogRequest& asked = modal.LastFileRequest();
     EXPECT_FALSE(asked.save);
     EXPECT_EQ(asked.filter, "GIF File (*.gif)|*.gif|All Files (*.*)|*.*|");
     EXPECT_EQ(asked.defaultExtension, "gif");
     EXPECT_TRUE(asked.flags & win::OFN_FILEMUSTEXIST);
-    EXPECT_EQ(Settings().openDir, m_dir.path());  // the folder chosen in is remembered
+    EXPECT_EQ(base::Settings().openDir, m_dir.path());  // the folder chosen in is remembered
   }
 
   // Clicks frame point (x, y) of the picture with the given button.
@@ -93,7 +93,7 @@ TEST_F(EditorTest, DrawOnSecondFrameUndoRedoSaveAsAndReopen) {
 }
 
 TEST_F(EditorTest, WindowSavesRunTheOptimizerInstalledOnIt) {
-  Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
+  base::Settings().SetBit(OPT_OPTIMIZE_AFTER_SAVE, true);
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -303,7 +303,7 @@ TEST_F(EditorTest, ATransparentIndexBehindThePaletteIsLimitedWhenShown) {
   ASSERT_TRUE(testsupport::Shown(doc.OnOpenDocument(m_file)));
   doc.GetFrame(1)->SetTransparentIndex(250);
   doc.SetQuietSave(true);
-  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, SaveOptionsFrom(Settings()))));
+  ASSERT_TRUE(testsupport::Shown(doc.OnSaveDocument(m_file, document::SaveOptionsFrom(base::Settings()))));
   CEditorDlg dialog;
   ASSERT_TRUE(dialog.Create());
   ASSERT_TRUE(dialog.ShowFile(m_file));
@@ -337,10 +337,10 @@ TEST_F(EditorTest, SimilarityIsCappedRestoredAndShownOnlyForFill) {
   auto* edit = dialog.Item<QLineEdit>(IDC_SIMILARITY);
   edit->setText("300");
   EXPECT_EQ(edit->text(), "255");
-  EXPECT_EQ(Settings().Similarity(), 255);
+  EXPECT_EQ(base::Settings().Similarity(), 255);
   edit->setText("");
   EXPECT_EQ(edit->text(), "255");  // put back after the pause
-  EXPECT_EQ(Settings().Similarity(), 255);
+  EXPECT_EQ(base::Settings().Similarity(), 255);
   dialog.Notify(ID_TOOL_PEN, win::BN_CLICKED);  // Pen
   EXPECT_TRUE(dialog.GetDlgItem(IDC_SIMILARITY)->isHidden());
 }

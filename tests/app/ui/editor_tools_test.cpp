@@ -129,7 +129,7 @@ TEST_F(EditorToolsTest, FillAndSelectFillThroughTheWindow) {
 TEST(EditorFill, UsesTheStoredSimilarityFromTheStart) {
   QTemporaryDir dir;
   UseFreshEditorSettings(dir.path());
-  Settings().SetSimilarity(255);  // white and black are alike at 255
+  base::Settings().SetSimilarity(255);  // white and black are alike at 255
   const QString file = dir.filePath("anim.gif");
   ASSERT_TRUE(WriteEditorFixture(file));
   {

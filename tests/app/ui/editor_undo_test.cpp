@@ -44,7 +44,7 @@ TEST_F(EditorUndoTest, CropStepSwapsTheFrameNodesBackAndForth) {
                                   .disposal = 1,
                                   .nameOrPath = "cropped"}));
   CGifNode* croppedNode = cropped.get();
-  std::unique_ptr<CGifNode> replaced = SwapDocumentNode(*m_dialog.Document(), original, std::move(cropped));
+  std::unique_ptr<CGifNode> replaced = image::SwapDocumentNode(*m_dialog.Document(), original, std::move(cropped));
   ASSERT_EQ(replaced.get(), original);
   m_dialog.ShowNodeAtCurrent(croppedNode);
   ASSERT_TRUE(Image()->RecordStep(std::move(replaced)));
@@ -83,16 +83,16 @@ TEST_F(EditorUndoTest, PropertiesAndTransparencyStepsSwapWithTheCurrentValues) {
   ClickButton(ID_NEXT_FRAME);  // frame 2: delay 10, disposal 1, transparent index 2
   CGifNode* frame = m_dialog.CurrentFrame();
   // As the File Properties dialog will do: the values before it opened, then the change.
-  const FrameProperties before = m_dialog.ReadFrameProperties();
-  FrameProperties after = before;
+  const document::FrameProperties before = m_dialog.ReadFrameProperties();
+  document::FrameProperties after = before;
   after.delay = 77;
   after.disposal = 2;
   after.loopCount = 5;
   m_dialog.ApplyFrameProperties(after);
-  ASSERT_TRUE(Image()->RecordStep(PropertiesStep{before}));
+  ASSERT_TRUE(Image()->RecordStep(image::PropertiesStep{before}));
   // As the Transparent check box will do: switched off, the step keeps "on with 2".
   m_dialog.SetTransparency(false, 0);
-  ASSERT_TRUE(Image()->RecordStep(TransparencyStep{true, 2}));
+  ASSERT_TRUE(Image()->RecordStep(image::TransparencyStep{true, 2}));
   ASSERT_FALSE(m_dialog.IsItemChecked(IDC_TRANSPARENT));
 
   ClickButton(ID_UNDO);

@@ -51,17 +51,17 @@ class EditorWindowTest : public EditorFileTest {
 // A modal UI that stands in for the installed one while it lives, for runs over many files
 // that answer whatever comes up instead of following a script. Unless it says otherwise the
 // file dialogs, the colour and the font choosers are cancelled.
-class StandInModal : public platform::ModalUi {
+class StandInModal : public dialogs::ModalUi {
  public:
-  StandInModal() : m_previous(&platform::Modal()) { platform::SetModalUi(this); }
-  ~StandInModal() override { platform::SetModalUi(m_previous); }
+  StandInModal() : m_previous(&dialogs::Modal()) { dialogs::SetModalUi(this); }
+  ~StandInModal() override { dialogs::SetModalUi(m_previous); }
   StandInModal(const StandInModal&) = delete;
   StandInModal& operator=(const StandInModal&) = delete;
 
-  std::optional<platform::FileDialogResult> FileDialog(const platform::FileDialogRequest&) override { return {}; }
+  std::optional<dialogs::FileDialogResult> FileDialog(const dialogs::FileDialogRequest&) override { return {}; }
   std::optional<uint32_t> ChooseColor(QWidget*, uint32_t) override { return {}; }
-  bool ChooseFont(QWidget*, platform::FontChoice&) override { return false; }
+  bool ChooseFont(QWidget*, dialogs::FontChoice&) override { return false; }
 
  private:
-  platform::ModalUi* m_previous;
+  dialogs::ModalUi* m_previous;
 };

@@ -114,7 +114,7 @@ TEST_F(PropertiesDlgTest, OkTakesTheChoicesCancelNothing) {
   m_dlg.CheckItem(IDC_PROP_INFINITE, true);
   m_dlg.Notify(win::IDOK, win::BN_CLICKED);
   EXPECT_EQ(m_dlg.result(), win::IDOK);
-  EXPECT_EQ(m_dlg.Chosen(), (FrameProperties{0, 3, 4, 65535, 1, 7})) << "Web browser decides is disposal 0";
+  EXPECT_EQ(m_dlg.Chosen(), (document::FrameProperties{0, 3, 4, 65535, 1, 7})) << "Web browser decides is disposal 0";
 }
 
 }  // namespace

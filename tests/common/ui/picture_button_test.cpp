@@ -23,9 +23,9 @@ using Look = CButtonTracker::Look;
 
 namespace {
 
-const platform::DialogTemplate kHost{
+const dialogs::DialogTemplate kHost{
     102, "Host", 120,
-    60,  false,  {{ID_PALETTE_DELETE_COLOR, platform::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
+    60,  false,  {{ID_PALETTE_DELETE_COLOR, dialogs::ControlKind::Custom, "Delete Color", 10, 10, 14, 12}}};
 
 // Both kinds of picture button on one host, so each case runs against each.
 struct ButtonKind {

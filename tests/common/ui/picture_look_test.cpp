@@ -115,11 +115,11 @@ TEST(ZephIconBtn, UnknownBitmapOrPieceOutsideItShowsNoPicture) {
 
 TEST(ZephIconBtn, DialogsMakeTheirIconButtonsThroughTheFactory) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
-  platform::SetIconButtonFactory(&common::CreateZephIconBtn);
-  const platform::DialogTemplate host{
-      190, "Host", 120, 60, false, {{ID_ZOOM_IN, platform::ControlKind::IconButton, "142;64,0,16,15", 5, 5, 16, 14}}};
+  dialogs::SetIconButtonFactory(&common::CreateZephIconBtn);
+  const dialogs::DialogTemplate host{
+      190, "Host", 120, 60, false, {{ID_ZOOM_IN, dialogs::ControlKind::IconButton, "142;64,0,16,15", 5, 5, 16, 14}}};
   testcontrols::RecordingDialog dialog(host);
-  platform::SetIconButtonFactory(nullptr);
+  dialogs::SetIconButtonFactory(nullptr);
   auto* zoomIn = dialog.Item<common::CZephIconBtn>(ID_ZOOM_IN);
   ASSERT_NE(zoomIn, nullptr);
   EXPECT_EQ(zoomIn->Picture().size(), QSize(16, 15));
@@ -131,14 +131,14 @@ TEST(ZephIconBtn, DialogsMakeTheirIconButtonsThroughTheFactory) {
 
 TEST(ZephIconBtn, AttachesFromTheTemplateTextAndReportsClicks) {
   common::SetIconBitmapLoader(&LoadBitmapResource);
-  const platform::DialogTemplate host{
+  const dialogs::DialogTemplate host{
       102,
       "Host",
       120,
       60,
       false,
-      {{ID_OPEN, platform::ControlKind::Custom, "137;0,0,16,15", 5, 5, 16, 14},
-       {ID_PREVIOUS_FRAME, platform::ControlKind::Custom, "136;0,0,16,15", 25, 5, 16, 14}}};
+      {{ID_OPEN, dialogs::ControlKind::Custom, "137;0,0,16,15", 5, 5, 16, 14},
+       {ID_PREVIOUS_FRAME, dialogs::ControlKind::Custom, "136;0,0,16,15", 25, 5, 16, 14}}};
   testcontrols::RecordingDialog dialog(host);
   common::CZephIconBtn* open = common::AttachZephIconBtn(dialog, ID_OPEN);
   ASSERT_NE(open, nullptr);

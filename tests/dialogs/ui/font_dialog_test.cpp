@@ -12,7 +12,7 @@ namespace {
 TEST(FontDialog, TheColorListHoldsTheStandardColorsWithTheCurrentOneSelected) {
   QFontDialog dialog;
   dialog.setOption(QFontDialog::DontUseNativeDialog, true);
-  QComboBox* list = platform::AddFontColorList(dialog, 0x0000FF);  // red
+  QComboBox* list = dialogs::AddFontColorList(dialog, 0x0000FF);  // red
   ASSERT_EQ(list->count(), 16);
   EXPECT_EQ(list->currentText(), QStringLiteral("Red"));
   EXPECT_EQ(list->itemData(0).value<uint32_t>(), 0x000000u);
@@ -21,11 +21,11 @@ TEST(FontDialog, TheColorListHoldsTheStandardColorsWithTheCurrentOneSelected) {
   EXPECT_TRUE(dialog.isAncestorOf(list));
 
   QFontDialog other;
-  QComboBox* custom = platform::AddFontColorList(other, 0x00123456);
+  QComboBox* custom = dialogs::AddFontColorList(other, 0x00123456);
   ASSERT_EQ(custom->count(), 17);
   EXPECT_EQ(custom->currentIndex(), 16);
   EXPECT_EQ(custom->currentData().value<uint32_t>(), 0x123456u);
-  EXPECT_EQ(platform::StandardFontColorIndex(0x02C0C0C0), 8);  // flags in the top byte do not count
+  EXPECT_EQ(dialogs::StandardFontColorIndex(0x02C0C0C0), 8);  // flags in the top byte do not count
 }
 
 TEST(FontDialog, AFaceNameIsKeptUnlessAnotherFamilyIsPicked) {
@@ -42,8 +42,7 @@ TEST(FontDialog, AFaceNameIsKeptUnlessAnotherFamilyIsPicked) {
       {"", "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
   };
   for (const Row& r : rows)
-    EXPECT_EQ(platform::FaceNameAfterDialog(r.requested, r.openedOn, r.chosen), QString::fromUtf8(r.result))
-        << r.chosen;
+    EXPECT_EQ(dialogs::FaceNameAfterDialog(r.requested, r.openedOn, r.chosen), QString::fromUtf8(r.result)) << r.chosen;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(ComboFixture, ShortEntriesNeverMakeTheListNarrowerThanTheControl) {
 }
 
 TEST(FrameCombo, DroppingDownWidensAndAChoiceIsReportedToTheDialog) {
-  const platform::DialogTemplate host{
-      102, "Host", 200, 80, false, {{IDC_FRAME_LIST, platform::ControlKind::DropList, nullptr, 5, 5, 60, 12}}};
+  const dialogs::DialogTemplate host{
+      102, "Host", 200, 80, false, {{IDC_FRAME_LIST, dialogs::ControlKind::DropList, nullptr, 5, 5, 60, 12}}};
   testcontrols::RecordingDialog dialog(host);
   auto* combo = new CFrameCombo;
   dialog.AttachControl(IDC_FRAME_LIST, combo);

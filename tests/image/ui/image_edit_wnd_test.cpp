@@ -167,7 +167,7 @@ TEST(ImageEditWnd, RemapAndCursor) {
 
   // Each tool's cursor is a drawing of its own with the hot spot on it.
   for (int id : {IDCUR_PICK, IDCUR_ERASER, IDCUR_PEN, IDCUR_SELECT_FILL, IDCUR_FILL}) {
-    const QCursor c = ToolCursor(id);
+    const QCursor c = image::ToolCursor(id);
     const QImage pic = c.pixmap().toImage();
     ASSERT_FALSE(pic.isNull()) << id;
     int drawn = 0;

@@ -15,7 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-static testsupport::TestHookRegistrar reg(&InstallQuilletStrings);
+static testsupport::TestHookRegistrar reg(&quillet::InstallQuilletStrings);
 
 using imageuitest::Fixture;
 using imageuitest::RecordingDialog;
@@ -158,9 +158,9 @@ TEST(ImageView, PaintFailuresShowGreyOrNothingAndRecover) {
   for (int x = image.left; x < image.right && !text; ++x) text = img.pixel(x, middle.y()) == qRgb(0, 0, 0);
   EXPECT_TRUE(text) << "no \"Insufficient memory.\" drawn";
 
-  FailNextTileScratchAllocation();  // no tile buffer: the (only) tile is skipped, nothing breaks
+  image::FailNextTileScratchAllocation();  // no tile buffer: the (only) tile is skipped, nothing breaks
   img = f.Grab();
-  EXPECT_EQ(TileScratchSize(), 0u) << "the old buffer was released before the failed allocation";
+  EXPECT_EQ(image::TileScratchSize(), 0u) << "the old buffer was released before the failed allocation";
 
   img = f.Grab();
   EXPECT_EQ(img.pixel(corner), Rgb(1)) << "the next paint draws again";

@@ -17,9 +17,9 @@ namespace imageuitest {
 inline const platform::PALETTEENTRY kColors[] = {{0, 0, 0, 0},   {255, 0, 0, 0},     {0, 255, 0, 0},
                                                  {0, 0, 255, 0}, {255, 255, 255, 0}, {128, 128, 128, 0}};
 
-class RecordingDialog : public platform::CDialogBase {
+class RecordingDialog : public dialogs::CDialogBase {
  public:
-  RecordingDialog() : CDialogBase(platform::DialogTemplate{1, "test", 400, 300, false, {}}) {}
+  RecordingDialog() : CDialogBase(dialogs::DialogTemplate{1, "test", 400, 300, false, {}}) {}
   bool OnCommand(int id, int code) override {
     commands.push_back({id, code});
     return true;

@@ -12,8 +12,8 @@
 namespace testopt {
 
 inline void Press(COWSheet& sheet, QWizard::WizardButton which) { sheet.button(which)->click(); }
-inline void Click(platform::CDialogBase& body, int id) { body.Item<QAbstractButton>(id)->click(); }
-inline platform::CDialogBase& Body(COWSheet& sheet) { return sheet.ActivePage()->Body(); }
+inline void Click(dialogs::CDialogBase& body, int id) { body.Item<QAbstractButton>(id)->click(); }
+inline dialogs::CDialogBase& Body(COWSheet& sheet) { return sheet.ActivePage()->Body(); }
 
 // Answers the sheet and the result dialog with the given functions; the progress dialog
 // runs for real (its own loop, the engine inside). Installed for the object's life.

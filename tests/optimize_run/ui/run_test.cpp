@@ -44,12 +44,12 @@ std::unique_ptr<CAGDoc> MovingSquare(int frames, int size) {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetRegistryFile(m_dir.filePath("registry.json"));
-    ResetSettingsToDefaults();
+    settings::SetRegistryFile(m_dir.filePath("registry.json"));
+    base::ResetSettingsToDefaults();
   }
   void TearDown() override {
     optimize::SetProgramStarter({});
-    platform::SetRegistryFile(QString());
+    settings::SetRegistryFile(QString());
   }
   QStringList TemporaryFiles() const { return m_temp.Files("fdx*"); }
   QTemporaryDir m_dir;
@@ -77,13 +77,13 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
     EXPECT_FALSE(result.GetDlgItem(ID_RESULT_ANOTHER_TRY)->isVisibleTo(&result));
     // Preview plays the optimised file itself.
     int previewFrames = 0;
-    SetPreviewDriver([&](CPreviewDlg& preview) {
+    preview::SetPreviewDriver([&](CPreviewDlg& preview) {
       previewFrames = preview.File().FrameCount();
       EXPECT_EQ(preview.GetItemText(IDC_PREVIEW_FILE_SIZE), sizeAfter);
       return int(win::IDOK);
     });
     testopt::Click(result, ID_RESULT_PREVIEW);
-    SetPreviewDriver({});
+    preview::SetPreviewDriver({});
     EXPECT_EQ(previewFrames, 6);
     testopt::Click(result, IDC_RESULT_OPEN_ANOTHER);
     testopt::Click(result, win::IDOK);  // a folder that is not there: the dialog stays
@@ -91,7 +91,7 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
     testopt::Click(result, win::IDOK);
     return result.result();
   };
-  const OptimizationPresets lossless{0, 64, 0, 1, 1, 0};
+  const optimize::OptimizationPresets lossless{0, 64, 0, 1, 1, 0};
   EXPECT_EQ(optimize::RunOptimizationDialogs(nullptr, *doc, lossless, false), optimize::RunOutcome::Saved);
   EXPECT_EQ(driver.seen, (std::vector<std::string>{"progress", "result"}));
   EXPECT_TRUE(modal.AllUsed());
@@ -103,7 +103,7 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
   optimize::CompositeInput written;
   ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
   EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), written, 0), 99.0);
-  EXPECT_EQ(Settings().saveDir, QFileInfo(out).absolutePath());
+  EXPECT_EQ(base::Settings().saveDir, QFileInfo(out).absolutePath());
   EXPECT_TRUE(TemporaryFiles().isEmpty());
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0].first, QCoreApplication::applicationFilePath());

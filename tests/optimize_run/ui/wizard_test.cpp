@@ -45,10 +45,10 @@ WizardButtons Shown(const COWSheet& s) {
 
 class WizardTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetRegistryFile(m_dir.filePath("registry.json")); }
+  void SetUp() override { settings::SetRegistryFile(m_dir.filePath("registry.json")); }
   void TearDown() override {
     EXPECT_TRUE(m_temp.Files("fdx*").isEmpty()) << "a run leaves no temporary file";
-    platform::SetRegistryFile(QString());
+    settings::SetRegistryFile(QString());
   }
   QTemporaryDir m_dir;
   testsupport::OwnTemporaryFolder m_temp;  // where the runs' files go
@@ -100,22 +100,22 @@ TEST_F(WizardTest, ColorsPageKeepsToTheDocumentsColorLimit) {
   } cases[] = {{1, "2"}, {300, "80"}, {48, "48"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    SaveOptimizationPresets({1, c.stored, 0, 1, 1, 0});
+    optimize::SaveOptimizationPresets({1, c.stored, 0, 1, 1, 0});
     COWSheet sheet(*doc, nullptr);
     sheet.show();
     Press(sheet, QWizard::NextButton);
     ASSERT_EQ(sheet.currentId(), IDD_OW_CLRS);
-    platform::CDialogBase& page = Body(sheet);
+    dialogs::CDialogBase& page = Body(sheet);
     EXPECT_EQ(page.GetItemText(IDC_OW_COLORS), c.shown);
     EXPECT_EQ(page.GetItemText(IDC_OW_COLORS_RANGE), "(2..80)");
-    auto* spin = page.Item<platform::SpinControl>(IDC_OW_COLORS_SPIN);
+    auto* spin = page.Item<dialogs::SpinControl>(IDC_OW_COLORS_SPIN);
     EXPECT_EQ(spin->Low(), 2);
     EXPECT_EQ(spin->High(), 80);
   }
   COWSheet sheet(*doc, nullptr);
   sheet.show();
   Press(sheet, QWizard::NextButton);
-  platform::CDialogBase& page = Body(sheet);
+  dialogs::CDialogBase& page = Body(sheet);
   for (const char* refused : {"81", "1", "x"}) {
     modal.ExpectMessage(win::IDOK, "Please input an integer value between 2 and 80.");
     page.SetItemText(IDC_OW_COLORS, refused);
@@ -168,7 +168,7 @@ TEST_F(WizardTest, NothingToOptimizeRefusesFinishAndTheDefaultBox) {
 
 TEST_F(WizardTest, FinishWithPresetsRunsTheStoredOnesAndSavingAsDefaultStoresTheChoices) {
   auto doc = EightyColorDoc();
-  SaveOptimizationPresets({0, 64, 0, 1, 1, 0});  // stored: no global palette
+  optimize::SaveOptimizationPresets({0, 64, 0, 1, 1, 0});  // stored: no global palette
   testopt::OptimizeDriver driver;
   driver.sheet = [](COWSheet& sheet) {
     Click(Body(sheet), IDC_OW_YES);
@@ -209,8 +209,8 @@ TEST_F(WizardTest, FinishWithPresetsRunsTheStoredOnesAndSavingAsDefaultStoresThe
   optimize::RunOptimizationWizard(nullptr, *doc, /*afterSave=*/true);
   EXPECT_EQ(written, 2);
   EXPECT_FALSE(anotherTry);  // started by a save: no other try
-  OptimizationPresets stored;
-  LoadOptimizationPresets(stored);
+  optimize::OptimizationPresets stored;
+  optimize::LoadOptimizationPresets(stored);
   EXPECT_EQ(stored.globalPalette, 1);
   EXPECT_EQ(stored.colors, 2);
 

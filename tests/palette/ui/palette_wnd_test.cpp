@@ -13,8 +13,8 @@ using namespace quillet;
 namespace {
 
 // The palette window's place in the editor's main dialog.
-const platform::DialogTemplate kHost{
-    102, "Host", 348, 302, false, {{IDC_PALETTE, platform::ControlKind::Custom, nullptr, 44, 200, 207, 77}}};
+const dialogs::DialogTemplate kHost{
+    102, "Host", 348, 302, false, {{IDC_PALETTE, dialogs::ControlKind::Custom, nullptr, 44, 200, 207, 77}}};
 
 platform::CPalette MakePalette(int count) {
   std::vector<platform::PALETTEENTRY> entries(count);

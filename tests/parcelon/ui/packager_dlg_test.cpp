@@ -347,7 +347,7 @@ TEST_F(DialogTest, FontChoiceIsTakenOverWhenConfirmed) {
   Open();
   ChooseStyle("box.gif");
   testsupport::ScriptedModal modal;
-  platform::FontChoice chosen;
+  dialogs::FontChoice chosen;
   chosen.faceName = "DejaVu Sans";
   chosen.height = -16;
   chosen.weight = 700;

@@ -324,15 +324,15 @@ TEST_F(DialogTest, FailedImportCopyKeepsTheListConsistent) {
   const QByteArray before = ReadBytes(pf.Path("msgfiles/box.gif"));
   Open();
   ChooseStyle("box.gif");
-  platform::AtomicFileFaults faults;
+  files::AtomicFileFaults faults;
   faults.failWriteAtByte = 0;
-  platform::SetAtomicFileFaults(&faults);
+  files::SetAtomicFileFaults(&faults);
   testsupport::ScriptedModal modal;
   modal.ExpectFile(source);
   modal.ExpectMessage(win::IDYES, QStringLiteral("already exists"));
   modal.ExpectMessage(win::IDOK, QStringLiteral("Failed to copy file.\nSource File : ") + source);
   Click(IDC_IMPORT);
-  platform::SetAtomicFileFaults(nullptr);
+  files::SetAtomicFileFaults(nullptr);
   EXPECT_EQ(ReadBytes(pf.Path("msgfiles/box.gif")), before);  // the old style file is intact
   EXPECT_FALSE(QFileInfo::exists(UserStyle("box.gif")));
   EXPECT_FALSE(Entries(Styles()).contains("box.gif"));

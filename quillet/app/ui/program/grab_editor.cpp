@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   InstallQuilletStrings();
-  ResetSettingsToDefaults();
+  base::ResetSettingsToDefaults();
   CEditorDlg dialog(QString::fromLocal8Bit(argv[1]));
   if (!dialog.Create()) return 1;
   QApplication::processEvents();  // the file named opens once the window is up

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillet"));
-  QApplication::setWindowIcon(QuilletIcon());  // every window and box of the program
+  QApplication::setWindowIcon(quillet::QuilletIcon());  // every window and box of the program
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.quillet"));
   const QStringList args = QApplication::arguments();
   // The first argument is a GIF file to open at start; further ones are ignored. It is made
