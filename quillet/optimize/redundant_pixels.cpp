@@ -528,14 +528,14 @@ bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette&
   return true;
 }
 
-// Whether `next`, drawn after `prev` restored to previous instead of left in place, would
-// have fewer pixels to code: `shown` holds the screen before prev was drawn, and every point
-// prev changed must be painted by an opaque pixel of next (else the screens differ: false).
+// How many fewer pixels `next` would have to code after `prev` restored to previous than
+// after it left in place; -1 when the screens would differ. `shown` holds the screen before
+// prev was drawn, and every point prev changed must be painted by an opaque pixel of next.
 // Only those points code differently: a pixel of next that brings back the colour before
 // prev needs coding only after prev left in place, one that repeats prev's only after the
-// restore. True when the first kind outnumbers the second.
-bool RestoreCodesFewer(const FrameRecord& prev, const FrameRecord& next, const CShownColors& shown,
-                       const FinalPalette& palette) {
+// restore.
+ptrdiff_t PixelsRestoreSaves(const FrameRecord& prev, const FrameRecord& next, const CShownColors& shown,
+                             const FinalPalette& palette) {
   const std::array<uint32_t, 256> keys = FrameKeys(prev, palette), nextKeys = FrameKeys(next, palette);
   const int transparent = TransparentOf(prev), nextTransparent = TransparentOf(next);
   ptrdiff_t gain = 0;
@@ -551,13 +551,13 @@ bool RestoreCodesFewer(const FrameRecord& prev, const FrameRecord& next, const C
     for (int col = 0; col < prev.width; ++col) {
       const bool changes = px[col] != transparent && (!showing[col] || colors[col] != keys[px[col]]);
       if (!changes) continue;
-      if (col < from || col >= to) return false;
+      if (col < from || col >= to) return -1;
       const uint8_t paint = over[prev.left + col - next.left];
-      if (paint == nextTransparent) return false;
+      if (paint == nextTransparent) return -1;
       gain += ptrdiff_t(showing[col] && nextKeys[paint] == colors[col]) - ptrdiff_t(nextKeys[paint] == keys[px[col]]);
     }
   }
-  return gain > 0;
+  return gain;
 }
 
 // The bytes frame `f` and the frame before it, `prev`, add to the file as the stage left
@@ -575,6 +575,12 @@ size_t WrittenBytes(const FrameRecord& prev, const FrameRecord& f, const FinalPa
   return EncodeImageWithin({f.pixels.data(), nullptr, f.width, f.height, f.interlaced != 0}, rule, SIZE_MAX, &image) +
          table;
 }
+
+// The restore is tried when it spares at least this share (1/16) of the pixels the next frame
+// codes. On the corpus's animations and the development set it then keeps all but 75 of
+// the 938 bytes trying every time saves, and video-like frames are no longer coded twice for
+// nothing (13% of the time on those).
+constexpr ptrdiff_t kRestoreShare = 16;
 
 // Frame k after a frame `prev` left in place may instead follow it restored to previous,
 // when every change `prev` made is painted over by frame k's opaque pixels (so frame k
@@ -601,10 +607,16 @@ bool RemoveChoosingRestore(std::vector<FrameRecord>& frames, size_t k, FinalPale
       f.disposal == 3 || f.width <= 0 || f.height <= 0)
     return plain();
   shown.Swap(before);
-  if (!RestoreCodesFewer(prev, f, shown, palette)) {
-    shown.Swap(before);
-    return plain();
-  }
+  const ptrdiff_t saved = PixelsRestoreSaves(prev, f, shown, palette);
+  shown.Swap(before);
+  if (saved <= 0) return plain();
+  // Both ways are coded only when the restore spares a fair share of what frame k codes:
+  // a few pixels fewer in a frame that changes nearly everywhere write the same rectangle.
+  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
+  MarkNeeded(f, shown, palette, neededMap.data());
+  const auto needed = std::count(neededMap.begin(), neededMap.begin() + ptrdiff_t(f.width) * f.height, uint8_t(1));
+  if (saved * kRestoreShare < needed) return plain();
+  shown.Swap(before);
   const FrameRecord original = f;
   const FinalPalette originalPalette = palette;
   const int prevDelay = prev.delay, prevDisposal = prev.disposal;
