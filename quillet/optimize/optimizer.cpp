@@ -89,8 +89,8 @@ bool ColorsFitGlobalPalette(const COptimizerContext& ctx) {
 
 bool PaletteStage(COptimizerContext& ctx) {
   bool ok;
-  const bool quantise =
-      ctx.presets.globalPalette == 1 && !(ctx.options.sizeDriven && ctx.options.compactPalette && ColorsFitGlobalPalette(ctx));
+  const bool quantise = ctx.presets.globalPalette == 1 &&
+                        !(ctx.options.sizeDriven && ctx.options.compactPalette && ColorsFitGlobalPalette(ctx));
   if (quantise) {
     BeginStage(IDS_STAGE_GLOBAL_PALETTE, 80);
     ok = BuildGlobalOptimizedPalette(ctx);

@@ -260,8 +260,8 @@ TEST_F(OptimizerTest, ColorsThatFitAreWrittenAsTheLosslessStagesWriteThem) {
   const auto personal = document::PersonalCommentFrom(base::Settings());
   QByteArray quantised, lossless;
   ASSERT_TRUE(optimize::OptimizeToMemory(*doc, kGlobal64, personal, quantised, options));
-  ASSERT_TRUE(optimize::OptimizeToMemory(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, personal, lossless,
-                                         options));
+  ASSERT_TRUE(
+      optimize::OptimizeToMemory(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, personal, lossless, options));
   EXPECT_EQ(quantised, lossless);
   ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), personal, options));
   const auto before = ShownDocument(*doc), after = ShownFile(Out());
