@@ -10,12 +10,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string why;
-  auto sound = parcelon::show::OpenMidiSynth(std::string_view(reinterpret_cast<const char*>(data), size), &why);
-  if (!sound) {
-    if (why.empty()) std::abort();
+  parcelon::show::SoundResult opened =
+      parcelon::show::OpenMidiSynth(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!opened) {
+    if (opened.error().empty()) std::abort();
     return 0;
   }
+  const std::unique_ptr<parcelon::show::ISampleSource> sound = std::move(*opened);
   std::vector<uint8_t> buffer(4096);
   size_t total = 0;
   for (size_t n; total < 44100 * 4 && (n = sound->Read(buffer.data(), buffer.size())) > 0; total += n)

@@ -114,13 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "optimiser failed on a valid document\n");
     std::abort();
   }
-  optimize::CompositeInput written;
-  QString error;
-  if (!optimize::LoadCompositeInput(out, &written, &error)) {
-    std::fprintf(stderr, "optimised file unreadable: %s\n", qPrintable(error));
+  const text::Expected<optimize::CompositeInput, QString> written = optimize::LoadCompositeInput(out);
+  if (!written) {
+    std::fprintf(stderr, "optimised file unreadable: %s\n", qPrintable(written.error()));
     std::abort();
   }
-  const auto after = Shown(written);
+  const auto after = Shown(*written);
   if (before.size() != after.size()) {
     std::fprintf(stderr, "%zu images shown before, %zu after\n", before.size(), after.size());
     std::abort();

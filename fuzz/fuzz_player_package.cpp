@@ -33,8 +33,7 @@ void Exercise(const QString& path, const parcelon::PackageLayout& layout) {
     frames.Decode(frames.Count() / 2);
   }
   if (layout.sound.Present() && layout.trailer.soundKind == parcelon::kKindWave) {
-    QString why;
-    if (auto sound = parcelon::OpenWaveSound(path, layout.sound, &why)) {
+    if (auto sound = parcelon::OpenWaveSound(path, layout.sound)) {
       char buffer[4096];
       while (sound->samples->read(buffer, sizeof buffer) > 0) {
       }
@@ -53,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   file.write(reinterpret_cast<const char*>(data), qint64(size));
   file.close();
-  QString why;
-  if (auto layout = parcelon::ReadPackageLayout(PackagePath(), &why)) Exercise(PackagePath(), *layout);
+  if (auto layout = parcelon::ReadPackageLayout(PackagePath())) Exercise(PackagePath(), *layout);
   return 0;
 }

@@ -4,12 +4,14 @@
 // cut after its header) would be packed and then reported as damaged by every copy of the
 // package. It is read here as the player reads it (the format's size and pixel limits),
 // before anything is built.
+#include "libs/text/expected.h"
+
 #include <QString>
 
 namespace parcelon {
 
-// Empty when the file is a GIF with at least one frame the player can show; otherwise what is
+// Done when the file is a GIF with at least one frame the player can show; otherwise what is
 // wrong with it, in the dialog's language (one line).
-QString PackedGifProblem(const QString& path);
+text::Expected<void, QString> CheckPackedGif(const QString& path);
 
 }  // namespace parcelon

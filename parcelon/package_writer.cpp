@@ -111,6 +111,10 @@ int PlayerMode(const QString& playerPath) {
   return int(st.st_mode & 0777 & ~mask);
 }
 
+// A build stopped for a reason already shown, or refused before anything was written: no
+// reason of the system's to add.
+text::Unexpected<files::FileError> ShownOrRefused() { return text::Unexpected(files::FileError{}); }
+
 }  // namespace
 
 uint32_t StyleKindOfName(const QString& name) {
@@ -125,7 +129,7 @@ QString TemplatePath(const QString& programFolder, PackageTarget target) {
 QString LogoPath(const QString& programFolder) { return programFolder + QStringLiteral("logo.gif"); }
 QString StyleFolder(const QString& programFolder) { return programFolder + QStringLiteral("msgfiles/"); }
 
-bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason) {
+files::FileResult WritePackage(const PackageJob& job, PackageTrailer& trailer) {
   const bool styleChosen = job.styleIndex != 0;
   const uint32_t styleKind = styleChosen ? StyleKindOfName(job.styleName) : 0;
   const QString playerPath = TemplatePath(job.programFolder, job.target);
@@ -137,13 +141,13 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   QString clash = InputThatIsOutput(job.outputPath, {playerPath, job.gifPath, job.soundPath, stylePath, logoPath});
   if (!clash.isEmpty()) {
     Show(IDS_OUTPUT_IS_INPUT, IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, clash);
-    return false;
+    return ShownOrRefused();
   }
   if (!QFileInfo::exists(playerPath)) {
     // Said by name: a Parcelon built without the cross compiler has no Windows player.
     Show(job.target == PackageTarget::Windows ? IDS_WINDOWS_TEMPLATE_MISSING : IDS_LINUX_TEMPLATE_MISSING,
          IDS_CAPTION_ERROR, win::MB_OK | win::MB_ICONEXCLAMATION, QDir::toNativeSeparators(playerPath));
-    return false;
+    return ShownOrRefused();
   }
   std::unique_ptr<Source> player = OpenSource(playerPath);
   // A read-only package stays as it is: copying the player over it would be refused too.
@@ -151,17 +155,17 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   const bool writable = job.outputWritable ? job.outputWritable(job.outputPath) : existing.isWritable();
   if (!player || (existing.exists() && !writable)) {
     Show(IDS_COPY_FAILED, IDS_CAPTION_ERROR, win::MB_OK);
-    return false;
+    return ShownOrRefused();
   }
   const int64_t playerLength = PlayerLength(*player, job);
-  if (playerLength <= 0) return false;
+  if (playerLength <= 0) return ShownOrRefused();
 
   std::unique_ptr<Source> style, logo, sound;
   std::unique_ptr<Source> gif = OpenSource(job.gifPath);
-  if (!gif) return false;
-  if (styleKind && !(style = OpenSource(stylePath))) return false;
-  if (!job.soundPath.isEmpty() && !(sound = OpenSource(job.soundPath))) return false;
-  if (trailer.logoFlag && !(logo = OpenSource(logoPath))) return false;
+  if (!gif) return ShownOrRefused();
+  if (styleKind && !(style = OpenSource(stylePath))) return ShownOrRefused();
+  if (!job.soundPath.isEmpty() && !(sound = OpenSource(job.soundPath))) return ShownOrRefused();
+  if (trailer.logoFlag && !(logo = OpenSource(logoPath))) return ShownOrRefused();
 
   const bool withUrl = trailer.urlEnabled && !job.urlText.isEmpty();
   const bool withMessage = styleChosen && !job.messageText.isEmpty();
@@ -174,10 +178,7 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   if (ok && sound) ok = AppendFile(out, sound->file, sound->size);
   if (ok && withUrl) ok = out.Write(job.urlText.constData(), size_t(job.urlText.size()));
   if (ok && withMessage) ok = out.Write(job.messageText.constData(), size_t(job.messageText.size()));
-  if (!ok) {
-    if (reason) *reason = out.ErrorText();
-    return false;
-  }
+  if (!ok) return text::Unexpected(out.Error());
 
   SetTrailerMarker(trailer);
   trailer.messagePresent = withMessage ? 1 : 0;
@@ -190,11 +191,8 @@ bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reaso
   // Given to the new file before it is put in place: a device or a file rewritten in place
   // keeps its own mode.
   if (const int mode = PlayerMode(playerPath); mode >= 0) out.SetMode(unsigned(mode));
-  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) {
-    if (reason) *reason = out.ErrorText();
-    return false;
-  }
-  return true;
+  if (!out.Write(&trailer, kTrailerSize) || !out.Commit()) return text::Unexpected(out.Error());
+  return {};
 }
 
 }  // namespace parcelon

@@ -3,6 +3,7 @@
 // logo, the sound, the URL and the message, then the trailer. The package is written to a
 // new file beside the output and put in place only when it is complete, so a failed build
 // never leaves a partial package and never damages a file that was there.
+#include "libs/files/file_error.h"
 #include "parcelon/format/package_trailer.h"
 
 #include <QByteArray>
@@ -43,8 +44,8 @@ QString LogoPath(const QString& programFolder);
 QString StyleFolder(const QString& programFolder);  // with a trailing separator
 
 // `trailer` comes with the option fields filled; the writer fills the marker, the message
-// fields and the four file entries. TRUE on success.
-// `reason`: the system's reason when writing the package itself failed.
-bool WritePackage(const PackageJob& job, PackageTrailer& trailer, QString* reason = nullptr);
+// fields and the four file entries. Done, or the failure: with the system's reason when
+// writing the package itself failed, else empty (what stopped it was shown or refused).
+files::FileResult WritePackage(const PackageJob& job, PackageTrailer& trailer);
 
 }  // namespace parcelon

@@ -3,6 +3,8 @@
 # files and the development set (make_devset.sh), in one run:
 #   1. lossless: quillet --no-global-palette vs gifsicle -O3
 #   2. 64 colours: quillet (default preset) vs gifsicle -O3 --colors 64, with mean PSNR
+#   3. lossy: quillet --no-global-palette --lossy vs gifsicle -O3 --lossy=80, with mean PSNR
+#      (QUILLET_LOSSY_OPTS replaces quillet's options there, e.g. "--lossy" for 64 colours)
 # per file and in total; times are the best of 3 runs over the whole set (wall clock: on a
 # busy machine they are noisy). Also the engine's peak memory on the largest file.
 # quillet runs without its own PSNR report (--no-psnr); PSNR is measured for both by gif_psnr.
@@ -16,6 +18,7 @@ DEVSET=${2:-/tmp/devset}
 REALWORLD=${3:-}
 CORPUS=${QUILLET_CORPUS:-corpus}
 QOPTS=${QUILLET_OPTS:-}
+LOPTS=${QUILLET_LOSSY_OPTS:---no-global-palette --lossy}
 . "$(dirname "$0")/inputs.sh"
 COUNT=$(wc -l <"$WORK/files")
 
@@ -49,23 +52,30 @@ quillet_lossless() { "$CLI" optimize "$1" -o "$2" --no-global-palette --allow-la
 quillet_64() { "$CLI" optimize "$1" -o "$2" --allow-larger --no-psnr $QOPTS; }
 gifsicle_o3() { gifsicle -O3 "$1" -o "$2" 2>/dev/null; }
 gifsicle_64() { gifsicle -O3 --colors 64 "$1" -o "$2" 2>/dev/null; }
+quillet_lossy() { "$CLI" optimize "$1" -o "$2" $LOPTS --allow-larger --no-psnr $QOPTS; }
+gifsicle_lossy() { gifsicle -O3 --lossy=80 "$1" -o "$2" 2>/dev/null; }
 
 T_QL=$(run q_lossless quillet_lossless)
 T_GS=$(run g_o3 gifsicle_o3)
 T_Q64=$(run q_64 quillet_64)
 T_G64=$(run g_64 gifsicle_64)
+T_QY=$(run q_lossy quillet_lossy)
+T_GY=$(run g_lossy gifsicle_lossy)
 
 size() { [ -f "$1" ] && stat -c %s "$1" || echo 0; }
 psnr() { "$PSNR" "$1" "$2" 2>/dev/null || echo -; }
 
-printf '%-40s %10s | %10s %10s %6s | %10s %10s %6s %7s %7s\n' file input quillet gifsicle ratio q64 g64 ratio "q dB" "g dB"
+printf '%-40s %10s | %10s %10s %6s | %10s %10s %6s %7s %7s | %10s %10s %6s %7s %7s\n' file input quillet gifsicle ratio \
+  q64 g64 ratio "q dB" "g dB" "q lossy" "g lossy" ratio "q dB" "g dB"
 while read -r f; do
   k=$(key "$f")
   in=$(size "$f"); ql=$(size "$WORK/q_lossless/$k"); gl=$(size "$WORK/g_o3/$k")
   q6=$(size "$WORK/q_64/$k"); g6=$(size "$WORK/g_64/$k")
-  printf '%-40s %10d | %10d %10d %6.3f | %10d %10d %6.3f %7s %7s\n' "$k" "$in" "$ql" "$gl" \
+  qy=$(size "$WORK/q_lossy/$k"); gy=$(size "$WORK/g_lossy/$k")
+  printf '%-40s %10d | %10d %10d %6.3f | %10d %10d %6.3f %7s %7s | %10d %10d %6.3f %7s %7s\n' "$k" "$in" "$ql" "$gl" \
     "$(echo "$ql $gl" | awk '{print $2 ? $1/$2 : 0}')" "$q6" "$g6" "$(echo "$q6 $g6" | awk '{print $2 ? $1/$2 : 0}')" \
-    "$(psnr "$f" "$WORK/q_64/$k")" "$(psnr "$f" "$WORK/g_64/$k")"
+    "$(psnr "$f" "$WORK/q_64/$k")" "$(psnr "$f" "$WORK/g_64/$k")" \
+    "$qy" "$gy" "$(echo "$qy $gy" | awk '{print $2 ? $1/$2 : 0}')" "$(psnr "$f" "$WORK/q_lossy/$k")" "$(psnr "$f" "$WORK/g_lossy/$k")"
 done <"$WORK/files" | tee "$WORK/table"
 
 # Totals by set: corpus files, development files, all.
@@ -83,6 +93,20 @@ awk -v tql="$T_QL" -v tgs="$T_GS" -v tq6="$T_Q64" -v tg6="$T_G64" '
       TI+=in_[s]; TQ+=ql[s]; TG+=gl[s]; T6+=q6[s]; TG6+=g6[s]; TQP+=qp[s]; TGP+=gp[s]; TN+=np[s]; LQ+=lq[s]; NQ+=nq[s]; L6+=l6[s]; N6+=n6[s] }
     printf "%-9s %12d | %12d %12d %6.4f %6.4f | %12d %12d %6.4f %6.4f | %.2f / %.2f dB (%d files)\n", "all", TI, TQ, TG, TQ/TG, exp(LQ/NQ), T6, TG6, T6/TG6, exp(L6/N6), TN ? TQP/TN : 0, TN ? TGP/TN : 0, TN;
     printf "\ntime, best of 3 (s): lossless quillet %.2f, gifsicle -O3 %.2f (%.2fx); 64 colours quillet %.2f, gifsicle %.2f (%.2fx)\n", tql, tgs, tql/tgs, tq6, tg6, tq6/tg6 }' "$WORK/table"
+# Lossy, by set: bytes, the geometric mean of the ratios, and the mean PSNR both over the
+# files either side changed and over all files (identical counted as 99 dB).
+awk -v tqy="$T_QY" -v tgy="$T_GY" -v opts="$LOPTS" '
+  function add(s) { qy[s]+=$14; gy[s]+=$15; if ($14 > 0 && $15 > 0) { ly[s]+=log($14/$15); ny[s]++ }
+    if ($17 != "-" && $18 != "-") { aq[s]+=$17; ag[s]+=$18; na[s]++
+      if ($17 < 99 || $18 < 99) { cq[s]+=$17; cg[s]+=$18; nc[s]++ } } }
+  { set = $1; sub(/_.*/, "", set); add(set); add("all") }
+  END {
+    printf "\nlossy: quillet %s vs gifsicle -O3 --lossy=80\n", opts
+    printf "%-9s %12s %12s %6s %6s | mean PSNR changed files q / g | all files q / g\n", "set", "quillet", "gifsicle", "ratio", "geo"
+    split("corpus devset realworld all", order, " ");
+    for (i = 1; i <= 4; i++) { s = order[i]; if (!(s in qy)) continue;
+      printf "%-9s %12d %12d %6.4f %6.4f | %.2f / %.2f dB (%d files) | %.2f / %.2f dB (%d files)\n", s, qy[s], gy[s], qy[s]/gy[s], exp(ly[s]/ny[s]), nc[s] ? cq[s]/nc[s] : 0, nc[s] ? cg[s]/nc[s] : 0, nc[s], na[s] ? aq[s]/na[s] : 0, na[s] ? ag[s]/na[s] : 0, na[s] }
+    printf "time, best of 3 (s): lossy quillet %.2f, gifsicle %.2f (%.2fx)\n", tqy, tgy, tqy/tgy }' "$WORK/table"
 printf '%d files\n' "$COUNT"
 
 LARGEST=$(while read -r f; do echo "$(stat -c %s "$f") $f"; done <"$WORK/files" | sort -n | tail -1 | cut -d' ' -f2)

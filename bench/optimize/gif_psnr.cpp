@@ -11,14 +11,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gif_psnr REFERENCE TEST\n");
     return 2;
   }
-  optimize::CompositeInput a, b;
-  QString error;
-  if (!optimize::LoadCompositeInput(QString::fromLocal8Bit(argv[1]), &a, &error) ||
-      !optimize::LoadCompositeInput(QString::fromLocal8Bit(argv[2]), &b, &error)) {
-    std::fprintf(stderr, "gif_psnr: %s\n", error.toLocal8Bit().constData());
+  const auto a = optimize::LoadCompositeInput(QString::fromLocal8Bit(argv[1]));
+  const auto b = a ? optimize::LoadCompositeInput(QString::fromLocal8Bit(argv[2])) : a;
+  if (!a || !b) {
+    std::fprintf(stderr, "gif_psnr: %s\n", (a ? b : a).error().toLocal8Bit().constData());
     return 1;
   }
-  const double psnr = optimize::MeanPsnr(a, b, 0);
+  const double psnr = optimize::MeanPsnr(*a, *b, 0);
   if (psnr < 0) {
     std::fprintf(stderr, "gif_psnr: the two files differ in screen size\n");
     return 1;

@@ -209,10 +209,14 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Fail(const QString& what, int err) {
+  return Fail(FileError{err ? QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(err))) : what, err});
+}
+
+bool AtomicFile::Fail(const FileError& error) {
   if (!m_failed) {
     m_failed = true;
-    m_sysError = err;
-    m_error = err ? QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(err))) : what;
+    m_sysError = error.sysError;
+    m_error = error.reason;
   }
   return false;
 }
@@ -246,8 +250,9 @@ bool AtomicFile::NameUnnamedFile() { return LinkUnnamedFile(TempPattern(), true)
 
 bool AtomicFile::Open() {
   if (m_fd >= 0 || m_failed) return !m_failed;
-  QString why;
-  if (!ResolveSaveTarget(m_requested, m_where, &why)) return Fail(why, 0);
+  text::Expected<SaveTarget, FileError> where = ResolveSaveTarget(m_requested);
+  if (!where) return Fail(where.error());
+  m_where = *where;
   m_target = m_where.path;
   // A rewrite of this file that was killed is completed first: the save that follows may
   // fail, and the user's file must not stay half old, half new.
@@ -489,11 +494,10 @@ void AtomicFile::Discard() {
   }
 }
 
-bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error) {
+FileResult WriteFileAtomically(const QString& path, const void* data, size_t size) {
   AtomicFile file(path);
-  bool ok = file.Open() && file.Write(data, size) && file.Commit();
-  if (!ok && error) *error = file.ErrorText();
-  return ok;
+  if (file.Open() && file.Write(data, size) && file.Commit()) return {};
+  return text::Unexpected(file.Error());
 }
 
 bool MoveAsideExclusive(const QString& from, const QString& to) {

@@ -51,10 +51,12 @@ class AtomicFile {
   const QString& ErrorText() const { return m_error; }
   // The system's error number of the first failure, 0 when it was none of the system's.
   int SystemError() const { return m_sysError; }
+  FileError Error() const { return {m_error, m_sysError}; }
   const QString& TargetPath() const { return m_target; }
 
  private:
   bool Fail(const QString& what, int err);
+  bool Fail(const FileError& error);
   QString TempPattern() const;
   bool NameUnnamedFile();
   bool LinkUnnamedFile(const QString& path, bool pathIsPattern);
@@ -97,8 +99,8 @@ void FinishInterruptedRewrites();
 using SaveNoticeHandler = void (*)(const QString& message);
 void SetSaveNoticeHandler(SaveNoticeHandler handler);
 
-// Convenience: the whole content in one call.
-bool WriteFileAtomically(const QString& path, const void* data, size_t size, QString* error = nullptr);
+// Convenience: the whole content in one call; done, or why not.
+FileResult WriteFileAtomically(const QString& path, const void* data, size_t size);
 
 // Gives the file `from` the new name `to`; false with errno EEXIST when `to` already
 // exists, which is never overwritten.

@@ -20,6 +20,8 @@ bool g_forceReadOnly = false;
 constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain of symbolic links
 
 QString Reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+// "'<path>': <the system's words>"
+FileError Named(const QString& path, int err) { return {QStringLiteral("'%1': %2").arg(path, Reason(err)), err}; }
 
 QString ReadLink(const QString& path) {
   QByteArray buffer(PATH_MAX, 0);
@@ -45,8 +47,8 @@ QString Join(const QString& folder, const QString& name) {
 
 // Follows every link of the chain the way the kernel does; `path` ends as the final file's
 // name in its real folder, and `st` is that file's (valid only when true is returned and
-// `exists` is set).
-bool FollowLinks(QString& path, struct stat& st, bool& exists, QString* error) {
+// `exists` is set); false with the reason in `error`.
+bool FollowLinks(QString& path, struct stat& st, bool& exists, FileError& error) {
   if (QDir::isRelativePath(path)) path = Join(QDir::currentPath(), path);
   QString linkFolder;  // the real folder of the name being looked at
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
@@ -64,7 +66,7 @@ bool FollowLinks(QString& path, struct stat& st, bool& exists, QString* error) {
       path = Join(linkFolder, name);
     }
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-      if (errno != ENOENT) return *error = QStringLiteral("'%1': %2").arg(path, Reason(errno)), false;
+      if (errno != ENOENT) return error = Named(path, errno), false;
       exists = false;
       return true;
     }
@@ -73,11 +75,11 @@ bool FollowLinks(QString& path, struct stat& st, bool& exists, QString* error) {
       return true;
     }
     const QString target = ReadLink(path);
-    if (target.isEmpty()) return *error = QStringLiteral("'%1': %2").arg(path, Reason(errno)), false;
+    if (target.isEmpty()) return error = Named(path, errno), false;
     // A relative link is relative to the folder the link is in, not to ours.
     path = QDir::isAbsolutePath(target) ? target : Join(linkFolder, target);
   }
-  *error = QStringLiteral("'%1': %2").arg(path, Reason(ELOOP));
+  error = Named(path, ELOOP);
   return false;
 }
 
@@ -91,34 +93,33 @@ bool IsReadOnly(const QString& path, const struct stat& st) {
 
 void SetForceReadOnlyTargets(bool force) { g_forceReadOnly = force; }
 
-bool ResolveSaveTarget(const QString& path, SaveTarget& out, QString* error) {
-  QString ignored;
-  if (!error) error = &ignored;
-  out = SaveTarget{};
+text::Expected<SaveTarget, FileError> ResolveSaveTarget(const QString& path) {
+  SaveTarget out;
   if (path == QLatin1String(kStandardOutputPath)) {
     out.path = path;
     out.kind = TargetKind::kDirect;
     out.standardOutput = true;
-    return true;
+    return out;
   }
-  if (path.isEmpty()) return *error = Reason(ENOENT), false;
+  if (path.isEmpty()) return text::Unexpected(FileError{Reason(ENOENT), ENOENT});
   struct stat st {};
   bool exists = false;
   out.path = path;
-  if (!FollowLinks(out.path, st, exists, error)) return false;
-  if (!exists) return true;
+  FileError error;
+  if (!FollowLinks(out.path, st, exists, error)) return text::Unexpected(error);
+  if (!exists) return out;
   out.mode = st.st_mode & 07777;
   out.owner = st.st_uid;
   out.group = st.st_gid;
-  if (S_ISDIR(st.st_mode)) return *error = QStringLiteral("'%1': %2").arg(out.path, Reason(EISDIR)), false;
+  if (S_ISDIR(st.st_mode)) return text::Unexpected(Named(out.path, EISDIR));
   if (!S_ISREG(st.st_mode)) {
     out.kind = TargetKind::kDirect;
-    return true;
+    return out;
   }
   if (!g_forceReadOnly && IsReadOnly(out.path, st))
-    return *error = QStringLiteral("'%1' is read-only").arg(out.path), false;
+    return text::Unexpected(FileError{QStringLiteral("'%1' is read-only").arg(out.path)});
   out.kind = st.st_nlink > 1 ? TargetKind::kInPlace : TargetKind::kReplace;
-  return true;
+  return out;
 }
 
 }  // namespace files

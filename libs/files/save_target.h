@@ -12,6 +12,8 @@
 //  - a regular file with one name is replaced by renaming a complete new file over it,
 //    keeping its mode and, where permitted, its owner and group;
 //  - a regular file with more than one hard link is rewritten in place (see AtomicFile).
+#include "libs/files/file_error.h"
+
 #include <sys/types.h>
 #include <QString>
 
@@ -36,9 +38,9 @@ struct SaveTarget {
   bool standardOutput = false;
 };
 
-// False with the reason in `error` (for example "'/tmp/x' is a folder") when the target
-// cannot be written at all.
-bool ResolveSaveTarget(const QString& path, SaveTarget& out, QString* error);
+// Where `path` really goes, or why it cannot be written at all (for example "'/tmp/x': Is a
+// directory").
+text::Expected<SaveTarget, FileError> ResolveSaveTarget(const QString& path);
 
 // quillet-cli's --force: read-only targets are replaced too. Off unless set.
 void SetForceReadOnlyTargets(bool force);

@@ -43,6 +43,24 @@ class CDictionary {
   std::array<uint32_t, kSlots> m_slot{};
 };
 
+// The entries that follow each code, for lossy coding's search of the strings near the
+// pixels: which codes extend a code, each by one index.
+class CCodeTree {
+ public:
+  void Clear() { m_first.fill(-1); }
+  void Link(uint32_t parent, int index, int code) {
+    m_suffix[size_t(code)] = int16_t(index);
+    m_next[size_t(code)] = m_first[parent];
+    m_first[parent] = int16_t(code);
+  }
+  int First(int code) const { return m_first[size_t(code)]; }
+  int Next(int code) const { return m_next[size_t(code)]; }
+  int Suffix(int code) const { return m_suffix[size_t(code)]; }
+
+ private:
+  std::array<int16_t, kCodeLimit> m_first{}, m_next{}, m_suffix{};
+};
+
 // Packs codes, or only counts their bits when there is no output.
 class CBitSink {
  public:
@@ -113,7 +131,9 @@ class CResetPolicy {
 class CLzwEncoder {
  public:
   CLzwEncoder(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out)
-      : m_pixels(pixels), m_count(count), m_options(options), m_alternative(options.alternative),
+      : m_pixels(pixels), m_count(count), m_options(options),
+        m_lossy(options.lossy && options.lossy->rgb && options.lossy->bound > 0 ? options.lossy : nullptr),
+        m_tree(Tree()), m_alternative(m_lossy ? nullptr : options.alternative),
         m_minSize(std::clamp(options.minCodeSize, 2, 8)), m_clearCode(1 << m_minSize), m_firstFree(m_clearCode + 2),
         m_startWidth(m_minSize + 1), m_policy(options.reset), m_dict(Dictionary()), m_sink(out),
         m_ahead(options.keepUpWith) {
@@ -131,8 +151,9 @@ class CLzwEncoder {
 
   size_t Run(int* clears) {
     m_sink.Put(m_clearCode, m_width);
+    if (m_lossy) m_tree.Clear();
     if (m_count > 0 && m_pixels) {
-      if (const int why = CodePixels()) return Stop(why, clears);
+      if (const int why = m_lossy ? CodePixelsLossy() : CodePixels()) return Stop(why, clears);
     }
     if (m_options.endCode) m_sink.Put(m_clearCode + 1, m_width);
     if (clears) *clears = m_cleared;
@@ -141,6 +162,13 @@ class CLzwEncoder {
 
  private:
   enum { kGoOn, kGaveUp, kBehind };  // why a stream stops
+  static constexpr size_t kNoSlot = std::numeric_limits<size_t>::max();  // no entry to add
+
+  static CCodeTree& Tree() {
+    thread_local std::unique_ptr<CCodeTree> tree;
+    if (!tree) tree = std::make_unique<CCodeTree>();
+    return *tree;
+  }
 
   static CDictionary& Dictionary() {
     thread_local std::unique_ptr<CDictionary> dictionary;  // kept between streams
@@ -165,6 +193,7 @@ class CLzwEncoder {
     m_sink.Put(m_clearCode, m_width);
     ++m_cleared;
     m_dict.Clear();
+    if (m_lossy) m_tree.Clear();
     m_width = m_startWidth;
     m_nextCode = m_firstFree;
   }
@@ -191,7 +220,10 @@ class CLzwEncoder {
       if (m_policy.ClearsInsteadOf(m_nextCode)) {
         Clear();
       } else {
-        m_dict.Add(slot, key, m_nextCode);
+        // A lossy string may end where the dictionary holds its next pixel already (the
+        // colours strayed too far to take it): the decoder makes the entry all the same.
+        if (slot != kNoSlot) m_dict.Add(slot, key, m_nextCode);
+        if (m_lossy && slot != kNoSlot) m_tree.Link(key >> 8, int(key & 0xFF), m_nextCode);
         if (++m_nextCode == kCodeLimit) m_policy.Filled(i);
       }
     }
@@ -293,9 +325,140 @@ class CLzwEncoder {
     return kGoOn;
   }
 
+  // The error of pixel k shown as index `index`: the squared RGB distance, or above any
+  // bound where transparency would change.
+  int Error(size_t k, int index) const {
+    if (m_lossy->target) return ShownError(k, index);
+    const int own = m_pixels[k];
+    if (index == own) return 0;
+    const int transparent = m_lossy->transparent;
+    if (own == transparent || index == transparent) return std::numeric_limits<int>::max();
+    const uint8_t *a = m_lossy->rgb + 3 * own, *b = m_lossy->rgb + 3 * index;
+    const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+    return dr * dr + dg * dg + db * db;
+  }
+
+  // Error() where what is to be shown is given: the distance of what `index` shows at pixel
+  // k from it, or above any bound where one shows nothing and the other something.
+  int ShownError(size_t k, int index) const {
+    const uint32_t target = m_lossy->target[k];
+    uint32_t shown = m_lossy->beneath[k];
+    if (index != m_lossy->transparent) {
+      const uint8_t* c = m_lossy->rgb + 3 * index;
+      shown = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    }
+    if ((target >> 24) == 0 || (shown >> 24) == 0)
+      return (target >> 24) == (shown >> 24) ? 0 : std::numeric_limits<int>::max();
+    int sum = 0;
+    for (int shift : {0, 8, 16}) {
+      const int d = int((target >> shift) & 0xFF) - int((shown >> shift) & 0xFF);
+      sum += d * d;
+    }
+    return sum;
+  }
+
+  // A string found by LossyString: its code, length, first index and total error.
+  struct LossyMatch {
+    int code = 0;
+    size_t length = 0;
+    int root = 0;
+    int64_t error = 0;
+
+    bool WorseThan(size_t l, int64_t e) const { return l > length || (l == length && e < error); }
+  };
+
+  // Entries a search takes at most: on the corpus's animations more find nothing longer,
+  // and a tenth of it loses 4% of the saving.
+  static constexpr int kLossyVisits = 2048;
+  // A string whose first index is another than the pixel's own must cover this many pixels
+  // more than the best from its own: each such string adds the error of its first pixel, and
+  // on the corpus's animations a margin of 3 saves 3% more than none at the same PSNR.
+  static constexpr size_t kOtherFirstMargin = 3;
+
+  // The longest string the dictionary holds from pixel p on whose every pixel is within the
+  // bound (the least total error among equally long ones), searched depth first through the
+  // entries after the pixel's own index. Then those after each other index within the bound
+  // of the pixel, where one is longer by the margin.
+  LossyMatch LossyString(size_t p) {
+    LossyMatch own{m_pixels[p], 1, m_pixels[p], 0};
+    int visits = 0;
+    Search(p, m_pixels[p], own, visits);
+    LossyMatch best = own;
+    best.length += kOtherFirstMargin - 1;
+    for (int root = 0; root < m_clearCode && visits < kLossyVisits; ++root) {
+      if (root != m_pixels[p] && m_tree.First(root) >= 0 && Error(p, root) <= m_lossy->bound)
+        Search(p, root, best, visits);
+    }
+    return best.root == own.root ? own : best;
+  }
+
+  // The strings that start with index `root` at pixel p, depth first; a longer (or as long
+  // with less error) one than `best` replaces it.
+  void Search(size_t p, int root, LossyMatch& best, int& visits) {
+    struct Level {
+      int node, child;  // the string's code, the next entry after it to try
+      int64_t error;    // total error of the string
+    };
+    thread_local std::unique_ptr<Level[]> levels;
+    if (!levels) levels = std::make_unique<Level[]>(kCodeLimit + 1);
+    levels[0] = Level{root, m_tree.First(root), Error(p, root)};
+    for (ptrdiff_t d = 0; d >= 0;) {
+      Level& at = levels[size_t(d)];
+      const size_t k = p + size_t(d) + 1;  // the pixel a child would cover
+      if (at.child < 0 || k >= m_count || visits >= kLossyVisits) {
+        --d;
+        continue;
+      }
+      const int child = at.child;
+      at.child = m_tree.Next(child);
+      const int error = Error(k, m_tree.Suffix(child));
+      if (error > m_lossy->bound) continue;
+      ++visits;
+      const size_t length = size_t(d) + 2;
+      const int64_t total = at.error + error;
+      if (best.WorseThan(length, total)) best = {child, length, root, total};
+      levels[size_t(++d)] = Level{child, m_tree.First(child), total};
+    }
+  }
+
+  // Lossy coding: every code the longest string within the bound. The entry a decoder makes
+  // after a code is that string and the first index of the next one, so the next string is
+  // chosen before the code is written; a clear code in between makes it be chosen afresh.
+  int CodePixelsLossy() {
+    size_t p = 0;
+    LossyMatch here = LossyString(p);
+    for (;;) {
+      const size_t i = p + here.length;
+      if (i >= m_count) {
+        m_sink.Put(here.code, m_width);
+        break;
+      }
+      const LossyMatch next = LossyString(i);
+      size_t slot = kNoSlot;
+      const uint32_t key = (uint32_t(here.code) << 8) | uint32_t(next.root);
+      if (m_nextCode < kCodeLimit && m_dict.Find(key, &slot) >= 0) slot = kNoSlot;
+      const int clearedBefore = m_cleared;
+      if (const int why = Emit(here.code, i, key, slot)) return why;
+      if (m_cleared != clearedBefore) {
+        here = LossyString(i);
+      } else {
+        // The entry just made may lengthen the next string (a string followed by its own
+        // first index).
+        here = next;
+        int visits = 0;
+        if (slot != kNoSlot) Search(i, next.root, here, visits);
+      }
+      p = i;
+    }
+    if (m_nextCode < kCodeLimit && m_nextCode >= (1 << m_width) && m_width < kMaxWidth) ++m_width;
+    return kGoOn;
+  }
+
   const uint8_t* m_pixels;
   size_t m_count;
   const LzwOptions& m_options;
+  const LzwLossy* m_lossy;
+  CCodeTree& m_tree;
   const uint8_t* m_alternative;
   int m_minSize, m_clearCode, m_firstFree, m_startWidth;
   CResetPolicy m_policy;
@@ -318,6 +481,51 @@ int MinCodeSizeFor(int highestIndex) {
 size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& options, std::vector<uint8_t>* out,
                    int* clears) {
   return CLzwEncoder(pixels, count, options, out).Run(clears);
+}
+
+bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, std::vector<uint8_t>* pixels) {
+  const int minSize = std::clamp(minCodeSize, 2, 8);
+  const int clearCode = 1 << minSize, endCode = clearCode + 1;
+  // Each code's string as its last index and the code before it, read back to front.
+  std::vector<uint16_t> prefix(kCodeLimit);
+  std::vector<uint8_t> suffix(kCodeLimit), first(kCodeLimit), string(kCodeLimit + 1);
+  for (int i = 0; i < clearCode; ++i) suffix[size_t(i)] = first[size_t(i)] = uint8_t(i);
+  pixels->clear();
+  pixels->reserve(count);
+  uint32_t acc = 0;
+  int held = 0, width = minSize + 1, nextCode = clearCode + 2, previous = -1;
+  size_t at = 0;
+  while (pixels->size() < count) {
+    while (held < width) {
+      if (at >= in.size()) return false;
+      acc |= uint32_t(in[at++]) << held;
+      held += 8;
+    }
+    const int code = int(acc & ((1u << width) - 1));
+    acc >>= width;
+    held -= width;
+    if (code == clearCode) {
+      width = minSize + 1;
+      nextCode = clearCode + 2;
+      previous = -1;
+      continue;
+    }
+    if (code == endCode || code > nextCode || (code == nextCode && previous < 0)) return false;
+    if (previous >= 0 && nextCode < kCodeLimit) {
+      // The entry a decoder makes: the previous string and the first index of this one.
+      prefix[size_t(nextCode)] = uint16_t(previous);
+      first[size_t(nextCode)] = first[size_t(previous)];
+      suffix[size_t(nextCode)] = code == nextCode ? first[size_t(previous)] : first[size_t(code)];
+      ++nextCode;
+      if (nextCode >= (1 << width) && width < kMaxWidth) ++width;
+    }
+    size_t length = 0;
+    for (int c = code; c >= clearCode; c = prefix[size_t(c)]) string[length++] = suffix[size_t(c)];
+    string[length++] = uint8_t(code >= clearCode ? first[size_t(code)] : code);
+    while (length > 0 && pixels->size() < count) pixels->push_back(string[--length]);
+    previous = code;
+  }
+  return true;
 }
 
 bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,

@@ -24,6 +24,24 @@ struct LzwPace {
   std::vector<uint64_t> bits;
 };
 
+// Lossy coding: a code may stand for a string whose colours come close to the pixels it
+// covers instead of matching them. Each pixel's colour may be off by at most `bound` (the
+// squared RGB distance); the transparent index stands only for itself and is never taken
+// for an opaque pixel, so what is transparent stays so and nothing else becomes it.
+struct LzwLossy {
+  const uint8_t* rgb = nullptr;  // red, green, blue of each index below 1 << minCodeSize
+  int transparent = -1;          // -1: none
+  int bound = 0;                 // 0: lossless
+  // Optional, both or neither, one per pixel in the stream's order, 0xAARRGGBB with alpha 0
+  // for nothing shown: what each pixel is to show on screen, and what the transparent index
+  // shows there (what lies beneath). With them the comparison is of what is shown: the
+  // transparent index may stand for a pixel whose colour lies within the bound of what shows
+  // beneath and an opaque index for a transparent pixel over such a colour, while a place
+  // that is to show nothing still takes only the transparent index over nothing.
+  const uint32_t* target = nullptr;
+  const uint32_t* beneath = nullptr;
+};
+
 struct LzwOptions {
   int minCodeSize = 8;  // 2..8; every index must be below 1 << minCodeSize
   LzwReset reset = LzwReset::kWhenFull;
@@ -48,6 +66,9 @@ struct LzwOptions {
   // and the one whose following code reaches furthest is written (the longest on a tie): a
   // shorter string can leave the next code a longer one. Each costs a walk of the dictionary.
   int lookahead = 0;
+  // Optional: lossy coding (see LzwLossy): every code the longest string within the bound.
+  // `alternative` and `lookahead` are not used with it.
+  const LzwLossy* lossy = nullptr;
 };
 
 // The smallest minimum code size that can hold `highestIndex` (at least 2: GIF allows no less).
@@ -70,6 +91,10 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
 // stream ends before its end code.
 bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint8_t* map, std::vector<uint8_t>* out,
                      bool* used = nullptr);
+
+// The `count` indices a stream LzwCompress wrote stands for, as a decoder reads them, into
+// `pixels`; false when the stream is damaged or ends before them.
+bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, std::vector<uint8_t>* pixels);
 
 // Bytes the stream takes inside a file: the code size byte, the data cut into sub-blocks of
 // at most 255 bytes with a length byte each, and the zero-length terminator.

@@ -61,10 +61,9 @@ std::string DescribePackage(const PackageBytes& bytes, const PackageLayout& p) {
 }
 
 int DescribePackage(const PackageBytes& bytes, std::string& out) {
-  std::string why;
-  const std::optional<PackageLayout> layout = ReadPackageLayout(bytes, &why);
+  const text::Expected<PackageLayout, std::string> layout = ReadPackageLayout(bytes);
   if (!layout) {
-    out = why + "\n";
+    out = layout.error() + "\n";
     return kExitDamaged;
   }
   out = DescribePackage(bytes, *layout);

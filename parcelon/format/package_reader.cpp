@@ -41,14 +41,11 @@ std::string CheckFields(const PackageTrailer& t) {
 
 }  // namespace
 
-std::optional<PackageLayout> LayoutOfPackage(const PackageTrailer& t, uint64_t fileSize, std::string* why) {
+text::Expected<PackageLayout, std::string> LayoutOfPackage(const PackageTrailer& t, uint64_t fileSize) {
   std::string problem = CheckFields(t);
   if (problem.empty() && !TrailerFits(t, fileSize))
     problem = std::string("The package is damaged or truncated: its parts do not fit the file.");
-  if (!problem.empty()) {
-    if (why) *why = problem;
-    return std::nullopt;
-  }
+  if (!problem.empty()) return text::Unexpected(problem);
   PackageLayout layout;
   layout.trailer = t;
   layout.fileSize = fileSize;
@@ -70,18 +67,12 @@ std::optional<PackageLayout> LayoutOfPackage(const PackageTrailer& t, uint64_t f
   return layout;
 }
 
-std::optional<PackageLayout> ReadPackageLayout(const PackageBytes& bytes, std::string* why) {
-  if (!bytes.readAt) {
-    if (why) *why = "The program cannot read its own file.";
-    return std::nullopt;
-  }
+text::Expected<PackageLayout, std::string> ReadPackageLayout(const PackageBytes& bytes) {
+  if (!bytes.readAt) return text::Unexpected(std::string("The program cannot read its own file."));
   PackageTrailer t;
-  if (bytes.size < kTrailerSize ||
-      !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t))) {
-    if (why) *why = "No animation is appended to this program.";
-    return std::nullopt;
-  }
-  return LayoutOfPackage(t, bytes.size, why);
+  if (bytes.size < kTrailerSize || !bytes.readAt(bytes.size - kTrailerSize, kTrailerSize, reinterpret_cast<char*>(&t)))
+    return text::Unexpected(std::string("No animation is appended to this program."));
+  return LayoutOfPackage(t, bytes.size);
 }
 
 std::string ReadBlock(const PackageBytes& bytes, const BlockPlace& place) {

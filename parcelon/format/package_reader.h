@@ -3,13 +3,13 @@
 // the appended blocks. Nothing is trusted: every size is checked against the file, every
 // code against the values our writer produces, before a byte of a block is read. Both
 // players (Linux and Windows) read packages through this one reader.
+#include "libs/text/expected.h"
 #include "parcelon/format/gif_frames.h"
 #include "parcelon/format/package_trailer.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace parcelon {
@@ -57,10 +57,10 @@ constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uin
 
 // The layout of a package of `fileSize` bytes whose last 180 bytes are `trailer`, or the
 // reason it is not a package we can show (English, one sentence).
-std::optional<PackageLayout> LayoutOfPackage(const PackageTrailer& trailer, uint64_t fileSize, std::string* why);
+text::Expected<PackageLayout, std::string> LayoutOfPackage(const PackageTrailer& trailer, uint64_t fileSize);
 
 // Reads the trailer of `bytes` and lays it out.
-std::optional<PackageLayout> ReadPackageLayout(const PackageBytes& bytes, std::string* why);
+text::Expected<PackageLayout, std::string> ReadPackageLayout(const PackageBytes& bytes);
 
 // The bytes of one block (the caller bounds its size by the limits above), or empty when
 // they cannot be read.

@@ -25,7 +25,8 @@ struct Alsa {
   decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
 };
 
-const Alsa* LoadAlsa(std::string* why) {
+// The library's calls, or why it cannot be had.
+text::Expected<const Alsa*, std::string> LoadAlsa() {
   static Alsa alsa;
   static bool loaded = [] {
     CLibrary lib({"libasound.so.2"});
@@ -37,8 +38,8 @@ const Alsa* LoadAlsa(std::string* why) {
     if (ok) lib.Keep();
     return ok;
   }();
-  if (!loaded && why) *why = "the sound library libasound.so.2 (ALSA) is not installed";
-  return loaded ? &alsa : nullptr;
+  if (!loaded) return text::Unexpected(std::string("the sound library libasound.so.2 (ALSA) is not installed"));
+  return &alsa;
 }
 
 snd_pcm_format_t FormatOf(show::SampleType type) {
@@ -67,11 +68,12 @@ void CAlsaOutput::Stop() {
 }
 
 void CAlsaOutput::Play(const show::SoundOpener& open, const std::function<void(const std::string&)>& failed) {
-  std::string why;
-  std::unique_ptr<show::ISampleSource> sound = open(&why);
-  if (!sound) return failed(why);
-  const Alsa* alsa = LoadAlsa(&why);
-  if (!alsa) return failed(why);
+  show::SoundResult opened = open();
+  if (!opened) return failed(opened.error());
+  const std::unique_ptr<show::ISampleSource> sound = std::move(*opened);
+  const text::Expected<const Alsa*, std::string> loaded = LoadAlsa();
+  if (!loaded) return failed(loaded.error());
+  const Alsa* alsa = *loaded;
   alsa->setErrorHandler(Quiet);
   snd_pcm_t* pcm = nullptr;
   if (const int e = alsa->open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0); e < 0)

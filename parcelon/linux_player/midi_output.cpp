@@ -61,11 +61,9 @@ class CFluidSource : public show::ISampleSource {
     if (m_synth) m_f.deleteSynth(m_synth);
     if (m_settings) m_f.deleteSettings(m_settings);
   }
-  bool Load(const std::string& midi, const std::string& font, std::string* why) {
-    const auto fail = [why](const char* text) {
-      if (why) *why = text;
-      return false;
-    };
+  // Done, or why FluidSynth cannot play the file.
+  text::Expected<void, std::string> Load(const std::string& midi, const std::string& font) {
+    const auto fail = [](const char* text) { return text::Unexpected(std::string(text)); };
     // FluidSynth prints its own complaints; ours on stderr say what matters.
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) m_f.setLog(level, nullptr, nullptr);
     if (!(m_settings = m_f.newSettings())) return fail("FluidSynth cannot start");
@@ -77,7 +75,7 @@ class CFluidSource : public show::ISampleSource {
     m_player = m_f.newPlayer(m_synth);
     if (!m_player || m_f.addMem(m_player, midi.data(), midi.size()) != FLUID_OK || m_f.play(m_player) != FLUID_OK)
       return fail("FluidSynth does not accept the MIDI file");
-    return true;
+    return {};
   }
   show::PcmFormat Format() const override { return {kRate, 2, show::SampleType::Int16}; }
   size_t Read(uint8_t* data, size_t size) override {
@@ -116,30 +114,21 @@ std::string FindSoundFont() {
   return {};
 }
 
-std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& font,
-                                                    std::string* why) {
+show::SoundResult OpenFluidSynth(const std::string& midi, const std::string& font) {
   const Fluid* f = LoadFluid();
-  if (!f) {
-    if (why) *why = "FluidSynth (libfluidsynth.so.3 or .so.2) is not installed";
-    return nullptr;
-  }
-  if (font.empty()) {
-    if (why) *why = "no General MIDI sound font is installed";
-    return nullptr;
-  }
-  if (midi.rfind("MThd", 0) != 0) {  // FluidSynth would take anything and play silence
-    if (why) *why = "the sound is not a standard MIDI file";
-    return nullptr;
-  }
+  if (!f) return text::Unexpected(std::string("FluidSynth (libfluidsynth.so.3 or .so.2) is not installed"));
+  if (font.empty()) return text::Unexpected(std::string("no General MIDI sound font is installed"));
+  if (midi.rfind("MThd", 0) != 0)  // FluidSynth would take anything and play silence
+    return text::Unexpected(std::string("the sound is not a standard MIDI file"));
   auto source = std::make_unique<CFluidSource>(*f);
-  if (!source->Load(midi, font, why)) return nullptr;
+  if (text::Expected<void, std::string> loaded = source->Load(midi, font); !loaded)
+    return text::Unexpected(std::move(loaded).error());
   return source;
 }
 
-std::unique_ptr<show::ISampleSource> OpenMidi(const std::string& midi, std::string* why) {
-  std::string fluidWhy;
-  if (auto fluid = OpenFluidSynth(midi, FindSoundFont(), &fluidWhy)) return fluid;
-  return show::OpenMidiSynth(midi, why);  // our own, whatever the machine lacks
+show::SoundResult OpenMidi(const std::string& midi) {
+  if (show::SoundResult fluid = OpenFluidSynth(midi, FindSoundFont())) return fluid;
+  return show::OpenMidiSynth(midi);  // our own, whatever the machine lacks
 }
 
 }  // namespace parcelon::linuxplayer

@@ -13,10 +13,9 @@ namespace parcelon::linuxplayer {
 // fonts where Debian, Ubuntu, Fedora and Arch install them. Empty when there is none.
 std::string FindSoundFont();
 
-std::unique_ptr<show::ISampleSource> OpenMidi(const std::string& midi, std::string* why);
+show::SoundResult OpenMidi(const std::string& midi);
 
-// FluidSynth alone (null with a reason when it, or the font, is missing or refuses the file).
-std::unique_ptr<show::ISampleSource> OpenFluidSynth(const std::string& midi, const std::string& soundFont,
-                                                    std::string* why);
+// FluidSynth alone (the reason when it, or the font, is missing or refuses the file).
+show::SoundResult OpenFluidSynth(const std::string& midi, const std::string& soundFont);
 
 }  // namespace parcelon::linuxplayer

@@ -143,14 +143,12 @@ show::MessagePlan MakeMessage(const PackageBytes& bytes, const PackageLayout& la
 
 }  // namespace
 
-std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
-                                           const PackageLayout& layout,
-                                           const std::function<void(const std::string&)>& report, std::string* why) {
+text::Expected<show::ShowPlan, std::string> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
+                                                         const PackageLayout& layout,
+                                                         const std::function<void(const std::string&)>& report) {
   auto frames = std::make_unique<CGifSource>();
-  if (!frames->Open(ReadBlock(bytes, layout.gif))) {
-    if (why) *why = "The animation in the package is damaged.";
-    return std::nullopt;
-  }
+  if (!frames->Open(ReadBlock(bytes, layout.gif)))
+    return text::Unexpected(std::string("The animation in the package is damaged."));
   show::ShowPlan plan;
   plan.frames = std::move(frames);
   const PackageTrailer& t = layout.trailer;
@@ -164,14 +162,11 @@ std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const Packag
   if (layout.sound.Present()) {
     const BlockPlace place = layout.sound;
     if (t.soundKind == kKindWave) {
-      plan.sound = [path, place](std::string* why) { return show::OpenWave(path, place.offset, place.size, why); };
+      plan.sound = [path, place] { return show::OpenWave(path, place.offset, place.size); };
     } else {
-      plan.sound = [bytes, place](std::string* why) -> std::unique_ptr<show::ISampleSource> {
-        if (place.size > kMaxMidiBytes) {
-          if (why) *why = "the MIDI file is too large";
-          return nullptr;
-        }
-        return OpenMidi(ReadBlock(bytes, place), why);
+      plan.sound = [bytes, place]() -> show::SoundResult {
+        if (place.size > kMaxMidiBytes) return text::Unexpected(std::string("the MIDI file is too large"));
+        return OpenMidi(ReadBlock(bytes, place));
       };
     }
   }

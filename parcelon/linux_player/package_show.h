@@ -15,12 +15,12 @@ namespace parcelon::linuxplayer {
 // the canvas, 256 MiB a frame (one frame is held at a time).
 constexpr GifLimits kAnimationLimits{uint64_t(1) << 24, uint64_t(256) << 20, uint64_t(1) << 24};
 
-// The plan for the package in `path` laid out as `layout`; empty with the reason (one English
-// sentence) when its animation cannot be shown. `report` receives the lines about parts that
+// The plan for the package in `path` laid out as `layout`, or the reason (one English
+// sentence) its animation cannot be shown. `report` receives the lines about parts that
 // are left out (a damaged logo, a style that cannot be drawn).
-std::optional<show::ShowPlan> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
-                                           const PackageLayout& layout,
-                                           const std::function<void(const std::string&)>& report, std::string* why);
+text::Expected<show::ShowPlan, std::string> MakeShowPlan(const std::string& path, const PackageBytes& bytes,
+                                                         const PackageLayout& layout,
+                                                         const std::function<void(const std::string&)>& report);
 
 // The package's file as package bytes, read with pread (the player's own file, through
 // /proc/self/exe, so a package moved or deleted while it starts is still read whole).

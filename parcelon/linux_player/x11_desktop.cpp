@@ -130,18 +130,18 @@ class CX11Window : public show::IShowWindow {
   bool m_shown = false, m_mapped = false;
 };
 
-std::unique_ptr<CX11Desktop> CX11Desktop::Open(std::string* why) {
+text::Expected<std::unique_ptr<CX11Desktop>, std::string> CX11Desktop::Open() {
   std::unique_ptr<CX11Desktop> desktop(new CX11Desktop());
-  if (!desktop->Init(why)) return nullptr;
+  if (text::Expected<void, std::string> ready = desktop->Init(); !ready)
+    return text::Unexpected(std::move(ready).error());
   return desktop;
 }
 
-bool CX11Desktop::Init(std::string* why) {
+text::Expected<void, std::string> CX11Desktop::Init() {
   m_display = XOpenDisplay(nullptr);
-  if (!m_display) {
-    if (why) *why = "there is no X display to show the animation on (DISPLAY is not set or cannot be reached).";
-    return false;
-  }
+  if (!m_display)
+    return text::Unexpected(
+        std::string("there is no X display to show the animation on (DISPLAY is not set or cannot be reached)."));
   Display* d = m_display;
   m_screen = DefaultScreen(d);
   m_root = RootWindow(d, m_screen);
@@ -163,8 +163,7 @@ bool CX11Desktop::Init(std::string* why) {
     m_depth = DefaultDepth(d, m_screen);
     if (visual->c_class != TrueColor || m_depth < 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
         visual->blue_mask != 0xFF) {
-      if (why) *why = "the display does not have 24-bit colour.";
-      return false;
+      return text::Unexpected(std::string("the display does not have 24-bit colour."));
     }
     m_visual = visual;
     m_colormap = DefaultColormap(d, m_screen);
@@ -190,7 +189,7 @@ bool CX11Desktop::Init(std::string* why) {
     XSetErrorHandler(old);
     m_escapeGrabbed = !g_grabFailed;
   }
-  return true;
+  return {};
 }
 
 CX11Desktop::~CX11Desktop() {

@@ -5,6 +5,7 @@
 // else the default visual and a shape (the X shape extension) cut from the picture's opaque
 // pixels. Esc is grabbed on the root window for the length of the show, so it ends the show
 // even after a click on a see-through pixel went to the window below.
+#include "libs/text/expected.h"
 #include "parcelon/show/show.h"
 
 #include <memory>
@@ -25,8 +26,8 @@ class CSteadyClock : public show::IShowClock {
 
 class CX11Desktop : public show::IShowDesktop {
  public:
-  // The display of $DISPLAY; null with a reason when there is none we can draw on.
-  static std::unique_ptr<CX11Desktop> Open(std::string* why);
+  // The display of $DISPLAY, or the reason there is none we can draw on.
+  static text::Expected<std::unique_ptr<CX11Desktop>, std::string> Open();
   ~CX11Desktop() override;
 
   std::unique_ptr<show::IShowWindow> CreateWindow(int width, int height) override;
@@ -40,7 +41,7 @@ class CX11Desktop : public show::IShowDesktop {
 
  private:
   CX11Desktop() = default;
-  bool Init(std::string* why);
+  text::Expected<void, std::string> Init();
 
   Display* m_display = nullptr;
   int m_screen = 0;

@@ -24,21 +24,23 @@ class CMidiRenderer : public QIODevice {
     if (m_settings) delete_fluid_settings(m_settings);
   }
 
-  bool Load(const QByteArray& midi, const QString& soundFont, QString* why) {
+  // Done, or why FluidSynth cannot play the file.
+  text::Expected<void, QString> Load(const QByteArray& midi, const QString& soundFont) {
     m_settings = new_fluid_settings();
-    if (!m_settings) return Fail(why, "FluidSynth cannot start");
+    if (!m_settings) return Fail("FluidSynth cannot start");
     fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
     // Samples of the (large) sound font are loaded when an instrument first needs them.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
-    if (!m_synth) return Fail(why, "FluidSynth cannot start");
+    if (!m_synth) return Fail("FluidSynth cannot start");
     if (fluid_synth_sfload(m_synth, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
-      return Fail(why, "the sound font cannot be loaded");
+      return Fail("the sound font cannot be loaded");
     m_player = new_fluid_player(m_synth);
     if (!m_player || fluid_player_add_mem(m_player, midi.constData(), size_t(midi.size())) != FLUID_OK ||
         fluid_player_play(m_player) != FLUID_OK)
-      return Fail(why, "FluidSynth does not accept the MIDI file");
-    return open(QIODevice::ReadOnly);
+      return Fail("FluidSynth does not accept the MIDI file");
+    if (!open(QIODevice::ReadOnly)) return text::Unexpected(QString());
+    return {};
   }
 
   bool isSequential() const override { return true; }
@@ -56,10 +58,7 @@ class CMidiRenderer : public QIODevice {
 
  private:
   bool Playing() const { return m_player && fluid_player_get_status(m_player) == FLUID_PLAYER_PLAYING; }
-  static bool Fail(QString* why, const char* text) {
-    if (why) *why = QString::fromLatin1(text);
-    return false;
-  }
+  static text::Unexpected<QString> Fail(const char* text) { return text::Unexpected(QString::fromLatin1(text)); }
 
   fluid_settings_t* m_settings = nullptr;
   fluid_synth_t* m_synth = nullptr;
@@ -78,19 +77,16 @@ QString FindSoundFont() {
   return {};
 }
 
-std::optional<SoundStream> OpenMidiSound(const QByteArray& midi, const QString& soundFont, QString* why) {
-  if (soundFont.isEmpty()) {
-    if (why) *why = QStringLiteral("no General MIDI sound font is installed (Debian: fluid-soundfont-gm)");
-    return std::nullopt;
-  }
-  if (!midi.startsWith("MThd")) {  // FluidSynth would take anything and play silence
-    if (why) *why = QStringLiteral("the sound is not a standard MIDI file");
-    return std::nullopt;
-  }
+SoundResult OpenMidiSound(const QByteArray& midi, const QString& soundFont) {
+  if (soundFont.isEmpty())
+    return text::Unexpected(QStringLiteral("no General MIDI sound font is installed (Debian: fluid-soundfont-gm)"));
+  if (!midi.startsWith("MThd"))  // FluidSynth would take anything and play silence
+    return text::Unexpected(QStringLiteral("the sound is not a standard MIDI file"));
   // FluidSynth prints its own complaints; ours on stderr say what matters.
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
   auto renderer = std::make_unique<CMidiRenderer>();
-  if (!renderer->Load(midi, soundFont, why)) return std::nullopt;
+  if (text::Expected<void, QString> loaded = renderer->Load(midi, soundFont); !loaded)
+    return text::Unexpected(std::move(loaded).error());
   return SoundStream{{kRate, kChannels, SampleType::Int16}, std::move(renderer)};
 }
 

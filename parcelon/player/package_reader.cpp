@@ -3,22 +3,14 @@
 #include <QFile>
 
 namespace parcelon {
-namespace {
-
-std::optional<PackageLayout> WithReason(std::optional<PackageLayout> layout, const std::string& reason, QString* why) {
-  if (!layout && why) *why = QString::fromStdString(reason);
-  return layout;
-}
-
-}  // namespace
-
 PackageBytes OpenPackageFile(const QString& path) {
   return OpenPackageFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
-std::optional<PackageLayout> ReadPackageLayout(const QString& path, QString* why) {
-  std::string reason;
-  return WithReason(ReadPackageLayout(OpenPackageFile(path), &reason), reason, why);
+text::Expected<PackageLayout, QString> ReadPackageLayout(const QString& path) {
+  text::Expected<PackageLayout, std::string> layout = ReadPackageLayout(OpenPackageFile(path));
+  if (!layout) return text::Unexpected(QString::fromStdString(layout.error()));
+  return std::move(*layout);
 }
 
 QByteArray ReadBlock(const QString& path, const BlockPlace& place) {

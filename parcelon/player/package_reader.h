@@ -9,9 +9,9 @@
 
 namespace parcelon {
 
-// The trailer of the file at `path`, laid out; empty with the reason when the file is not a
-// package that can be shown.
-std::optional<PackageLayout> ReadPackageLayout(const QString& path, QString* why);
+// The trailer of the file at `path`, laid out, or the reason the file is not a package that
+// can be shown.
+text::Expected<PackageLayout, QString> ReadPackageLayout(const QString& path);
 
 // The bytes of one block, or empty when the file cannot be read there.
 QByteArray ReadBlock(const QString& path, const BlockPlace& place);

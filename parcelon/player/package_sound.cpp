@@ -2,19 +2,13 @@
 
 namespace parcelon {
 
-std::optional<SoundStream> OpenPackageSound(const QString& path, const PackageLayout& layout, QString* why) {
-  if (!layout.sound.Present()) return std::nullopt;
-  if (layout.trailer.soundKind == kKindWave) return OpenWaveSound(path, layout.sound, why);
-  if (layout.sound.size > kMaxMidiBytes) {
-    if (why) *why = QStringLiteral("the MIDI file is too large");
-    return std::nullopt;
-  }
+SoundResult OpenPackageSound(const QString& path, const PackageLayout& layout) {
+  if (!layout.sound.Present()) return text::Unexpected(QStringLiteral("the package has no sound"));
+  if (layout.trailer.soundKind == kKindWave) return OpenWaveSound(path, layout.sound);
+  if (layout.sound.size > kMaxMidiBytes) return text::Unexpected(QStringLiteral("the MIDI file is too large"));
   const QByteArray midi = ReadBlock(path, layout.sound);
-  if (midi.isEmpty()) {
-    if (why) *why = QStringLiteral("the sound cannot be read");
-    return std::nullopt;
-  }
-  return OpenMidiSound(midi, FindSoundFont(), why);
+  if (midi.isEmpty()) return text::Unexpected(QStringLiteral("the sound cannot be read"));
+  return OpenMidiSound(midi, FindSoundFont());
 }
 
 }  // namespace parcelon

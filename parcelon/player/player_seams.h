@@ -18,9 +18,9 @@ class IClock {
 class IAudioOutput {
  public:
   virtual ~IAudioOutput() = default;
-  // Starts playing `sound` (the output owns it from now on); false with a reason when it
-  // cannot. Having no audio device at all is not a failure: the output stays silent.
-  virtual bool Start(SoundStream sound, QString* why) = 0;
+  // Starts playing `sound` (the output owns it from now on), or says why it cannot. Having
+  // no audio device at all is not a failure: the output stays silent.
+  virtual text::Expected<void, QString> Start(SoundStream sound) = 0;
   virtual void Stop() = 0;
 };
 

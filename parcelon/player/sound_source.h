@@ -2,6 +2,7 @@
 // The package's sound as PCM samples for an audio output: a WAVE file is streamed straight
 // from the package (its sample data never read whole); a MIDI file is rendered by
 // FluidSynth with a General MIDI sound font of the system.
+#include "libs/text/expected.h"
 #include "parcelon/player/package_reader.h"
 
 #include <QFile>
@@ -43,20 +44,23 @@ class CFileRange : public QIODevice {
   uint64_t m_offset, m_size, m_pos = 0;
 };
 
+// A sound ready to be played, or why it cannot be (English, no full stop).
+using SoundResult = text::Expected<SoundStream, QString>;
+
 // The WAVE file in `place` of the package: its "fmt " chunk (PCM of 8, 16 or 32 bits, or
-// 32-bit float, also in the extensible form) and a stream over its "data" chunk. Empty with
-// a reason when the file is not one we can play.
-std::optional<SoundStream> OpenWaveSound(const QString& packagePath, const BlockPlace& place, QString* why);
+// 32-bit float, also in the extensible form) and a stream over its "data" chunk, or why the
+// file is not one we can play.
+SoundResult OpenWaveSound(const QString& packagePath, const BlockPlace& place);
 
 // Sound fonts tried in order: the one named by PARCELON_SOUNDFONT, then Debian's default
 // General MIDI font and the fonts of fluid-soundfont-gm and timgm6mb-soundfont.
 QString FindSoundFont();
 
-// The MIDI file `midi` rendered as 16-bit stereo at 44.1 kHz; empty with a reason when
-// there is no sound font or FluidSynth refuses the file.
-std::optional<SoundStream> OpenMidiSound(const QByteArray& midi, const QString& soundFont, QString* why);
+// The MIDI file `midi` rendered as 16-bit stereo at 44.1 kHz, or why not: there is no sound
+// font or FluidSynth refuses the file.
+SoundResult OpenMidiSound(const QByteArray& midi, const QString& soundFont);
 
 // Either of the two for the package's sound entry.
-std::optional<SoundStream> OpenPackageSound(const QString& packagePath, const PackageLayout& layout, QString* why);
+SoundResult OpenPackageSound(const QString& packagePath, const PackageLayout& layout);
 
 }  // namespace parcelon

@@ -15,33 +15,25 @@ uint32_t U32(const char* p) {
 }
 uint16_t U16(const char* p) { return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8)); }
 
-bool Fail(QString* why, const char* text) {
-  if (why) *why = QString::fromLatin1(text);
-  return false;
-}
+text::Unexpected<QString> Fail(const char* text) { return text::Unexpected(QString::fromLatin1(text)); }
 
-std::nullopt_t NoSound(QString* why, const char* text) {
-  Fail(why, text);
-  return std::nullopt;
-}
-
-// The "fmt " chunk body → format; false for encodings we do not play.
-bool ParseFormat(const QByteArray& body, PcmFormat& format, QString* why) {
-  if (body.size() < 16) return Fail(why, "the WAVE format chunk is too short");
+// The "fmt " chunk body → format, or why it is an encoding we do not play.
+text::Expected<void, QString> ParseFormat(const QByteArray& body, PcmFormat& format) {
+  if (body.size() < 16) return Fail("the WAVE format chunk is too short");
   uint16_t tag = U16(body.constData());
   const uint32_t channels = U16(body.constData() + 2), rate = U32(body.constData() + 4);
   const uint16_t bits = U16(body.constData() + 14);
   if (tag == kFormatExtensible && body.size() >= 26) tag = U16(body.constData() + 24);  // the sub-format's first word
   if (channels == 0 || channels > kMaxChannels || rate == 0 || rate > kMaxRate)
-    return Fail(why, "the WAVE file has no usable channel count or sample rate");
+    return Fail("the WAVE file has no usable channel count or sample rate");
   format.channels = int(channels);
   format.sampleRate = int(rate);
   if (tag == kFormatPcm && bits == 8) format.type = SampleType::UInt8;
   else if (tag == kFormatPcm && bits == 16) format.type = SampleType::Int16;
   else if (tag == kFormatPcm && bits == 32) format.type = SampleType::Int32;
   else if (tag == kFormatFloat && bits == 32) format.type = SampleType::Float;
-  else return Fail(why, "the WAVE file is not 8-, 16- or 32-bit PCM or 32-bit float (compressed sound is not played)");
-  return true;
+  else return Fail("the WAVE file is not 8-, 16- or 32-bit PCM or 32-bit float (compressed sound is not played)");
+  return {};
 }
 
 }  // namespace
@@ -65,14 +57,13 @@ qint64 CFileRange::readData(char* data, qint64 maxSize) {
   return got;
 }
 
-std::optional<SoundStream> OpenWaveSound(const QString& path, const BlockPlace& place, QString* why) {
+SoundResult OpenWaveSound(const QString& path, const BlockPlace& place) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset)))
-    return NoSound(why, "the sound cannot be read");
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset))) return Fail("the sound cannot be read");
   const QByteArray head = file.read(12);
   if (head.size() < 12 || std::memcmp(head.constData(), "RIFF", 4) != 0 ||
       std::memcmp(head.constData() + 8, "WAVE", 4) != 0)
-    return NoSound(why, "the sound is not a RIFF WAVE file");
+    return Fail("the sound is not a RIFF WAVE file");
   PcmFormat format;
   bool haveFormat = false;
   uint64_t at = 12;
@@ -85,19 +76,20 @@ std::optional<SoundStream> OpenWaveSound(const QString& path, const BlockPlace& 
     const uint64_t body = at + 8;
     const uint64_t room = place.size - body;
     if (std::memcmp(header.constData(), "fmt ", 4) == 0) {
-      if (length > room || length > 256) return NoSound(why, "the WAVE format chunk is damaged");
-      if (!ParseFormat(file.read(qint64(length)), format, why)) return std::nullopt;
+      if (length > room || length > 256) return Fail("the WAVE format chunk is damaged");
+      if (text::Expected<void, QString> parsed = ParseFormat(file.read(qint64(length)), format); !parsed)
+        return text::Unexpected(std::move(parsed).error());
       haveFormat = true;
     } else if (std::memcmp(header.constData(), "data", 4) == 0) {
-      if (!haveFormat) return NoSound(why, "the WAVE file has its samples before its format");
+      if (!haveFormat) return Fail("the WAVE file has its samples before its format");
       // A data chunk longer than what is there (a file cut short) plays what there is.
       auto samples = std::make_unique<CFileRange>(path, place.offset + body, std::min(length, room));
-      if (!samples->open(QIODevice::ReadOnly)) return NoSound(why, "the sound cannot be read");
+      if (!samples->open(QIODevice::ReadOnly)) return Fail("the sound cannot be read");
       return SoundStream{format, std::move(samples)};
     }
     at = body + length + (length & 1);  // chunks are padded to even sizes
   }
-  return NoSound(why, "the WAVE file has no samples");
+  return Fail("the WAVE file has no samples");
 }
 
 }  // namespace parcelon

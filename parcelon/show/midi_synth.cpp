@@ -215,13 +215,10 @@ class CMidiSynth : public ISampleSource {
 
 }  // namespace
 
-std::unique_ptr<ISampleSource> OpenMidiSynth(std::string_view midi, std::string* why) {
+SoundResult OpenMidiSynth(std::string_view midi) {
   std::vector<Track> raw;
   uint32_t division = 480;
-  if (!ReadTracks(midi, raw, division)) {
-    if (why) *why = "the sound is not a standard MIDI file";
-    return nullptr;
-  }
+  if (!ReadTracks(midi, raw, division)) return text::Unexpected(std::string("the sound is not a standard MIDI file"));
   // Ticks to seconds through the tempo map (microseconds a quarter note, 120 a minute first).
   std::vector<Event> events;
   double seconds = 0;
@@ -238,10 +235,7 @@ std::unique_ptr<ISampleSource> OpenMidiSynth(std::string_view midi, std::string*
     anyNote = anyNote || ((t.status & 0xF0) == 0x90 && t.b > 0);
     events.push_back({seconds, t.status, t.a, t.b});
   }
-  if (!anyNote) {
-    if (why) *why = "the MIDI file has no notes";
-    return nullptr;
-  }
+  if (!anyNote) return text::Unexpected(std::string("the MIDI file has no notes"));
   return std::make_unique<CMidiSynth>(std::move(events));
 }
 

@@ -14,8 +14,8 @@ namespace parcelon::show {
 
 constexpr int kSynthRate = 44100;
 
-// The MIDI file rendered as 16-bit stereo at 44.1 kHz; null with a reason when the bytes are
-// not a standard MIDI file with at least one note.
-std::unique_ptr<ISampleSource> OpenMidiSynth(std::string_view midi, std::string* why);
+// The MIDI file rendered as 16-bit stereo at 44.1 kHz, or why not: the bytes are not a
+// standard MIDI file with at least one note.
+SoundResult OpenMidiSynth(std::string_view midi);
 
 }  // namespace parcelon::show

@@ -40,8 +40,8 @@ class IShowDesktop {
   virtual IntRect Area() const = 0;      // where windows may go (without panels)
 };
 
-// Opens the sound (reads a WAVE file's header, loads a synthesiser); null with a reason.
-using SoundOpener = std::function<std::unique_ptr<ISampleSource>(std::string* why)>;
+// Opens the sound (reads a WAVE file's header, loads a synthesiser), or says why it cannot.
+using SoundOpener = std::function<SoundResult()>;
 
 class IAudioOutput {
  public:

@@ -20,10 +20,7 @@ uint32_t U32(const uint8_t* p) {
 }
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-std::unique_ptr<ISampleSource> Fail(std::string* why, const char* text) {
-  if (why) *why = text;
-  return nullptr;
-}
+text::Unexpected<std::string> Fail(const char* text) { return text::Unexpected(std::string(text)); }
 
 // Whole reads at a position of the file, retried when interrupted.
 bool ReadAt(int fd, uint64_t at, void* data, size_t size) {
@@ -151,20 +148,16 @@ class CImaSource : public ISampleSource {
   size_t m_at = 0;
 };
 
-// The "fmt " chunk body → format; false with a reason for encodings we do not play.
-// `imaBlock` is set to the block size of IMA ADPCM, else 0.
-bool ParseFormat(const std::vector<uint8_t>& body, PcmFormat& format, size_t& imaBlock, std::string* why) {
-  const auto fail = [why](const char* text) {
-    if (why) *why = text;
-    return false;
-  };
-  if (body.size() < 16) return fail("the WAVE format chunk is too short");
+// The "fmt " chunk body → format, or why it is an encoding we do not play. `imaBlock` is
+// set to the block size of IMA ADPCM, else 0.
+text::Expected<void, std::string> ParseFormat(const std::vector<uint8_t>& body, PcmFormat& format, size_t& imaBlock) {
+  if (body.size() < 16) return Fail("the WAVE format chunk is too short");
   uint16_t tag = U16(body.data());
   const uint32_t channels = U16(body.data() + 2), rate = U32(body.data() + 4);
   const uint16_t bits = U16(body.data() + 14);
   if (tag == kFormatExtensible && body.size() >= 26) tag = U16(body.data() + 24);  // the sub-format's first word
   if (channels == 0 || channels > kMaxChannels || rate == 0 || rate > kMaxRate)
-    return fail("the WAVE file has no usable channel count or sample rate");
+    return Fail("the WAVE file has no usable channel count or sample rate");
   format.channels = int(channels);
   format.sampleRate = int(rate);
   if (tag == kFormatPcm && bits == 8) format.type = SampleType::UInt8;
@@ -173,15 +166,15 @@ bool ParseFormat(const std::vector<uint8_t>& body, PcmFormat& format, size_t& im
   else if (tag == kFormatFloat && bits == 32) format.type = SampleType::Float;
   else if (tag == kFormatImaAdpcm && bits == 4 && U16(body.data() + 12) >= 4 * channels + 4)
     imaBlock = U16(body.data() + 12);
-  else return fail("the WAVE file is not 8-, 16- or 32-bit PCM, 32-bit float or IMA ADPCM");
-  return true;
+  else return Fail("the WAVE file is not 8-, 16- or 32-bit PCM, 32-bit float or IMA ADPCM");
+  return {};
 }
 
 }  // namespace
 
-std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset, uint64_t size, std::string* why) {
+SoundResult OpenWave(const std::string& path, uint64_t offset, uint64_t size) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(why, "the sound cannot be read");
+  if (fd < 0) return Fail("the sound cannot be read");
   struct Closer {
     int fd;
     bool keep = false;
@@ -192,7 +185,7 @@ std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset
   uint8_t head[12];
   if (size < 12 || !ReadAt(fd, offset, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "WAVE", 4) != 0)
-    return Fail(why, "the sound is not a RIFF WAVE file");
+    return Fail("the sound is not a RIFF WAVE file");
   PcmFormat format;
   size_t imaBlock = 0;
   bool haveFormat = false;
@@ -203,13 +196,14 @@ std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset
     if (!ReadAt(fd, offset + at, header, 8)) break;
     const uint64_t length = U32(header + 4), body = at + 8, room = size - body;
     if (std::memcmp(header, "fmt ", 4) == 0) {
-      if (length > room || length > 256) return Fail(why, "the WAVE format chunk is damaged");
+      if (length > room || length > 256) return Fail("the WAVE format chunk is damaged");
       std::vector<uint8_t> bytes(length);
-      if (!ReadAt(fd, offset + body, bytes.data(), bytes.size())) return Fail(why, "the sound cannot be read");
-      if (!ParseFormat(bytes, format, imaBlock, why)) return nullptr;
+      if (!ReadAt(fd, offset + body, bytes.data(), bytes.size())) return Fail("the sound cannot be read");
+      if (text::Expected<void, std::string> parsed = ParseFormat(bytes, format, imaBlock); !parsed)
+        return text::Unexpected(std::move(parsed).error());
       haveFormat = true;
     } else if (std::memcmp(header, "data", 4) == 0) {
-      if (!haveFormat) return Fail(why, "the WAVE file has its samples before its format");
+      if (!haveFormat) return Fail("the WAVE file has its samples before its format");
       closer.keep = true;
       // A data chunk longer than what is there (a file cut short) plays what there is.
       if (imaBlock == 0) return std::make_unique<CWaveSource>(fd, format, offset + body, std::min(length, room));
@@ -221,7 +215,7 @@ std::unique_ptr<ISampleSource> OpenWave(const std::string& path, uint64_t offset
     }
     at = body + length + (length & 1);  // chunks are padded to even sizes
   }
-  return Fail(why, "the WAVE file has no samples");
+  return Fail("the WAVE file has no samples");
 }
 
 }  // namespace parcelon::show

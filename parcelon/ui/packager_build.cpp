@@ -40,8 +40,8 @@ bool CPackagerDlg::ValidateGif() {
   }
   // The animation is copied as it is and decoded only by the player: a file it cannot show
   // is refused here rather than packed into a program that reports damage.
-  if (const QString problem = PackedGifProblem(m_gifPath); !problem.isEmpty()) {
-    const QString text = common::FormatText(platform::LoadString(IDS_GIF_NOT_PACKABLE), {m_gifPath, problem});
+  if (const text::Expected<void, QString> packable = CheckPackedGif(m_gifPath); !packable) {
+    const QString text = common::FormatText(platform::LoadString(IDS_GIF_NOT_PACKABLE), {m_gifPath, packable.error()});
     return Refuse(IDC_GIF_EDIT, text, IDS_CAPTION_ACCESS), false;
   }
   return true;
@@ -141,11 +141,12 @@ void CPackagerDlg::OnOK() {
     edit->selectAll();
   };
   const bool existed = QFileInfo::exists(m_outputPath);
-  QString reason;
-  if (WritePackage(job, trailer, &reason)) {
+  const files::FileResult written = WritePackage(job, trailer);
+  if (written) {
     EndDialog(win::IDOK);  // the caller shows the "ready" box
     return;
   }
+  const QString& reason = written.error().reason;
   // The program's message, then the system's reason on a line of its own.
   const QString text =
       platform::LoadString(IDS_WRITE_FAILED) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);

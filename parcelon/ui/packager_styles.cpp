@@ -35,7 +35,7 @@ bool CopyStyleFile(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxStyleBytes) return false;
   const QByteArray bytes = in.readAll();
-  return files::WriteFileAtomically(target, bytes.constData(), size_t(bytes.size()));
+  return files::WriteFileAtomically(target, bytes.constData(), size_t(bytes.size())).has_value();
 }
 
 uint32_t ImportKind(const QString& path) {

@@ -64,10 +64,9 @@ int Refuse(const std::string& why) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const parcelon::PackageBytes bytes = OwnFile();
   if (HasArgument(L"--describe")) return Describe(bytes);
-  std::string why;
-  const std::optional<parcelon::PackageLayout> layout = parcelon::ReadPackageLayout(bytes, &why);
-  if (!layout) return Refuse(why);
+  const text::Expected<parcelon::PackageLayout, std::string> layout = parcelon::ReadPackageLayout(bytes);
+  if (!layout) return Refuse(layout.error());
   parcelon::win::CShow show(bytes, *layout);
-  if (!show.Begin(&why)) return Refuse(why);
+  if (const text::Expected<void, std::string> begun = show.Begin(); !begun) return Refuse(begun.error());
   return show.Run();
 }

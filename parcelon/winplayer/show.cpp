@@ -78,17 +78,15 @@ CShow::~CShow() {
   if (m_animation) DestroyWindow(m_animation);
 }
 
-bool CShow::Begin(std::string* why) {
+text::Expected<void, std::string> CShow::Begin() {
   if (m_layout.style.Present() && m_layout.trailer.styleKind == kKindGif) {
     // A style picture's own size is the message box's: one beyond the budget would take
     // gigabytes later, when the box is drawn; the package is refused before anything shows.
     const std::string head = ReadBlock(m_bytes, {m_layout.style.offset, std::min<uint32_t>(m_layout.style.size, 10)});
-    if (GifScreenPixels(reinterpret_cast<const uint8_t*>(head.data()), head.size()) > kMaxFramePixels) {
-      *why = "The message box picture in the package is damaged.";
-      return false;
-    }
+    if (GifScreenPixels(reinterpret_cast<const uint8_t*>(head.data()), head.size()) > kMaxFramePixels)
+      return text::Unexpected(std::string("The message box picture in the package is damaged."));
   }
-  if (!OpenAnimation(why)) return false;
+  if (text::Expected<void, std::string> opened = OpenAnimation(); !opened) return opened;
   LoadLogo();
 
   WNDCLASSEXW wc{};
@@ -106,10 +104,7 @@ bool CShow::Begin(std::string* why) {
   m_to = Point(show::PositionFor(m_layout.trailer.lastPosition, area, size.width, size.height, RandomNumber));
   m_at = m_from;
   m_animation = MakeWindow(L"Parcelon animation", m_from, size);
-  if (!m_animation) {
-    *why = "The animation window cannot be made.";
-    return false;
-  }
+  if (!m_animation) return text::Unexpected(std::string("The animation window cannot be made."));
   m_start = NowMs();
   m_playback->Start(m_start);
   m_canvas->ShowFrame(0, Decode(0));
@@ -117,18 +112,17 @@ bool CShow::Begin(std::string* why) {
   Bring(m_animation);
   Trace(Place("area", {m_area.left, m_area.top}, {m_area.width, m_area.height}));
   Trace(Place("frame 0", m_at, size));
-  std::string soundProblem;
-  if (!m_sound.Start(m_bytes, m_layout, &soundProblem))
-    ReportToStderr("the sound is not played: " + soundProblem + ".");
+  if (const text::Expected<void, std::string> sound = m_sound.Start(m_bytes, m_layout); !sound)
+    ReportToStderr("the sound is not played: " + sound.error() + ".");
   if (BenchFirstFrame()) {
     Finish();
-    return true;
+    return {};
   }
   Schedule(m_start);
-  return true;
+  return {};
 }
 
-bool CShow::OpenAnimation(std::string* why) {
+text::Expected<void, std::string> CShow::OpenAnimation() {
   m_gif = ReadBlock(m_bytes, m_layout.gif);
   const auto* data = reinterpret_cast<const uint8_t*>(m_gif.data());
   if (m_reader.Open(data, m_gif.size(), kAnimationLimits))
@@ -137,15 +131,13 @@ bool CShow::OpenAnimation(std::string* why) {
   ShowSize size;
   if (!m_controls.empty()) size = CanvasSizeOf(m_reader.Screen(), m_controls.front());
   if (m_controls.empty() || size.Empty() ||
-      CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels) {
-    *why = "The animation in the package is damaged.";
-    return false;
-  }
+      CanvasPixels(m_reader.Screen(), m_controls.front()) > kAnimationLimits.screenPixels)
+    return text::Unexpected(std::string("The animation in the package is damaged."));
   m_canvas = std::make_unique<CCanvas>(size);
   std::vector<int> delays;
   for (const GifFrame& f : m_controls) delays.push_back(FrameDelayMs(f.delay));
   m_playback = std::make_unique<CPlayback>(delays, PlaysOf(m_layout.trailer));
-  return true;
+  return {};
 }
 
 void CShow::LoadLogo() {

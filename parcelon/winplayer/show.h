@@ -23,9 +23,9 @@ class CShow {
   CShow(PackageBytes bytes, PackageLayout layout);
   ~CShow();
 
-  // Reads what the show needs before anything is shown; false with the reason (the
-  // package is damaged) when it cannot be shown.
-  bool Begin(std::string* why);
+  // Reads what the show needs before anything is shown; the reason (the package is
+  // damaged) when it cannot be shown.
+  text::Expected<void, std::string> Begin();
   // Runs the message loop until the show has ended; the program's exit code.
   int Run();
 
@@ -33,7 +33,7 @@ class CShow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
 
-  bool OpenAnimation(std::string* why);
+  text::Expected<void, std::string> OpenAnimation();
   void LoadLogo();
   HWND MakeWindow(const wchar_t* title, ShowPoint at, ShowSize size);
   void Present(HWND window, const Pixels& pixels, ShowSize size, ShowPoint at);

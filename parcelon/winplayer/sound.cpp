@@ -29,39 +29,28 @@ bool WriteWhole(const std::wstring& path, const std::string& bytes) {
 
 }  // namespace
 
-bool CSound::Start(const PackageBytes& bytes, const PackageLayout& layout, std::string* why) {
+text::Expected<void, std::string> CSound::Start(const PackageBytes& bytes, const PackageLayout& layout) {
   const BlockPlace& place = layout.sound;
-  if (!place.Present()) return true;
+  if (!place.Present()) return {};
   if (layout.trailer.soundKind == kKindWave) {
-    if (place.size > kMaxWaveBytes) {
-      *why = "the WAVE sound is too large to be played";
-      return false;
-    }
+    if (place.size > kMaxWaveBytes) return text::Unexpected(std::string("the WAVE sound is too large to be played"));
     m_wave = ReadBlock(bytes, place);
-    if (m_wave.empty()) {
-      *why = "the sound cannot be read from the package";
-      return false;
-    }
+    if (m_wave.empty()) return text::Unexpected(std::string("the sound cannot be read from the package"));
     // No device, or a format the system cannot play: the show goes on silently.
     if (!PlaySoundW(reinterpret_cast<LPCWSTR>(m_wave.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT))
       Trace("sound not played");
-    return true;
+    return {};
   }
-  if (place.size > kMaxMidiBytes) {
-    *why = "the MIDI sound is too large to be played";
-    return false;
-  }
+  if (place.size > kMaxMidiBytes) return text::Unexpected(std::string("the MIDI sound is too large to be played"));
   const std::string midi = ReadBlock(bytes, place);
   m_midiPath = TemporaryMidiPath();
-  if (midi.empty() || m_midiPath.empty() || !WriteWhole(m_midiPath, midi)) {
-    *why = "the MIDI sound cannot be copied to a temporary file";
-    return false;
-  }
+  if (midi.empty() || m_midiPath.empty() || !WriteWhole(m_midiPath, midi))
+    return text::Unexpected(std::string("the MIDI sound cannot be copied to a temporary file"));
   const std::wstring open = L"open \"" + m_midiPath + L"\" type sequencer alias " + kAlias;
   m_midiOpen = mciSendStringW(open.c_str(), nullptr, 0, nullptr) == 0;
   if (!m_midiOpen || mciSendStringW((std::wstring(L"play ") + kAlias).c_str(), nullptr, 0, nullptr) != 0)
     Trace("sound not played");
-  return true;
+  return {};
 }
 
 void CSound::Stop() {

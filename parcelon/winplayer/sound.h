@@ -14,8 +14,8 @@ constexpr uint32_t kMaxWaveBytes = 256u << 20;
 class CSound {
  public:
   ~CSound() { Stop(); }
-  // Starts the sound of the package; false with a reason when its file cannot be played.
-  bool Start(const PackageBytes& bytes, const PackageLayout& layout, std::string* why);
+  // Starts the sound of the package; the reason when its file cannot be played.
+  text::Expected<void, std::string> Start(const PackageBytes& bytes, const PackageLayout& layout);
   void Stop();
 
  private:

@@ -18,11 +18,11 @@ int RunExportFrames(const ParsedArgs& args, Io& io) {
   const QString dir = platform::AbsolutePath(args.Positional()[1]);
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
-  const QString error = optimize::ExportFramesAsPng(
+  const text::Expected<void, QString> written = optimize::ExportFramesAsPng(
       doc,
       {.folder = dir, .pixels = args.Has("--raw") ? optimize::FramePixels::kRaw : optimize::FramePixels::kComposed});
-  if (!error.isEmpty()) {
-    PrintError(io, QStringLiteral("%1: %2").arg(in, error));
+  if (!written) {
+    PrintError(io, QStringLiteral("%1: %2").arg(in, written.error()));
     return kExitFailed;
   }
   return kExitOk;

@@ -42,66 +42,61 @@ QString ErrorText(document::FrameEditError error, int count) {
   return QString();
 }
 
-// One step on the document; false with `error` set, the document unchanged.
-bool ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes, QString* error) {
+// One step on the document, or why not with the document unchanged.
+text::Expected<void, QString> ApplyStep(CAGDoc& doc, const QString& option, const QString& value, bool localPalettes) {
   const int count = doc.GetFrameCount();
   document::FrameEditResult result;
   if (option == QLatin1String("--delete")) {
-    std::vector<document::FrameRange> ranges;
-    if (!document::ParseFrameRanges(value, count, ranges, error)) return false;
-    result = document::DeleteFrames(doc, ranges, 0);
+    const text::Expected<std::vector<document::FrameRange>, QString> ranges = document::ParseFrameRanges(value, count);
+    if (!ranges) return text::Unexpected(ranges.error());
+    result = document::DeleteFrames(doc, *ranges, 0);
   } else if (option == QLatin1String("--duplicate")) {
-    int frame = 0;
-    if (!document::ParseFrameNumber(value, count, frame, error)) return false;
-    result = document::DuplicateFrame(doc, frame, 0);
+    const text::Expected<int, QString> frame = document::ParseFrameNumber(value, count);
+    if (!frame) return text::Unexpected(frame.error());
+    result = document::DuplicateFrame(doc, *frame, 0);
   } else if (option == QLatin1String("--move")) {
     QString from, to;
-    int a = 0, b = 0;
-    if (!SplitPair(value, QLatin1Char(':'), from, to)) {
-      *error = QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last");
-      return false;
-    }
-    if (!document::ParseFrameNumber(from, count, a, error) || !document::ParseFrameNumber(to, count, b, error))
-      return false;
-    result = document::MoveFrame(doc, a, b, 0);
+    if (!SplitPair(value, QLatin1Char(':'), from, to))
+      return text::Unexpected(QStringLiteral("takes FROM:TO, e.g. 1:-1 to make the first frame the last"));
+    const text::Expected<int, QString> a = document::ParseFrameNumber(from, count);
+    if (!a) return text::Unexpected(a.error());
+    const text::Expected<int, QString> b = document::ParseFrameNumber(to, count);
+    if (!b) return text::Unexpected(b.error());
+    result = document::MoveFrame(doc, *a, *b, 0);
   } else if (option == QLatin1String("--reverse")) {
     std::vector<document::FrameRange> ranges;
-    if (!value.isEmpty() && !document::ParseFrameRanges(value, count, ranges, error)) return false;
+    if (!value.isEmpty()) {
+      text::Expected<std::vector<document::FrameRange>, QString> given = document::ParseFrameRanges(value, count);
+      if (!given) return text::Unexpected(given.error());
+      ranges = std::move(*given);
+    }
     result = document::ReverseFrames(doc, ranges, 0);
   } else if (option == QLatin1String("--delay")) {
     QString frames, delay;
-    std::vector<document::FrameRange> ranges;
-    document::DelayChange change;
-    if (!SplitPair(value, QLatin1Char('='), frames, delay)) {
-      *error = QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5");
-      return false;
-    }
-    if (!document::ParseFrameRanges(frames, count, ranges, error) || !document::ParseDelayChange(delay, change, error))
-      return false;
-    result = document::SetFrameDelays(doc, ranges, change, 0);
+    if (!SplitPair(value, QLatin1Char('='), frames, delay))
+      return text::Unexpected(QStringLiteral("takes RANGES=CS, e.g. all=5, 2-4=+2, -1=x0.5"));
+    const text::Expected<std::vector<document::FrameRange>, QString> ranges = document::ParseFrameRanges(frames, count);
+    if (!ranges) return text::Unexpected(ranges.error());
+    const text::Expected<document::DelayChange, QString> change = document::ParseDelayChange(delay);
+    if (!change) return text::Unexpected(change.error());
+    result = document::SetFrameDelays(doc, *ranges, *change, 0);
   } else if (option == QLatin1String("--insert")) {
     QString at, file;
-    int position = 0;
-    if (!SplitPair(value, QLatin1Char(':'), at, file)) {
-      *error = QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end");
-      return false;
-    }
+    if (!SplitPair(value, QLatin1Char(':'), at, file))
+      return text::Unexpected(QStringLiteral("takes POS:FILE, e.g. -1:more.gif to add its frames at the end"));
     // One past the last frame is a place too: the end.
-    if (!document::ParseFrameNumber(at, count + 1, position, error)) return false;
-    std::vector<std::unique_ptr<CGifNode>> nodes;
-    *error = optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
-                                          localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal,
-                                          &nodes);
-    if (!error->isEmpty()) return false;
-    result = document::InsertFrames(doc, position, std::move(nodes), 0);
+    const text::Expected<int, QString> position = document::ParseFrameNumber(at, count + 1);
+    if (!position) return text::Unexpected(position.error());
+    text::Expected<optimize::FrameNodes, QString> nodes =
+        optimize::ReadFramesToInsert(doc, {platform::AbsolutePath(file)},
+                                     localPalettes ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
+    if (!nodes) return text::Unexpected(nodes.error());
+    result = document::InsertFrames(doc, *position, std::move(*nodes), 0);
   } else {
-    return true;  // -o, --force, --local-palettes: not steps
+    return {};  // -o, --force, --local-palettes: not steps
   }
-  if (result.error != document::FrameEditError::kNone) {
-    *error = ErrorText(result.error, count);
-    return false;
-  }
-  return true;
+  if (result.error != document::FrameEditError::kNone) return text::Unexpected(ErrorText(result.error, count));
+  return {};
 }
 
 }  // namespace
@@ -113,9 +108,9 @@ int RunFrames(const ParsedArgs& args, Io& io) {
   CAGDoc doc;
   if (!OpenDocument(doc, in, io)) return OpenFailureExit(doc);
   for (const auto& [option, value] : args.InOrder()) {
-    QString error;
-    if (!ApplyStep(doc, option, value, args.Has("--local-palettes"), &error)) {
-      PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, error));
+    if (const text::Expected<void, QString> applied = ApplyStep(doc, option, value, args.Has("--local-palettes"));
+        !applied) {
+      PrintError(io, QStringLiteral("%1 %2: %3 (nothing written)").arg(option, value, applied.error()));
       return kExitUsage;
     }
   }

@@ -9,6 +9,7 @@
 #include "libs/common/quantiser.h"
 #include "libs/files/atomic_file.h"
 #include "libs/platform/paths.h"
+#include "libs/text/expected.h"
 #include "quillet/base/messages.h"
 #include "quillet/cli/cli.h"
 #include "quillet/document/ag_doc.h"
@@ -53,27 +54,28 @@ int Supply(const uint8_t** rgb, const uint8_t** mask, int* width, int* height, v
   return 1;
 }
 
-bool LoadPngs(const QStringList& paths, Frames& out, QString* error) {
+// The PNG files as frames of one size, or why not.
+text::Expected<Frames, QString> LoadPngs(const QStringList& paths) {
+  Frames out;
   for (const QString& path : paths) {
     int w = 0, h = 0, channels = 0;
     uint8_t* data = stbi_load(QFile::encodeName(path).constData(), &w, &h, &channels, 4);
-    if (!data) {
-      *error = QStringLiteral("cannot read '%1' as a PNG file (%2)").arg(path, QLatin1String(stbi_failure_reason()));
-      return false;
-    }
+    if (!data)
+      return text::Unexpected(
+          QStringLiteral("cannot read '%1' as a PNG file (%2)").arg(path, QLatin1String(stbi_failure_reason())));
     if (out.frames.empty()) {
       out.width = w;
       out.height = h;
     }
     if (w != out.width || h != out.height || w > 65535 || h > 65535) {
       stbi_image_free(data);
-      *error = QStringLiteral("'%1' is %2 x %3; every frame must have the size of the first (%4 x %5, at most 65535)")
-                   .arg(path)
-                   .arg(w)
-                   .arg(h)
-                   .arg(out.width)
-                   .arg(out.height);
-      return false;
+      return text::Unexpected(
+          QStringLiteral("'%1' is %2 x %3; every frame must have the size of the first (%4 x %5, at most 65535)")
+              .arg(path)
+              .arg(w)
+              .arg(h)
+              .arg(out.width)
+              .arg(out.height));
     }
     PngFrame frame{path, std::vector<uint8_t>(size_t(w) * size_t(h) * 3), std::vector<uint8_t>(size_t(w) * size_t(h))};
     for (size_t i = 0; i < frame.mask.size(); ++i) {
@@ -84,7 +86,7 @@ bool LoadPngs(const QStringList& paths, Frames& out, QString* error) {
     stbi_image_free(data);
     out.frames.push_back(std::move(frame));
   }
-  return true;
+  return out;
 }
 
 }  // namespace
@@ -100,13 +102,14 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
     PrintError(io, error);
     return kExitUsage;
   }
-  Frames frames;
   QStringList paths;
   for (const QString& p : args.Positional()) paths << platform::AbsolutePath(p);
-  if (!LoadPngs(paths, frames, &error)) {
-    PrintError(io, error + QStringLiteral(" (nothing written)"));
+  text::Expected<Frames, QString> loaded = LoadPngs(paths);
+  if (!loaded) {
+    PrintError(io, loaded.error() + QStringLiteral(" (nothing written)"));
     return kExitFailed;
   }
+  Frames frames = std::move(*loaded);
 
   // One entry is kept for the transparent index when any pixel is clear.
   const int quantised = frames.transparent ? colors - 1 : colors;
@@ -168,9 +171,10 @@ int RunImportFrames(const ParsedArgs& args, Io& io) {
                        (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
     return kExitFailed;
   }
-  if (!files::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()), &error)) {
-    PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') + error +
-                       QLatin1Char('.'));
+  if (const files::FileResult written = files::WriteFileAtomically(out, bytes.constData(), size_t(bytes.size()));
+      !written) {
+    PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {out}) + QLatin1Char(' ') +
+                       written.error().reason + QLatin1Char('.'));
     return kExitFailed;
   }
   return kExitOk;

@@ -88,9 +88,8 @@ int Export(const CAGDoc& doc, const ParsedArgs& args, Io& io) {
       args.Has("--frame") ? document::UsageOfFramePalette(doc, frame - 1) : document::AllPaletteUsages(doc).front();
   palette::PaletteFileData data;
   data.colors = usage.colors;
-  QString reason;
-  if (!palette::WriteAnyPaletteFile(target, *kind, data, &reason)) {
-    PrintError(io, QStringLiteral("cannot write the palette file '%1': %2").arg(target, reason));
+  if (const files::FileResult written = palette::WriteAnyPaletteFile(target, *kind, data); !written) {
+    PrintError(io, QStringLiteral("cannot write the palette file '%1': %2").arg(target, written.error().reason));
     return kExitFailed;
   }
   return kExitOk;

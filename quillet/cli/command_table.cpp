@@ -41,6 +41,9 @@ const std::vector<Command>& Commands() {
         {"--jobs", "N", "with --out-dir or --in-place: files done at once (default: one per processor)"},
         {"--colors", "N", "a global optimized palette of N colors (2..256)"},
         {"--dither", nullptr, "dither the frames to the global optimized palette"},
+        {"--lossy", "[=N]",
+         "lossy LZW at level N (0 lossless .. 200, 80 when left out): colors stray further the higher N, "
+         "transparency stays"},
         {"--no-global-palette", nullptr, "keep the frames' own colors (no global optimized palette)"},
         {"--no-analyze", nullptr, "do not remove unused colors or merge palettes"},
         {"--keep-redundant", nullptr, "keep pixels that repeat the frame before"},

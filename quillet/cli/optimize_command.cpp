@@ -4,7 +4,8 @@
 // By default it goes beyond the editor's rules where that writes fewer bytes (our own LZW
 // at each frame's smallest code size, frame choices by real size, no unused background
 // entry); --editor-rules writes exactly what the editor's wizard writes. --compatible keeps
-// the dictionary away from full for decoders that mishandle it; --effort 3 searches harder.
+// the dictionary away from full for decoders that mishandle it; --effort 3 searches harder;
+// --lossy[=N] lets the LZW codes stand for strings of nearby colours.
 // The editor's personal comment is added only with --personal-comment.
 // Several files at once: `optimize FILE... --out-dir DIR` or `--in-place` (each result kept
 // only when smaller), on --jobs threads, one line per file and a total.
@@ -47,6 +48,7 @@ struct Options {
   bool editorRules = false, compatible = false;
   int effort = 2;
   int slack = -1;  // -1: the default
+  int lossy = 0;   // 0: lossless
   // Changes on top of the default (or stored) presets; -1 = not given.
   int colors = -1, dither = -1, globalPalette = -1, analyze = -1, redundant = -1, comments = -1;
 };
@@ -77,6 +79,12 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
       !NumberOption(args, "--slack", 0, 3 * 255 * 255, o.slack, error) ||
       !NumberOption(args, "--jobs", 1, 1024, o.jobs, error))
     return false;
+  if (args.Has("--lossy")) {
+    o.lossy = optimize::OptimizerOptions::kDefaultLossy;
+    if (!args.Value("--lossy").isEmpty() &&
+        !NumberOption(args, "--lossy", 0, optimize::OptimizerOptions::kMaxLossy, o.lossy, error))
+      return false;
+  }
   if (args.Has("--colors")) o.globalPalette = 1;
   if (args.Has("--dither")) o.dither = 1;
   if (args.Has("--no-global-palette")) o.globalPalette = 0;
@@ -99,6 +107,10 @@ bool Parse(const ParsedArgs& args, Options& o, QString* error) {
       *error = QStringLiteral("--out-dir '%1' is not a folder").arg(o.outDir);
       return false;
     }
+  }
+  if (o.editorRules && args.Has("--lossy")) {
+    *error = QStringLiteral("--lossy and --editor-rules exclude each other (the editor's wizard writes lossless LZW)");
+    return false;
   }
   if (args.Has("--colors") && args.Has("--no-global-palette")) {
     *error = QStringLiteral("--colors and --no-global-palette exclude each other");
@@ -127,6 +139,7 @@ optimize::OptimizerOptions MakeEngineOptions(const Options& o) {
   e.compatible = o.compatible && e.ownEncoder;
   e.effort = o.effort;
   if (o.slack >= 0) e.mappingSlack = o.slack;
+  e.lossy = o.lossy;
   return e;
 }
 
@@ -137,10 +150,9 @@ struct PsnrResult {
 };
 
 PsnrResult MeanPsnr(const CAGDoc& doc, const QByteArray& out, uint32_t background) {
-  optimize::CompositeInput written;
-  if (!optimize::LoadCompositeInputFromBytes(out, &written, nullptr))
-    return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
-  const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, background);
+  const text::Expected<optimize::CompositeInput, QString> written = optimize::LoadCompositeInputFromBytes(out);
+  if (!written) return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
+  const double psnr = optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), *written, background);
   if (psnr == optimize::kTooLarge)
     return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE) + QStringLiteral(" (the frames cover too large a screen)")};
   if (psnr < 0) return {-1, base::LoadMessageText(IDS_NOT_AVAILABLE)};
@@ -211,10 +223,10 @@ bool OptimizeFile(const Options& o, const QString& in, const document::DocSaveOp
 }
 
 bool WriteResult(const QString& path, const QByteArray& bytes, Io& io) {
-  QString error;
-  if (files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()), &error)) return true;
-  PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') + error +
-                     QLatin1Char('.'));
+  const files::FileResult written = files::WriteFileAtomically(path, bytes.constData(), size_t(bytes.size()));
+  if (written) return true;
+  PrintError(io, common::FormatText(base::LoadMessageText(IDS_CANNOT_SAVE), {path}) + QLatin1Char(' ') +
+                     written.error().reason + QLatin1Char('.'));
   return false;
 }
 

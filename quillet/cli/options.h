@@ -13,7 +13,8 @@ struct Option {
   const char* name;   // "--colors", "-o"
   const char* value;  // the value's placeholder ("N"), nullptr for a switch; "[RANGE]": a
                       // frame selection that may be left out (the next argument is taken
-                      // only when it looks like one)
+                      // only when it looks like one); "[=N]": a number that may be left
+                      // out, given as --name=N (or --name N)
   const char* help;   // one line
 };
 

@@ -118,17 +118,27 @@ FrameEditResult DeleteFrames(CAGDoc& doc, const std::vector<FrameRange>& ranges,
 }
 
 FrameEditResult DuplicateFrame(CAGDoc& doc, int frame, int current) {
-  const std::vector<CGifNode*> frames = doc.FrameNodes();
-  if (frames.empty()) return Refused(FrameEditError::kNoFrames);
-  if (frame < 0 || frame >= int(frames.size())) return Refused(FrameEditError::kOutOfRange);
-  std::unique_ptr<CGifNode> copy = frames[size_t(frame)]->Clone();
-  if (!copy) return Refused(FrameEditError::kOutOfMemory);
-  std::vector<CGifNode*> order = ListOrder(doc);
-  order.insert(std::find(order.begin(), order.end(), frames[size_t(frame)]) + 1, copy.get());
+  return DuplicateFrames(doc, {frame, frame}, current);
+}
+
+FrameEditResult DuplicateFrames(CAGDoc& doc, FrameRange frames, int current) {
+  const std::vector<CGifNode*> nodes = doc.FrameNodes();
+  const int count = int(nodes.size());
+  if (count == 0) return Refused(FrameEditError::kNoFrames);
+  if (!InRange({frames}, count)) return Refused(FrameEditError::kOutOfRange);
   std::vector<std::unique_ptr<CGifNode>> added;
-  added.push_back(std::move(copy));
-  return FrameEditBuilder::Arrange(doc, std::move(order), std::move(added),
-                                   std::clamp(current, 0, int(frames.size()) - 1), frame + 1);
+  for (int k = frames.first; k <= frames.last; ++k) {
+    std::unique_ptr<CGifNode> copy = nodes[size_t(k)]->Clone();
+    if (!copy) return Refused(FrameEditError::kOutOfMemory);
+    added.push_back(std::move(copy));
+  }
+  std::vector<CGifNode*> order = ListOrder(doc);
+  auto at = std::find(order.begin(), order.end(), nodes[size_t(frames.last)]) + 1;
+  for (const auto& copy : added) at = order.insert(at, copy.get()) + 1;
+  current = std::clamp(current, 0, count - 1);
+  const int size = frames.last - frames.first + 1;
+  const int show = current >= frames.first && current <= frames.last ? current + size : frames.last + 1;
+  return FrameEditBuilder::Arrange(doc, std::move(order), std::move(added), current, show);
 }
 
 FrameEditResult InsertFrames(CAGDoc& doc, int position, std::vector<std::unique_ptr<CGifNode>> nodes, int current) {
@@ -159,6 +169,22 @@ FrameEditResult MoveFrame(CAGDoc& doc, int from, int to, int current) {
   frames.erase(frames.begin() + from);
   frames.insert(frames.begin() + to, moved);
   return FrameEditBuilder::Arrange(doc, WithFrames(doc, frames), {}, std::clamp(current, 0, count - 1), to);
+}
+
+FrameEditResult MoveFrames(CAGDoc& doc, FrameRange block, int to, int current) {
+  const std::vector<CGifNode*> before = doc.FrameNodes();
+  const int count = int(before.size());
+  if (count == 0) return Refused(FrameEditError::kNoFrames);
+  const int size = block.last - block.first + 1;
+  if (!InRange({block}, count) || to < 0 || to + size > count) return Refused(FrameEditError::kOutOfRange);
+  current = std::clamp(current, 0, count - 1);
+  if (to == block.first) return {nullptr, FrameEditError::kNone, current};
+  std::vector<CGifNode*> frames = before;
+  const std::vector<CGifNode*> moved(frames.begin() + block.first, frames.begin() + block.last + 1);
+  frames.erase(frames.begin() + block.first, frames.begin() + block.last + 1);
+  frames.insert(frames.begin() + to, moved.begin(), moved.end());
+  const int show = PositionOf(frames, before[size_t(current)]);
+  return FrameEditBuilder::Arrange(doc, WithFrames(doc, frames), {}, current, show);
 }
 
 FrameEditResult ReverseFrames(CAGDoc& doc, const std::vector<FrameRange>& ranges, int current) {

@@ -63,8 +63,14 @@ struct FrameEditResult {
 FrameEditResult DeleteFrames(CAGDoc& doc, const std::vector<FrameRange>& ranges, int current);
 // A copy of `frame` goes right after it and is shown.
 FrameEditResult DuplicateFrame(CAGDoc& doc, int frame, int current);
+// Copies of the frames in `frames` go right after the last of them, in their order; the copy
+// of the frame shown is shown (the first copy when the frame shown is not among them).
+FrameEditResult DuplicateFrames(CAGDoc& doc, FrameRange frames, int current);
 // Frame `from` becomes frame `to`; the frames between close up. Comments keep their places.
 FrameEditResult MoveFrame(CAGDoc& doc, int from, int to, int current);
+// The frames in `block`, in their order, move so that the first of them becomes frame `to`;
+// the frame shown stays shown at its new place. Comments keep their places.
+FrameEditResult MoveFrames(CAGDoc& doc, FrameRange block, int to, int current);
 // Each range's frames in the opposite order (no ranges: all frames). Comments keep their places.
 FrameEditResult ReverseFrames(CAGDoc& doc, const std::vector<FrameRange>& ranges, int current);
 // `nodes` (image nodes) go in before frame `position`, or after the last frame when it is the

@@ -118,9 +118,16 @@ void CCompositor::DisposePrevious() {
   if (f.disposal == 3) m_canvas.swap(m_saved);
 }
 
+const std::vector<uint32_t>& CCompositor::Beneath() {
+  if (!m_disposed) DisposePrevious();
+  m_disposed = true;
+  return m_canvas;
+}
+
 bool CCompositor::Next() {
   if (m_next >= m_input.frames.size()) return false;
-  DisposePrevious();
+  if (!m_disposed) DisposePrevious();
+  m_disposed = false;
   const CompositeFrame& f = m_input.frames[m_next++];
   if (f.disposal == 3) m_saved = m_canvas;
   DrawFrame(f, m_window, m_canvas);
@@ -176,16 +183,13 @@ CompositeInput CompositeInputFromDocument(const CAGDoc& doc) {
   return in;
 }
 
-bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error) {
+text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path) {
   files::FileRead read = files::ReadRegularFile(path, gifcodec::kMaxFileBytes);
-  if (!read.Ok()) {
-    if (error) *error = read.ErrorText();
-    return false;
-  }
-  return LoadCompositeInputFromBytes(read.bytes, input, error);
+  if (!read.Ok()) return text::Unexpected(read.ErrorText());
+  return LoadCompositeInputFromBytes(read.bytes);
 }
 
-bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input, QString* error) {
+text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes) {
   int err = 0;
   struct Reader {
     const QByteArray& bytes;
@@ -199,17 +203,11 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
     return n;
   };
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, read, &err));
-  if (!gif) {
-    if (error) *error = QString::fromUtf8(GifErrorString(err));
-    return false;
-  }
-  if (DGifSlurp(gif.get()) != GIF_OK) {
-    if (error) *error = QString::fromUtf8(GifErrorString(gif->Error));
-    return false;
-  }
-  *input = CompositeInput{};
-  input->screenWidth = gif->SWidth;
-  input->screenHeight = gif->SHeight;
+  if (!gif) return text::Unexpected(QString::fromUtf8(GifErrorString(err)));
+  if (DGifSlurp(gif.get()) != GIF_OK) return text::Unexpected(QString::fromUtf8(GifErrorString(gif->Error)));
+  CompositeInput input;
+  input.screenWidth = gif->SWidth;
+  input.screenHeight = gif->SHeight;
   const std::vector<uint32_t> global = Colors(gif->SColorMap);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
@@ -226,9 +224,9 @@ bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input,
       f.disposal = gcb.DisposalMode;
       f.delay = gcb.DelayTime;
     }
-    input->frames.push_back(std::move(f));
+    input.frames.push_back(std::move(f));
   }
-  return true;
+  return input;
 }
 
 double MeanPsnr(const CompositeInput& reference, const CompositeInput& test, uint32_t background, double cap) {

@@ -3,6 +3,8 @@
 // earlier ones left (disposal applied, transparent pixels showing what lies beneath), the
 // canvas starting transparent and disposal 2 clearing to transparent. Used to check that
 // an optimisation changed nothing a viewer sees, and to measure what a lossy one changed.
+#include "libs/text/expected.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,6 +57,9 @@ class CCompositor {
   CCompositor(const CompositeInput& input, const CompositeRect& window);
   // Draws the next frame; false when there is none left.
   bool Next();
+  // The canvas the next frame is drawn on: the one before it disposed of. Frames may be added
+  // to the input as the steps go (lossy coding composites what it has written so far).
+  const std::vector<uint32_t>& Beneath();
   const std::vector<uint32_t>& Image() const { return m_canvas; }
   int Delay() const { return m_delay; }
 
@@ -64,6 +69,7 @@ class CCompositor {
   const CompositeInput& m_input;
   CompositeRect m_window;
   size_t m_next = 0;
+  bool m_disposed = false;  // the frame before m_next disposed of already (Beneath)
   int m_delay = 0;
   std::vector<uint32_t> m_canvas, m_saved;
 };
@@ -85,9 +91,9 @@ std::vector<ShownImage> BrowserTimeline(std::vector<ShownImage> images);
 // The document's frames for compositing, as the editor holds them.
 CompositeInput CompositeInputFromDocument(const CAGDoc& doc);
 
-// Reads a GIF file (giflib) for compositing; false with a reason when it cannot be read.
-bool LoadCompositeInput(const QString& path, CompositeInput* input, QString* error);
-bool LoadCompositeInputFromBytes(const QByteArray& bytes, CompositeInput* input, QString* error);
+// Reads a GIF file (giflib) for compositing, or says why it cannot be read.
+text::Expected<CompositeInput, QString> LoadCompositeInput(const QString& path);
+text::Expected<CompositeInput, QString> LoadCompositeInputFromBytes(const QByteArray& bytes);
 
 // Mean PSNR (dB) of `test`'s images against `reference`'s, both flattened over
 // `background` (0x00RRGGBB); each reference image is paired with the test image on screen

@@ -66,6 +66,7 @@ gifcodec::LzwOptions FirstRule(const EncodeRule& rule, int highest, const uint8_
   options.reset = rule.compatible ? gifcodec::LzwReset::kEager : gifcodec::LzwReset::kWhenFull;
   options.giveUpAbove = giveUpAbove;
   options.lookahead = rule.lookahead;
+  options.lossy = rule.lossy;
   return options;
 }
 

@@ -20,6 +20,7 @@ struct EncodeRule {
   bool compatible = false;  // never frozen; eager clears
   bool bothResets = true;   // false: only reset-when-full is tried (a quicker size)
   int lookahead = 0;        // shorter strings weighed in a full dictionary (gifsa::LzwOptions)
+  const gifcodec::LzwLossy* lossy = nullptr;  // lossy coding (colours, bound), or none
 };
 
 // The lookahead an effort (1..3) affords. On the development set and the corpus's animations
@@ -36,6 +37,14 @@ struct QuickPace {
   static constexpr size_t kMarks = 32, kFrom = kMarks / 4;
   static size_t Step(size_t pixels) { return std::max<size_t>(pixels / kMarks, 1024); }
 };
+
+// The squared RGB distance a pixel may stray by at a lossy level (0..200): the distance grows
+// with the level, about 29 levels of one channel at 80 and 72 at 200. At 80 the corpus's
+// animations and small real-world ones come to about gifsicle --lossy=80's mean PSNR.
+inline int LossyBound(int level) {
+  const int l = std::clamp(level, 0, 200);
+  return l * l * 13 / 100;
+}
 
 // A frame's indices to encode, row by row.
 struct FrameIndices {

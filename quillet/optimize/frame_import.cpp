@@ -254,26 +254,28 @@ bool IsGif(const QString& path) {
 
 }  // namespace
 
-QString ReadFramesToInsert(const CAGDoc& doc, const QStringList& files, PngColors pngColors,
-                           std::vector<std::unique_ptr<CGifNode>>* nodes) {
-  nodes->clear();
-  if (!doc.GetHeader() || GlobalColors(doc).empty()) return QStringLiteral("the animation has no global palette");
-  if (files.isEmpty()) return QStringLiteral("no file to insert");
+text::Expected<FrameNodes, QString> ReadFramesToInsert(const CAGDoc& doc, const QStringList& files,
+                                                       PngColors pngColors) {
+  if (!doc.GetHeader() || GlobalColors(doc).empty())
+    return text::Unexpected(QStringLiteral("the animation has no global palette"));
+  if (files.isEmpty()) return text::Unexpected(QStringLiteral("no file to insert"));
+  FrameNodes nodes;
+  // The readers below say why not as a text, empty when they added their frames.
   QString error;
   if (files.size() == 1 && IsGif(files.front())) {
-    error = ReadGif(doc, files.front(), nodes);
+    error = ReadGif(doc, files.front(), &nodes);
   } else {
     for (const QString& path : files) {
       if (IsGif(path)) {
         error = QStringLiteral("%1 is a GIF; a GIF is inserted on its own, not with other files").arg(path);
         break;
       }
-      error = ReadPng(doc, path, pngColors, nodes);
+      error = ReadPng(doc, path, pngColors, &nodes);
       if (!error.isEmpty()) break;
     }
   }
-  if (!error.isEmpty()) nodes->clear();
-  return error;
+  if (!error.isEmpty()) return text::Unexpected(error);
+  return nodes;
 }
 
 }  // namespace optimize

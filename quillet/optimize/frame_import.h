@@ -4,6 +4,8 @@
 // files, one frame each, quantised to the global palette or each given a local palette of its
 // own by the engine's quantiser. quillet-cli frames --insert and the editor's frame list both
 // call this; the document's InsertFrames then adds the nodes as one undo step.
+#include "libs/text/expected.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,9 +21,11 @@ enum class PngColors {
   kLocal,   // every PNG quantised to a local palette of its own
 };
 
-// One GIF, or one or more PNG files. Empty on success with `nodes` filled; else why not, and
-// `nodes` stays empty. Frames must fit the document's screen.
-QString ReadFramesToInsert(const CAGDoc& doc, const QStringList& files, PngColors pngColors,
-                           std::vector<std::unique_ptr<CGifNode>>* nodes);
+using FrameNodes = std::vector<std::unique_ptr<CGifNode>>;
+
+// The frames of one GIF, or of one or more PNG files, or why not. Frames must fit the
+// document's screen.
+text::Expected<FrameNodes, QString> ReadFramesToInsert(const CAGDoc& doc, const QStringList& files,
+                                                       PngColors pngColors);
 
 }  // namespace optimize

@@ -45,13 +45,13 @@ void AppendBytes(void* context, void* data, int size) {
   bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
-QString WritePng(const QString& path, int width, int height, const std::vector<uint32_t>& argb) {
+text::Expected<void, QString> WritePng(const QString& path, int width, int height, const std::vector<uint32_t>& argb) {
   const std::vector<uint8_t> rgba = Rgba(argb);
   std::vector<uint8_t> png;
   if (width < 1 || height < 1 || !stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4))
-    return QStringLiteral("cannot encode %1").arg(path);
-  QString error;
-  if (!files::WriteFileAtomically(path, png.data(), png.size(), &error)) return error;
+    return text::Unexpected(QStringLiteral("cannot encode %1").arg(path));
+  if (const files::FileResult written = files::WriteFileAtomically(path, png.data(), png.size()); !written)
+    return text::Unexpected(written.error().reason);
   return {};
 }
 
@@ -62,25 +62,30 @@ QString FramePngName(int index, int frameCount) {
   return QStringLiteral("frame-%1.png").arg(qulonglong(index + 1), digits, 10, QLatin1Char('0'));
 }
 
-QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
+text::Expected<void, QString> ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
   const CompositeInput input = CompositeInputFromDocument(doc);
   const int count = int(input.frames.size());
-  if (count == 0) return QStringLiteral("the document has no frames");
-  if (request.onlyFrame >= count) return QStringLiteral("there is no frame %1").arg(request.onlyFrame + 1);
+  if (count == 0) return text::Unexpected(QStringLiteral("the document has no frames"));
+  const document::FrameRange frames = request.frames.value_or(document::FrameRange{0, count - 1});
+  if (frames.first < 0 || frames.first > frames.last) return text::Unexpected(QStringLiteral("no frames were chosen"));
+  if (frames.last >= count) return text::Unexpected(QStringLiteral("there is no frame %1").arg(frames.last + 1));
   const bool raw = request.pixels == FramePixels::kRaw;
   if (!raw && int64_t(input.screenWidth) * input.screenHeight > kMaxCompositePixels)
-    return QStringLiteral("the screen is too large to compose (%1 x %2); raw frames can be written as they are")
-        .arg(input.screenWidth)
-        .arg(input.screenHeight);
-  if (!QDir().mkpath(request.folder)) return QStringLiteral("cannot make the folder %1").arg(request.folder);
+    return text::Unexpected(
+        QStringLiteral("the screen is too large to compose (%1 x %2); raw frames can be written as they are")
+            .arg(input.screenWidth)
+            .arg(input.screenHeight));
+  if (!QDir().mkpath(request.folder))
+    return text::Unexpected(QStringLiteral("cannot make the folder %1").arg(request.folder));
   const QDir folder(request.folder);
-  const int first = request.onlyFrame < 0 ? 0 : request.onlyFrame;
-  const int last = request.onlyFrame < 0 ? count - 1 : request.onlyFrame;
+  const int first = frames.first, last = frames.last;
   if (raw) {
     for (int k = first; k <= last; ++k) {
       const CompositeFrame& f = input.frames[size_t(k)];
-      const QString error = WritePng(folder.filePath(FramePngName(k, count)), f.width, f.height, RawPixels(f));
-      if (!error.isEmpty()) return error;
+      if (text::Expected<void, QString> written =
+              WritePng(folder.filePath(FramePngName(k, count)), f.width, f.height, RawPixels(f));
+          !written)
+        return written;
     }
     return {};
   }
@@ -88,9 +93,10 @@ QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request) {
   CCompositor compositor(input);
   for (int k = 0; k <= last && compositor.Next(); ++k) {
     if (k < first) continue;
-    const QString error =
-        WritePng(folder.filePath(FramePngName(k, count)), input.screenWidth, input.screenHeight, compositor.Image());
-    if (!error.isEmpty()) return error;
+    if (text::Expected<void, QString> written = WritePng(folder.filePath(FramePngName(k, count)), input.screenWidth,
+                                                         input.screenHeight, compositor.Image());
+        !written)
+      return written;
   }
   return {};
 }

@@ -2,7 +2,11 @@
 // Frames of a document written as PNG files, frame-NNN.png, numbered from 1 as the editor
 // numbers frames. quillet-cli export-frames and the editor's frame list both call this, so a
 // file written from either is the same file.
+#include "libs/text/expected.h"
+#include "quillet/document/frame_edits.h"
+
 #include <QString>
+#include <optional>
 
 class CAGDoc;
 
@@ -16,12 +20,12 @@ enum class FramePixels {
 struct FramePngRequest {
   QString folder;  // made when it does not exist
   FramePixels pixels = FramePixels::kComposed;
-  int onlyFrame = -1;  // a frame index from 0; -1: every frame
+  std::optional<document::FrameRange> frames = std::nullopt;  // the frames written (from 0); none: every frame
 };
 
-// Empty on success, else why not (a file already there is left whole: each is written
-// atomically). Files written before a failure stay.
-QString ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request);
+// Done, or why not (a file already there is left whole: each is written atomically). Files
+// written before a failure stay.
+text::Expected<void, QString> ExportFramesAsPng(const CAGDoc& doc, const FramePngRequest& request);
 
 // The name frame `index` (from 0) gets among `frameCount` frames: at least three digits, more
 // when the count needs them, so the names sort in frame order.

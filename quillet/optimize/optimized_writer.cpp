@@ -5,6 +5,7 @@
 #include "quillet/document/ag_doc.h"
 #include "quillet/document/gif_extensions.h"
 #include "quillet/optimize/frame_encoding.h"
+#include "quillet/optimize/lossy_coder.h"
 #include "quillet/optimize/progress_slot.h"
 
 #include <QByteArray>
@@ -54,6 +55,7 @@ class CRecordBuilder {
   bool m_aborted = false;
   std::deque<std::string> m_texts;    // comment data the records point to, until written
   std::deque<EncodedImage> m_images;  // image data the records point to, until written
+  std::unique_ptr<CLossyCoder> m_lossy;  // quillet-cli's --lossy, or none
   uint8_t m_loopData[3] = {};
 };
 
@@ -123,15 +125,17 @@ bool CRecordBuilder::Image(FrameRecord& f) {
     // Indices past the table would be written as they are; the table must hold them all.
     if (*std::max_element(f.pixels.begin(), f.pixels.end()) >= r.localCount) return false;
     EncodedImage& image = m_images.emplace_back();
-    if (f.hasEncoded) {
-      // Made while the frame's pixels were chosen; it may use the other form of a pixel that
-      // looks the same either way, which the table must hold too.
-      if (f.encoded.highestIndex >= r.localCount) return false;
-      image = std::move(f.encoded);
+    if (m_lossy) {
+      m_lossy->Encode(f, m_ctx.finalPalette, &image);
+    } else if (f.hasEncoded) {
+      image = std::move(f.encoded);  // made while the frame's pixels were chosen
     } else {
       EncodeImage({.pixels = f.pixels.data(), .width = f.width, .height = f.height, .interlaced = f.interlaced != 0},
                   EncodeRule{m_ctx.options.compatible, true, LookaheadFor(m_ctx.options.effort)}, &image);
     }
+    // A stream made while the pixels were chosen may use the other form of a pixel that looks
+    // the same either way, which the table must hold too.
+    if (image.highestIndex >= r.localCount) return false;
     r.codeData = image.data.data();
     r.codeDataSize = int32_t(image.data.size());
     r.minCodeSize = image.minCodeSize;
@@ -140,6 +144,10 @@ bool CRecordBuilder::Image(FrameRecord& f) {
 }
 
 bool CRecordBuilder::Nodes() {
+  if (m_ctx.options.lossy > 0 && m_ctx.options.ownEncoder) {
+    const CGifHdr& hdr = *m_ctx.doc.GetHeader();
+    m_lossy = std::make_unique<CLossyCoder>(hdr.Width(), hdr.Height(), m_ctx.options.lossy, m_ctx.options.compatible);
+  }
   const bool keepComments = m_ctx.presets.keepComments != 0;
   const bool writePersonal = m_ctx.personal.write;
   size_t frame = 0;

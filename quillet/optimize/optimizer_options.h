@@ -5,6 +5,7 @@ namespace optimize {
 
 struct OptimizerOptions {
   static constexpr int kDefaultSlack = 800;  // about 16 levels in each of red, green and blue
+  static constexpr int kDefaultLossy = 80, kMaxLossy = 200;
 
   bool ownEncoder = false;      // our LZW: the frame's smallest code size, reset or frozen
                                 // dictionary per frame, whichever is smaller
@@ -19,6 +20,9 @@ struct OptimizerOptions {
                                 // four times the frame's mean error); with dither (any slack above
                                 // 0): a pixel whose colour has not changed keeps the index
                                 // shown there; 0 = every frame mapped afresh
+  int lossy = 0;                // with ownEncoder, 0..kMaxLossy: how far a pixel's colour may
+                                // stray so that an LZW code covers more pixels (LossyBound);
+                                // 0 = lossless
 
   static OptimizerOptions Smallest() {
     OptimizerOptions o;

@@ -79,24 +79,22 @@ QByteArray PaletteFileBytes(const uint8_t* block) {
   return riff.Bytes();
 }
 
-bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason) {
-  return WritePaletteBytes(path, PaletteFileBytes(block), reason);
+files::FileResult WritePaletteFile(const QString& path, const uint8_t* block) {
+  return WritePaletteBytes(path, PaletteFileBytes(block));
 }
 
-bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason) {
+files::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes) {
   files::AtomicFile file(path);
   file.RequireRegularFile();
   if (!file.Open()) {
     RecordError(common::kStrCannotCreate, path, file.ErrorText());
-    if (reason) *reason = file.ErrorText();
-    return false;
+    return text::Unexpected(file.Error());
   }
   if (!file.Write(bytes.constData(), size_t(bytes.size())) || !file.Commit()) {
     RecordError(common::kStrCannotWrite, path, file.ErrorText());
-    if (reason) *reason = file.ErrorText();
-    return false;
+    return text::Unexpected(file.Error());
   }
-  return true;
+  return {};
 }
 
 }  // namespace palette

@@ -1,6 +1,7 @@
 #pragma once
 // RIFF palette files: form "PAL ", one "data" chunk holding a LOGPALETTE (version, count,
 // count four-byte entries). A file this editor writes is 24 + 4 × count bytes.
+#include "libs/files/file_error.h"
 #include "libs/imaging/cpalette.h"
 
 #include <QByteArray>
@@ -24,13 +25,12 @@ bool ReadPaletteBytes(const QByteArray& bytes, PaletteFileRecord& record);
 
 // block: version (16-bit), count (16-bit), then count entries. On failure the error slot
 // holds 4002 (the file cannot be created) or 4021 (the data cannot be written). The old file,
-// if any, is left as it was.
-// `reason`: the system's reason of a failure, for the box's second line.
-bool WritePaletteFile(const QString& path, const uint8_t* block, QString* reason = nullptr);
+// if any, is left as it was. The failure's reason is the system's, for the box's second line.
+files::FileResult WritePaletteFile(const QString& path, const uint8_t* block);
 
 // The RIFF palette file's bytes for a block as WritePaletteFile takes it.
 QByteArray PaletteFileBytes(const uint8_t* block);
 // Writes a palette file's bytes through the atomic writer, with WritePaletteFile's errors.
-bool WritePaletteBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+files::FileResult WritePaletteBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace palette

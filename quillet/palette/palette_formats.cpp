@@ -339,9 +339,9 @@ QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data) {
   return out;
 }
 
-bool WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data, QString* reason) {
+files::FileResult WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data) {
   const QByteArray bytes = FormatPalette(kind, data);
-  return WritePaletteBytes(path, bytes, reason);
+  return WritePaletteBytes(path, bytes);
 }
 
 QString PaletteOpenFilter() { return QuilletString(quillet::IDS_PALETTE_OPEN_FILTER); }

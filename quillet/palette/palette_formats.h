@@ -5,6 +5,7 @@
 // bytes where the format has a signature (RIFF, JASC-PAL, GIMP Palette, GIF8), else by its
 // name. Reading is tolerant of what real files carry (comments, CRLF, a missing count) and
 // refuses the rest with a one-line reason; writing gives the format's usual form.
+#include "libs/files/file_error.h"
 #include "libs/imaging/cpalette.h"
 
 #include <QByteArray>
@@ -58,9 +59,8 @@ std::optional<PaletteFileKind> KindForSaving(const QString& path);
 QByteArray FormatPalette(PaletteFileKind kind, const PaletteFileData& data);
 
 // Writes through the atomic writer (the old file stays whole on failure). The error slot and
-// `reason` as WritePaletteFile records them.
-bool WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data,
-                         QString* reason = nullptr);
+// the failure as WritePaletteFile gives them.
+files::FileResult WriteAnyPaletteFile(const QString& path, PaletteFileKind kind, const PaletteFileData& data);
 
 // The open dialog's filter: every kind, then each on its own, then all files.
 QString PaletteOpenFilter();

@@ -184,11 +184,13 @@ TEST_F(CliTest, EveryCommandPrintsItsUsageWithHelp) {
       EXPECT_TRUE(m_out.startsWith(QStringLiteral("Usage: quillet-cli %1").arg(c.name))) << m_out.toStdString();
       EXPECT_TRUE(m_out.contains(c.usage));
       EXPECT_TRUE(m_out.contains(c.summary));
-      // Every option on a line of its own with its description.
+      // Every option on a line of its own with its description (a value that may be left out
+      // written on to the name: --lossy[=N]).
       const QStringList lines = m_out.split('\n');
       for (const cli::Option& o : c.options) {
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
-          return l.trimmed().startsWith(QLatin1String(o.name) + ' ');
+          const QString name = QLatin1String(o.name);
+          return l.trimmed().startsWith(name + ' ') || l.trimmed().startsWith(name + QStringLiteral("[="));
         });
         ASSERT_NE(line, lines.end()) << o.name;
         EXPECT_TRUE(line->endsWith(QLatin1String(o.help))) << line->toStdString();

@@ -95,6 +95,12 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
        [](CAGDoc& d) { return document::DuplicateFrame(d, 1, 0); },
        {{1, 2, 2, 3, 4}, {10, 20, 20, 30, 40}, {0, 1, 1, 2, 3}, {false, true, true, false, false}},
        2},
+      {"duplicate two frames with the comment between them",
+       [](CAGDoc& d) {
+         return document::DuplicateFrames(d, {0, 1}, 1);
+       },
+       {{1, 2, 1, 2, 3, 4}, {10, 20, 10, 20, 30, 40}, {0, 1, 0, 1, 2, 3}, {false, true, false, true, false, false}},
+       3},
       {"move first to last",
        [](CAGDoc& d) { return document::MoveFrame(d, 0, 3, 0); },
        {{2, 3, 4, 1}, {20, 30, 40, 10}, {1, 2, 3, 0}, {true, false, false, false}},
@@ -102,6 +108,12 @@ TEST_F(FrameEdits, EachCommandSwapsBackAndForthAndSavesWhatItShows) {
       {"move later one step",
        [](CAGDoc& d) { return document::MoveFrame(d, 2, 3, 2); },
        {{1, 2, 4, 3}, {10, 20, 40, 30}, {0, 1, 3, 2}, {false, true, false, false}},
+       3},
+      {"move a block to the end",
+       [](CAGDoc& d) {
+         return document::MoveFrames(d, {0, 1}, 2, 1);
+       },
+       {{3, 4, 1, 2}, {30, 40, 10, 20}, {2, 3, 0, 1}, {false, false, false, true}},
        3},
       {"reverse all",
        [](CAGDoc& d) { return document::ReverseFrames(d, {}, 0); },
@@ -166,11 +178,15 @@ TEST_F(FrameEdits, RefusalsChangeNothing) {
   EXPECT_EQ(document::DeleteFrames(doc, {{2, 4}}, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(document::DuplicateFrame(doc, 4, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(document::MoveFrame(doc, 0, -1, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::DuplicateFrames(doc, {3, 4}, 0).error, document::FrameEditError::kOutOfRange);
+  EXPECT_EQ(document::MoveFrames(doc, {2, 3}, 3, 0).error, document::FrameEditError::kOutOfRange)
+      << "the block would run past the end";
   EXPECT_EQ(document::ReverseFrames(doc, {{3, 2}}, 0).error, document::FrameEditError::kOutOfRange);
   EXPECT_EQ(OfDocument(doc), kStart);
   EXPECT_FALSE(doc.IsModified());
   // Commands that change nothing make no step.
   EXPECT_FALSE(document::MoveFrame(doc, 2, 2, 0).edit);
+  EXPECT_FALSE(document::MoveFrames(doc, {1, 2}, 1, 0).edit);
   EXPECT_FALSE(document::ReverseFrames(doc, {{1, 1}}, 0).edit);
   EXPECT_FALSE(document::SetFrameDelays(doc, {{0, 0}}, {document::DelayChange::kSet, 10}, 0).edit);
 
@@ -218,18 +234,17 @@ TEST(FrameRanges, ParsedFromOneAsTheEditorNumbers) {
       {"", {}, "not a frame selection"},
   };
   for (const auto& c : cases) {
-    std::vector<document::FrameRange> ranges;
-    QString error;
-    const bool ok = document::ParseFrameRanges(QString::fromUtf8(c.text), 10, ranges, &error);
-    EXPECT_EQ(ok, !c.ranges.empty()) << c.text;
-    if (ok) EXPECT_EQ(ranges, c.ranges) << c.text;
-    else EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << c.text << ": " << error.toStdString();
+    const auto ranges = document::ParseFrameRanges(QString::fromUtf8(c.text), 10);
+    EXPECT_EQ(bool(ranges), !c.ranges.empty()) << c.text;
+    if (ranges) EXPECT_EQ(*ranges, c.ranges) << c.text;
+    else
+      EXPECT_TRUE(ranges.error().contains(QString::fromUtf8(c.errorPart)))
+          << c.text << ": " << ranges.error().toStdString();
   }
-  int frame = -1;
-  QString error;
-  EXPECT_TRUE(document::ParseFrameNumber(QStringLiteral("-1"), 4, frame, &error));
-  EXPECT_EQ(frame, 3);
-  EXPECT_FALSE(document::ParseFrameNumber(QStringLiteral("#1"), 4, frame, &error));
+  const auto frame = document::ParseFrameNumber(QStringLiteral("-1"), 4);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(*frame, 3);
+  EXPECT_FALSE(document::ParseFrameNumber(QStringLiteral("#1"), 4));
 }
 
 TEST(FrameRanges, DelayForms) {
@@ -254,11 +269,13 @@ TEST(FrameRanges, DelayForms) {
       {"+70000", false, 0, 0},
   };
   for (const auto& c : cases) {
-    document::DelayChange change;
-    QString error;
-    EXPECT_EQ(document::ParseDelayChange(QString::fromUtf8(c.text), change, &error), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(change.Apply(c.from), c.to) << c.text;
-    else EXPECT_FALSE(error.isEmpty());
+    const auto change = document::ParseDelayChange(QString::fromUtf8(c.text));
+    EXPECT_EQ(bool(change), c.ok) << c.text;
+    if (!change) {
+      EXPECT_FALSE(change.error().isEmpty());
+    } else if (c.ok) {
+      EXPECT_EQ(change->Apply(c.from), c.to) << c.text;
+    }
   }
 }
 

@@ -104,7 +104,7 @@ TEST(SaveInPlace, ASaveKilledDuringTheCopyIsFinishedAtTheNextOpenSaveOrStart) {
       static files::AtomicFileFaults faults;
       faults.killInCopyAtByte = random.bounded(kContentBytes);
       files::SetAtomicFileFaults(&faults);
-      files::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
+      (void)files::WriteFileAtomically(target, newBytes.constData(), size_t(newBytes.size()));
       ::_exit(0);
     }
     int status = 0;

@@ -65,6 +65,8 @@ TEST(LzwEncoder, EveryRuleAndCodeSizeRoundTripsThroughGiflib) {
           EXPECT_EQ(bytes, code.size());
           EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
           EXPECT_TRUE(testsupport::DecodeWithGiflib(code, size, b.width, b.height) == px);
+          std::vector<uint8_t> ours;
+          EXPECT_TRUE(gifcodec::LzwDecode(code, size, px.size(), &ours) && ours == px);
         }
       }
     }
@@ -254,4 +256,72 @@ TEST(LzwEncoder, RemappedIndicesKeepTheSizeAndDecode) {
   LzwCompress(px.data(), px.size(), LzwOptions{2, LzwReset::kWhenFull, true}, &code);
   code.pop_back();
   EXPECT_FALSE(gifcodec::LzwRemapIndices(code, 2, nullptr, nullptr));
+}
+
+// Lossy coding over a noisy gradient of 64 grey levels with a transparent index sprinkled in:
+// every pixel decodes (by giflib and by our own decoder) to a colour within the bound of its
+// own, transparent exactly where the input is (never another pixel), and the stream is
+// shorter the larger the bound. Bound 0 writes the lossless stream. Given what each pixel is
+// to show and what lies beneath (a grey ramp, nothing in its top rows), the comparison is of
+// what shows: within the bound, and nothing only where nothing is to show.
+TEST(LzwEncoder, LossyPixelsStayWithinTheBoundAndKeepTransparency) {
+  constexpr int kTransparent = 63, kWidth = 300, kHeight = 200;
+  std::mt19937 rng(7);
+  std::vector<uint8_t> px(size_t(kWidth) * kHeight);
+  for (size_t i = 0; i < px.size(); ++i) {
+    const int level = int(i % kWidth) * 62 / kWidth + int(rng() % 3) - 1;
+    px[i] = rng() % 9 == 0 ? kTransparent : uint8_t(std::clamp(level, 0, 62));
+  }
+  std::vector<uint8_t> rgb(3 * 64);
+  for (int i = 0; i < 64; ++i) rgb[size_t(3 * i)] = rgb[size_t(3 * i + 1)] = rgb[size_t(3 * i + 2)] = uint8_t(i * 4);
+  const auto grey = [](int level) { return 0xFF000000u | uint32_t(level) * 0x010101u; };
+  std::vector<uint32_t> target(px.size()), beneath(px.size());
+  for (size_t i = 0; i < px.size(); ++i) {
+    beneath[i] = i < size_t(kWidth) * 20 ? 0u : grey(int(i % kWidth) * 248 / kWidth);
+    target[i] = px[i] == kTransparent ? beneath[i] : grey(px[i] * 4);
+  }
+  for (const bool shown : {false, true}) {
+    for (LzwReset reset : kResets) {
+      LzwOptions plain{6, reset, true};
+      std::vector<uint8_t> lossless;
+      LzwCompress(px.data(), px.size(), plain, &lossless);
+      size_t previous = lossless.size();
+      for (int bound : {0, 48, 200, 800}) {
+        SCOPED_TRACE(std::string(shown ? "shown" : "own colours") + " rule " + std::to_string(int(reset)) + " bound " +
+                     std::to_string(bound));
+        gifcodec::LzwLossy lossy{rgb.data(), kTransparent, bound};
+        if (shown) {
+          lossy.target = target.data();
+          lossy.beneath = beneath.data();
+        }
+        LzwOptions options = plain;
+        options.lossy = &lossy;
+        std::vector<uint8_t> code;
+        const size_t bytes = LzwCompress(px.data(), px.size(), options, &code);
+        EXPECT_EQ(bytes, code.size());
+        EXPECT_EQ(LzwCompress(px.data(), px.size(), options, nullptr), bytes);
+        if (bound == 0) {
+          EXPECT_EQ(code, lossless);
+          continue;
+        }
+        EXPECT_LT(bytes, previous);
+        previous = bytes;
+        const std::vector<uint8_t> decoded = testsupport::DecodeWithGiflib(code, 6, kWidth, kHeight);
+        std::vector<uint8_t> ours;
+        ASSERT_TRUE(gifcodec::LzwDecode(code, 6, px.size(), &ours));
+        ASSERT_TRUE(decoded == ours);
+        for (size_t i = 0; i < px.size(); ++i) {
+          if (!shown) {
+            ASSERT_EQ(decoded[i] == kTransparent, px[i] == kTransparent) << i;
+          }
+          const uint32_t want = shown ? target[i] : grey(px[i] * 4);
+          const uint32_t got = decoded[i] == kTransparent ? (shown ? beneath[i] : 0u) : grey(decoded[i] * 4);
+          if (!shown && px[i] == kTransparent) continue;
+          ASSERT_EQ(got >> 24, want >> 24) << i;
+          const int d = int(got & 0xFF) - int(want & 0xFF);
+          ASSERT_LE(3 * d * d, bound) << i;
+        }
+      }
+    }
+  }
 }

@@ -1,6 +1,6 @@
 // Every animated file of the corpus, optimised with each preset: the lossless ones must
 // show exactly what the document shows, the lossy ones the same timeline and a mean PSNR
-// of the shown images of at least 30 dB.
+// of the shown images above a floor (lossy LZW also the same transparency).
 #include "tests/support/corpus.h"
 #include "engine_fixture.h"
 #include "quillet/base/settings.h"
@@ -60,6 +60,38 @@ uint32_t BackgroundColor(const CAGDoc& doc) {
   return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
 }
 
+// The image shown at `moment` (hundredths from the start).
+const optimize::ShownImage& ShownAt(const std::vector<optimize::ShownImage>& images, int moment) {
+  int end = 0;
+  for (const auto& image : images)
+    if ((end += image.delay) > moment) return image;
+  return images.back();
+}
+
+// Lossy LZW changes colours, never transparency: at every moment each pixel is transparent
+// in the copy exactly where it is in the input. With `bound` (lossy coding alone, no palette
+// of fewer colours), also no shown colour strays further than the bound from the input's,
+// however many frames rely on what the earlier ones left.
+void ExpectTransparencyKept(const std::vector<optimize::ShownImage>& before,
+                            const std::vector<optimize::ShownImage>& after, int bound) {
+  int moment = 0;
+  for (size_t n = 0; n < before.size(); moment += before[n++].delay) {
+    const std::vector<uint32_t>& a = before[n].pixels;
+    const std::vector<uint32_t>& b = ShownAt(after, moment).pixels;
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i] >> 24, b[i] >> 24) << "image " << n << " pixel " << i;
+      if (bound < 0) continue;
+      int distance = 0;
+      for (int shift : {0, 8, 16}) {
+        const int d = int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF);
+        distance += d * d;
+      }
+      ASSERT_LE(distance, bound) << "image " << n << " pixel " << i;
+    }
+  }
+}
+
 struct Preset {
   const char* name;
   optimize::OptimizationPresets presets;
@@ -67,6 +99,12 @@ struct Preset {
   double floorDb;  // lossy: the least mean PSNR of the shown images
   optimize::OptimizerOptions options = {};
 };
+
+optimize::OptimizerOptions Lossy(int level) {
+  optimize::OptimizerOptions o = optimize::OptimizerOptions::Smallest();
+  o.lossy = level;
+  return o;
+}
 
 const Preset kPresets[] = {
     {"analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0},
@@ -80,6 +118,11 @@ const Preset kPresets[] = {
     // quillet-cli's defaults: own encoder, choices by real size.
     {"smallest analyze+redundant", {0, 64, 0, 1, 1, 0}, true, 0, optimize::OptimizerOptions::Smallest()},
     {"smallest global64", {1, 64, 0, 1, 1, 0}, false, 30.0, optimize::OptimizerOptions::Smallest()},
+    // quillet-cli's --lossy: alone (the corpus's least comes to 29.2 dB), with 64 colours
+    // (27.4 dB: both errors add up) and dithered.
+    {"lossy", {0, 64, 0, 1, 1, 0}, false, 27.0, Lossy(optimize::OptimizerOptions::kDefaultLossy)},
+    {"lossy global64", {1, 64, 0, 1, 1, 0}, false, 25.0, Lossy(optimize::OptimizerOptions::kDefaultLossy)},
+    {"lossy global64+dither", {1, 64, 1, 1, 1, 0}, false, 24.0, Lossy(optimize::OptimizerOptions::kDefaultLossy)},
 };
 
 // Every frame of the document, through our encoder and giflib's decoder, comes back as
@@ -116,19 +159,23 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
       const QString out = tmp.filePath(QStringLiteral("out.gif"));
       ASSERT_TRUE(
           optimize::OptimizeToFile(doc, p.presets, out, document::PersonalCommentFrom(base::Settings()), p.options));
-      optimize::CompositeInput written;
-      ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
-      const auto after = optimize::MergeTimeline(optimize::CompositeFrames(written));
+      const auto written = optimize::LoadCompositeInput(out);
+      ASSERT_TRUE(written) << written.error().toStdString();
+      const auto after = optimize::MergeTimeline(optimize::CompositeFrames(*written));
       if (!p.lossless) {
         ASSERT_FALSE(after.empty());
         ExpectSameTimeline(before, after);
-        EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), written, BackgroundColor(doc)),
+        EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(doc), *written, BackgroundColor(doc)),
                   p.floorDb);
+        // As a browser plays them, where no image is shown for no time.
+        if (p.options.lossy > 0)
+          ExpectTransparencyKept(browserBefore, BrowserTimeline(CompositeFrames(*written)),
+                                 p.presets.globalPalette ? -1 : optimize::LossyBound(p.options.lossy));
         continue;
       }
       ExpectSameImages(before, after);
       // quillet-cli's rules also keep the timing of a browser, which shows short delays longer.
-      if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(written)));
+      if (p.options.sizeDriven) ExpectSameImages(browserBefore, BrowserTimeline(CompositeFrames(*written)));
     }
     // A file whose colours fit the palette comes out the same with --dither as without.
     const QString plain = tmp.filePath(QStringLiteral("plain.gif")),

@@ -70,10 +70,9 @@ inline std::vector<optimize::ShownImage> ShownDocument(const CAGDoc& doc) {
 }
 
 inline std::vector<optimize::ShownImage> ShownFile(const QString& path) {
-  optimize::CompositeInput in;
-  QString error;
-  if (!optimize::LoadCompositeInput(path, &in, &error)) return {};
-  return optimize::MergeTimeline(optimize::CompositeFrames(in));
+  const auto in = optimize::LoadCompositeInput(path);
+  if (!in) return {};
+  return optimize::MergeTimeline(optimize::CompositeFrames(*in));
 }
 
 }  // namespace testopt

@@ -54,10 +54,10 @@ TEST(FrameImport, PngFilesBecomeOneFrameEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::unique_ptr<CGifNode>> nodes;
-    ASSERT_EQ(optimize::ReadFramesToInsert(*doc, c.files, c.colors, &nodes), QString());
+    const auto nodes = optimize::ReadFramesToInsert(*doc, c.files, c.colors);
+    ASSERT_TRUE(nodes) << nodes.error().toStdString();
     std::vector<Node> got;
-    for (const auto& n : nodes) {
+    for (const auto& n : *nodes) {
       int w = 0, h = 0;
       n->GetSize(w, h);
       got.push_back({std::vector<int>(n->GetPixels(), n->GetPixels() + w * h), n->GetTransparentIndex(),
@@ -75,12 +75,12 @@ TEST(FrameImport, AGifAmongPngFilesIsRefused) {
   doc->SetQuietSave(true);
   ASSERT_TRUE(doc->OnSaveDocument(gif, {}).ok);
   const QString png = WritePngRow(dir.filePath("a.png"), {0xFFFFFFFF});
-  std::vector<std::unique_ptr<CGifNode>> nodes;
-  EXPECT_TRUE(optimize::ReadFramesToInsert(*doc, {png, gif}, optimize::PngColors::kGlobal, &nodes)
-                  .contains(QLatin1String("a GIF is inserted on its own")));
-  EXPECT_TRUE(nodes.empty());
-  EXPECT_EQ(optimize::ReadFramesToInsert(*doc, {gif}, optimize::PngColors::kGlobal, &nodes), QString());
-  EXPECT_EQ(nodes.size(), 1u);
+  const auto refused = optimize::ReadFramesToInsert(*doc, {png, gif}, optimize::PngColors::kGlobal);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().contains(QLatin1String("a GIF is inserted on its own")));
+  const auto nodes = optimize::ReadFramesToInsert(*doc, {gif}, optimize::PngColors::kGlobal);
+  ASSERT_TRUE(nodes) << nodes.error().toStdString();
+  EXPECT_EQ(nodes->size(), 1u);
 }
 
 }  // namespace

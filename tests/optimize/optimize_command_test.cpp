@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace testopt;
@@ -137,6 +138,11 @@ TEST_F(OptimizeCommand, ErrorsAreOneLine) {
       {{"optimize", In(), "--in-place", "--jobs", "0"}, 2, "--jobs"},
       {{"optimize", In(), "--in-place", "--json"}, 2, "--json"},
       {{"optimize", "--in-place"}, 2, "usage"},
+      {{"optimize", In(), "-o", Out(), "--lossy=201"}, 2, "--lossy takes a number from 0 to 200, not '201'"},
+      {{"optimize", In(), "-o", Out(), "--lossy", "-1"}, 2, "--lossy takes a number from 0 to 200, not '-1'"},
+      {{"optimize", In(), "-o", Out(), "--lossy=high"}, 2, "--lossy takes a number from 0 to 200, not 'high'"},
+      {{"optimize", In(), "-o", Out(), "--lossy="}, 2, "--lossy= needs a number"},
+      {{"optimize", In(), "-o", Out(), "--lossy", "--editor-rules"}, 2, "--lossy and --editor-rules exclude"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -146,6 +152,32 @@ TEST_F(OptimizeCommand, ErrorsAreOneLine) {
     EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(Out()));
   }
+}
+
+// --lossy=0 is lossless: the same bytes as without it, in each mode; a level that lets the
+// fixture's colours stand for each other writes fewer bytes and a PSNR below identical.
+// --lossy alone takes the default level and leaves the next word to be the file.
+TEST_F(OptimizeCommand, LossyZeroWritesTheLosslessBytesAndALevelFewer) {
+  const QStringList modes[] = {{"--no-global-palette"}, {}, {"--colors", "4", "--dither"}, {"--effort", "3"}};
+  for (const QStringList& mode : modes) {
+    SCOPED_TRACE(mode.join(' ').toStdString());
+    const QStringList base = QStringList{"optimize", In(), "-o", Out(), "--allow-larger", "--no-psnr"} + mode;
+    ASSERT_EQ(RunCli(base).code, 0);
+    const QByteArray lossless = ReadAll(Out());
+    for (const QStringList& zero : {QStringList{"--lossy=0"}, QStringList{"--lossy", "0"}}) {
+      ASSERT_EQ(RunCli(base + zero).code, 0);
+      EXPECT_EQ(ReadAll(Out()), lossless);
+    }
+  }
+  const CliResult lossless = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette"});
+  const qint64 losslessBytes = QFileInfo(Out()).size();
+  const CliResult lossy = RunCli({"optimize", In(), "-o", Out(), "--no-global-palette", "--lossy=200"});
+  ASSERT_EQ(lossy.code, 0) << lossy.err.toStdString();
+  EXPECT_LT(QFileInfo(Out()).size(), losslessBytes);
+  EXPECT_TRUE(lossy.out.contains(QRegularExpression("Mean PSNR: +[0-9.]+ dB"))) << lossy.out.toStdString();
+  const CliResult byDefault = RunCli({"optimize", "--lossy", In(), "-o", Out()});
+  EXPECT_EQ(byDefault.code, 0) << byDefault.err.toStdString();
+  EXPECT_TRUE(RunCli({"optimize", "--help"}).out.contains("--lossy[=N]"));
 }
 
 // A batch run adds no bytes the user did not ask for: the editor's personal comment (on in

@@ -159,8 +159,9 @@ TEST_F(PaletteFileTest, FailedWriteRecordsWhyAndKeepsTheOldFile) {
   // A FIFO is not a palette file: refused at once, naming it, instead of waiting for a reader.
   const QString fifo = m_dir.filePath("pipe.pal");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  QString reason;
-  EXPECT_FALSE(palette::WritePaletteFile(fifo, data, &reason));
+  const files::FileResult written = palette::WritePaletteFile(fifo, data);
+  ASSERT_FALSE(written);
+  const QString& reason = written.error().reason;
   EXPECT_TRUE(reason.contains(fifo) && reason.contains("not a regular file")) << reason.toStdString();
 }
 

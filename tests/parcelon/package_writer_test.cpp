@@ -238,7 +238,7 @@ TEST_F(WriterTest, OldTrailerInTemplateIsCutOnlyAfterYes) {
     testsupport::ScriptedModal modal;
     modal.ExpectMessage(answer, QStringLiteral("Do you want to overwrite this information?"));
     PackageTrailer t = trailer;
-    EXPECT_EQ(WritePackage(job, t), answer == win::IDYES);
+    EXPECT_EQ(WritePackage(job, t).has_value(), answer == win::IDYES);
     EXPECT_EQ(declined, answer == win::IDNO);
     QByteArray out = ReadBytes(job.outputPath);
     if (answer == win::IDNO) EXPECT_EQ(out, before);

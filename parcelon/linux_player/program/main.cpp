@@ -81,19 +81,22 @@ int main(int argc, char** argv) {
     }
   }
   const PackageBytes bytes = linuxplayer::OpenPackage(self);
-  std::string why;
-  const std::optional<PackageLayout> layout = ReadPackageLayout(bytes, &why);
-  std::optional<show::ShowPlan> plan;
-  if (layout) plan = linuxplayer::MakeShowPlan(self, bytes, *layout, Report, &why);
+  const text::Expected<PackageLayout, std::string> layout = ReadPackageLayout(bytes);
+  if (!layout) {
+    Report(layout.error());
+    return kExitDamaged;
+  }
+  text::Expected<show::ShowPlan, std::string> plan = linuxplayer::MakeShowPlan(self, bytes, *layout, Report);
   if (!plan) {
-    Report(why);
+    Report(plan.error());
     return kExitDamaged;
   }
-  std::unique_ptr<linuxplayer::CX11Desktop> desktop = linuxplayer::CX11Desktop::Open(&why);
-  if (!desktop) {
-    Report(why);
+  text::Expected<std::unique_ptr<linuxplayer::CX11Desktop>, std::string> opened = linuxplayer::CX11Desktop::Open();
+  if (!opened) {
+    Report(opened.error());
     return kExitDamaged;
   }
+  std::unique_ptr<linuxplayer::CX11Desktop> desktop = std::move(*opened);
   linuxplayer::CSteadyClock clock;
   linuxplayer::CAlsaOutput audio;
   linuxplayer::CDesktopOpener opener;

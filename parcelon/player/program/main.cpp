@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
   parcelon::CPlayerShow show(self, seams);
   QObject::connect(&show, &parcelon::CPlayerShow::Finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   QScreen* screen = QGuiApplication::primaryScreen();
-  QString why;
-  if (!screen || !show.Begin(screen->availableGeometry(), &why)) {
+  const text::Expected<void, QString> begun =
+      screen ? show.Begin(screen->availableGeometry()) : text::Unexpected(QString());
+  if (!begun) {
+    QString why = begun.error();
     if (why.isEmpty()) why = QStringLiteral("There is no screen to show the animation on.");
     parcelon::ReportToStderr(why);
     dialogs::Modal().MessageBox(nullptr, why, QStringLiteral("Parcelon"), win::MB_OK | win::MB_ICONHAND);

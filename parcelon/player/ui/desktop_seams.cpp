@@ -22,28 +22,25 @@ QAudioFormat::SampleFormat SampleFormatOf(SampleType type) {
 CQtAudioOutput::CQtAudioOutput() = default;
 CQtAudioOutput::~CQtAudioOutput() { Stop(); }
 
-bool CQtAudioOutput::Start(SoundStream sound, QString* why) {
+text::Expected<void, QString> CQtAudioOutput::Start(SoundStream sound) {
   Stop();
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return true;  // no audio device: nothing to play on, not an error
+  if (device.isNull()) return {};  // no audio device: nothing to play on, not an error
   QAudioFormat format;
   format.setSampleRate(sound.format.sampleRate);
   format.setChannelCount(sound.format.channels);
   format.setSampleFormat(SampleFormatOf(sound.format.type));
-  if (!device.isFormatSupported(format)) {
-    if (why) *why = QStringLiteral("the audio device does not play this sound's format");
-    return false;
-  }
+  if (!device.isFormatSupported(format))
+    return text::Unexpected(QStringLiteral("the audio device does not play this sound's format"));
   m_samples = std::move(sound.samples);
   m_sink = std::make_unique<QAudioSink>(device, format);
   // Pull mode: the sink reads the samples as it needs them, from the package or the synth.
   m_sink->start(m_samples.get());
   if (m_sink->error() != QAudio::NoError) {
-    if (why) *why = QStringLiteral("the audio device cannot be opened");
     Stop();
-    return false;
+    return text::Unexpected(QStringLiteral("the audio device cannot be opened"));
   }
-  return true;
+  return {};
 }
 
 void CQtAudioOutput::Stop() {

@@ -25,7 +25,7 @@ class CQtAudioOutput : public IAudioOutput {
  public:
   CQtAudioOutput();
   ~CQtAudioOutput() override;
-  bool Start(SoundStream sound, QString* why) override;
+  text::Expected<void, QString> Start(SoundStream sound) override;
   void Stop() override;
 
  private:

@@ -28,26 +28,21 @@ CPlayerShow::~CPlayerShow() {
   if (m_seams.audio) m_seams.audio->Stop();
 }
 
-bool CPlayerShow::Begin(const QRect& area, QString* why) {
+text::Expected<void, QString> CPlayerShow::Begin(const QRect& area) {
   m_area = area;
-  std::optional<PackageLayout> layout = ReadPackageLayout(m_path, why);
-  if (!layout) return false;
+  text::Expected<PackageLayout, QString> layout = ReadPackageLayout(m_path);
+  if (!layout) return text::Unexpected(std::move(layout).error());
   m_layout = *layout;
-  if (!StyleFitsBudget()) {
-    // A style picture's own size is the message box's: one beyond the budget would take
-    // gigabytes later, when the box is drawn; the package is refused before anything shows.
-    if (why) *why = QStringLiteral("The message box picture in the package is damaged.");
-    return false;
-  }
-  if (!m_frames.Open(ReadBlock(m_path, m_layout.gif), kAnimationLimits)) {
-    if (why) *why = QStringLiteral("The animation in the package is damaged.");
-    return false;
-  }
+  // A style picture's own size is the message box's: one beyond the budget would take
+  // gigabytes later, when the box is drawn; the package is refused before anything shows.
+  if (!StyleFitsBudget()) return text::Unexpected(QStringLiteral("The message box picture in the package is damaged."));
+  if (!m_frames.Open(ReadBlock(m_path, m_layout.gif), kAnimationLimits))
+    return text::Unexpected(QStringLiteral("The animation in the package is damaged."));
   m_animation = std::make_unique<CAnimationWindow>(m_frames, m_layout.trailer, LoadLogo(), m_seams);
   connect(m_animation.get(), &CAnimationWindow::FirstFramePainted, this, &CPlayerShow::StartSound);
   connect(m_animation.get(), &CAnimationWindow::Ended, this, &CPlayerShow::OnAnimationEnded);
   m_animation->Begin(area);
-  return true;
+  return {};
 }
 
 bool CPlayerShow::StyleFitsBudget() const {
@@ -70,10 +65,10 @@ QImage CPlayerShow::LoadLogo() {
 
 void CPlayerShow::StartSound() {
   if (!m_layout.sound.Present() || !m_seams.audio || m_ended) return;
-  QString why;
-  std::optional<SoundStream> sound = OpenPackageSound(m_path, m_layout, &why);
-  if (!sound || !m_seams.audio->Start(std::move(*sound), &why))
-    ReportToStderr(QStringLiteral("the sound is not played: %1.").arg(why));
+  SoundResult sound = OpenPackageSound(m_path, m_layout);
+  const text::Expected<void, QString> played =
+      sound ? m_seams.audio->Start(std::move(*sound)) : text::Unexpected(sound.error());
+  if (!played) ReportToStderr(QStringLiteral("the sound is not played: %1.").arg(played.error()));
 }
 
 void CPlayerShow::OnAnimationEnded() {

@@ -21,9 +21,9 @@ class CPlayerShow : public QObject {
   CPlayerShow(QString packagePath, PlayerSeams seams);
   ~CPlayerShow() override;
 
-  // Reads the package and starts the animation in `area`; false with the reason (one
-  // English sentence) when the package is damaged or holds no animation we can show.
-  bool Begin(const QRect& area, QString* why);
+  // Reads the package and starts the animation in `area`, or gives the reason (one English
+  // sentence) the package is damaged or holds no animation we can show.
+  text::Expected<void, QString> Begin(const QRect& area);
 
   CAnimationWindow* Animation() const { return m_animation.get(); }
   CMessageWindow* Message() const { return m_message.get(); }

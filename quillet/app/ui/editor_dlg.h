@@ -11,6 +11,7 @@
 #include "libs/imaging/cpalette.h"
 #include "quillet/app/editor/editor_saves.h"
 #include "quillet/app/editor/pick_mode.h"
+#include "quillet/document/frame_edits.h"
 #include "quillet/image/undo_host.h"
 #include "quillet/palette/palette_edit.h"
 #include "quillet/palette/palette_formats.h"
@@ -25,9 +26,6 @@
 
 class CAGDoc;
 class CGifNode;
-namespace document {
-struct FrameEditResult;
-}
 class CFrameCombo;
 class CImageEditWnd;
 class CIndexSwatch;
@@ -135,8 +133,9 @@ class CEditorDlg : public dialogs::CDialogBase, public image::IUndoFrameHost {
   void OnExportFramesAsPng();
   // Insert Frames from File: a GIF or PNG files after the current frame, one undo step.
   void OnInsertFramesFromFile();
-  // Records a frame command's step and shows its result, or reports why it was refused.
-  void ApplyFrameEdit(document::FrameEditResult result);
+  // Records a frame command's step and shows its result, or reports why it was refused; the
+  // frames in `keep` (places after the command) stay chosen in the list.
+  void ApplyFrameEdit(document::FrameEditResult result, std::optional<document::FrameRange> keep = std::nullopt);
   // After a frame command or its undo: the list refilled, frame `frame` shown, every window
   // that counts frames or pixels told.
   void ShowFramesAfterEdit(int frame);

@@ -13,6 +13,7 @@
 #include "quillet/document/frame_edits.h"
 #include "quillet/document/frame_ranges.h"
 #include "quillet/document/gif_node.h"
+#include "quillet/image/frame_selection.h"
 #include "quillet/image/ui/frame_combo.h"
 #include "quillet/image/ui/image_edit_wnd.h"
 #include "quillet/optimize/frame_import.h"
@@ -33,6 +34,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace quillet;
 
 namespace {
@@ -41,11 +44,12 @@ struct FrameCommand {
   int id;
   int text;
   QKeyCombination key;  // with the frame list focused; none for the commands without one
+  int rangeText = 0;    // the text while several frames are chosen; 0: the same text
 };
 
 const FrameCommand kFrameCommands[] = {
-    {ID_FRAMES_DELETE, IDS_FRAMES_DELETE, QKeyCombination(Qt::Key_Delete)},
-    {ID_FRAMES_DUPLICATE, IDS_FRAMES_DUPLICATE, QKeyCombination(Qt::CTRL, Qt::Key_D)},
+    {ID_FRAMES_DELETE, IDS_FRAMES_DELETE, QKeyCombination(Qt::Key_Delete), IDS_FRAMES_DELETE_RANGE},
+    {ID_FRAMES_DUPLICATE, IDS_FRAMES_DUPLICATE, QKeyCombination(Qt::CTRL, Qt::Key_D), IDS_FRAMES_DUPLICATE_RANGE},
     {ID_FRAMES_MOVE_EARLIER, IDS_FRAMES_MOVE_EARLIER, QKeyCombination(Qt::ALT, Qt::Key_Up)},
     {ID_FRAMES_MOVE_LATER, IDS_FRAMES_MOVE_LATER, QKeyCombination(Qt::ALT, Qt::Key_Down)},
     {ID_FRAMES_REVERSE, IDS_FRAMES_REVERSE, QKeyCombination()},
@@ -124,15 +128,18 @@ class CFrameDelayDlg : public CFrameCommandDlg {
 };
 
 // Which frames go out as PNG and which pixels: two pairs of choices; the folder is asked next.
+// The first choice is the frames chosen in the list: this frame, or the range ("3-9") given.
 class CFrameExportDlg : public CFrameCommandDlg {
  public:
-  explicit CFrameExportDlg(QWidget* owner) : CFrameCommandDlg(owner) {
+  CFrameExportDlg(QWidget* owner, const QString& range) : CFrameCommandDlg(owner) {
     setWindowTitle(QuilletString(IDS_EXPORT_PNG_TITLE));
     auto* layout = new QVBoxLayout(this);
+    const QString chosen =
+        range.isEmpty() ? QuilletString(IDS_EXPORT_PNG_CURRENT) : QuilletString(IDS_EXPORT_PNG_SELECTED).arg(range);
     m_current =
-        AddChoice(layout, QStringLiteral("current"), IDS_EXPORT_PNG_CURRENT, QStringLiteral("all"), IDS_EXPORT_PNG_ALL);
-    m_composed = AddChoice(layout, QStringLiteral("composed"), IDS_EXPORT_PNG_COMPOSED, QStringLiteral("raw"),
-                           IDS_EXPORT_PNG_RAW);
+        AddChoice(layout, QStringLiteral("current"), chosen, QStringLiteral("all"), QuilletString(IDS_EXPORT_PNG_ALL));
+    m_composed = AddChoice(layout, QStringLiteral("composed"), QuilletString(IDS_EXPORT_PNG_COMPOSED),
+                           QStringLiteral("raw"), QuilletString(IDS_EXPORT_PNG_RAW));
     layout->addWidget(AddButtons());
   }
   bool CurrentOnly() const { return m_current->isChecked(); }
@@ -143,14 +150,14 @@ class CFrameExportDlg : public CFrameCommandDlg {
  private:
   // Two radio buttons in a box of their own (so each pair excludes only itself); the first is
   // the default and is handed back.
-  QRadioButton* AddChoice(QVBoxLayout* layout, const QString& firstName, int firstText, const QString& secondName,
-                          int secondText) {
+  QRadioButton* AddChoice(QVBoxLayout* layout, const QString& firstName, const QString& firstText,
+                          const QString& secondName, const QString& secondText) {
     auto* box = new QGroupBox(this);
     auto* column = new QVBoxLayout(box);
-    auto* first = new QRadioButton(QuilletString(firstText), box);
+    auto* first = new QRadioButton(firstText, box);
     first->setObjectName(firstName);
     first->setChecked(true);
-    auto* second = new QRadioButton(QuilletString(secondText), box);
+    auto* second = new QRadioButton(secondText, box);
     second->setObjectName(secondName);
     column->addWidget(first);
     column->addWidget(second);
@@ -170,13 +177,17 @@ void CEditorDlg::InstallFrameListMenu() {
     if (!m_doc || m_frames->count() == 0) return;
     QMenu menu(this);
     for (const FrameCommand& c : kFrameCommands) {
+      const int text = m_frames->Selection().IsRange() && c.rangeText ? c.rangeText : c.text;
       QAction* action =
-          menu.addAction(QuilletString(c.text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
+          menu.addAction(QuilletString(text), this, [this, id = c.id] { OnCommand(id, win::BN_CLICKED); });
       action->setObjectName(QString::number(c.id));
-      if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->count() > 1);
-      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(m_frames->currentIndex() > 0);
-      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(m_frames->currentIndex() < m_frames->count() - 1);
-      if (c.id == ID_FRAMES_REVERSE) action->setEnabled(m_frames->count() > 1);
+      const document::FrameRange chosen = m_frames->Selection().Range();
+      const int count = m_frames->count();
+      // Deleting every frame is refused, as deleting the last one is.
+      if (c.id == ID_FRAMES_DELETE) action->setEnabled(m_frames->Selection().Size() < count);
+      if (c.id == ID_FRAMES_MOVE_EARLIER) action->setEnabled(image::MoveTarget(chosen, -1, count) >= 0);
+      if (c.id == ID_FRAMES_MOVE_LATER) action->setEnabled(image::MoveTarget(chosen, +1, count) >= 0);
+      if (c.id == ID_FRAMES_REVERSE) action->setEnabled(count > 1);
     }
     menu.exec(m_frames->mapToGlobal(at));
   });
@@ -188,43 +199,59 @@ void CEditorDlg::InstallFrameListMenu() {
   }
 }
 
+// The commands act on the frames chosen in the list (the frame shown when only it is); those
+// that keep their frames chosen say where they went.
 void CEditorDlg::OnFrameCommand(int id) {
   const int count = m_frames->count();
   if (!m_doc || count == 0) return;
   const int current = std::max(0, m_frames->currentIndex());
+  const CFrameSelection& selection = m_frames->Selection();
+  const document::FrameRange chosen = selection.Range();
   document::FrameEditResult result;
+  std::optional<document::FrameRange> keep;
   switch (id) {
-    case ID_FRAMES_DELETE: result = document::DeleteFrames(*m_doc, {{current, current}}, current); break;
-    case ID_FRAMES_DUPLICATE: result = document::DuplicateFrame(*m_doc, current, current); break;
+    case ID_FRAMES_DELETE: result = document::DeleteFrames(*m_doc, {chosen}, current); break;
+    case ID_FRAMES_DUPLICATE:
+      result = document::DuplicateFrames(*m_doc, chosen, current);
+      if (selection.IsRange()) keep = image::Shifted(chosen, selection.Size());  // the copies
+      break;
     case ID_FRAMES_MOVE_EARLIER:
-      if (current == 0) return;
-      result = document::MoveFrame(*m_doc, current, current - 1, current);
+    case ID_FRAMES_MOVE_LATER: {
+      const int step = id == ID_FRAMES_MOVE_EARLIER ? -1 : +1;
+      const int to = image::MoveTarget(chosen, step, count);
+      if (to < 0) return;
+      result = document::MoveFrames(*m_doc, chosen, to, current);
+      keep = image::Shifted(chosen, step);
       break;
-    case ID_FRAMES_MOVE_LATER:
-      if (current + 1 >= count) return;
-      result = document::MoveFrame(*m_doc, current, current + 1, current);
+    }
+    case ID_FRAMES_REVERSE:
+      // One frame chosen: the whole animation, as before there were ranges.
+      result = document::ReverseFrames(
+          *m_doc, selection.IsRange() ? std::vector<document::FrameRange>{chosen} : std::vector<document::FrameRange>{},
+          current);
+      keep = chosen;
       break;
-    case ID_FRAMES_REVERSE: result = document::ReverseFrames(*m_doc, {}, current); break;
     case ID_FRAMES_SET_DELAY: {
-      CFrameDelayDlg dialog(this, QString::number(current + 1), m_frame ? m_frame->GetDelay() : 0);
+      CFrameDelayDlg dialog(this, image::RangeText(chosen), m_frame ? m_frame->GetDelay() : 0);
       if (!dialog.Run()) return;
-      std::vector<document::FrameRange> ranges;
-      document::DelayChange change;
-      QString error;
-      if (!document::ParseFrameRanges(dialog.Frames(), count, ranges, &error) ||
-          !document::ParseDelayChange(dialog.Delay(), change, &error)) {
-        base::ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {error}});
+      const text::Expected<std::vector<document::FrameRange>, QString> ranges =
+          document::ParseFrameRanges(dialog.Frames(), count);
+      const text::Expected<document::DelayChange, QString> change =
+          ranges ? document::ParseDelayChange(dialog.Delay()) : text::Unexpected(ranges.error());
+      if (!change) {
+        base::ReportError(this, {.id = IDS_FRAME_COMMAND_REFUSED, .args = {change.error()}});
         return;
       }
-      result = document::SetFrameDelays(*m_doc, ranges, change, current);
+      result = document::SetFrameDelays(*m_doc, *ranges, *change, current);
+      keep = chosen;
       break;
     }
     default: return;
   }
-  ApplyFrameEdit(std::move(result));
+  ApplyFrameEdit(std::move(result), keep);
 }
 
-void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result) {
+void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result, std::optional<document::FrameRange> keep) {
   if (result.error == document::FrameEditError::kLastFrame) {
     base::ReportError(this, {.id = IDS_CANNOT_DELETE_LAST_FRAME});
     return;
@@ -237,6 +264,7 @@ void CEditorDlg::ApplyFrameEdit(document::FrameEditResult result) {
   // The command is done; a step that cannot be recorded only loses its undo.
   m_image->RecordStep(std::move(result.edit));
   ShowFramesAfterEdit(result.frameToShow);
+  if (keep) m_frames->KeepSelection(*keep);
 }
 
 void CEditorDlg::ShowFramesAfterEdit(int frame) {
@@ -253,7 +281,8 @@ void CEditorDlg::ShowFramesAfterEdit(int frame) {
 
 void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc || m_frames->count() == 0) return;
-  CFrameExportDlg choice(this);
+  const CFrameSelection& selection = m_frames->Selection();
+  CFrameExportDlg choice(this, selection.IsRange() ? image::RangeText(selection.Range()) : QString());
   if (!choice.Run()) return;
   dialogs::FileDialogRequest request;
   request.owner = this;
@@ -262,11 +291,11 @@ void CEditorDlg::OnExportFramesAsPng() {
   if (!m_doc->GetPathName().isEmpty()) request.initialPath = QFileInfo(m_doc->GetPathName()).absolutePath();
   const std::optional<dialogs::FileDialogResult> folder = dialogs::Modal().FileDialog(request);
   if (!folder || folder->path.isEmpty()) return;
-  const QString error = optimize::ExportFramesAsPng(
+  const text::Expected<void, QString> written = optimize::ExportFramesAsPng(
       *m_doc, {.folder = folder->path,
                .pixels = choice.Pixels(),
-               .onlyFrame = choice.CurrentOnly() ? std::max(0, m_frames->currentIndex()) : -1});
-  if (!error.isEmpty()) base::ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {error}});
+               .frames = choice.CurrentOnly() ? std::optional<document::FrameRange>(selection.Range()) : std::nullopt});
+  if (!written) base::ReportError(this, {.id = IDS_EXPORT_PNG_FAILED, .args = {written.error()}});
 }
 
 void CEditorDlg::OnInsertFramesFromFile() {
@@ -284,13 +313,12 @@ void CEditorDlg::OnInsertFramesFromFile() {
   const std::optional<dialogs::FileDialogResult> chosen = dialogs::Modal().FileDialog(request);
   if (!chosen || chosen->path.isEmpty()) return;
   const QStringList files = chosen->paths.isEmpty() ? QStringList{chosen->path} : chosen->paths;
-  std::vector<std::unique_ptr<CGifNode>> nodes;
-  const QString error = optimize::ReadFramesToInsert(
-      *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal, &nodes);
-  if (!error.isEmpty()) {
-    base::ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {error}});
+  text::Expected<optimize::FrameNodes, QString> nodes = optimize::ReadFramesToInsert(
+      *m_doc, files, chosen->checkBoxState ? optimize::PngColors::kLocal : optimize::PngColors::kGlobal);
+  if (!nodes) {
+    base::ReportError(this, {.id = IDS_INSERT_FRAMES_FAILED, .args = {nodes.error()}});
     return;
   }
   const int current = std::max(0, m_frames->currentIndex());
-  ApplyFrameEdit(document::InsertFrames(*m_doc, current + 1, std::move(nodes), current));
+  ApplyFrameEdit(document::InsertFrames(*m_doc, current + 1, std::move(*nodes), current));
 }

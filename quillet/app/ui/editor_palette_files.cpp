@@ -27,13 +27,15 @@ void CEditorDlg::OnSavePalette() {
       palette::PaletteFileBlock(palette::EntriesOf(m_palette), m_paletteCount, selected, selectionOnly);
   // The kind follows the name (a JASC .pal replaced stays JASC); any other name gets the RIFF palette.
   const palette::PaletteFileKind kind = palette::KindForSaving(path).value_or(palette::PaletteFileKind::Riff);
-  QString reason;
-  if (!palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colorNames), &reason))
+  const files::FileResult written = palette::WriteAnyPaletteFile(path, kind, palette::DataOfBlock(block, m_colorNames));
+  if (!written) {
+    const QString& reason = written.error().reason;
     base::ReportError(this, {.id = IDS_CANNOT_SAVE_PALETTE,
                              .secondId = reason.isEmpty() ? 0 : int(IDS_SYSTEM_REASON),
                              .detail = common::c32GetDLLErrInfo().id,
                              .showCodes = true,
                              .args = {path, reason}});
+  }
 }
 
 void CEditorDlg::OnLoadPalette() {

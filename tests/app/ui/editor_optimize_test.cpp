@@ -87,9 +87,9 @@ TEST_F(EditorOptimizeTest, OptimizeButtonThroughTheWizardToASmallerCopyThatLooks
   EXPECT_TRUE(modal.AllUsed());
   ASSERT_TRUE(QFileInfo::exists(out));
   EXPECT_LT(QFileInfo(out).size(), QFileInfo(m_file).size());
-  optimize::CompositeInput written;
-  ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
-  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*editor.Document()), written, 0), 99.0);
+  const auto written = optimize::LoadCompositeInput(out);
+  ASSERT_TRUE(written) << written.error().toStdString();
+  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*editor.Document()), *written, 0), 99.0);
   EXPECT_FALSE(editor.Document()->IsModified());
 }
 

@@ -100,9 +100,9 @@ TEST_F(RunTest, SavesTheResultAndStartsASecondEditorOnIt) {
 
   ASSERT_TRUE(QFileInfo::exists(out));
   EXPECT_EQ(sizeAfter, QString::number(QFileInfo(out).size()) + " Bytes");
-  optimize::CompositeInput written;
-  ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
-  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), written, 0), 99.0);
+  const auto written = optimize::LoadCompositeInput(out);
+  ASSERT_TRUE(written) << written.error().toStdString();
+  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), *written, 0), 99.0);
   EXPECT_EQ(base::Settings().saveDir, QFileInfo(out).absolutePath());
   EXPECT_TRUE(TemporaryFiles().isEmpty());
   ASSERT_EQ(started.size(), 1u);
@@ -216,9 +216,9 @@ TEST_F(RunTest, ASecondEditorStartedDuringARunLeavesItsFileAlone) {
   EXPECT_TRUE(modal.AllUsed());
   EXPECT_GT(resultSize, 0);
   EXPECT_EQ(QFileInfo(out).size(), resultSize);
-  optimize::CompositeInput written;
-  ASSERT_TRUE(optimize::LoadCompositeInput(out, &written, nullptr));
-  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), written, 0), 99.0);
+  const auto written = optimize::LoadCompositeInput(out);
+  ASSERT_TRUE(written) << written.error().toStdString();
+  EXPECT_GE(optimize::MeanPsnr(optimize::CompositeInputFromDocument(*doc), *written, 0), 99.0);
   EXPECT_TRUE(TemporaryFiles().isEmpty());
 }
 

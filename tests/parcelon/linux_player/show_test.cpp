@@ -55,9 +55,9 @@ struct RecordingAudio : show::IAudioOutput {
   std::string failure;
   void Start(show::SoundOpener open, std::function<void(const std::string&)> failed) override {
     ++starts;
-    std::string why;
-    std::unique_ptr<show::ISampleSource> sound = open(&why);
-    if (!sound) return failed(why), void(failure = why);
+    show::SoundResult opened = open();
+    if (!opened) return failed(opened.error()), void(failure = opened.error());
+    const std::unique_ptr<show::ISampleSource> sound = std::move(*opened);
     format = sound->Format();
     samples.resize(1 << 16);
     size_t got = 0, n;
@@ -106,14 +106,17 @@ struct LinuxShowTest : ::testing::Test {
     reports.clear();
     const std::string file = path.toStdString();
     const PackageBytes bytes = linuxplayer::OpenPackage(file);
-    std::string reason;
-    std::optional<PackageLayout> layout = ReadPackageLayout(bytes, &reason);
-    std::optional<show::ShowPlan> plan;
-    if (layout)
-      plan = linuxplayer::MakeShowPlan(
-          file, bytes, *layout, [this](const std::string& l) { reports.push_back(l); }, &reason);
-    if (why) *why = reason;
-    if (!plan) return false;
+    const text::Expected<PackageLayout, std::string> layout = ReadPackageLayout(bytes);
+    if (!layout) {
+      if (why) *why = layout.error();
+      return false;
+    }
+    text::Expected<show::ShowPlan, std::string> plan =
+        linuxplayer::MakeShowPlan(file, bytes, *layout, [this](const std::string& l) { reports.push_back(l); });
+    if (!plan) {
+      if (why) *why = plan.error();
+      return false;
+    }
     show::ShowSeams seams;
     seams.clock = &clock;
     seams.desktop = &desktop;

@@ -50,17 +50,16 @@ TEST(PackageReader, FindsEveryBlockTheWriterAppended) {
   t.soundKind = kKindWave;
   t.defaultSize = 1;
   ASSERT_TRUE(WritePackage(job, t));
-  QString why;
-  const auto layout = ReadPackageLayout(job.outputPath, &why);
-  ASSERT_TRUE(layout) << why.toStdString();
+  const auto layout = ReadPackageLayout(job.outputPath);
+  ASSERT_TRUE(layout) << layout.error().toStdString();
   EXPECT_EQ(layout->gif.offset, uint64_t(pf.player.size()));
   const std::pair<const BlockPlace*, QByteArray> blocks[] = {
       {&layout->gif, gif},     {&layout->style, style},     {&layout->logo, pf.logo},
       {&layout->sound, sound}, {&layout->url, job.urlText}, {&layout->message, job.messageText}};
   for (const auto& [place, bytes] : blocks) EXPECT_EQ(ReadBlock(job.outputPath, *place), bytes);
 
-  auto stream = OpenPackageSound(job.outputPath, *layout, &why);
-  ASSERT_TRUE(stream) << why.toStdString();
+  auto stream = OpenPackageSound(job.outputPath, *layout);
+  ASSERT_TRUE(stream) << stream.error().toStdString();
   EXPECT_EQ(stream->format, (PcmFormat{8000, 1, SampleType::UInt8}));
   EXPECT_EQ(ReadAll(*stream->samples), Filled('w', 11));  // exactly the data chunk, streamed
 }
@@ -72,8 +71,7 @@ TEST(PackageReader, DamagedTrailersAreRefused) {
   SetTrailerMarker(good);
   SetTrailerConstants(good);
   good.gifPresent = 1, good.gifKind = kKindGif, good.gifSize = 500;
-  std::string why;
-  ASSERT_TRUE(LayoutOfPackage(good, file, &why));
+  ASSERT_TRUE(LayoutOfPackage(good, file));
   struct Row {
     const char* name;
     void (*damage)(PackageTrailer&);
@@ -115,9 +113,9 @@ TEST(PackageReader, DamagedTrailersAreRefused) {
   for (const Row& row : rows) {
     PackageTrailer t = good;
     row.damage(t);
-    why.clear();
-    EXPECT_FALSE(LayoutOfPackage(t, row.fileSize, &why)) << row.name;
-    EXPECT_FALSE(why.empty()) << row.name;
+    const auto refused = LayoutOfPackage(t, row.fileSize);
+    ASSERT_FALSE(refused) << row.name;
+    EXPECT_FALSE(refused.error().empty()) << row.name;
   }
 }
 
@@ -125,7 +123,7 @@ TEST(PackageReader, AMessageLengthWithoutTheFlagIsCountedButNotShown) {
   PackageTrailer t;
   SetTrailerMarker(t);
   t.gifPresent = 1, t.gifKind = kKindGif, t.gifSize = 100, t.messageLength = 7;
-  const auto layout = LayoutOfPackage(t, 1000, nullptr);
+  const auto layout = LayoutOfPackage(t, 1000);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->gif.offset, 1000u - 180 - 7 - 100);
   EXPECT_FALSE(layout->message.Present());
@@ -163,9 +161,8 @@ TEST(WaveSound, FormatsAndDamage) {
     const QString path = dir.filePath("pkg");
     const QByteArray file = Filled('P', 33) + row.wave + Filled('T', 20);  // the sound sits inside a package
     parceltest::WriteBytes(path, file);
-    QString why;
-    auto stream = OpenWaveSound(path, {33, uint32_t(row.wave.size())}, &why);
-    ASSERT_EQ(bool(stream), row.plays) << row.name << ": " << why.toStdString();
+    auto stream = OpenWaveSound(path, {33, uint32_t(row.wave.size())});
+    ASSERT_EQ(bool(stream), row.plays) << row.name << ": " << (stream ? "plays" : stream.error().toStdString());
     if (!stream) continue;
     EXPECT_EQ(stream->format, row.format) << row.name;
     EXPECT_EQ(ReadAll(*stream->samples), row.samples) << row.name;
@@ -175,9 +172,8 @@ TEST(WaveSound, FormatsAndDamage) {
 TEST(MidiSound, RendersWithTheSystemSoundFont) {
   const QString font = FindSoundFont();
   if (font.isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";
-  QString why;
-  auto stream = OpenMidiSound(parceltest::ShortMidi(), font, &why);
-  ASSERT_TRUE(stream) << why.toStdString();
+  auto stream = OpenMidiSound(parceltest::ShortMidi(), font);
+  ASSERT_TRUE(stream) << stream.error().toStdString();
   EXPECT_EQ(stream->format, (PcmFormat{44100, 2, SampleType::Int16}));
   const QByteArray pcm = ReadAll(*stream->samples);
   EXPECT_GT(pcm.size(), 44100 * 4 / 4);   // at least a quarter of a second of sound
@@ -189,8 +185,8 @@ TEST(MidiSound, RendersWithTheSystemSoundFont) {
     peak = std::max(peak, std::abs(int(sample)));
   }
   EXPECT_GT(peak, 1000) << "the note is heard";
-  EXPECT_FALSE(OpenMidiSound(QByteArray("not a midi file"), font, &why));
-  EXPECT_FALSE(OpenMidiSound(parceltest::ShortMidi(), QString(), &why));
+  EXPECT_FALSE(OpenMidiSound(QByteArray("not a midi file"), font));
+  EXPECT_FALSE(OpenMidiSound(parceltest::ShortMidi(), QString()));
 }
 
 TEST(MessageFont, TheRecordBecomesAQtFont) {

@@ -33,11 +33,11 @@ struct RecordingAudio : IAudioOutput {
   int starts = 0, stops = 0;
   PcmFormat format;
   QByteArray samples;  // the first 64 KiB pulled from the stream
-  bool Start(SoundStream sound, QString*) override {
+  text::Expected<void, QString> Start(SoundStream sound) override {
     ++starts;
     format = sound.format;
     samples = sound.samples->read(1 << 16);
-    return true;
+    return {};
   }
   void Stop() override { ++stops; }
 };
@@ -82,7 +82,10 @@ struct ShowTest : ::testing::Test {
     seams.translucent = translucent;
     show = std::make_unique<CPlayerShow>(path, seams);
     QObject::connect(show.get(), &CPlayerShow::Finished, [this] { ++finished; });
-    if (!show->Begin(kArea, why)) return false;
+    if (const text::Expected<void, QString> begun = show->Begin(kArea); !begun) {
+      if (why) *why = begun.error();
+      return false;
+    }
     EXPECT_TRUE(QTest::qWaitForWindowExposed(show->Animation()));
     QCoreApplication::processEvents();
     return true;

@@ -114,9 +114,9 @@ TEST(PackageText, Utf8WhenValidElseWindows1251) {
 
 TEST(MidiSynth, PlaysTheNotesForTheirTime) {
   const QByteArray midi = parceltest::ShortMidi();  // note 60 for half a second at 120 bpm
-  std::string why;
-  auto sound = OpenMidiSynth(midi.toStdString(), &why);
-  ASSERT_TRUE(sound) << why;
+  SoundResult opened = OpenMidiSynth(midi.toStdString());
+  ASSERT_TRUE(opened) << opened.error();
+  const std::unique_ptr<ISampleSource> sound = std::move(*opened);
   EXPECT_EQ(sound->Format(), (PcmFormat{44100, 2, SampleType::Int16}));
   std::vector<int16_t> samples;
   std::vector<uint8_t> chunk(4096);
@@ -143,9 +143,9 @@ TEST(MidiSynth, PlaysTheNotesForTheirTime) {
       {"no notes", std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\0\0\0\4\0\xff\x2f\0", 26)},
   };
   for (const auto& [name, bytes] : refused) {
-    why.clear();
-    EXPECT_FALSE(OpenMidiSynth(bytes, &why)) << name;
-    EXPECT_FALSE(why.empty()) << name;
+    const SoundResult refusal = OpenMidiSynth(bytes);
+    ASSERT_FALSE(refusal) << name;
+    EXPECT_FALSE(refusal.error().empty()) << name;
   }
 }
 
@@ -168,9 +168,9 @@ TEST(WaveSource, ImaAdpcmIsDecodedBlockByBlock) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/in.pkg";
   ASSERT_TRUE(parceltest::WriteBytes(path, QByteArray(100, 'x') + wave));  // inside a larger file, as in a package
-  std::string why;
-  auto sound = OpenWave(path.toStdString(), 100, uint64_t(wave.size()), &why);
-  ASSERT_TRUE(sound) << why;
+  SoundResult opened = OpenWave(path.toStdString(), 100, uint64_t(wave.size()));
+  ASSERT_TRUE(opened) << opened.error();
+  const std::unique_ptr<ISampleSource> sound = std::move(*opened);
   EXPECT_EQ(sound->Format(), (PcmFormat{8000, 2, SampleType::Int16}));
   std::vector<int16_t> pcm(64);
   const size_t got = sound->Read(reinterpret_cast<uint8_t*>(pcm.data()), pcm.size() * 2);
