@@ -1,8 +1,9 @@
 // Differential libFuzzer entry for the optimiser: the bytes describe a small animation
-// (screen, palette size, up to four frames with offsets, transparency, disposal, delay and
-// pixels), which is built as a document, optimised with one of the lossless presets under
-// the editor's rules or quillet-cli's, read back and composited. A viewer must see exactly what it saw before: same
-// images, same timing. Any difference, or a failed run on a valid document, aborts.
+// (screen, palette size, up to six frames with offsets, transparency, disposal, delay and
+// pixels, or a frame two before repeated with a few pixels changed), which is built as a
+// document, optimised with one of the lossless presets under the editor's rules or
+// quillet-cli's, read back and composited. A viewer must see exactly what it saw before:
+// same images, same timing. Any difference, or a failed run on a valid document, aborts.
 #include "quillet/base/settings.h"
 #include "quillet/document/ag_doc.h"
 #include "quillet/optimize/composite.h"
@@ -10,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in{data, size};
   const int width = 1 + in.Next() % 16, height = 1 + in.Next() % 16;
   const int colors = 2 << (in.Next() % 8);
-  const int frames = 1 + in.Next() % 4;
+  const int frames = 1 + in.Next() % 6;
   // Which preset, whose rules (the editor's, or quillet-cli's at each effort, with and
   // without compatible streams), and whether the sizes are eight times larger: frames big
   // enough to fill the LZW dictionary reach its reset rules and its lookahead.
@@ -70,20 +72,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < colors; ++i) entries.push_back({in.Next(), in.Next(), in.Next(), 0});
   CAGDoc doc;
   if (!doc.AddHeader(width * scale, height * scale, colors, in.Next() % colors, entries.data())) return 0;
+  // A frame may repeat the one two before it (or the one before) with a few pixels changed:
+  // the sprites and blinking parts whose frames a restore to previous or a clearing saves.
+  struct Made {
+    int w, h, left, top;
+    std::vector<uint8_t> pixels;
+  };
+  std::vector<Made> made;
   for (int f = 0; f < frames; ++f) {
-    const int w = (1 + in.Next() % 16) * scale, h = (1 + in.Next() % 16) * scale;
-    const int left = in.Next() % 18 * scale, top = in.Next() % 18 * scale;
     const uint8_t flags = in.Next();
     const int transparent = (flags & 1) ? in.Next() % colors : -1;
     const int disposal = (flags >> 1) & 3;
     const int delay = in.Next();
-    std::vector<uint8_t> pixels(size_t(w) * h);
-    for (uint8_t& p : pixels) p = uint8_t(in.Next() % colors);
-    if (!doc.AddImage({.width = w,
-                       .height = h,
-                       .pixels = std::move(pixels),
-                       .left = left,
-                       .top = top,
+    Made m;
+    if ((flags & 8) && f > 0) {
+      m = made[size_t(f >= 2 ? f - 2 : f - 1)];
+      const size_t from = in.Next() % m.pixels.size(), count = 1 + in.Next() % 8 * scale;
+      for (size_t i = from; i < std::min(m.pixels.size(), from + count); ++i) m.pixels[i] = uint8_t(in.Next() % colors);
+    } else {
+      m.w = (1 + in.Next() % 16) * scale;
+      m.h = (1 + in.Next() % 16) * scale;
+      m.left = in.Next() % 18 * scale;
+      m.top = in.Next() % 18 * scale;
+      m.pixels.resize(size_t(m.w) * m.h);
+      for (uint8_t& p : m.pixels) p = uint8_t(in.Next() % colors);
+    }
+    made.push_back(m);
+    if (!doc.AddImage({.width = m.w,
+                       .height = m.h,
+                       .pixels = std::move(m.pixels),
+                       .left = m.left,
+                       .top = m.top,
                        .transparent = transparent,
                        .delay = delay,
                        .disposal = disposal}))

@@ -53,6 +53,20 @@ struct FrameRecord {
     Release();
     return true;
   }
+  // Store() after a step that may or may not have changed the pixels (in place or not): a
+  // frame left as it was keeps sharing the packed bytes it had (often the document's).
+  bool StoreIfChanged() {
+    if (!packs || pixels.empty()) return true;
+    if (packed.Count() == pixels.size()) {
+      std::vector<uint8_t> was;
+      if (!packed.UnpackTo(was)) return false;
+      if (was == pixels) {
+        Release();
+        return true;
+      }
+    }
+    return Store();
+  }
 
   void Drop() {
     pixels.clear();
@@ -75,6 +89,13 @@ struct FinalPalette {
     entries.fill(PALETTEENTRY{});
   }
 };
+
+// Whether a viewer shows frame `f` differently without its graphic control block (8 bytes):
+// a delay, transparency, a wait for input, or a disposal other than leaving it in place.
+inline bool NeedsControlBlock(const FrameRecord& f) {
+  return f.delay != 0 || f.transparencyFlag || f.userInput || (f.disposal != 0 && f.disposal != 1);
+}
+constexpr size_t kControlBlockBytes = 8;
 
 // The 4-byte colour of `index` in frame `f`: its own palette with the local table flag,
 // else the final palette.

@@ -103,8 +103,7 @@ bool CRecordBuilder::Image(FrameRecord& f) {
   r.interlaced = f.interlaced;
   // quillet-cli's rules: a frame a viewer shows the same without its control block (no delay,
   // no transparency, no wait for input, left in place) is written without it, 8 bytes less.
-  const bool plain = f.delay == 0 && !f.transparencyFlag && !f.userInput && (f.disposal == 0 || f.disposal == 1);
-  r.graphicControl = m_ctx.options.sizeDriven && plain ? 0 : f.graphicControl;
+  r.graphicControl = m_ctx.options.sizeDriven && !NeedsControlBlock(f) ? 0 : f.graphicControl;
   r.transparencyFlag = f.transparencyFlag;
   r.userInput = f.userInput;
   r.disposal = f.disposal;

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <unordered_set>
 
 using namespace quillet;
 
@@ -66,12 +67,36 @@ void TakeSourcePalette(COptimizerContext& ctx) {
   ctx.finalPalette.entries[0] = ctx.source[size_t(hdr.Background())];
 }
 
+// Whether the opaque colours of all frames together number no more than the global palette
+// the quantiser would make holds: it would then reproduce every pixel as it is, and the
+// lossless stages (unused colours dropped, palettes merged, each frame's table by real size)
+// write the same pictures in fewer bytes, without quantising.
+bool ColorsFitGlobalPalette(const COptimizerContext& ctx) {
+  const bool single = ctx.nodes.size() == 1 && ctx.nodes[0]->GetTransparentIndex() == -1;
+  const size_t room = size_t(single ? ctx.presets.colors : ctx.presets.colors - 1);
+  std::unordered_set<uint32_t> colors;
+  for (const CGifNode* node : ctx.nodes) {
+    uint8_t marks[256];
+    node->MarkUsedIndices(marks);
+    const PALETTEENTRY* entries = DocumentColors(ctx, *node);
+    for (int i = 0; i < 256; ++i) {
+      if (marks[i] != 1) continue;  // unused, or the transparent index
+      const PALETTEENTRY& e = entries[i];
+      colors.insert(uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue);
+      if (colors.size() > room) return false;
+    }
+  }
+  return true;
+}
+
 bool PaletteStage(COptimizerContext& ctx) {
   bool ok;
-  if (ctx.presets.globalPalette == 1) {
+  const bool quantise = ctx.presets.globalPalette == 1 &&
+                        !(ctx.options.sizeDriven && ctx.options.compactPalette && ColorsFitGlobalPalette(ctx));
+  if (quantise) {
     BeginStage(IDS_STAGE_GLOBAL_PALETTE, 80);
     ok = BuildGlobalOptimizedPalette(ctx);
-  } else if (ctx.presets.analyzeColors == 1) {
+  } else if (ctx.presets.analyzeColors == 1 || ctx.presets.globalPalette == 1) {
     BeginStage(IDS_STAGE_REMOVING_UNUSED_COLORS, 80);
     ok = AnalyzeColors(ctx);
   } else {

@@ -4,7 +4,7 @@
 namespace optimize {
 
 struct OptimizerOptions {
-  static constexpr int kDefaultSlack = 400;  // about 11 levels in each of red, green and blue
+  static constexpr int kDefaultSlack = 800;  // about 16 levels in each of red, green and blue
   static constexpr int kDefaultLossy = 80, kMaxLossy = 200;
 
   bool ownEncoder = false;      // our LZW: the frame's smallest code size, reset or frozen
@@ -17,7 +17,7 @@ struct OptimizerOptions {
   int mappingSlack = 0;         // global palette, no dither: a pixel keeps the index shown at
                                 // its place (or its left neighbour's) when that entry is within
                                 // this squared RGB distance beyond the nearest (and within
-                                // twice the frame's mean error); with dither (any slack above
+                                // four times the frame's mean error); with dither (any slack above
                                 // 0): a pixel whose colour has not changed keeps the index
                                 // shown there; 0 = every frame mapped afresh
   int lossy = 0;                // with ownEncoder, 0..kMaxLossy: how far a pixel's colour may

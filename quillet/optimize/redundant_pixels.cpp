@@ -38,6 +38,8 @@ int TransparentOf(const FrameRecord& f) { return HasTransparency(f) ? f.transpar
 // latest frame that drew an opaque pixel there, unless a frame cleared to background came
 // after it. Frames restored to previous and dropped frames leave nothing. Kept up to date
 // frame by frame, it answers for each pixel what a search back through the frames would.
+constexpr size_t kLargeRegion = size_t(1) << 18;
+
 class CShownColors {
  public:
   // `exactClears`: a frame cleared to background clears its own rectangle only (what a
@@ -87,6 +89,46 @@ class CShownColors {
         colors[col] = keys[px[col]];
         shown[col] = 1;
       }
+    }
+  }
+
+  // What a rectangle of the screen shows, kept to be put back (Swap): the screen as it was
+  // before a frame was drawn differs from the screen after it only inside that frame.
+  struct Region {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint32_t> colors;
+    std::vector<uint8_t> shown;
+  };
+  // What the screen shows inside f's rectangle, for the restore-to-previous choice at the
+  // frame after f. Empty (no choice) when f is large (over kLargeRegion pixels) and covers
+  // more than a quarter of the screen: the restore pays where a frame changes a small part
+  // (a sprite), and saving most of a large screen would add a third to what a run of large
+  // frames holds (1600 × 1600 × 100: 89 → 119 MiB) for no bytes.
+  Region Save(const FrameRecord& f) const {
+    Region r;
+    const size_t area = size_t(std::max(f.width, 0)) * size_t(std::max(f.height, 0));
+    if (area > kLargeRegion && area * 4 > m_colors.size()) return r;
+    r.left = std::clamp(f.left, 0, m_width);
+    r.top = std::clamp(f.top, 0, m_height);
+    r.width = std::clamp(f.left + f.width, 0, m_width) - r.left;
+    r.height = std::clamp(f.top + f.height, 0, m_height) - r.top;
+    if (f.dropped || r.width <= 0 || r.height <= 0) return Region{};
+    r.colors.resize(size_t(r.width) * size_t(r.height));
+    r.shown.resize(r.colors.size());
+    for (int row = 0; row < r.height; ++row) {
+      std::copy_n(Colors(r.left, r.top + row), r.width, r.colors.begin() + ptrdiff_t(row) * r.width);
+      std::copy_n(Shown(r.left, r.top + row), r.width, r.shown.begin() + ptrdiff_t(row) * r.width);
+    }
+    return r;
+  }
+  // Exchanges the region's contents with what the screen holds there now.
+  void Swap(Region& r) {
+    for (int row = 0; row < r.height; ++row) {
+      const size_t at = size_t(r.top + row) * size_t(m_width) + size_t(r.left);
+      std::swap_ranges(r.colors.begin() + ptrdiff_t(row) * r.width, r.colors.begin() + ptrdiff_t(row + 1) * r.width,
+                       m_colors.begin() + ptrdiff_t(at));
+      std::swap_ranges(r.shown.begin() + ptrdiff_t(row) * r.width, r.shown.begin() + ptrdiff_t(row + 1) * r.width,
+                       m_shown.begin() + ptrdiff_t(at));
     }
   }
 
@@ -448,13 +490,6 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   return CropFrame(f, palette, map, box, marks, shown, run, options);
 }
 
-// Whether `next` paints an opaque pixel at screen point (x, y).
-bool PaintsOpaque(const FrameRecord& next, int x, int y) {
-  if (x < next.left || y < next.top || x >= next.left + next.width || y >= next.top + next.height) return false;
-  const uint8_t index = next.pixels[size_t(y - next.top) * size_t(next.width) + size_t(x - next.left)];
-  return index != TransparentOf(next);
-}
-
 // A frame cleared to background (2) or restored (3) before the next one is drawn looks the
 // same as one left in place (1) when the disposal changes nothing the next frame does not
 // paint over with opaque pixels: clearing a point that shows nothing, or restoring a point
@@ -463,21 +498,26 @@ bool PaintsOpaque(const FrameRecord& next, int x, int y) {
 // screen before it was drawn, which now holds this frame instead of what its own disposal
 // left. `shown` holds what the frames before shows at the moment `f` is drawn.
 bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShownColors& shown,
-                      const FinalPalette& palette) {
-  if ((f.disposal != 2 && f.disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
+                      const FinalPalette& palette, int disposal) {
+  if ((disposal != 2 && disposal != 3) || f.dropped || next.dropped || next.disposal == 3) return false;
   const std::array<uint32_t, 256> keys = FrameKeys(f, palette);
-  const int transparent = TransparentOf(f);
+  const int transparent = TransparentOf(f), nextTransparent = TransparentOf(next);
   for (int row = 0; row < f.height; ++row) {
     const int y = f.top + row;
     const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
     const uint8_t* showing = shown.Shown(f.left, y);
     const uint32_t* colors = shown.Colors(f.left, y);
+    // The next frame's row here, and the columns of f it spans.
+    const bool nextRow = y >= next.top && y < next.top + next.height;
+    const int from = nextRow ? std::clamp(next.left - f.left, 0, f.width) : f.width;
+    const int to = nextRow ? std::clamp(next.left + next.width - f.left, from, f.width) : f.width;
+    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
     for (int col = 0; col < f.width; ++col) {
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
       const bool changes =
-          f.disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
-      if (changes && !PaintsOpaque(next, f.left + col, y)) return false;
+          disposal == 2 ? drawn || showing[col] : drawn && (!showing[col] || colors[col] != keys[px[col]]);
+      if (changes && (col < from || col >= to || over[f.left + col - next.left] == nextTransparent)) return false;
     }
   }
   return true;
@@ -491,17 +531,131 @@ bool HoldPixels(FrameRecord& f, COptimizerRun& run) {
 }
 
 // Settles every hidden disposal (DisposalIsHidden) to 1, following what each frame shows.
+// The last frame's disposal is never carried out: nothing is drawn after it, and a browser
+// starts each loop on a clear screen.
 bool SettleHiddenDisposals(std::vector<FrameRecord>& frames, const FinalPalette& palette, COptimizerRun& run) {
   CShownColors shown;
   if (!shown.Init(frames, run, true)) return false;
+  if (frames.back().disposal == 2 || frames.back().disposal == 3) frames.back().disposal = 1;
   for (size_t j = 0; j + 1 < frames.size(); ++j) {
     if (!HoldPixels(frames[j], run) || !HoldPixels(frames[j + 1], run)) return false;
-    if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette)) frames[j].disposal = 1;
+    if (DisposalIsHidden(frames[j], frames[j + 1], shown, palette, frames[j].disposal)) frames[j].disposal = 1;
     shown.Apply(frames[j], palette);
     frames[j].Release();
   }
   frames.back().Release();
   return true;
+}
+
+// How many fewer pixels `next` would have to code after `prev` restored to previous than
+// after it left in place; -1 when the screens would differ. `shown` holds the screen before
+// prev was drawn, and every point prev changed must be painted by an opaque pixel of next.
+// Only those points code differently: a pixel of next that brings back the colour before
+// prev needs coding only after prev left in place, one that repeats prev's only after the
+// restore.
+ptrdiff_t PixelsRestoreSaves(const FrameRecord& prev, const FrameRecord& next, const CShownColors& shown,
+                             const FinalPalette& palette) {
+  const std::array<uint32_t, 256> keys = FrameKeys(prev, palette), nextKeys = FrameKeys(next, palette);
+  const int transparent = TransparentOf(prev), nextTransparent = TransparentOf(next);
+  ptrdiff_t gain = 0;
+  for (int row = 0; row < prev.height; ++row) {
+    const int y = prev.top + row;
+    const uint8_t* px = prev.pixels.data() + size_t(row) * size_t(prev.width);
+    const uint8_t* showing = shown.Shown(prev.left, y);
+    const uint32_t* colors = shown.Colors(prev.left, y);
+    const bool nextRow = y >= next.top && y < next.top + next.height;
+    const int from = nextRow ? std::clamp(next.left - prev.left, 0, prev.width) : prev.width;
+    const int to = nextRow ? std::clamp(next.left + next.width - prev.left, from, prev.width) : prev.width;
+    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
+    for (int col = 0; col < prev.width; ++col) {
+      const bool changes = px[col] != transparent && (!showing[col] || colors[col] != keys[px[col]]);
+      if (!changes) continue;
+      if (col < from || col >= to) return -1;
+      const uint8_t paint = over[prev.left + col - next.left];
+      if (paint == nextTransparent) return -1;
+      gain += ptrdiff_t(showing[col] && nextKeys[paint] == colors[col]) - ptrdiff_t(nextKeys[paint] == keys[px[col]]);
+    }
+  }
+  return gain;
+}
+
+// The bytes frame `f` and the frame before it, `prev`, add to the file as the stage left
+// them (a dropped frame none): image data and control blocks, and the global table's growth
+// when `f` appended an entry there.
+size_t WrittenBytes(const FrameRecord& prev, const FrameRecord& f, const FinalPalette& palette, int globalCountBefore,
+                    const OptimizerOptions& options) {
+  const size_t prevControl = NeedsControlBlock(prev) ? kControlBlockBytes : 0;
+  if (f.dropped) return prevControl;
+  const size_t table = size_t(3 * (gifext::RoundTableSize(palette.count) - gifext::RoundTableSize(globalCountBefore))) +
+                       prevControl + (NeedsControlBlock(f) ? kControlBlockBytes : 0);
+  if (f.hasEncoded) return gifcodec::LzwFileBytes(f.encoded.data.size()) + table;
+  const EncodeRule rule{options.compatible, options.effort >= 3, LookaheadFor(options.effort)};
+  EncodedImage image;
+  return EncodeImageWithin({f.pixels.data(), nullptr, f.width, f.height, f.interlaced != 0}, rule, SIZE_MAX, &image) +
+         table;
+}
+
+// The restore is tried when it spares at least this share (1/16) of the pixels the next frame
+// codes. On the corpus's animations and the development set it then keeps all but 75 of
+// the 938 bytes trying every time saves, and video-like frames are no longer coded twice for
+// nothing (13% of the time on those).
+constexpr ptrdiff_t kRestoreShare = 16;
+
+// Frame k after a frame `prev` left in place may instead follow it restored to previous,
+// when every change `prev` made is painted over by frame k's opaque pixels (so frame k
+// shows the same either way: DisposalIsHidden) and frame k is not itself restored. Frame k
+// then needs only what differs from the screen before `prev`: a sprite moving over a still
+// background codes the sprite alone, not also the background where it was. Both are
+// coded and the smaller kept; the screen after frame k is the same either way, so the
+// frames after it do not change. `before` holds, inside prev's rectangle, the screen
+// before prev was drawn; `shown` is left as it is after frame k, whichever way won.
+bool RemoveChoosingRestore(std::vector<FrameRecord>& frames, size_t k, FinalPalette& palette,
+                           std::vector<uint8_t>& neededMap, CShownColors& shown, CShownColors::Region& before,
+                           COptimizerRun& run, const OptimizerOptions& options) {
+  FrameRecord& prev = frames[k - 1];
+  FrameRecord& f = frames[k];
+  // Draws frame k as it now is, keeping what its rectangle showed before for the next frame.
+  const auto draw = [&] {
+    before = CShownColors::Region{};  // one saved screen at a time: it may be the whole screen
+    before = shown.Save(f);
+    shown.Apply(f, palette);
+    return true;
+  };
+  const auto plain = [&] { return RemoveFromFrame(frames, k, palette, neededMap, shown, run, options) && draw(); };
+  if (before.colors.empty() || prev.dropped || (prev.disposal != 0 && prev.disposal != 1) || f.dropped ||
+      f.disposal == 3 || f.width <= 0 || f.height <= 0)
+    return plain();
+  shown.Swap(before);
+  const ptrdiff_t saved = PixelsRestoreSaves(prev, f, shown, palette);
+  shown.Swap(before);
+  if (saved <= 0) return plain();
+  // Both ways are coded only when the restore spares a fair share of what frame k codes:
+  // a few pixels fewer in a frame that changes nearly everywhere write the same rectangle.
+  if (neededMap.size() < size_t(f.width) * size_t(f.height)) neededMap.resize(size_t(f.width) * size_t(f.height));
+  MarkNeeded(f, shown, palette, neededMap.data());
+  const auto needed = std::count(neededMap.begin(), neededMap.begin() + ptrdiff_t(f.width) * f.height, uint8_t(1));
+  if (saved * kRestoreShare < needed) return plain();
+  shown.Swap(before);
+  const FrameRecord original = f;
+  const FinalPalette originalPalette = palette;
+  const int prevDelay = prev.delay, prevDisposal = prev.disposal;
+  prev.disposal = 3;
+  if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+  const size_t restoredBytes = WrittenBytes(prev, f, palette, originalPalette.count, options);
+  FrameRecord restored = std::move(f);
+  FinalPalette restoredPalette = palette;
+  shown.Swap(before);
+  f = original;
+  palette = originalPalette;
+  prev.disposal = prevDisposal;
+  if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+  if (WrittenBytes(prev, f, palette, originalPalette.count, options) <= restoredBytes) return draw();
+  f = std::move(restored);
+  palette = restoredPalette;
+  prev.disposal = 3;
+  prev.delay = prevDelay;  // frame k was not merged into it after all
+  shown.Swap(before);      // the screen before prev, which frame k is drawn over
+  return draw();
 }
 
 }  // namespace
@@ -547,20 +701,26 @@ bool RemoveRedundantPixels(std::vector<FrameRecord>& frames, FinalPalette& palet
   if (options.sizeDriven && !SettleHiddenDisposals(frames, palette, run)) return false;
   CShownColors shown;
   if (!shown.Init(frames, run, options.sizeDriven)) return false;
-  // Each step needs the frame and the next one (what a frame cleared to background must
-  // still cover depends on it); a packed run holds no more than these two.
   if (!HoldPixels(frames[0], run)) return false;
+  CShownColors::Region before;  // inside the previous frame, the screen before it
+  if (options.sizeDriven) before = shown.Save(frames[0]);
   shown.Apply(frames[0], palette);
   frames[0].Release();
   for (size_t k = 1; k < frames.size(); ++k) {
     if (StepOrAbort()) return false;
+    // Each step needs the frame and the next one (what a frame cleared to background must
+    // still cover depends on it), and the size-driven restore choice the one before; a packed
+    // run holds no more than these three.
     if (!HoldPixels(frames[k], run) || (k + 1 < frames.size() && !HoldPixels(frames[k + 1], run))) return false;
-    const uint8_t* before = frames[k].pixels.data();
-    if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
-    shown.Apply(frames[k], palette);
-    // A cropped frame holds new pixels (a new buffer); one left as it was is packed already.
-    if (frames[k].pixels.data() == before) frames[k].Release();
-    else if (!frames[k].Store()) {
+    if (options.sizeDriven && !HoldPixels(frames[k - 1], run)) return false;
+    if (!options.sizeDriven) {
+      if (!RemoveFromFrame(frames, k, palette, neededMap, shown, run, options)) return false;
+      shown.Apply(frames[k], palette);
+    } else if (!RemoveChoosingRestore(frames, k, palette, neededMap, shown, before, run, options)) {
+      return false;
+    }
+    frames[k - 1].Release();
+    if (!frames[k].StoreIfChanged()) {
       run.RecordNoMemory(errloc::kLocOptimizer2);
       return false;
     }

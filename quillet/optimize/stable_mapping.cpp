@@ -24,8 +24,10 @@ void CStableMapping::Adjust(const FrameColors& frame, uint8_t* indices) const {
   const uint8_t* mask = frame.mask;
   const int left = frame.left, top = frame.top, w = frame.width, h = frame.height;
   // The slack is at most kErrorShare times the frame's mean error to the nearest entries:
-  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 4.8 dB of PSNR.
-  constexpr int kErrorShare = 2;
+  // the frame's squared error grows at most (1 + kErrorShare)-fold, under 7 dB of PSNR. On
+  // the corpus's animations and the development set at 64 colours, four times (against two)
+  // writes 4.6% fewer bytes for 0.5 dB of mean PSNR, still 6 dB above gifsicle's.
+  constexpr int kErrorShare = 4;
   uint64_t error = 0, opaque = 0;
   for (size_t i = 0; i < size_t(w) * size_t(h); ++i)
     if (mask[i]) {

@@ -24,7 +24,7 @@ class CStableMapping {
  public:
   // `screenWidth` × `screenHeight`: the area all frames lie in. `slack`: the squared RGB
   // distance a kept index may lie beyond the nearest entry's; for each frame no more than
-  // twice its mean squared distance to the nearest entries.
+  // four times its mean squared distance to the nearest entries.
   CStableMapping(const platform::PALETTEENTRY* palette, int count, int screenWidth, int screenHeight, int slack);
 
   // Adjusts the nearest-entry indices of one frame (its transparent pixels are left alone).

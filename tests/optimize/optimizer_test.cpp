@@ -249,6 +249,26 @@ TEST_F(OptimizerTest, ColorsThatFitStayIdenticalWithDither) {
     }
 }
 
+// Under quillet-cli's rules, a file whose colours all fit in the palette asked for is not
+// quantised: it is written as the lossless stages write it (here each frame's transparent
+// index is a colour the other frames show, which one global palette would have to hold
+// besides its transparent entry).
+TEST_F(OptimizerTest, ColorsThatFitAreWrittenAsTheLosslessStagesWriteThem) {
+  auto doc = MakeDoc(12, 8, 16);
+  for (int k = 0; k < 4; ++k) AddFrame(*doc, 12, 8, Ramp(12 * 8, 16, k * 5), k * 4, 1, 10);
+  const auto options = optimize::OptimizerOptions::Smallest();
+  const auto personal = document::PersonalCommentFrom(base::Settings());
+  QByteArray quantised, lossless;
+  ASSERT_TRUE(optimize::OptimizeToMemory(*doc, kGlobal64, personal, quantised, options));
+  ASSERT_TRUE(
+      optimize::OptimizeToMemory(*doc, optimize::OptimizationPresets{0, 64, 0, 1, 1, 0}, personal, lossless, options));
+  EXPECT_EQ(quantised, lossless);
+  ASSERT_TRUE(OptimizeToFile(*doc, kGlobal64, Out(), personal, options));
+  const auto before = ShownDocument(*doc), after = ShownFile(Out());
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].pixels, after[i].pixels) << i;
+}
+
 TEST_F(OptimizerTest, FailuresAreRecordedAndLeaveTheOldFile) {
   {
     auto doc = MakeDoc(2, 2, 4);
@@ -351,15 +371,16 @@ TEST_F(OptimizerTest, DocumentSizeOfSavedAndModifiedDocuments) {
 }
 
 // quillet-cli's form: tables no larger than the colours in use (no unused background entry,
-// no unused quantiser entries) and the same picture. The second frame names a transparent
-// index that no pixel uses; it must not take over a colour in use.
+// no unused quantiser entries; with a global palette asked for, colours that fit are not
+// quantised at all) and the same picture. The second frame names a transparent index that
+// no pixel uses; it must not take over a colour in use.
 TEST_F(OptimizerTest, SmallestFormWritesTablesOnlyAsLargeAsTheColorsInUse) {
   struct Case {
     const char* name;
     optimize::OptimizationPresets presets;
     int editorTable, smallestTable;
   };
-  const Case cases[] = {{"global palette", kGlobal64, 64, 8}, {"analysis", {0, 64, 0, 1, 1, 0}, 8, 4}};
+  const Case cases[] = {{"global palette", kGlobal64, 64, 4}, {"analysis", {0, 64, 0, 1, 1, 0}, 8, 4}};
   std::vector<uint8_t> first(64), second(64);
   const uint8_t used[] = {0, 1, 2, 5};
   for (size_t i = 0; i < 64; ++i) {

@@ -249,7 +249,8 @@ TEST(RemoveRedundantPixels, AFrameClearedToBackgroundKeepsItsRectangle) {
 // A sprite on a transparent screen: frame 1 adds one pixel and is cleared to background,
 // frame 2 draws the sprite narrower. Frame 1's clearing need not reach the columns frame 2
 // paints over (the screen between the two is never shown), unless frame 2 is restored to
-// previous, which would bring back what was not cleared.
+// previous, which would bring back what was not cleared. (Frame 3 follows, beside the
+// sprite, so that frame 2's disposal is carried out and seen.)
 TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
   struct Case {
     int nextDisposal;
@@ -259,7 +260,7 @@ TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
     SCOPED_TRACE(c.nextDisposal);
     Stage r;
     r.options = OptimizerOptions::Smallest();
-    r.frames = {Frame(0), Frame(0, 2), Frame(0, c.nextDisposal)};
+    r.frames = {Frame(0), Frame(0, 2), Frame(0, c.nextDisposal), Frame(0)};
     for (FrameRecord& f : r.frames) SetTransparent(f, 0);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < 6; ++x) {
@@ -268,6 +269,7 @@ TEST(RemoveRedundantPixels, AClearingStopsWhereTheNextFramePaints) {
         if (x < 4) SetPixel(r.frames[2], x, y, 5);
       }
     SetPixel(r.frames[1], 1, 1, 6);
+    SetPixel(r.frames[3], 7, 5, 7);
     r.Go();
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.frames[1].left, c.left);
@@ -424,27 +426,30 @@ TEST(RemoveRedundantPixels, AbortAndAllocationFailureStopTheStage) {
 // they are and only their colours turn. Each clearing is painted over by the next frame's
 // dots, so it is not seen; left in place instead, each frame keeps only the dots that change.
 // A frame whose clearing shows (the next one leaves a dot out, or is restored to previous)
-// keeps it.
+// keeps it. The last frame's disposal is never carried out (a browser starts each loop on a
+// clear screen): it is left in place, and a fourth frame, one dot beside the others, makes
+// frame 2's disposal seen.
 TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
   struct Case {
     const char* name;
     int lastDisposal;
     bool lastLeavesADotOut;
-    int settled[3];  // disposals of frames 0..2 after the stage
+    int settled[4];  // disposals of frames 0..3 after the stage
   };
   const Case cases[] = {
-      {"painted over", 2, false, {1, 1, 2}},
-      {"a dot left out", 2, true, {1, 2, 2}},
-      {"next restored to previous", 3, false, {1, 2, 3}},
+      {"painted over", 2, false, {1, 1, 2, 1}},
+      {"a dot left out", 2, true, {1, 2, 2, 1}},
+      {"next restored to previous", 3, false, {1, 2, 3, 1}},
   };
   const int dots[][2] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage r;
     r.options = OptimizerOptions::Smallest();
-    r.frames = {Frame(0, 2), Frame(0, 2), Frame(0, c.lastDisposal)};
+    r.frames = {Frame(0, 2), Frame(0, 2), Frame(0, c.lastDisposal), Frame(0, 2)};
+    for (FrameRecord& f : r.frames) SetTransparent(f, 0);
+    SetPixel(r.frames[3], 3, 3, 9);
     for (int k = 0; k < 3; ++k) {
-      SetTransparent(r.frames[size_t(k)], 0);
       for (int d = 0; d < 4; ++d) {
         if (k == 2 && d == 3 && c.lastLeavesADotOut) continue;
         SetPixel(r.frames[size_t(k)], dots[d][0], dots[d][1], 5 + (d + k) % 4);
@@ -452,9 +457,43 @@ TEST(RemoveRedundantPixels, AClearingTheNextFramePaintsOverIsLeftInPlace) {
     }
     r.Go();
     ASSERT_TRUE(r.ok);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.frames[size_t(k)].disposal, c.settled[k]) << "frame " << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(r.frames[size_t(k)].disposal, c.settled[k]) << "frame " << k;
     if (c.settled[0] == 1) {
       EXPECT_LT(r.frames[1].width * r.frames[1].height, kW * kH) << "frame 1 is cropped";
+    }
+    ASSERT_EQ(r.before.size(), r.after.size());
+    for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;
+  }
+}
+
+// A sprite moving over a still, busy background, every frame whole and left in place. A
+// sprite frame is better restored to previous: the next frame paints over all it changed,
+// and then codes only the sprite at its new place, not also the background where it was.
+// Not so for a frame followed by one restored to previous, whose restoring would then bring
+// back another screen.
+TEST(RemoveRedundantPixels, AMovingSpriteRestoresThePreviousScreen) {
+  constexpr int kWidth = 16, kHeight = 12, kSprite = 3;
+  for (const int thirdDisposal : {1, 3}) {
+    SCOPED_TRACE(thirdDisposal);
+    Stage r;
+    r.options = OptimizerOptions::Smallest();
+    // The background, the sprite at three places, then one pixel in a corner.
+    for (int k = 0; k < 4; ++k) {
+      r.frames.push_back(Frame(0, k == 3 ? thirdDisposal : 1, 10, kWidth, kHeight));
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) SetPixel(r.frames.back(), x, y, 1 + (x * 7 + y * 13) % 11);
+      if (k == 0) continue;
+      for (int y = 0; y < kSprite; ++y)
+        for (int x = 0; x < kSprite; ++x) SetPixel(r.frames.back(), 4 * k + x, 4 + y, 15);
+    }
+    r.frames.push_back(Frame(14, 1, 10, 1, 1));
+    r.Go();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.frames[1].disposal, 3);
+    EXPECT_EQ(r.frames[2].width * r.frames[2].height, kSprite * kSprite);
+    EXPECT_EQ(r.frames[2].disposal, thirdDisposal == 3 ? 1 : 3);
+    if (thirdDisposal == 1) {
+      EXPECT_EQ(r.frames[3].width * r.frames[3].height, kSprite * kSprite);
     }
     ASSERT_EQ(r.before.size(), r.after.size());
     for (size_t i = 0; i < r.before.size(); ++i) EXPECT_EQ(r.before[i].pixels, r.after[i].pixels) << i;

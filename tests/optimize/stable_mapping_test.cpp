@@ -31,12 +31,37 @@ TEST(StableMapping, NearestMappingKeepsTheShownIndexOnlyWithinTheSlack) {
   mapping.Shown(first.data(), {.rgb = firstRgb.data(), .mask = opaque.data(), .width = 3, .height = 1}, 1);
   // Next frame: black (nearest entry 0; entry 1 lies 300 away), then 100 grey (nearest entry
   // 3 at 2352; entry 1 at 24300, far beyond), then a transparent pixel. The slack is
-  // min(400, twice the mean error of 1176) = 400.
+  // min(400, four times the mean error of 1176) = 400.
   const std::vector<uint8_t> rgb = Grey({0, 100, 90});
   const std::vector<uint8_t> mask{1, 1, 0};
   std::vector<uint8_t> indices{0, 3, 3};
   mapping.Adjust({.rgb = rgb.data(), .mask = mask.data(), .width = 3, .height = 1}, indices.data());
   EXPECT_EQ(indices, (std::vector<uint8_t>{1, 3, 3}));
+}
+
+// The slack is capped by four times the frame's mean error to its nearest entries: a frame
+// mapped closely keeps a shown index only as close. Black (nearest entry 0) lies 300 beyond
+// it from the shown entry 1; the grey beside it sets the frame's mean error.
+TEST(StableMapping, TheSlackFollowsTheFramesOwnError) {
+  const struct {
+    int grey;  // nearest entry 3 (128 grey), 3 * (grey - 128)^2 away
+    int kept;  // the black pixel's index
+  } cases[] = {
+      {137, 1},  // mean error 121.5: capped at 486, 300 is within
+      {133, 0},  // mean error 37.5: capped at 150
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grey);
+    CStableMapping mapping(kPalette.data(), 4, 2, 1, 400);
+    const std::vector<uint8_t> opaque(2, 1);
+    std::vector<uint8_t> first{1, 1};
+    const std::vector<uint8_t> firstRgb = Grey({10, 10});
+    mapping.Shown(first.data(), {.rgb = firstRgb.data(), .mask = opaque.data(), .width = 2, .height = 1}, 1);
+    const std::vector<uint8_t> rgb = Grey({0, c.grey});
+    std::vector<uint8_t> indices{0, 3};
+    mapping.Adjust({.rgb = rgb.data(), .mask = opaque.data(), .width = 2, .height = 1}, indices.data());
+    EXPECT_EQ(indices, (std::vector<uint8_t>{uint8_t(c.kept), 3}));
+  }
 }
 
 TEST(StableMapping, DitheredFramesKeepWhatIsShownWhereTheColorIsUnchanged) {
