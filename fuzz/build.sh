@@ -42,7 +42,7 @@ ls "$out/build/fuzz"
 p="$root/parcelon/player"
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(pkg-config --cflags Qt6Core Qt6Gui) "$here/fuzz_player_package.cpp" \
-  "$p/package_reader.cpp" "$p/animation_frames.cpp" "$p/frame_composer.cpp" "$p/playback.cpp" "$p/message_layout.cpp" "$p/wave_sound.cpp" \
-  "$p/url_rule.cpp" "$root/parcelon/format/"*.cpp "$root/libs/text/"*.cpp \
+  "$p/package_reader.cpp" "$p/animation_frames.cpp" "$p/frame_composer.cpp" "$p/message_layout.cpp" "$p/wave_sound.cpp" \
+  "$p/url_rule.cpp" "$root/parcelon/show/playback.cpp" "$root/parcelon/show/address_rule.cpp" "$root/parcelon/format/"*.cpp "$root/libs/text/"*.cpp \
   $(pkg-config --libs Qt6Core Qt6Gui) -o "$out/fuzz_player_package"
 echo "built $out/fuzz_player_package"
