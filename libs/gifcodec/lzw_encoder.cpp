@@ -483,6 +483,34 @@ size_t LzwCompress(const uint8_t* pixels, size_t count, const LzwOptions& option
   return CLzwEncoder(pixels, count, options, out).Run(clears);
 }
 
+namespace {
+
+// Codes read back from a stream, low bits first, as CBitSink writes them.
+class CBitSource {
+ public:
+  explicit CBitSource(const std::vector<uint8_t>& in) : m_in(in) {}
+  // The next code of `width` bits; false when the stream ends before it.
+  bool Read(int width, int* code) {
+    while (m_held < width) {
+      if (m_at >= m_in.size()) return false;
+      m_acc |= uint32_t(m_in[m_at++]) << m_held;
+      m_held += 8;
+    }
+    *code = int(m_acc & ((1u << width) - 1));
+    m_acc >>= width;
+    m_held -= width;
+    return true;
+  }
+
+ private:
+  const std::vector<uint8_t>& m_in;
+  uint32_t m_acc = 0;
+  int m_held = 0;
+  size_t m_at = 0;
+};
+
+}  // namespace
+
 bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, std::vector<uint8_t>* pixels) {
   const int minSize = std::clamp(minCodeSize, 2, 8);
   const int clearCode = 1 << minSize, endCode = clearCode + 1;
@@ -492,18 +520,11 @@ bool LzwDecode(const std::vector<uint8_t>& in, int minCodeSize, size_t count, st
   for (int i = 0; i < clearCode; ++i) suffix[size_t(i)] = first[size_t(i)] = uint8_t(i);
   pixels->clear();
   pixels->reserve(count);
-  uint32_t acc = 0;
-  int held = 0, width = minSize + 1, nextCode = clearCode + 2, previous = -1;
-  size_t at = 0;
+  CBitSource source(in);
+  int width = minSize + 1, nextCode = clearCode + 2, previous = -1;
   while (pixels->size() < count) {
-    while (held < width) {
-      if (at >= in.size()) return false;
-      acc |= uint32_t(in[at++]) << held;
-      held += 8;
-    }
-    const int code = int(acc & ((1u << width) - 1));
-    acc >>= width;
-    held -= width;
+    int code = 0;
+    if (!source.Read(width, &code)) return false;
     if (code == clearCode) {
       width = minSize + 1;
       nextCode = clearCode + 2;
@@ -533,21 +554,13 @@ bool LzwRemapIndices(const std::vector<uint8_t>& in, int minCodeSize, const uint
   const int minSize = std::clamp(minCodeSize, 2, 8);
   const int clearCode = 1 << minSize, endCode = clearCode + 1;
   CBitSink sink(out);
-  uint32_t acc = 0;
-  int held = 0;
-  size_t at = 0;
+  CBitSource source(in);
   // The widths follow the encoder's rule: one entry a code while the dictionary grows, a
   // wider code once the next entry needs it, all afresh after a clear code.
   int width = minSize + 1, nextCode = clearCode + 2;
   for (;;) {
-    while (held < width) {
-      if (at >= in.size()) return false;
-      acc |= uint32_t(in[at++]) << held;
-      held += 8;
-    }
-    const int code = int(acc & ((1u << width) - 1));
-    acc >>= width;
-    held -= width;
+    int code = 0;
+    if (!source.Read(width, &code)) return false;
     if (code < clearCode) {
       if (used) used[code] = true;
       sink.Put(map ? map[code] : code, width);

@@ -490,6 +490,19 @@ bool RemoveFromFrame(std::vector<FrameRecord>& frames, size_t k, FinalPalette& p
   return CropFrame(f, palette, map, box, marks, shown, run, options);
 }
 
+// The next frame's row y seen from f's row y: the columns [from, to) of f it spans (empty
+// at f.width when it has no row y) and its pixels from its own left edge.
+struct RowSpanOver {
+  int from, to;
+  const uint8_t* over;
+};
+RowSpanOver RowBeneath(const FrameRecord& f, const FrameRecord& next, int y) {
+  if (y < next.top || y >= next.top + next.height) return {f.width, f.width, nullptr};
+  const int from = std::clamp(next.left - f.left, 0, f.width);
+  return {from, std::clamp(next.left + next.width - f.left, from, f.width),
+          next.pixels.data() + size_t(y - next.top) * size_t(next.width)};
+}
+
 // A frame cleared to background (2) or restored (3) before the next one is drawn looks the
 // same as one left in place (1) when the disposal changes nothing the next frame does not
 // paint over with opaque pixels: clearing a point that shows nothing, or restoring a point
@@ -507,11 +520,7 @@ bool DisposalIsHidden(const FrameRecord& f, const FrameRecord& next, const CShow
     const uint8_t* px = f.pixels.data() + size_t(row) * size_t(f.width);
     const uint8_t* showing = shown.Shown(f.left, y);
     const uint32_t* colors = shown.Colors(f.left, y);
-    // The next frame's row here, and the columns of f it spans.
-    const bool nextRow = y >= next.top && y < next.top + next.height;
-    const int from = nextRow ? std::clamp(next.left - f.left, 0, f.width) : f.width;
-    const int to = nextRow ? std::clamp(next.left + next.width - f.left, from, f.width) : f.width;
-    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
+    const auto [from, to, over] = RowBeneath(f, next, y);
     for (int col = 0; col < f.width; ++col) {
       const bool drawn = px[col] != transparent;
       // 2: the point shows something after f is drawn; 3: f changed what it showed before.
@@ -563,10 +572,7 @@ ptrdiff_t PixelsRestoreSaves(const FrameRecord& prev, const FrameRecord& next, c
     const uint8_t* px = prev.pixels.data() + size_t(row) * size_t(prev.width);
     const uint8_t* showing = shown.Shown(prev.left, y);
     const uint32_t* colors = shown.Colors(prev.left, y);
-    const bool nextRow = y >= next.top && y < next.top + next.height;
-    const int from = nextRow ? std::clamp(next.left - prev.left, 0, prev.width) : prev.width;
-    const int to = nextRow ? std::clamp(next.left + next.width - prev.left, from, prev.width) : prev.width;
-    const uint8_t* over = nextRow ? next.pixels.data() + size_t(y - next.top) * size_t(next.width) : nullptr;
+    const auto [from, to, over] = RowBeneath(prev, next, y);
     for (int col = 0; col < prev.width; ++col) {
       const bool changes = px[col] != transparent && (!showing[col] || colors[col] != keys[px[col]]);
       if (!changes) continue;
