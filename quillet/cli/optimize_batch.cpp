@@ -2,6 +2,10 @@
 
 #include "libs/common/format_thousands.h"
 
+#if QUILLET_OPENMP
+#include <omp.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -19,7 +23,14 @@ std::vector<BatchItem> RunInParallel(int count, int jobs, const std::function<Ba
   std::mutex lock;
   std::condition_variable finished;
   std::atomic<int> next{0};
+  const int threads = std::clamp(jobs, 1, std::max(count, 1));
   auto worker = [&] {
+    // The quantiser (libimagequant) starts an OpenMP team of one thread a core at every
+    // call, whose threads spin after each parallel part: beside other workers that is
+    // cores times cores threads fighting for the machine. The batch is the parallel part.
+#if QUILLET_OPENMP
+    if (threads > 1) omp_set_num_threads(1);
+#endif
     for (int n = next++; n < count; n = next++) {
       const int i = startOrder.size() == size_t(count) ? startOrder[size_t(n)] : n;
       BatchItem item = work(i);
@@ -29,7 +40,6 @@ std::vector<BatchItem> RunInParallel(int count, int jobs, const std::function<Ba
       finished.notify_one();
     }
   };
-  const int threads = std::clamp(jobs, 1, std::max(count, 1));
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
   // This thread prints, in order: a slow file holds back only the lines after it.
