@@ -3,6 +3,7 @@
 #include "quillet/cli/cli.h"
 #include "tests/support/files.h"
 #include "tests/support/gif_builder.h"
+#include "tests/support/frame_signature.h"
 #include "tests/support/giflib_file.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +17,10 @@ using namespace gifbytes;
 
 namespace {
 
-// Per frame: the first pixel (frame k is filled with k), delay, disposal, local palette.
-struct Frames {
-  std::vector<int> pixels, delays, disposals;
-  std::vector<bool> local;
-  bool operator==(const Frames&) const = default;
-};
+// Frame k of the fixtures is filled with index k.
+using Frames = testsupport::FrameSignature;
 
-Frames ReadFrames(const QString& path) {
-  Frames f;
-  const testsupport::GifPtr file = testsupport::ReadBack(path);
-  if (!file) return f;
-  GifFileType* gif = file.get();
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(gif, i, &gcb);
-    f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
-    f.delays.push_back(gcb.DelayTime);
-    f.disposals.push_back(gcb.DisposalMode);
-    f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
-  }
-  return f;
-}
+Frames ReadFrames(const QString& path) { return testsupport::FrameSignatureOfFile(path); }
 
 class FramesCommand : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "quillet/resources/quillet_ids.h"
 #include "quillet/resources/string_table.h"
 #include "tests/app/ui/editor_window_test.h"
+#include "tests/support/frame_signature.h"
 #include "tests/support/giflib_file.h"
 #include "tests/support/help_recorder.h"
 #include "tests/support/scripted_modal.h"
@@ -35,13 +36,8 @@ using document::FrameRange;
 namespace {
 testsupport::TestHookRegistrar g_strings(&InstallQuilletStrings);
 
-// Per frame: the index every pixel holds (the fixture's frame k holds k - 1), the delay, the
-// disposal and whether it has a local palette.
-struct Frames {
-  std::vector<int> pixels, delays, disposals;
-  std::vector<bool> local;
-  bool operator==(const Frames&) const = default;
-};
+// The fixture's frame k holds index k - 1 in every pixel.
+using Frames = testsupport::FrameSignature;
 
 Frames OfDocument(const CAGDoc& doc) {
   Frames f;
@@ -54,21 +50,7 @@ Frames OfDocument(const CAGDoc& doc) {
   return f;
 }
 
-Frames OfFile(const QString& path) {
-  Frames f;
-  const testsupport::GifPtr file = testsupport::ReadBack(path);
-  if (!file) return f;
-  GifFileType* gif = file.get();
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(gif, i, &gcb);
-    f.pixels.push_back(gif->SavedImages[i].RasterBits[0]);
-    f.delays.push_back(gcb.DelayTime);
-    f.disposals.push_back(gcb.DisposalMode);
-    f.local.push_back(gif->SavedImages[i].ImageDesc.ColorMap != nullptr);
-  }
-  return f;
-}
+Frames OfFile(const QString& path) { return testsupport::FrameSignatureOfFile(path); }
 
 const Frames kStart{{0, 1, 2}, {10, 10, 10}, {1, 1, 1}, {false, false, true}};
 
