@@ -208,7 +208,7 @@ class CLzwEncoder {
       const uint64_t bits = m_sink.Bits();
       if (m_options.progress) m_options.progress->bits.push_back(bits);
       if (m_ahead && m_mark >= m_options.paceFrom && m_mark < m_ahead->bits.size() &&
-          bits * 1000 > m_ahead->bits[m_mark] * uint64_t(1000 + m_options.paceMargin))
+          BehindAtMark(bits, m_ahead->bits[m_mark], m_options.paceMargin))
         return kBehind;
       ++m_mark;
       m_nextMark += m_step;

@@ -1,6 +1,7 @@
 #pragma once
 // GIF LZW compression of palette indices, packed least significant bit first. The same code
 // computes sizes (no output) and writes the data, so a size asked for is the size written.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -23,6 +24,22 @@ struct LzwPace {
   size_t step = 0;  // pixels between marks
   std::vector<uint64_t> bits;
 };
+
+// Whether `bits` at a mark is more than `margin` parts per thousand past the leader's there:
+// the test a stream that keeps up with another (LzwOptions::keepUpWith) gives up on.
+inline bool BehindAtMark(uint64_t bits, uint64_t leaderBits, int margin) {
+  return bits * 1000 > leaderBits * uint64_t(1000 + margin);
+}
+
+// Whether a stream made in full with these marks would have given up keeping up with
+// `leader` from mark `from` on: trials made side by side are judged afterwards as one made
+// after the other would have been, so both ways keep the same stream.
+inline bool FallsBehind(const LzwPace& mine, const LzwPace& leader, int margin, size_t from) {
+  const size_t marks = std::min(mine.bits.size(), leader.bits.size());
+  for (size_t m = from; m < marks; ++m)
+    if (BehindAtMark(mine.bits[m], leader.bits[m], margin)) return true;
+  return false;
+}
 
 // Lossy coding: a code may stand for a string whose colours come close to the pixels it
 // covers instead of matching them. Each pixel's colour may be off by at most `bound` (the

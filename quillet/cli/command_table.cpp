@@ -38,7 +38,7 @@ const std::vector<Command>& Commands() {
        {{"-o", "OUT|-", "where to write (- is standard output; the figures then go to standard error)"},
         {"--out-dir", "DIR", "optimize every FILE into DIR under its own name, one line per file and a total"},
         {"--in-place", nullptr, "replace every FILE by its optimized copy when that is smaller (atomically)"},
-        {"--jobs", "N", "with --out-dir or --in-place: files done at once (default: one per processor)"},
+        {"--jobs", "N", "threads (default: one per processor): a batch's files done at once, or one file's trial streams"},
         {"--colors", "N", "a global optimized palette of N colors (2..256)"},
         {"--dither", nullptr, "dither the frames to the global optimized palette"},
         {"--lossy", "[=N]",

@@ -8,7 +8,8 @@
 // --lossy[=N] lets the LZW codes stand for strings of nearby colours.
 // The editor's personal comment is added only with --personal-comment.
 // Several files at once: `optimize FILE... --out-dir DIR` or `--in-place` (each result kept
-// only when smaller), on --jobs threads, one line per file and a total.
+// only when smaller), on --jobs threads, one line per file and a total. One file at a time
+// uses the threads for each frame's candidate streams instead (the same bytes).
 #include "quillet/cli/cli.h"
 #include "quillet/cli/optimize_batch.h"
 
@@ -44,6 +45,9 @@ struct Options {
   QString out, outDir;
   bool inPlace = false;
   int jobs = 0;  // 0: one per processor
+  // A frame's candidate streams made side by side on this many threads: one when a batch
+  // already keeps the processors busy with files.
+  int trialThreads = 1;
   bool presets = false, allowLarger = false, personalComment = false, psnr = true, json = false;
   bool editorRules = false, compatible = false;
   int effort = 2;
@@ -145,6 +149,7 @@ optimize::OptimizerOptions MakeEngineOptions(const Options& o) {
   e.effort = o.effort;
   if (o.slack >= 0) e.mappingSlack = o.slack;
   e.lossy = o.lossy;
+  e.trialThreads = o.trialThreads;
   return e;
 }
 
@@ -359,7 +364,10 @@ int RunOptimize(const ParsedArgs& args, Io& io) {
     PrintError(io, parsed.error());
     return kExitUsage;
   }
-  const Options o = std::move(*parsed);
+  Options o = std::move(*parsed);
+  const int threads = o.jobs > 0 ? o.jobs : DefaultJobs();
+  const bool oneAtATime = o.inputs.size() == 1 || threads == 1;
+  o.trialThreads = oneAtATime ? threads : 1;
   // Dithering maps the frames to the global optimized palette; without one there is nothing
   // to dither to.
   if (o.dither == 1 && MakePresets(o).globalPalette == 0)

@@ -104,7 +104,7 @@ class CAGDoc : public platform::CDocument {
   // node, local palette; 0: the first; -1: none). Counted per open.
   void SetOpenAllocFailAt(int n) { m_openAllocFailAt = n; }
   // The pixels an open may hold in all frames together; 0 (the default): a share of the
-  // machine's memory, gifsa::TotalPixelBudget().
+  // machine's memory, gifcodec::TotalPixelBudget().
   void SetPixelBudget(int64_t pixels) { m_pixelBudget = pixels; }
   // Opens that follow keep every frame's pixels compressed (CGifNode::IsPacked), each packed
   // as soon as it is read, when the frames together hold at least `fromPixels` (0: always;
@@ -146,7 +146,7 @@ struct GifFileRead {
   // records' own pixel pointers are then null).
   std::vector<imaging::PackedPixels> packed;
 };
-// `pixelBudget`: what all frames together may hold (0: gifsa::TotalPixelBudget()).
+// `pixelBudget`: what all frames together may hold (0: gifcodec::TotalPixelBudget()).
 // `packFromPixels`: the frames are read packed when together they hold at least that many
 // pixels (0: always; -1: never).
 GifFileRead ReadGifFile(const QString& path, int64_t pixelBudget = 0, int64_t packFromPixels = -1);

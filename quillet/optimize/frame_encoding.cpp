@@ -2,9 +2,11 @@
 
 #include "libs/gifcodec/interlace.h"
 #include "libs/gifcodec/lzw_encoder.h"
+#include "quillet/optimize/side_by_side.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace optimize {
 
@@ -56,6 +58,44 @@ void OtherResets(const uint8_t* px, size_t count, gifcodec::LzwOptions options, 
       leader.bits.swap(mine.bits);
     }
     if (clears == 0) break;
+  }
+}
+
+// OtherResets with the two rules made in full side by side, then judged as OtherResets
+// judges them one after the other (the limit and the pace each would have had to keep up
+// with), so the stream kept is the same.
+void OtherResetsSideBySide(const uint8_t* px, size_t count, gifcodec::LzwOptions options, std::vector<uint8_t>* out,
+                           size_t* best, const TrialPace& pace) {
+  struct Stream {
+    gifcodec::LzwReset reset = gifcodec::LzwReset::kAdaptive;
+    std::vector<uint8_t> data;
+    gifcodec::LzwPace marks;
+    size_t bytes = 0;
+    int clears = 0;
+  };
+  Stream streams[2];
+  streams[0].reset = gifcodec::LzwReset::kAdaptive;
+  streams[1].reset = gifcodec::LzwReset::kFrozen;
+  const size_t step = pace.keepUpWith ? pace.keepUpWith->step : 0;
+  SideBySide(std::size(streams), 2, [&](size_t n) {
+    Stream& s = streams[n];
+    gifcodec::LzwOptions o = options;
+    o.reset = s.reset;
+    o.giveUpAbove = SIZE_MAX;
+    o.keepUpWith = nullptr;
+    s.marks.step = step;
+    o.progress = step ? &s.marks : nullptr;
+    s.bytes = gifcodec::LzwCompress(px, count, o, out ? &s.data : nullptr, &s.clears);
+  });
+  const gifcodec::LzwPace* leader = pace.keepUpWith;
+  for (Stream& s : streams) {
+    const bool behind = leader && gifcodec::FallsBehind(s.marks, *leader, pace.margin, pace.from);
+    if (s.bytes < *best && !behind) {
+      *best = s.bytes;
+      if (out) out->swap(s.data);
+      leader = leader ? &s.marks : nullptr;
+    }
+    if (s.clears == 0) break;
   }
 }
 
@@ -113,7 +153,8 @@ size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size
   return bytes == SIZE_MAX ? SIZE_MAX : gifcodec::LzwFileBytes(bytes);
 }
 
-size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace) {
+size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image, const TrialPace& pace,
+                      int threads) {
   size_t best = image->data.size();
   if (rule.compatible || !image->dictionaryFilled) return gifcodec::LzwFileBytes(best);
   const auto [pixels, alternative, width, height, interlaced] = frame;
@@ -121,7 +162,9 @@ size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, Encoded
   const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   const uint8_t* px = FileOrder(pixels, width, height, interlaced, scratch);
   const uint8_t* alt = alternative ? FileOrder(alternative, width, height, interlaced, scratchAlternative) : nullptr;
-  OtherResets(px, count, FirstRule(rule, image->highestIndex, alt, SIZE_MAX), &image->data, SIZE_MAX, &best, pace);
+  const gifcodec::LzwOptions options = FirstRule(rule, image->highestIndex, alt, SIZE_MAX);
+  if (threads > 1) OtherResetsSideBySide(px, count, options, &image->data, &best, pace);
+  else OtherResets(px, count, options, &image->data, SIZE_MAX, &best, pace);
   return gifcodec::LzwFileBytes(best);
 }
 

@@ -19,7 +19,7 @@ struct EncodedImage {
 struct EncodeRule {
   bool compatible = false;  // never frozen; eager clears
   bool bothResets = true;   // false: only reset-when-full is tried (a quicker size)
-  int lookahead = 0;        // shorter strings weighed in a full dictionary (gifsa::LzwOptions)
+  int lookahead = 0;        // shorter strings weighed in a full dictionary (gifcodec::LzwOptions)
   const gifcodec::LzwLossy* lossy = nullptr;  // lossy coding (colours, bound), or none
 };
 
@@ -50,7 +50,7 @@ inline int LossyBound(int level) {
 struct FrameIndices {
   const uint8_t* pixels = nullptr;
   // Null: none; else one per pixel, another index that pixel may be written as (see
-  // gifsa::LzwOptions::alternative).
+  // gifcodec::LzwOptions::alternative).
   const uint8_t* alternative = nullptr;
   int width = 0, height = 0;
   bool interlaced = false;  // rows are taken in file order: the interlace passes
@@ -61,7 +61,7 @@ struct FrameIndices {
 void EncodeImage(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* out);
 
 // For trials of one frame's candidates: the pace of the best so far to keep up with, and
-// where this one's goes (see gifsa::LzwOptions). In EncodeImageWithin only the first reset
+// where this one's goes (see gifcodec::LzwOptions). In EncodeImageWithin only the first reset
 // rule keeps pace.
 struct TrialPace {
   const gifcodec::LzwPace* keepUpWith = nullptr;
@@ -79,8 +79,9 @@ size_t EncodeImageWithin(const FrameIndices& frame, const EncodeRule& rule, size
 // `image`, made by EncodeImageWithin from the same pixels with only the reset-when-full rule
 // (bothResets false), becomes the smallest of the three rules (or stays, for a compatible
 // stream). With pace.keepUpWith (the pace `image` was made at) the other rules fall out once
-// clearly behind. Returns its bytes in the file.
+// clearly behind. With `threads` above 1 the rules are made side by side and judged
+// afterwards: the same stream, sooner, for more work. Returns its bytes in the file.
 size_t TryOtherResets(const FrameIndices& frame, const EncodeRule& rule, EncodedImage* image,
-                      const TrialPace& pace = {});
+                      const TrialPace& pace = {}, int threads = 1);
 
 }  // namespace optimize

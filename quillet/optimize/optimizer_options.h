@@ -20,6 +20,8 @@ struct OptimizerOptions {
                                 // four times the frame's mean error); with dither (any slack above
                                 // 0): a pixel whose colour has not changed keeps the index
                                 // shown there; 0 = every frame mapped afresh
+  int trialThreads = 1;         // a frame's candidate streams made side by side on up to this
+                                // many threads (the same file on any number)
   int lossy = 0;                // with ownEncoder, 0..kMaxLossy: how far a pixel's colour may
                                 // stray so that an LZW code covers more pixels (LossyBound);
                                 // 0 = lossless

@@ -6,6 +6,7 @@
 #include "quillet/optimize/frame_encoding.h"
 #include "quillet/optimize/lzw_estimate.h"
 #include "quillet/optimize/progress_slot.h"
+#include "quillet/optimize/side_by_side.h"
 
 #include <algorithm>
 #include <cstring>
@@ -220,6 +221,12 @@ int ChooseTransparentIndex(const FrameRecord& f, const FinalPalette& palette, co
 // By effort 1, 2, 3.
 const std::vector<int> kRunLengths[] = {{8}, {4, 16}, {2, 4, 8, 16, 32}};
 
+// The frames whose candidates are made side by side: from about a tenth of a millisecond of
+// coding each (below, starting the threads costs more than it saves: 500 frames of 30 x 30
+// took 3.6 times as long) up to where holding every candidate's pixels, alternatives and
+// stream at once would raise a large animation's peak.
+constexpr size_t kSideBySideFrom = size_t(1) << 14, kSideBySideTo = size_t(1) << 20;
+
 // A pixel of A differs from B exactly where it was made transparent.
 void KeepShortRuns(std::vector<uint8_t>& c, const std::vector<uint8_t>& b, int minRun) {
   const size_t n = c.size();
@@ -293,14 +300,62 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
     std::swap(best, trial);
     return true;
   };
-  attempt(a, true, tableCost);
-  const bool takeB = attempt(b, HasTransparency(f), 0);
+  const std::vector<int>& runs = kRunLengths[std::clamp(options.effort, 1, 3) - 1];
+  const bool sideBySide =
+      options.trialThreads > 1 && !rule.bothResets && a.size() >= kSideBySideFrom && a.size() <= kSideBySideTo;
+  bool takeB = false;
   std::vector<uint8_t> bestRuns;
-  for (int run : kRunLengths[std::clamp(options.effort, 1, 3) - 1]) {
-    std::vector<uint8_t> c = a;
-    KeepShortRuns(c, b, run);
-    if (c == a || c == b) continue;
-    if (attempt(c, true, tableCost)) bestRuns.swap(c);
+  if (sideBySide) {
+    // Every candidate in full on its own thread, then judged in the order below as the
+    // paced trials would judge it: what attempt() keeps, this keeps.
+    struct Made {
+      std::vector<uint8_t> pixels;  // empty: A or B themselves
+      bool alternatives;
+      size_t cost;
+      Trial trial;
+    };
+    std::vector<Made> made;
+    made.push_back({{}, true, tableCost, {}});
+    made.push_back({{}, HasTransparency(f), 0, {}});
+    for (int run : runs) {
+      std::vector<uint8_t> c = a;
+      KeepShortRuns(c, b, run);
+      if (c != a && c != b) made.push_back({std::move(c), true, tableCost, {}});
+    }
+    auto pixelsOf = [&](const Made& m, size_t n) -> const std::vector<uint8_t>& {
+      return n == 0 ? a : n == 1 ? b : m.pixels;
+    };
+    SideBySide(made.size(), options.trialThreads, [&](size_t n) {
+      Made& m = made[n];
+      const std::vector<uint8_t>& px = pixelsOf(m, n);
+      if (m.alternatives && open) Alternatives(px, flip, m.trial.alternative);
+      const uint8_t* alt = m.trial.alternative.empty() ? nullptr : m.trial.alternative.data();
+      m.trial.pace.step = paceStep;
+      const TrialPace record{nullptr, paced ? &m.trial.pace : nullptr, 0, 0};
+      m.trial.bytes = EncodeImageWithin({px.data(), alt, width, height, interlaced}, rule, SIZE_MAX, &m.trial.image,
+                                        record);
+    });
+    for (size_t n = 0; n < made.size(); ++n) {
+      Made& m = made[n];
+      if (best.bytes != SIZE_MAX) {
+        const size_t limit = best.bytes - std::min(m.cost, best.bytes);
+        if (m.trial.bytes > limit || m.trial.bytes + m.cost >= best.bytes) continue;
+        if (paced && gifcodec::FallsBehind(m.trial.pace, best.pace, QuickPace::kMargin, QuickPace::kFrom)) continue;
+      }
+      m.trial.bytes += m.cost;
+      std::swap(best, m.trial);
+      if (n == 1) takeB = true;
+      if (n >= 2) bestRuns.swap(m.pixels);
+    }
+  } else {
+    attempt(a, true, tableCost);
+    takeB = attempt(b, HasTransparency(f), 0);
+    for (int run : runs) {
+      std::vector<uint8_t> c = a;
+      KeepShortRuns(c, b, run);
+      if (c == a || c == b) continue;
+      if (attempt(c, true, tableCost)) bestRuns.swap(c);
+    }
   }
   const bool runsWin = !bestRuns.empty();
   if (runsWin) a.swap(bestRuns);
@@ -308,7 +363,8 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   if (!rule.bothResets) {
     const uint8_t* alt = best.alternative.empty() ? nullptr : best.alternative.data();
     const TrialPace pace{&best.pace, nullptr, QuickPace::kMargin, QuickPace::kFrom};
-    TryOtherResets({chosen.data(), alt, width, height, interlaced}, rule, &best.image, paced ? pace : TrialPace{});
+    TryOtherResets({chosen.data(), alt, width, height, interlaced}, rule, &best.image, paced ? pace : TrialPace{},
+                   sideBySide ? options.trialThreads : 1);
   }
   f.encoded = std::move(best.image);
   f.hasEncoded = true;

@@ -199,7 +199,9 @@ TEST(OptimizerCorpus, LosslessPresetsRenderTheSameAndLossyOnesCloseToTheInput) {
 // A document whose frames are held packed (quillet-cli's way with large files) is optimised
 // to the same bytes as one holding them whole, in the editor's and quillet-cli's rules,
 // lossless and through the global palette; the written file read packed composites the same.
-TEST(OptimizerCorpus, PackedDocumentsWriteTheSameBytes) {
+// quillet-cli's rules also write the same bytes with each frame's candidates made side by
+// side on several threads.
+TEST(OptimizerCorpus, PackedDocumentsAndTrialThreadsWriteTheSameBytes) {
   const QStringList files = testsupport::CorpusFiles("real");
   if (files.isEmpty()) GTEST_SKIP() << "no corpus files (QUILLET_CORPUS unset)";
   base::ResetSettingsToDefaults();
@@ -220,6 +222,14 @@ TEST(OptimizerCorpus, PackedDocumentsWriteTheSameBytes) {
       ASSERT_TRUE(optimize::OptimizeToMemory(packed, p->presets, document::PersonalCommentFrom(base::Settings()), b,
                                              p->options));
       EXPECT_TRUE(a == b);
+      if (p->options.sizeDriven) {
+        optimize::OptimizerOptions threaded = p->options;
+        threaded.trialThreads = 4;
+        QByteArray c;
+        ASSERT_TRUE(optimize::OptimizeToMemory(whole, p->presets, document::PersonalCommentFrom(base::Settings()), c,
+                                               threaded));
+        EXPECT_TRUE(a == c) << "with trial threads";
+      }
       const auto plain = optimize::LoadCompositeInputFromBytes(a);
       const auto unpacked = optimize::LoadCompositeInputFromBytes(a, true);
       ASSERT_TRUE(plain && unpacked);
