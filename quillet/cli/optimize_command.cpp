@@ -8,8 +8,8 @@
 // --lossy[=N] lets the LZW codes stand for strings of nearby colours.
 // The editor's personal comment is added only with --personal-comment.
 // Several files at once: `optimize FILE... --out-dir DIR` or `--in-place` (each result kept
-// only when smaller), on --jobs threads, one line per file and a total. One file at a time
-// uses the threads for each frame's candidate streams instead (the same bytes).
+// only when smaller), on --jobs threads, one line per file and a total. Threads the files
+// leave over make each frame's candidate streams side by side (the same bytes).
 #include "quillet/cli/cli.h"
 #include "quillet/cli/optimize_batch.h"
 
@@ -45,8 +45,8 @@ struct Options {
   QString out, outDir;
   bool inPlace = false;
   int jobs = 0;  // 0: one per processor
-  // A frame's candidate streams made side by side on this many threads: one when a batch
-  // already keeps the processors busy with files.
+  // A frame's candidate streams made side by side on this many threads: what a batch's
+  // files leave over.
   int trialThreads = 1;
   bool presets = false, allowLarger = false, personalComment = false, psnr = true, json = false;
   bool editorRules = false, compatible = false;
@@ -365,9 +365,9 @@ int RunOptimize(const ParsedArgs& args, Io& io) {
     return kExitUsage;
   }
   Options o = std::move(*parsed);
+  // Threads the files leave over go to each file's candidate streams (the same bytes).
   const int threads = o.jobs > 0 ? o.jobs : DefaultJobs();
-  const bool oneAtATime = o.inputs.size() == 1 || threads == 1;
-  o.trialThreads = oneAtATime ? threads : 1;
+  o.trialThreads = std::max(1, threads / std::clamp(int(o.inputs.size()), 1, threads));
   // Dithering maps the frames to the global optimized palette; without one there is nothing
   // to dither to.
   if (o.dither == 1 && MakePresets(o).globalPalette == 0)
