@@ -231,9 +231,13 @@ bool AtomicFile::LinkUnnamedFile(const QString& path, bool pathIsPattern) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < (pathIsPattern ? 16 : 1); ++attempt) {
     QByteArray name = Native(path);
-    if (pathIsPattern)
-      for (qsizetype i = name.size() - 6; i < name.size(); ++i)
-        name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    if (pathIsPattern) {
+      // The system's generator, drawn once a name: the global one seeds a whole Mersenne
+      // Twister on first use, which costs a short command line more than its file's write.
+      quint32 draws[6];
+      QRandomGenerator::system()->fillRange(draws);
+      for (qsizetype i = 0; i < 6; ++i) name[name.size() - 6 + i] = kLetters[draws[i] % (sizeof kLetters - 1)];
+    }
     if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
       m_tempPath = QFile::decodeName(name);
       m_unnamed = false;
