@@ -11,7 +11,9 @@
 # Usage: bench/optimize/compare.sh [BUILD_DIR [DEVSET_DIR [REALWORLD_DIR]]]   (QUILLET_CORPUS or ./corpus)
 # Sets: corpus, devset (synthetic) and realworld (the third folder's files), each with the
 # total and the geometric mean of the per-file ratios.
-# Extra quillet options (e.g. --effort 3) can be given in QUILLET_OPTS.
+# Extra quillet options (e.g. --effort 3) can be given in QUILLET_OPTS. quillet-cli makes a
+# frame's candidate streams on one thread per processor by default (gifsicle uses one):
+# QUILLET_OPTS="--jobs 1" times it on one thread (the bytes are the same).
 set -eu
 BUILD=${1:-build}
 DEVSET=${2:-/tmp/devset}
