@@ -240,16 +240,14 @@ std::vector<FrameColors> ReadColors(const QString& path) {
   GifFileType* gif = file.get();
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &gcb);
+    const int transparent = testsupport::TransparentIndexOf(gif, i);
     const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
     FrameColors f;
     f.local = image.ImageDesc.ColorMap != nullptr;
     for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
       const int index = image.RasterBits[p];
       const GifColorType c = map->Colors[index];
-      f.colors.push_back(index == gcb.TransparentColor ? kClearPixel
+      f.colors.push_back(index == transparent ? kClearPixel
                                                        : uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
     }
     frames.push_back(f);

@@ -24,4 +24,12 @@ inline GifPtr ReadBack(const QString& path) {
   return gif;
 }
 
+// Image i's transparent index as its graphic control block gives it, or NO_TRANSPARENT_COLOR.
+inline int TransparentIndexOf(GifFileType* gif, int i) {
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  DGifSavedExtensionToGCB(gif, i, &gcb);
+  return gcb.TransparentColor;
+}
+
 }  // namespace testsupport

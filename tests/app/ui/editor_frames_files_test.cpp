@@ -198,12 +198,9 @@ std::vector<SavedFrame> ReadSaved(const QString& path) {
   GifFileType* gif = file.get();
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, i, &gcb);
     SavedFrame f;
     f.pixels.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
-    f.transparent = gcb.TransparentColor;
+    f.transparent = testsupport::TransparentIndexOf(gif, i);
     f.local = image.ImageDesc.ColorMap != nullptr;
     frames.push_back(f);
   }
