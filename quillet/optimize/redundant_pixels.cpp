@@ -302,12 +302,13 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
   };
   const std::vector<int>& runs = kRunLengths[std::clamp(options.effort, 1, 3) - 1];
   const bool sideBySide =
-      options.trialThreads > 1 && !rule.bothResets && a.size() >= kSideBySideFrom && a.size() <= kSideBySideTo;
+      options.trialThreads > 1 && paced && a.size() >= kSideBySideFrom && a.size() <= kSideBySideTo;
   bool takeB = false;
   std::vector<uint8_t> bestRuns;
   if (sideBySide) {
     // Every candidate in full on its own thread, then judged in the order below as the
-    // paced trials would judge it: what attempt() keeps, this keeps.
+    // paced trials would judge it: what attempt() keeps, this keeps. (Only below effort 3,
+    // so the trials are always paced.)
     struct Made {
       std::vector<uint8_t> pixels;  // empty: A or B themselves
       bool alternatives;
@@ -331,7 +332,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
       if (m.alternatives && open) Alternatives(px, flip, m.trial.alternative);
       const uint8_t* alt = m.trial.alternative.empty() ? nullptr : m.trial.alternative.data();
       m.trial.pace.step = paceStep;
-      const TrialPace record{nullptr, paced ? &m.trial.pace : nullptr, 0, 0};
+      const TrialPace record{nullptr, &m.trial.pace, 0, 0};
       m.trial.bytes = EncodeImageWithin({px.data(), alt, width, height, interlaced}, rule, SIZE_MAX, &m.trial.image,
                                         record);
     });
@@ -340,7 +341,7 @@ char SmallestCandidate(FrameRecord& f, int width, int height, std::vector<uint8_
       if (best.bytes != SIZE_MAX) {
         const size_t limit = best.bytes - std::min(m.cost, best.bytes);
         if (m.trial.bytes > limit || m.trial.bytes + m.cost >= best.bytes) continue;
-        if (paced && gifcodec::FallsBehind(m.trial.pace, best.pace, QuickPace::kMargin, QuickPace::kFrom)) continue;
+        if (gifcodec::FallsBehind(m.trial.pace, best.pace, QuickPace::kMargin, QuickPace::kFrom)) continue;
       }
       m.trial.bytes += m.cost;
       std::swap(best, m.trial);
